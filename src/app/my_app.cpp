@@ -1,0 +1,56 @@
+#include "app/my_app.h"
+
+#include "app/app_theme.h"
+#include "app/icons.h"
+#include "app/window_manager.h"
+#include "ui/tabs/new_tabbed_view.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QSize kWindowSize(1100, 700);
+}
+
+void MyApp::configureApplication() {
+    QApplication::setOrganizationName(QStringLiteral("Lekto"));
+    QApplication::setApplicationName(QStringLiteral("Lekto"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lekto"));
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(AppTheme::lightTheme.palette());
+    // The interface is Chinese: Noto Sans CJK first, so Han characters never fall back to a
+    // font that happens to cover them poorly.
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans")});
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+    Icons::load();
+}
+
+MyApp::MyApp(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , _windowManager(new WindowManager(this))
+    , _workspace(new NewTabbedView(_windowManager, this)) {
+    setWindowTitle(QStringLiteral("Lekto"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_workspace);
+    resize(kWindowSize);
+}
+
+void MyApp::showCentred() {
+    setWindowState(Qt::WindowNoState);
+    resize(kWindowSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), kWindowSize);
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    _windowManager->show();
+    _windowManager->focus();
+}

@@ -1,0 +1,54 @@
+#include "ui/tabs/new_tabbed_view.h"
+
+#include "app/window_manager.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/tabs/tab_strip.h"
+#include "ui/tabs/window_buttons.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+NewTabbedView::NewTabbedView(WindowManager* windowManager, QWidget* parent)
+    : QWidget(parent)
+    , _controller(NewTabbedViewController::_instance())
+    , _windowManager(windowManager)
+    , _strip(new TabStrip(_controller->controller(), this))
+    , _buttons(new WindowButtons(windowManager, this))
+    , _stack(new QStackedWidget(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_strip);
+    layout->addWidget(_stack, 1);
+    _strip->setTrailingWidget(_buttons);
+
+    if (_windowManager) {
+        connect(_windowManager, &WindowManager::maximized, this, [this] { _setMaximized(true); });
+        connect(_windowManager, &WindowManager::unmaximized, this,
+                [this] { _setMaximized(false); });
+        _setMaximized(_windowManager->isMaximized());
+        connect(_strip, &TabStrip::emptyAreaDoubleClicked, this, [this] {
+            if (_windowManager->isMaximized())
+                _windowManager->unmaximize();
+            else
+                _windowManager->maximize();
+        });
+    }
+    connect(_controller, &NewTabbedViewController::changed, this, &NewTabbedView::_sync);
+    _sync();
+}
+
+void NewTabbedView::_setMaximized(bool maximized) {
+    _isMaximized = maximized;
+    _buttons->setMaximized(maximized);
+}
+
+void NewTabbedView::_sync() {
+    const TabController* tabs = _controller->controller();
+    for (const Tab& tab : tabs->tabs())
+        if (tab.content && _stack->indexOf(tab.content) < 0)
+            _stack->addWidget(tab.content);
+    const int selected = tabs->selectedIndex();
+    if (selected >= 0 && tabs->tabs()[selected].content)
+        _stack->setCurrentWidget(tabs->tabs()[selected].content);
+}

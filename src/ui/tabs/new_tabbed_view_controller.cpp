@@ -1,0 +1,61 @@
+#include "ui/tabs/new_tabbed_view_controller.h"
+
+#include "ui/home/dashboard_screen.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+NewTabbedViewController* instance = nullptr;
+
+const QString kHomeLabel = QStringLiteral("主页");
+
+} // namespace
+
+NewTabbedViewController* NewTabbedViewController::_instance() {
+    static const bool cleanupRegistered = [] {
+        // Tab contents are widgets: they must go before the application object does.
+        qAddPostRoutine(&NewTabbedViewController::resetInstance);
+        return true;
+    }();
+    Q_UNUSED(cleanupRegistered);
+    if (!instance)
+        instance = new NewTabbedViewController();
+    return instance;
+}
+
+void NewTabbedViewController::resetInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+NewTabbedViewController::NewTabbedViewController()
+    : _controller(new TabController(this)) {
+    _initTabs();
+    connect(_controller, &TabController::changed, this, &NewTabbedViewController::changed);
+    connect(_controller, &TabController::tabClosed, this, [](int index, const QString&) {
+        QTextStream(stdout) << QStringLiteral("关闭标签: ") << index << Qt::endl;
+    });
+}
+
+void NewTabbedViewController::_initTabs() {
+    _controller->setCloseCheck([this](int index) { return _controller->tabs()[index].closable; });
+    _controller->append({kHomeLabel, new DashboardScreen(), false});
+    _controller->select(0);
+}
+
+void NewTabbedViewController::addTab(const ContentFactory& makeContent, const QString& label) {
+    const int existing = _controller->indexOf(label);
+    if (existing >= 0) {
+        _controller->select(existing);
+    } else {
+        _controller->append({label, makeContent(), true});
+        _controller->select(_controller->count() - 1);
+    }
+    Q_EMIT changed();
+}
+
+bool NewTabbedViewController::closeTab(int index) {
+    return _controller->close(index);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/tabs/tab_controller.h"
+
+#include <QObject>
+
+#include <functional>
+
+// The workspace: one process-wide tab strip whose first tab, "主页", holds the home dashboard and
+// cannot be closed. Tabs are keyed by label: opening a label that is already open selects it.
+class NewTabbedViewController : public QObject {
+    Q_OBJECT
+public:
+    using ContentFactory = std::function<QWidget*()>;
+
+    static NewTabbedViewController* _instance();
+    // Drops the instance and the tabs it owns; the next _instance() starts afresh. For tests.
+    static void resetInstance();
+
+    // Opens a screen in a new closable tab and selects it, or selects the open tab with that
+    // label. The content is made only when a new tab is needed.
+    void addTab(const ContentFactory& makeContent, const QString& label);
+    bool closeTab(int index);
+    void selectTab(int index) { _controller->select(index); }
+
+    TabController* controller() const { return _controller; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    NewTabbedViewController();
+    void _initTabs();
+
+    TabController* _controller;
+};

@@ -1,0 +1,45 @@
+#include "ui/tabs/tab_controller.h"
+
+TabController::TabController(QObject* parent)
+    : QObject(parent) {}
+
+TabController::~TabController() {
+    for (const Tab& tab : _tabs)
+        delete tab.content.data();
+}
+
+int TabController::indexOf(const QString& label) const {
+    for (int i = 0; i < count(); ++i)
+        if (_tabs[i].label == label)
+            return i;
+    return -1;
+}
+
+void TabController::append(const Tab& tab) {
+    _tabs << tab;
+    Q_EMIT changed();
+}
+
+void TabController::select(int index) {
+    if (index < 0 || index >= count() || index == _selected)
+        return;
+    _selected = index;
+    Q_EMIT changed();
+}
+
+bool TabController::close(int index) {
+    if (index < 0 || index >= count())
+        return false;
+    if (_closeCheck && !_closeCheck(index))
+        return false;
+    const Tab removed = _tabs.takeAt(index);
+    if (removed.content)
+        removed.content->deleteLater();
+    // The closed tab was selected: show the first tab. Otherwise the selection keeps its index,
+    // falling back to the first tab when no tab holds that index any more.
+    if (index == _selected || _selected >= count())
+        _selected = count() > 0 ? 0 : -1;
+    Q_EMIT tabClosed(index, removed.label);
+    Q_EMIT changed();
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// One tab of the strip: its label (its identity), its content and whether the user may close it.
+struct Tab {
+    QString label;
+    QPointer<QWidget> content;
+    bool closable = true;
+};
+
+// The tab-strip kit's model: the ordered tabs and the selected index. It owns the contents of its
+// tabs until they are closed (a view may reparent them; QPointer notices when the view deletes
+// them first). UI thread only.
+class TabController : public QObject {
+    Q_OBJECT
+public:
+    using CloseCheck = std::function<bool(int index)>;
+
+    explicit TabController(QObject* parent = nullptr);
+    ~TabController() override;
+
+    const QList<Tab>& tabs() const { return _tabs; }
+    int count() const { return int(_tabs.size()); }
+    int selectedIndex() const { return _selected; }
+    int indexOf(const QString& label) const;
+
+    void append(const Tab& tab);
+    void select(int index);
+    // Asks the close check; when it allows, removes the tab, tears its content down and moves the
+    // selection. Returns whether the tab was closed.
+    bool close(int index);
+    void setCloseCheck(CloseCheck check) { _closeCheck = std::move(check); }
+
+Q_SIGNALS:
+    void changed();
+    // After a tab was removed; `index` is where it was.
+    void tabClosed(int index, const QString& label);
+
+private:
+    QList<Tab> _tabs;
+    int _selected = -1;
+    CloseCheck _closeCheck;
+};

@@ -1,0 +1,247 @@
+#include "ui/tabs/tab_strip.h"
+
+#include "app/icons.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+const QColor kStripBackground(0xFFF5F5F5u);
+const QColor kLabelColor(0xFF333333u);
+constexpr int kLeadingGap = 8;
+constexpr int kTabGap = 2;
+constexpr int kTrailingGap = 12;
+constexpr int kTabTop = 6;
+constexpr int kLabelPadding = 12;
+constexpr int kLabelToClose = 8;
+constexpr int kCloseSize = 18;
+constexpr int kMaxTabWidth = 220;
+constexpr int kOverflowWidth = 28;
+
+QFont labelFont() {
+    QFont f = QApplication::font();
+    f.setPixelSize(13);
+    return f;
+}
+
+} // namespace
+
+TabButton::TabButton(const QString& label, bool closable, QWidget* parent)
+    : QAbstractButton(parent) {
+    setText(label);
+    setAccessibleName(label);
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(labelFont());
+    if (closable) {
+        _close = new QToolButton(this);
+        _close->setIcon(Icons::icon(Icons::close, kLabelColor, 14));
+        _close->setIconSize({14, 14});
+        _close->setToolTip(QStringLiteral("关闭"));
+        _close->setAccessibleName(QStringLiteral("关闭"));
+        _close->setAutoRaise(true);
+        _close->setFocusPolicy(Qt::NoFocus);
+        _close->setFixedSize(kCloseSize, kCloseSize);
+        _close->setStyleSheet(
+            QStringLiteral("QToolButton{border:none;border-radius:9px;background:transparent;}"
+                           "QToolButton:hover{background:#E0E0E0;}"));
+    }
+}
+
+QSize TabButton::sizeHint() const {
+    const int label = fontMetrics().horizontalAdvance(text());
+    int w = kLabelPadding + label + kLabelPadding;
+    if (_close)
+        w += kLabelToClose + kCloseSize - kLabelPadding / 2;
+    return {std::min(w, kMaxTabWidth), TabStrip::kHeight - kTabTop};
+}
+
+void TabButton::resizeEvent(QResizeEvent*) {
+    if (_close)
+        _close->move(width() - kLabelPadding / 2 - kCloseSize, (height() - kCloseSize) / 2);
+}
+
+void TabButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    const qreal radius = 8;
+    QPainterPath path;
+    path.moveTo(r.bottomLeft());
+    path.lineTo(r.left(), r.top() + radius);
+    path.quadTo(r.topLeft(), QPointF(r.left() + radius, r.top()));
+    path.lineTo(r.right() - radius, r.top());
+    path.quadTo(r.topRight(), QPointF(r.right(), r.top() + radius));
+    path.lineTo(r.bottomRight());
+    path.closeSubpath();
+    QColor fill = isChecked() ? QColor(Qt::white) : kStripBackground;
+    if (!isChecked() && underMouse())
+        fill = QColor(0xFFEBEBEBu);
+    p.fillPath(path, fill);
+
+    p.setPen(kLabelColor);
+    p.setFont(font());
+    const int right = _close ? _close->x() - kLabelToClose : width() - kLabelPadding;
+    const QRect textRect(kLabelPadding, 0, right - kLabelPadding, height());
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+}
+
+TabStrip::TabStrip(TabController* controller, QWidget* parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _overflow(new QToolButton(this)) {
+    setFixedHeight(kHeight);
+    setAttribute(Qt::WA_StyledBackground, false);
+    _overflow->setIcon(Icons::icon(Icons::expandMore, kLabelColor, 18));
+    _overflow->setToolTip(QStringLiteral("更多标签"));
+    _overflow->setAccessibleName(QStringLiteral("更多标签"));
+    _overflow->setAutoRaise(true);
+    _overflow->setFocusPolicy(Qt::NoFocus);
+    _overflow->setFixedSize(kOverflowWidth, kHeight - kTabTop);
+    _overflow->hide();
+    connect(_overflow, &QToolButton::clicked, this, &TabStrip::_showOverflowMenu);
+    connect(_controller, &TabController::changed, this, &TabStrip::_rebuild);
+    _rebuild();
+}
+
+void TabStrip::setTrailingWidget(QWidget* widget) {
+    _trailing = widget;
+    widget->setParent(this);
+    widget->show();
+    _layoutTabs();
+}
+
+void TabStrip::_rebuild() {
+    const QList<Tab>& tabs = _controller->tabs();
+    bool same = tabs.size() == _buttons.size();
+    for (int i = 0; same && i < tabs.size(); ++i)
+        same = _buttons[i]->text() == tabs[i].label;
+    if (!same) {
+        // A button may be the sender of the signal that got us here: let it finish first.
+        for (TabButton* old : std::as_const(_buttons)) {
+            old->hide();
+            old->deleteLater();
+        }
+        _buttons.clear();
+        for (const Tab& tab : tabs) {
+            auto* button = new TabButton(tab.label, tab.closable, this);
+            connect(button, &TabButton::pressed, this,
+                    [this, button] { _controller->select(int(_buttons.indexOf(button))); });
+            if (QToolButton* close = button->closeButton())
+                connect(close, &QToolButton::clicked, this,
+                        [this, button] { _controller->close(int(_buttons.indexOf(button))); });
+            _buttons << button;
+        }
+    }
+    for (int i = 0; i < _buttons.size(); ++i)
+        _buttons[i]->setChecked(i == _controller->selectedIndex());
+    _layoutTabs();
+}
+
+void TabStrip::_layoutTabs() {
+    const int trailingWidth = _trailing ? _trailing->sizeHint().width() : 0;
+    if (_trailing)
+        _trailing->setGeometry(width() - trailingWidth, 0, trailingWidth, kHeight);
+    const int available = width() - trailingWidth - kTrailingGap - kLeadingGap;
+
+    QList<int> widths;
+    int total = 0;
+    for (TabButton* b : _buttons) {
+        widths << b->sizeHint().width();
+        total += widths.last() + (widths.size() > 1 ? kTabGap : 0);
+    }
+    QList<int> shown;
+    if (total <= available) {
+        for (int i = 0; i < _buttons.size(); ++i)
+            shown << i;
+    } else {
+        // Keep tabs in order while they fit beside the overflow button; the selected tab is
+        // always shown, taking the place of the last ones when it lies further right.
+        const int room = available - kOverflowWidth - kTabGap;
+        auto widthOf = [&](const QList<int>& set) {
+            int w = 0;
+            for (int i : set)
+                w += widths[i] + (w > 0 ? kTabGap : 0);
+            return w;
+        };
+        for (int i = 0; i < _buttons.size(); ++i) {
+            shown << i;
+            if (widthOf(shown) > room) {
+                shown.removeLast();
+                break;
+            }
+        }
+        const int selected = _controller->selectedIndex();
+        if (selected >= 0 && !shown.contains(selected)) {
+            while (!shown.isEmpty() && widthOf(shown) + kTabGap + widths[selected] > room)
+                shown.removeLast();
+            shown << selected;
+        }
+    }
+    _hidden.clear();
+    int x = kLeadingGap;
+    for (int i = 0; i < _buttons.size(); ++i) {
+        TabButton* b = _buttons[i];
+        if (!shown.contains(i)) {
+            b->hide();
+            _hidden << i;
+            continue;
+        }
+        b->setGeometry(x, kTabTop, widths[i], kHeight - kTabTop);
+        b->show();
+        x += widths[i] + kTabGap;
+    }
+    _overflow->setVisible(!_hidden.isEmpty());
+    if (!_hidden.isEmpty())
+        _overflow->move(x, kTabTop);
+}
+
+void TabStrip::_showOverflowMenu() {
+    QMenu menu(this);
+    menu.setStyleSheet(QStringLiteral("QMenu{background:white;color:#333333;font-size:13px;}"
+                                      "QMenu::item{max-width:120px;padding:6px 12px;}"
+                                      "QMenu::item:selected{background:#F0F0F0;}"));
+    menu.setMaximumWidth(120);
+    for (int index : _hidden) {
+        const QString label = _controller->tabs()[index].label;
+        QAction* action = menu.addAction(menu.fontMetrics().elidedText(label, Qt::ElideRight, 96));
+        connect(action, &QAction::triggered, this, [this, index] { _controller->select(index); });
+    }
+    menu.exec(_overflow->mapToGlobal(QPoint(0, _overflow->height())));
+}
+
+void TabStrip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kStripBackground);
+}
+
+void TabStrip::resizeEvent(QResizeEvent*) {
+    _layoutTabs();
+}
+
+void TabStrip::mousePressEvent(QMouseEvent* event) {
+    _pressed = event->button() == Qt::LeftButton;
+    _pressPos = event->position().toPoint();
+}
+
+void TabStrip::mouseMoveEvent(QMouseEvent* event) {
+    if (!_pressed || (event->position().toPoint() - _pressPos).manhattanLength() <
+                         QApplication::startDragDistance())
+        return;
+    _pressed = false;
+    if (QWindow* handle = window()->windowHandle())
+        handle->startSystemMove();
+}
+
+void TabStrip::mouseDoubleClickEvent(QMouseEvent* event) {
+    _pressed = false;
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT emptyAreaDoubleClicked();
+}

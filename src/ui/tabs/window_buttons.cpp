@@ -1,0 +1,72 @@
+#include "ui/tabs/window_buttons.h"
+
+#include "app/icons.h"
+#include "app/window_manager.h"
+#include "ui/tabs/tab_strip.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+const QColor kIconColor(0xFF333333u);
+
+QToolButton* makeButton(QWidget* parent, char16_t glyph, const QString& name, bool danger) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(Icons::icon(glyph, kIconColor, 16));
+    b->setIconSize({16, 16});
+    b->setAccessibleName(name);
+    b->setToolTip(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedSize(WindowButtons::kButtonWidth, TabStrip::kHeight);
+    b->setStyleSheet(danger ? QStringLiteral("QToolButton{border:none;background:transparent;}"
+                                             "QToolButton:hover{background:#E81123;}")
+                            : QStringLiteral("QToolButton{border:none;background:transparent;}"
+                                             "QToolButton:hover{background:#E5E5E5;}"));
+    return b;
+}
+
+} // namespace
+
+WindowButtons::WindowButtons(WindowManager* windowManager, QWidget* parent)
+    : QWidget(parent)
+    , _windowManager(windowManager) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _minimize = makeButton(this, Icons::minimize, QStringLiteral("最小化"), false);
+    _maximize = makeButton(this, Icons::cropSquare, QStringLiteral("最大化"), false);
+    _close = makeButton(this, Icons::close, QStringLiteral("关闭窗口"), true);
+    layout->addWidget(_minimize);
+    layout->addWidget(_maximize);
+    layout->addWidget(_close);
+    connect(_minimize, &QToolButton::clicked, this, [this] {
+        if (_windowManager)
+            _windowManager->minimize();
+    });
+    connect(_maximize, &QToolButton::clicked, this, [this] {
+        if (!_windowManager)
+            return;
+        if (_windowManager->isMaximized())
+            _windowManager->unmaximize();
+        else
+            _windowManager->maximize();
+    });
+    connect(_close, &QToolButton::clicked, this, [this] {
+        if (_windowManager)
+            _windowManager->close();
+    });
+}
+
+QSize WindowButtons::sizeHint() const {
+    return {3 * kButtonWidth, TabStrip::kHeight};
+}
+
+void WindowButtons::setMaximized(bool maximized) {
+    _maximized = maximized;
+    const QString name = maximized ? QStringLiteral("还原") : QStringLiteral("最大化");
+    _maximize->setIcon(
+        Icons::icon(maximized ? Icons::filterNone : Icons::cropSquare, kIconColor, 16));
+    _maximize->setAccessibleName(name);
+    _maximize->setToolTip(name);
+}
