@@ -1,0 +1,178 @@
+#include "app/my_app.h"
+#include "app/window_manager.h"
+#include "ui/tabs/new_tabbed_view.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/tabs/tab_strip.h"
+#include "ui/tabs/window_buttons.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QStringList labels() {
+    QStringList out;
+    for (const Tab& tab : NewTabbedViewController::_instance()->controller()->tabs())
+        out << tab.label;
+    return out;
+}
+
+int selected() {
+    return NewTabbedViewController::_instance()->controller()->selectedIndex();
+}
+
+class TabsTest : public ::testing::Test {
+protected:
+    void SetUp() override { NewTabbedViewController::resetInstance(); }
+    void TearDown() override { NewTabbedViewController::resetInstance(); }
+
+    static void open(const QString& label) {
+        NewTabbedViewController::_instance()->addTab([label] { return new QLabel(label); }, label);
+    }
+};
+
+TEST_F(TabsTest, StartsWithTheHomeTabSelected) {
+    EXPECT_EQ(labels(), QStringList{QStringLiteral("主页")});
+    EXPECT_EQ(selected(), 0);
+}
+
+TEST_F(TabsTest, AddingALabelThatIsOpenSelectsItWithoutMakingContent) {
+    auto* tabs = NewTabbedViewController::_instance();
+    open(QStringLiteral("设置"));
+    open(QStringLiteral("PDF 工具"));
+    EXPECT_EQ(selected(), 2);
+    int made = 0;
+    tabs->addTab(
+        [&] {
+            ++made;
+            return new QLabel;
+        },
+        QStringLiteral("设置"));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("主页"), QStringLiteral("设置"),
+                                     QStringLiteral("PDF 工具")}));
+    EXPECT_EQ(selected(), 1);
+    // A book called 主页 opens nothing: its click selects the home tab.
+    open(QStringLiteral("主页"));
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(labels().size(), 3);
+}
+
+TEST_F(TabsTest, HomeNeverClosesAndClosingMovesTheSelectionByTheRules) {
+    auto* tabs = NewTabbedViewController::_instance();
+    EXPECT_FALSE(tabs->closeTab(0));
+
+    struct Case {
+        int tabsOpen; // besides home
+        int selected; // before the close
+        int closed;
+        int expected; // selection after
+    };
+    const Case cases[] = {
+        {3, 2, 2, 0},               // closing the selected tab shows home
+        {4, 3, 1, 3},               // a tab left of the selection: the selection keeps its index...
+        {3, 2, 1, 2}, {3, 3, 1, 0}, // ...or falls back to home when that index no longer exists
+        {3, 1, 3, 1},               // a tab right of the selection changes nothing
+    };
+    for (const Case& c : cases) {
+        NewTabbedViewController::resetInstance();
+        tabs = NewTabbedViewController::_instance();
+        for (int i = 1; i <= c.tabsOpen; ++i)
+            open(QStringLiteral("书 %1").arg(i));
+        tabs->selectTab(c.selected);
+        QPointer<QWidget> content = tabs->controller()->tabs()[c.closed].content;
+        ASSERT_TRUE(tabs->closeTab(c.closed));
+        EXPECT_EQ(selected(), c.expected) << c.tabsOpen << " " << c.selected << " " << c.closed;
+        EXPECT_EQ(labels().size(), c.tabsOpen);
+        EXPECT_FALSE(labels().contains(QStringLiteral("书 %1").arg(c.closed)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(content.isNull()) << "a closed tab's content is torn down";
+    }
+}
+
+TEST_F(TabsTest, WorkspaceKeepsEveryContentAliveAndShowsTheSelectedOne) {
+    NewTabbedView view(nullptr);
+    view.resize(1100, 700);
+    view.show();
+    open(QStringLiteral("甲"));
+    QPointer<QWidget> first = NewTabbedViewController::_instance()->controller()->tabs()[1].content;
+    open(QStringLiteral("乙"));
+    EXPECT_EQ(view.stack()->count(), 3);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(first); // hidden, not destroyed
+    NewTabbedViewController::_instance()->selectTab(1);
+    EXPECT_EQ(view.stack()->currentWidget(), first.data());
+
+    // The strip shows one button per tab; only the home tab has no close button.
+    const QList<TabButton*> buttons = view.tabStrip()->tabButtons();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[0]->closeButton(), nullptr);
+    EXPECT_EQ(buttons[0]->accessibleName(), QStringLiteral("主页"));
+    ASSERT_NE(buttons[2]->closeButton(), nullptr);
+    EXPECT_EQ(buttons[2]->closeButton()->toolTip(), QStringLiteral("关闭"));
+    QTest::mouseClick(buttons[2]->closeButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("主页"), QStringLiteral("甲")}));
+    EXPECT_EQ(view.stack()->count(), 2);
+}
+
+TEST_F(TabsTest, TabsThatDoNotFitGoToTheOverflowMenuAndTheSelectedOneStaysVisible) {
+    NewTabbedView view(nullptr);
+    view.resize(700, 500);
+    view.show();
+    for (int i = 1; i <= 12; ++i)
+        open(QStringLiteral("一本很长的书名 %1").arg(i));
+    QApplication::processEvents();
+    const QList<TabButton*> buttons = view.tabStrip()->tabButtons();
+    int visible = 0;
+    for (TabButton* b : buttons) {
+        visible += b->isVisible();
+        EXPECT_LE(b->geometry().right(), view.width() - 3 * WindowButtons::kButtonWidth);
+    }
+    EXPECT_LT(visible, buttons.size());
+    EXPECT_TRUE(view.tabStrip()->overflowButton()->isVisible());
+    EXPECT_TRUE(buttons.last()->isVisible()) << "the selected tab is always shown";
+    EXPECT_TRUE(buttons.first()->isVisible());
+}
+
+TEST_F(TabsTest, MaximiseButtonFollowsTheWindowStateWhateverChangedIt) {
+    MyApp window;
+    window.showCentred();
+    WindowButtons* buttons = window.workspace()->windowButtons();
+    EXPECT_EQ(buttons->minimizeButton()->accessibleName(), QStringLiteral("最小化"));
+    EXPECT_EQ(buttons->closeButton()->accessibleName(), QStringLiteral("关闭窗口"));
+    EXPECT_EQ(buttons->maximizeButton()->accessibleName(), QStringLiteral("最大化"));
+    EXPECT_FALSE(window.workspace()->isMaximized());
+
+    // Maximised from outside the button, as the system's window menu would.
+    window.setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(window.workspace()->isMaximized());
+    EXPECT_EQ(buttons->maximizeButton()->accessibleName(), QStringLiteral("还原"));
+
+    QTest::mouseClick(buttons->maximizeButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(window.workspace()->isMaximized());
+    EXPECT_EQ(buttons->maximizeButton()->accessibleName(), QStringLiteral("最大化"));
+
+    QTest::mouseClick(buttons->maximizeButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.workspace()->isMaximized());
+}
+
+TEST_F(TabsTest, WindowOpensNormalFramelessAndCentredWhateverStateItWasIn) {
+    MyApp window;
+    window.setWindowState(Qt::WindowFullScreen | Qt::WindowMinimized);
+    window.showCentred();
+    EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+    EXPECT_EQ(window.size(), QSize(1100, 700));
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+} // namespace

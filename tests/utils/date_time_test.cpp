@@ -1,0 +1,83 @@
+#include "utils/date_time.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs a test body with the local zone set to `zone`, restoring the previous one.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone)
+        : _old(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone() {
+        if (_old.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", _old);
+        tzset();
+    }
+
+private:
+    QByteArray _old;
+};
+
+struct RoundTrip {
+    const char* input;
+    const char* written;
+};
+
+TEST(DateTimeTest, ParsesAndWritesBackTheStoredForms) {
+    LocalZone zone("Asia/Shanghai");
+    const RoundTrip cases[] = {
+        {"2024-05-01T09:30:00.000", "2024-05-01T09:30:00.000"},
+        {"2024-05-01T09:30:00", "2024-05-01T09:30:00.000"},
+        {"2024-05-01 09:30:00.000", "2024-05-01T09:30:00.000"},
+        {"2025-03-01T14:05:09.123456", "2025-03-01T14:05:09.123456"},
+        {"2025-03-01T14:05:09.123000", "2025-03-01T14:05:09.123"},
+        {"2025-03-01T14:05:09.1234567", "2025-03-01T14:05:09.123456"},
+        {"2025-03-01T14:05:09,5", "2025-03-01T14:05:09.500"},
+        {"20250301T140509", "2025-03-01T14:05:09.000"},
+        {"2025-03-01", "2025-03-01T00:00:00.000"},
+        {"2025-03-01T14:05", "2025-03-01T14:05:00.000"},
+        {"2024-02-30T00:00:00", "2024-03-01T00:00:00.000"},
+        // A zone designator is read as that instant and written back in UTC with "Z".
+        {"2024-05-01T09:30:00Z", "2024-05-01T09:30:00.000Z"},
+        {"2024-05-01T09:30:00.000+08:00", "2024-05-01T01:30:00.000Z"},
+        {"2024-05-01T09:30:00-0130", "2024-05-01T11:00:00.000Z"},
+        {"2024-05-01T00:30:00+01", "2024-04-30T23:30:00.000Z"},
+    };
+    for (const RoundTrip& c : cases) {
+        const auto parsed = DateTime::parse(QString::fromUtf8(c.input));
+        ASSERT_TRUE(parsed.has_value()) << c.input;
+        EXPECT_EQ(parsed->toIso8601String().toStdString(), c.written) << c.input;
+    }
+}
+
+TEST(DateTimeTest, RejectsTextThatIsNotADateTime) {
+    for (const char* text : {"", "yesterday", "2024-5-1", "2024-05-01T9:30", "2024-05-01X09:30:00",
+                             "2024-05-01T09:30:00+8", "2024-05-01T09:30:00.", "12345"})
+        EXPECT_FALSE(DateTime::parse(QString::fromUtf8(text)).has_value()) << text;
+}
+
+TEST(DateTimeTest, LocalTimesKeepTheirWallClockAcrossZones) {
+    LocalZone zone("America/New_York");
+    const auto parsed = DateTime::parse(QStringLiteral("2024-07-04T12:00:00.000001"));
+    ASSERT_TRUE(parsed);
+    EXPECT_FALSE(parsed->isUtc());
+    EXPECT_EQ(parsed->toIso8601String(), QStringLiteral("2024-07-04T12:00:00.000001"));
+    EXPECT_EQ(parsed->toString(), QStringLiteral("2024-07-04 12:00:00.000001"));
+    // Noon in New York in July is 16:00 UTC.
+    EXPECT_EQ(parsed->toUtc().toIso8601String(), QStringLiteral("2024-07-04T16:00:00.000001Z"));
+}
+
+TEST(DateTimeTest, TimesBeforeTheEpochKeepTheirMicroseconds) {
+    const auto parsed = DateTime::parse(QStringLiteral("1969-12-31T23:59:59.999999Z"));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->microsecondsSinceEpoch(), -1);
+    EXPECT_EQ(parsed->toIso8601String(), QStringLiteral("1969-12-31T23:59:59.999999Z"));
+}
+
+} // namespace
