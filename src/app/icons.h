@@ -30,6 +30,8 @@ inline constexpr char16_t undo = 0xe166;
 inline constexpr char16_t redo = 0xe15a;
 inline constexpr char16_t deleteIcon = 0xe872;
 inline constexpr char16_t contentCopy = 0xe14d;
+inline constexpr char16_t calendarToday = 0xe935;
+inline constexpr char16_t insertDriveFile = 0xe24d;
 
 // Registers the bundled font with the application; safe to call more than once.
 void load();

@@ -1,9 +1,12 @@
 #include "app/my_app.h"
 
+#include "app/app_scope.h"
 #include "app/app_theme.h"
 #include "app/icons.h"
 #include "app/window_manager.h"
+#include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
 
 #include <QApplication>
 #include <QFont>
@@ -41,6 +44,15 @@ MyApp::MyApp(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_workspace);
     resize(kWindowSize);
+    // Reading positions live in memory until the shelf is written: write it whenever a tab
+    // closes and when the window closes, so quitting never loses where the user stopped.
+    connect(NewTabbedViewController::_instance()->controller(), &TabController::tabClosed, this,
+            [] { AppScope::dashboardViewModel()->saveShelf(); });
+}
+
+void MyApp::closeEvent(QCloseEvent* event) {
+    AppScope::dashboardViewModel()->saveShelf();
+    QWidget::closeEvent(event);
 }
 
 void MyApp::showCentred() {

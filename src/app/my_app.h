@@ -21,6 +21,9 @@ public:
     WindowManager* windowManager() const { return _windowManager; }
     NewTabbedView* workspace() const { return _workspace; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     WindowManager* _windowManager;
     NewTabbedView* _workspace;

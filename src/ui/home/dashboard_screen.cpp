@@ -1,23 +1,154 @@
 #include "ui/home/dashboard_screen.h"
 
+#include "app/app_scope.h"
 #include "app/app_theme.h"
+#include "app/icons.h"
+#include "ui/home/bookshelf_widget.h"
+#include "ui/home/import_feedback.h"
+#include "ui/home/navigation_rail.h"
+#include "ui/home/vm/book_importer.h"
+#include "ui/home/vm/dashboard_view_model.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-DashboardScreen::DashboardScreen(QWidget* parent)
-    : QWidget(parent) {
+namespace {
+
+QString pickPdf(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择 PDF 文件"), QString(),
+                                        QStringLiteral("PDF (*.pdf)"));
+}
+
+} // namespace
+
+DashboardScreen::DashboardScreen()
+    : DashboardScreen(AppScope::dashboardViewModel(), AppScope::coverLoader()) {}
+
+DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* coverLoader,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , _viewModel(viewModel)
+    , _importer(new BookImporter(viewModel, this))
+    , _rail(new NavigationRail(this))
+    , _shelf(new BookshelfWidget(viewModel, coverLoader, this))
+    , _sync(new QPushButton(QStringLiteral("同步"), this))
+    , _sort(new QToolButton(this))
+    , _sortMenu(new QMenu(this))
+    , _add(new QPushButton(QStringLiteral("添加"), this))
+    , _pickFile(pickPdf) {
+    const ColorScheme& theme = AppTheme::lightTheme;
     setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, AppTheme::lightTheme.surfaceContainerLowest);
-    setPalette(p);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 32, 24, 24);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme.surfaceContainerLowest);
+    setPalette(palette);
+
     auto* title = new QLabel(QStringLiteral("我的文件"), this);
-    QFont f = title->font();
-    f.setPixelSize(24);
-    f.setBold(true);
-    title->setFont(f);
-    layout->addWidget(title);
-    layout->addStretch(1);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(24);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+
+    _sync->setAccessibleName(QStringLiteral("同步"));
+    _sync->setFlat(true);
+    _sync->setCursor(Qt::PointingHandCursor);
+    _sync->setStyleSheet(
+        QStringLiteral(
+            "QPushButton{border:none;border-radius:20px;padding:0 16px;color:%1;font-size:14px;}"
+            "QPushButton:hover{background:%2;}")
+            .arg(theme.primary.name(), theme.primaryContainer.name()));
+    _sync->setFixedHeight(40);
+
+    _sort->setIcon(Icons::icon(Icons::sort, theme.onSurfaceVariant, 22));
+    _sort->setIconSize({22, 22});
+    _sort->setFixedSize(40, 40);
+    _sort->setAutoRaise(true);
+    _sort->setToolTip(QStringLiteral("排序方式"));
+    _sort->setAccessibleName(QStringLiteral("排序方式"));
+    _sortMenu->setStyleSheet(QStringLiteral("QMenu{background:white;padding:4px 0;}"
+                                            "QMenu::item{font-size:14px;padding:0 24px;"
+                                            "min-height:40px;}"
+                                            "QMenu::item:selected{background:#F0F0F0;}"));
+    for (SortOption option : kSortOptions)
+        connect(_sortMenu->addAction(sortOptionLabel(option)), &QAction::triggered, this,
+                [this, option] { _viewModel->setSortOption(option); });
+    connect(_sort, &QToolButton::clicked, this,
+            [this] { _sortMenu->popup(_sort->mapToGlobal(QPoint(0, 40))); });
+
+    _add->setAccessibleName(QStringLiteral("添加"));
+    _add->setCursor(Qt::PointingHandCursor);
+    _add->setFixedHeight(40);
+    _add->setStyleSheet(
+        QStringLiteral(
+            "QPushButton{border:none;border-radius:20px;padding:0 24px;background:%1;color:%2;"
+            "font-size:14px;font-weight:500;}"
+            "QPushButton:hover{background:%3;}")
+            .arg(theme.primary.name(), theme.onPrimary.name(), theme.primary.lighter(112).name()));
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(8);
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(_sync);
+    header->addWidget(_sort);
+    header->addWidget(_add);
+
+    auto* main = new QVBoxLayout;
+    main->setContentsMargins(24, 32, 24, 24);
+    main->setSpacing(24);
+    main->addLayout(header);
+    main->addWidget(_shelf, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_rail);
+    layout->addLayout(main, 1);
+
+    connect(_rail, &NavigationRail::itemPressed, this, &DashboardScreen::_openNewTab);
+    connect(_sync, &QPushButton::clicked, _viewModel, &DashboardViewModel::updateCurrentBook);
+    connect(_add, &QPushButton::clicked, this, &DashboardScreen::_addBook);
+    connect(_importer, &BookImporter::finished, this,
+            [this](BookImporter::Outcome outcome, const QString& name, const QString& path) {
+                showImportOutcome(this, outcome, name, path);
+            });
+}
+
+void DashboardScreen::showEvent(QShowEvent*) {
+    if (_loaded)
+        return;
+    _loaded = true;
+    // After the first frame, so the window appears before the shelf is read.
+    QTimer::singleShot(0, _viewModel, &DashboardViewModel::loadBooks);
+}
+
+void DashboardScreen::_openNewTab(const QString& id) {
+    auto* tabs = NewTabbedViewController::_instance();
+    auto placeholder = [](const QString& text) {
+        return [text]() -> QWidget* {
+            auto* label = new QLabel(text);
+            label->setAlignment(Qt::AlignCenter);
+            return label;
+        };
+    };
+    if (id == QLatin1String("tools"))
+        tabs->addTab(placeholder(QStringLiteral("PDF 工具")), QStringLiteral("PDF 工具"));
+    else if (id == QLatin1String("settings"))
+        tabs->addTab(placeholder(QStringLiteral("设置")), QStringLiteral("设置"));
+}
+
+void DashboardScreen::_addBook() {
+    const QString picked = _pickFile(this);
+    if (picked.isEmpty())
+        return;
+    const QString path = QFileInfo(picked).absoluteFilePath();
+    _importer->importBook(path, BookImporter::pickedName(path), QString());
 }

@@ -1,0 +1,58 @@
+#include "app/app_scope.h"
+
+#include "data/cover_loader.h"
+#include "ui/home/vm/dashboard_view_model.h"
+
+#include <QCoreApplication>
+#include <QtConcurrent>
+
+namespace {
+
+DashboardViewModel* shelf = nullptr;
+CoverLoader* covers = nullptr;
+
+void release() {
+    delete covers;
+    covers = nullptr;
+    delete shelf;
+    shelf = nullptr;
+}
+
+void registerRelease() {
+    static const bool registered = [] {
+        qAddPostRoutine(release);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QImage renderCover(const QString& path, int width) {
+    Q_UNUSED(path);
+    Q_UNUSED(width);
+    return QImage(); // ENGINE-PENDING
+}
+
+} // namespace
+
+namespace AppScope {
+
+DashboardViewModel* dashboardViewModel() {
+    if (!shelf) {
+        registerRelease();
+        shelf =
+            new DashboardViewModel(std::make_unique<BookRepository>(QStringLiteral("bookshelf")));
+    }
+    return shelf;
+}
+
+CoverLoader* coverLoader() {
+    if (!covers) {
+        registerRelease();
+        covers = new CoverLoader(CoverCache(), renderCover);
+        // Expire old covers once per start, away from the UI thread.
+        (void)QtConcurrent::run([cache = covers->cache()] { cache.prune(); });
+    }
+    return covers;
+}
+
+} // namespace AppScope

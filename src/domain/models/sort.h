@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// How the shelf is ordered. The values are listed in the order the sort menu shows them.
+enum class SortOption { fileName, fileSize };
+enum class SortDirection { ascending, descending };
+
+inline constexpr SortOption kSortOptions[] = {SortOption::fileName, SortOption::fileSize};
+
+inline QString sortOptionLabel(SortOption option) {
+    switch (option) {
+    case SortOption::fileName:
+        return QStringLiteral("文件名");
+    case SortOption::fileSize:
+        return QStringLiteral("文件大小");
+    }
+    return {};
+}

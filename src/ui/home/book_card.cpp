@@ -1,0 +1,157 @@
+#include "ui/home/book_card.h"
+
+#include "app/app_theme.h"
+#include "app/icons.h"
+#include "ui/home/cover.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr qreal kRadius = 12;
+constexpr int kFooterPadding = 12;
+constexpr int kNameHeight = 20;
+constexpr int kRowGap = 6;
+constexpr int kRowHeight = 16;
+constexpr int kFooterHeight = kFooterPadding + kNameHeight + kRowGap + kRowHeight + kFooterPadding;
+constexpr qreal kHoverScale = 1.02;
+
+QFont pixelFont(int size, QFont::Weight weight = QFont::Normal) {
+    QFont f;
+    f.setPixelSize(size);
+    f.setWeight(weight);
+    return f;
+}
+
+} // namespace
+
+BookCard::BookCard(BookPtr book, CoverLoader* loader, QWidget* parent)
+    : QWidget(parent)
+    , _book(std::move(book))
+    , _cover(new Cover(loader, _book->path, this))
+    , _scale(new QVariantAnimation(this)) {
+    setAccessibleName(_book->name);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    _scale->setStartValue(1.0);
+    _scale->setEndValue(kHoverScale);
+    _scale->setDuration(200);
+    _scale->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(_scale, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(_cover, &Cover::changed, this, qOverload<>(&QWidget::update));
+}
+
+QString BookCard::_formatDate(const DateTime& time) {
+    const QDate d = time.toQDateTime().date();
+    return QString::number(d.year()) + '-' + QString::number(d.month()).rightJustified(2, '0') +
+           '-' + QString::number(d.day()).rightJustified(2, '0');
+}
+
+QString BookCard::_formatFileSize(qint64 bytes) {
+    if (bytes < 1024)
+        return QString::number(bytes) + QStringLiteral(" B");
+    if (bytes >= 1024 * 1024)
+        return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+    return QString::number(double(bytes) / 1024.0, 'f', 1) + QStringLiteral(" KB");
+}
+
+QString BookCard::sizeText(const Book& book) {
+    if (book.fileSize.isEmpty())
+        return QStringLiteral("1 B");
+    bool ok = false;
+    const qint64 bytes = book.fileSize.toLongLong(&ok);
+    return _formatFileSize(ok ? bytes : 0);
+}
+
+void BookCard::_setHovered(bool hovered) {
+    if (hovered == _hovered)
+        return;
+    _hovered = hovered;
+    _scale->setDirection(hovered ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
+    if (_scale->state() != QAbstractAnimation::Running)
+        _scale->start();
+    update();
+}
+
+void BookCard::enterEvent(QEnterEvent*) {
+    _setHovered(true);
+}
+void BookCard::leaveEvent(QEvent*) {
+    _setHovered(false);
+}
+
+void BookCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void BookCard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Space) {
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BookCard::paintEvent(QPaintEvent*) {
+    const ColorScheme& theme = AppTheme::lightTheme;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // The card is drawn a few pixels inside the widget so that the shadow and the hover growth
+    // stay within it.
+    const qreal scale = _scale->currentValue().isValid() ? _scale->currentValue().toDouble() : 1.0;
+    const QRectF card = QRectF(rect()).adjusted(5, 3, -5, -9);
+    p.translate(card.center());
+    p.scale(scale, scale);
+    p.translate(-card.center());
+
+    const qreal hover = (scale - 1.0) / (kHoverScale - 1.0);
+    const qreal offset = 2 + 2 * hover, blur = 4 + 4 * hover;
+    QColor shadow = theme.shadow;
+    for (int i = int(blur); i > 0; --i) {
+        shadow.setAlphaF(0.08 / blur);
+        p.setPen(Qt::NoPen);
+        p.setBrush(shadow);
+        p.drawRoundedRect(card.translated(0, offset).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0),
+                          kRadius + i / 2.0, kRadius + i / 2.0);
+    }
+    QColor border = _hovered ? theme.primary : theme.outlineVariant;
+    border.setAlphaF(_hovered ? 0.2 : 0.5);
+    p.setBrush(theme.surfaceContainerLowest);
+    p.setPen(QPen(border, 1));
+    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+
+    const QRectF coverArea(card.left() + 1, card.top() + 1, card.width() - 2,
+                           card.height() - kFooterHeight - 1);
+    _cover->paint(p, coverArea);
+
+    const qreal left = card.left() + kFooterPadding;
+    const qreal width = card.width() - 2 * kFooterPadding;
+    qreal y = coverArea.bottom() + kFooterPadding;
+    p.setPen(theme.onSurface);
+    p.setFont(pixelFont(14, QFont::Medium));
+    p.drawText(QRectF(left, y, width, kNameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(_book->name, Qt::ElideRight, int(width)));
+    y += kNameHeight + kRowGap;
+
+    const QRectF row(left, y, width, kRowHeight);
+    p.setPen(theme.onSurfaceVariant);
+    p.setFont(Icons::font(12));
+    p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QString(QChar(Icons::calendarToday)));
+    p.setFont(pixelFont(12));
+    p.drawText(row.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               _formatDate(_book->lastReadTime));
+    const QString size = sizeText(*_book);
+    const int sizeWidth = p.fontMetrics().horizontalAdvance(size);
+    p.drawText(row, Qt::AlignRight | Qt::AlignVCenter, size);
+    p.setFont(Icons::font(12));
+    p.drawText(row.adjusted(0, 0, -sizeWidth - 4, 0), Qt::AlignRight | Qt::AlignVCenter,
+               QString(QChar(Icons::insertDriveFile)));
+}

@@ -1,0 +1,210 @@
+#include "ui/home/bookshelf_widget.h"
+
+#include "ui/common/alert_dialog.h"
+#include "ui/home/book_card.h"
+#include "ui/home/import_feedback.h"
+#include "ui/home/vm/book_importer.h"
+#include "ui/home/vm/dashboard_view_model.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/viewer/widgets/reader_screen.h"
+
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+
+const QColor kDropBlue(0xFF007AFFu);
+
+// The file a drag carries, when its first item is a local file.
+std::optional<QUrl> firstFileUrl(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
+        return std::nullopt;
+    const QUrl url = mime->urls().first();
+    if (!url.isLocalFile())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+BookshelfWidget::BookshelfWidget(DashboardViewModel* viewModel, CoverLoader* coverLoader,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , _viewModel(viewModel)
+    , _coverLoader(coverLoader)
+    , _importer(new BookImporter(viewModel, this))
+    , _scroll(new QScrollArea(this))
+    , _grid(new QWidget)
+    , _empty(new QWidget(this))
+    , _dropHint(new QLabel(QStringLiteral("或将 PDF 文件拖放到这里"), _empty))
+    , _border(new QVariantAnimation(this)) {
+    setAcceptDrops(true);
+    _scroll->setWidget(_grid);
+    _scroll->setWidgetResizable(false);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _grid->setAutoFillBackground(false);
+
+    auto* emptyLayout = new QVBoxLayout(_empty);
+    emptyLayout->addStretch(1);
+    auto* hint = new QLabel(QStringLiteral("书架为空，点击右下角添加书籍"), _empty);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("color:#8E8E93;font-size:16px;"));
+    emptyLayout->addWidget(hint);
+    emptyLayout->addSpacing(16);
+    _dropHint->setAlignment(Qt::AlignCenter);
+    _dropHint->setStyleSheet(QStringLiteral("color:#007AFF;font-size:16px;font-weight:bold;"));
+    _dropHint->hide();
+    emptyLayout->addWidget(_dropHint);
+    emptyLayout->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_scroll);
+    layout->addWidget(_empty);
+
+    _border->setStartValue(0.0);
+    _border->setEndValue(1.0);
+    _border->setDuration(200);
+    connect(_border, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+
+    connect(_viewModel, &DashboardViewModel::changed, this, &BookshelfWidget::_sync);
+    connect(_importer, &BookImporter::finished, this,
+            [this](BookImporter::Outcome outcome, const QString& name, const QString& path) {
+                showImportOutcome(this, outcome, name, path);
+            });
+    _sync();
+}
+
+QList<BookCard*> BookshelfWidget::cards() const {
+    return _order;
+}
+
+int BookshelfWidget::columnsFor(int width) {
+    const int usable = std::max(1, width - 2 * kSpacing);
+    return std::max(1, int(std::ceil(double(usable) / (kMaxCellWidth + kSpacing))));
+}
+
+QSize BookshelfWidget::cellSizeFor(int width) {
+    const int usable = std::max(1, width - 2 * kSpacing);
+    const int columns = columnsFor(width);
+    const int cellWidth = std::max(1, (usable - (columns - 1) * kSpacing) / columns);
+    return {cellWidth, int(cellWidth / kAspect)};
+}
+
+void BookshelfWidget::_sync() {
+    const QList<BookPtr>& books = _viewModel->books();
+    QHash<Book*, BookCard*> kept;
+    _order.clear();
+    for (const BookPtr& book : books) {
+        BookCard* card = _cards.take(book.get());
+        if (!card) {
+            card = new BookCard(book, _coverLoader, _grid);
+            connect(card, &BookCard::clicked, this, [this, book] { _openBook(book); });
+        }
+        kept.insert(book.get(), card);
+        _order << card;
+    }
+    qDeleteAll(_cards); // books no longer on the shelf
+    _cards = kept;
+    _scroll->setVisible(!books.isEmpty());
+    _empty->setVisible(books.isEmpty());
+    _layoutCards();
+}
+
+void BookshelfWidget::_layoutCards() {
+    const int width = _scroll->viewport()->width();
+    const int columns = columnsFor(width);
+    const QSize cell = cellSizeFor(width);
+    for (int i = 0; i < _order.size(); ++i) {
+        const int row = i / columns, column = i % columns;
+        _order[i]->setGeometry(kSpacing + column * (cell.width() + kSpacing),
+                               kSpacing + row * (cell.height() + kSpacing), cell.width(),
+                               cell.height());
+        _order[i]->show();
+    }
+    const int rows = (int(_order.size()) + columns - 1) / columns;
+    _grid->resize(width, 2 * kSpacing + rows * cell.height() + std::max(0, rows - 1) * kSpacing);
+}
+
+void BookshelfWidget::resizeEvent(QResizeEvent*) {
+    _layoutCards();
+}
+
+void BookshelfWidget::_openBook(const BookPtr& book) {
+    NewTabbedViewController::_instance()->addTab([book] { return new ReaderScreen(book); },
+                                                 book->name);
+}
+
+void BookshelfWidget::_setDragOver(bool over) {
+    if (over == _dragOver)
+        return;
+    _dragOver = over;
+    _dropHint->setVisible(over);
+    _border->setDirection(over ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
+    if (_border->state() != QAbstractAnimation::Running)
+        _border->start();
+    update();
+}
+
+void BookshelfWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (!firstFileUrl(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    _setDragOver(true);
+}
+
+void BookshelfWidget::dragMoveEvent(QDragMoveEvent* event) {
+    if (!firstFileUrl(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void BookshelfWidget::dragLeaveEvent(QDragLeaveEvent*) {
+    _setDragOver(false);
+}
+
+void BookshelfWidget::dropEvent(QDropEvent* event) {
+    _setDragOver(false);
+    const auto url = firstFileUrl(event->mimeData());
+    if (!url)
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    const QString path = url->toLocalFile();
+    if (!path.toLower().endsWith(QStringLiteral(".pdf"))) {
+        AlertDialog::showAlert(this, QStringLiteral("不支持的文件格式"),
+                               QStringLiteral("只支持 PDF 文件格式。"));
+        return;
+    }
+    _importer->importBook(path, BookImporter::droppedName(path), QStringLiteral("PDF"));
+}
+
+void BookshelfWidget::paintEvent(QPaintEvent*) {
+    const qreal strength = _border->currentValue().isValid() ? _border->currentValue().toDouble()
+                                                             : (_dragOver ? 1.0 : 0.0);
+    if (strength <= 0)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor color = kDropBlue;
+    color.setAlphaF(strength);
+    p.setPen(QPen(color, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+
+class CoverLoader;
+class QPainter;
+class QVariantAnimation;
+
+// The cover of a book card: page 1 of the PDF, loaded through the CoverLoader the first time it
+// is painted. Shows a spinner while loading and a grey document icon when there is no picture.
+class Cover : public QObject {
+    Q_OBJECT
+public:
+    Cover(CoverLoader* loader, QString path, QObject* parent = nullptr);
+
+    // Another file: forget the picture and load again when next painted.
+    void setPath(const QString& path);
+    const QString& path() const { return _path; }
+    bool isLoading() const { return _loading; }
+    bool hasPicture() const { return !_picture.isNull() && _error.isEmpty(); }
+    const QString& error() const { return _error; }
+
+    // Paints into `area` (the card's top part, top corners rounded).
+    void paint(QPainter& painter, const QRectF& area);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void _loadThumbnail();
+
+    QPointer<CoverLoader> _loader;
+    QString _path;
+    QImage _picture;
+    QString _error;
+    bool _loading = true;
+    bool _started = false;
+    int _generation = 0;
+    QVariantAnimation* _spinner;
+};

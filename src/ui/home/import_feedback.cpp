@@ -1,0 +1,20 @@
+#include "ui/home/import_feedback.h"
+
+#include "ui/common/alert_dialog.h"
+#include "ui/common/short_message.h"
+
+void showImportOutcome(QWidget* anchor, BookImporter::Outcome outcome, const QString& name,
+                       const QString& path) {
+    switch (outcome) {
+    case BookImporter::Outcome::added:
+        return;
+    case BookImporter::Outcome::alreadyExists:
+        AlertDialog::showAlert(anchor, QStringLiteral("添加失败"),
+                               QStringLiteral("《") + name +
+                                   QStringLiteral("》已经存在于书架中。"));
+        return;
+    case BookImporter::Outcome::unreadable:
+        ShortMessage::showMessage(anchor, QStringLiteral("无法读取文件: ") + path);
+        return;
+    }
+}

@@ -1,0 +1,300 @@
+#include "data/cover_loader.h"
+#include "ui/common/alert_dialog.h"
+#include "ui/common/short_message.h"
+#include "ui/home/book_card.h"
+#include "ui/home/bookshelf_widget.h"
+#include "ui/home/cover.h"
+#include "ui/home/dashboard_screen.h"
+#include "ui/home/navigation_rail.h"
+#include "ui/home/vm/dashboard_view_model.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
+#include "utils/preferences.h"
+
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+TEST(BookCardTest, FormatsFileSizes) {
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1.0 KB"},
+        {1536, "1.5 KB"},
+        {1048575, "1024.0 KB"},
+        {1048576, "1.0 MB"},
+        {5 * 1048576, "5.0 MB"},
+        {1234567, "1.2 MB"},
+        {4508876, "4.3 MB"},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(BookCard::_formatFileSize(bytes).toStdString(), text) << bytes;
+}
+
+TEST(BookCardTest, SizeTextOfABookFollowsItsStoredSize) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "1 B"}, {"abc", "0 B"}, {"2048", "2.0 KB"}, {"3614365", "3.4 MB"}};
+    for (const auto& [stored, text] : cases) {
+        Book book;
+        book.fileSize = QString::fromUtf8(stored);
+        EXPECT_EQ(BookCard::sizeText(book).toStdString(), text) << stored;
+    }
+}
+
+TEST(BookCardTest, FormatsDatesWithoutPaddingTheYear) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2024-05-01T09:30:00", "2024-05-01"},
+        {"0987-12-09T12:00:00", "987-12-09"},
+        {"2024-12-31T23:59:59.999", "2024-12-31"},
+    };
+    for (const auto& [iso, text] : cases)
+        EXPECT_EQ(BookCard::_formatDate(*DateTime::parse(QString::fromUtf8(iso))).toStdString(),
+                  text);
+}
+
+bool waitUntil(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 10000);
+}
+
+AlertDialog* openAlert() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* alert = qobject_cast<AlertDialog*>(w); alert && alert->isVisible())
+            return alert;
+    return nullptr;
+}
+
+void closeAlert(AlertDialog* alert) {
+    QTest::mouseClick(alert->okButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The home screen in a window, over a shelf stored in the test's private preferences, with
+// covers rendered by a stand-in that counts its calls.
+class HomeScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openPreferences()->clear();
+        NewTabbedViewController::resetInstance();
+        _viewModel = std::make_unique<DashboardViewModel>(
+            std::make_unique<BookRepository>(QStringLiteral("bookshelf")));
+        _covers = std::make_unique<CoverLoader>(
+            CoverCache(_dir.filePath(QStringLiteral("covers"))), [this](const QString&, int width) {
+                ++_renders;
+                QImage image(width, width * 4 / 3, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                return image;
+            });
+        _screen = std::make_unique<DashboardScreen>(_viewModel.get(), _covers.get());
+        _screen->resize(1100, 660);
+        QCursor::setPos(600, 400); // away from the rail's hot zone
+        _screen->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        while (AlertDialog* alert = openAlert())
+            closeAlert(alert);
+        _screen.reset();
+        NewTabbedViewController::resetInstance();
+    }
+
+    QString pdfCopy(const QString& name) {
+        const QString path = _dir.filePath(name);
+        QFile::copy(test_paths::corpus(QStringLiteral("real/hyperref.pdf")), path);
+        return path;
+    }
+
+    void drop(const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        BookshelfWidget* shelf = _screen->shelf();
+        const QPoint at = shelf->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(shelf, &enter);
+        QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(shelf, &dropEvent);
+    }
+
+    QStringList shelfNames() const {
+        QStringList out;
+        for (const BookPtr& b : _viewModel->books())
+            out << b->name;
+        return out;
+    }
+
+    QTemporaryDir _dir;
+    int _renders = 0;
+    std::unique_ptr<DashboardViewModel> _viewModel;
+    std::unique_ptr<CoverLoader> _covers;
+    std::unique_ptr<DashboardScreen> _screen;
+};
+
+TEST_F(HomeScreenTest, PickedFileIsAddedNamedUpToItsFirstDotAndStored) {
+    const QString path = pdfCopy(QStringLiteral("annual.report.pdf"));
+    _screen->setFilePicker([&](QWidget*) { return path; });
+    QTest::mouseClick(_screen->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 1; }));
+    const BookPtr book = _viewModel->books().first();
+    EXPECT_EQ(book->name, QStringLiteral("annual"));
+    EXPECT_EQ(book->path, path);
+    EXPECT_EQ(book->md5, QStringLiteral("%1").arg(book->md5.toLower()));
+    EXPECT_EQ(book->md5.size(), 32);
+    EXPECT_TRUE(book->fileFormat.isEmpty());
+    BookRepository stored(QStringLiteral("bookshelf"));
+    ASSERT_TRUE(stored.loadBooks());
+    EXPECT_EQ(stored.books().first()->md5, book->md5);
+
+    // The same file again, picked or dropped, is reported and not added.
+    QTest::mouseClick(_screen->addButton(), Qt::LeftButton);
+    AlertDialog* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("添加失败"));
+    EXPECT_EQ(alert->message(), QStringLiteral("《annual》已经存在于书架中。"));
+    closeAlert(alert);
+    drop({QUrl::fromLocalFile(path)});
+    alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("《annual.report.pdf》已经存在于书架中。"));
+    EXPECT_EQ(_viewModel->books().size(), 1);
+}
+
+TEST_F(HomeScreenTest, CancelledOrUnreadablePicksAddNothing) {
+    _screen->setFilePicker([](QWidget*) { return QString(); });
+    QTest::mouseClick(_screen->addButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(_viewModel->books().isEmpty());
+    EXPECT_EQ(openAlert(), nullptr);
+
+    const QString vanished = _dir.filePath(QStringLiteral("vanished.pdf"));
+    _screen->setFilePicker([&](QWidget*) { return vanished; });
+    QTest::mouseClick(_screen->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return _screen->window()->findChild<ShortMessage*>() != nullptr; }));
+    EXPECT_EQ(_screen->window()->findChild<ShortMessage*>()->text(),
+              QStringLiteral("无法读取文件: ") + vanished);
+    EXPECT_TRUE(_viewModel->books().isEmpty());
+}
+
+TEST_F(HomeScreenTest, DroppedFilesFollowTheShelfRules) {
+    // Only the first of several files counts; the extension test ignores case; the name keeps it.
+    const QString report = pdfCopy(QStringLiteral("REPORT.PDF"));
+    drop({QUrl::fromLocalFile(report), QUrl::fromLocalFile(pdfCopy(QStringLiteral("b.pdf"))),
+          QUrl::fromLocalFile(pdfCopy(QStringLiteral("c.pdf")))});
+    ASSERT_TRUE(waitUntil([&] { return !_viewModel->books().isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(shelfNames(), QStringList{QStringLiteral("REPORT.PDF")});
+    EXPECT_EQ(_viewModel->books().first()->fileFormat, QStringLiteral("PDF"));
+
+    // Not a PDF by name: the format alert.
+    QFile text(_dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    drop({QUrl::fromLocalFile(text.fileName())});
+    AlertDialog* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("不支持的文件格式"));
+    EXPECT_EQ(alert->message(), QStringLiteral("只支持 PDF 文件格式。"));
+    closeAlert(alert);
+
+    // A web address and a folder add nothing.
+    drop({QUrl(QStringLiteral("https://example.org/a.pdf"))});
+    QDir(_dir.path()).mkdir(QStringLiteral("folder.pdf"));
+    drop({QUrl::fromLocalFile(_dir.filePath(QStringLiteral("folder.pdf")))});
+    QTest::qWait(100);
+    EXPECT_EQ(shelfNames(), QStringList{QStringLiteral("REPORT.PDF")});
+    EXPECT_EQ(openAlert(), nullptr);
+}
+
+TEST_F(HomeScreenTest, DragOverTheEmptyShelfShowsTheDropHintUntilItLeaves) {
+    BookshelfWidget* shelf = _screen->shelf();
+    EXPECT_FALSE(shelf->dropHint()->isVisible());
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.pdf"))});
+    QDragEnterEvent enter(shelf->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(shelf, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    EXPECT_TRUE(shelf->isDragOver());
+    EXPECT_TRUE(shelf->dropHint()->isVisible());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(shelf, &leave);
+    EXPECT_FALSE(shelf->isDragOver());
+    EXPECT_FALSE(shelf->dropHint()->isVisible());
+
+    QMimeData textOnly;
+    textOnly.setText(QStringLiteral("hello"));
+    QDragEnterEvent refused(shelf->rect().center(), Qt::CopyAction, &textOnly, Qt::LeftButton,
+                            Qt::NoModifier);
+    QApplication::sendEvent(shelf, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(HomeScreenTest, CardsFollowTheShelfOrderAndOpenTheirBookInATab) {
+    for (const char* name : {"b.pdf", "a.pdf", "c.pdf"})
+        drop({QUrl::fromLocalFile(pdfCopy(QString::fromUtf8(name)))});
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 3; }));
+    QList<BookCard*> cards = _screen->shelf()->cards();
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_EQ(cards[0]->accessibleName(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(cards[2]->accessibleName(), QStringLiteral("c.pdf"));
+    // Cells: at most 200 wide, 0.7 as wide as high, 16 apart.
+    EXPECT_LE(cards[0]->width(), BookshelfWidget::kMaxCellWidth);
+    EXPECT_NEAR(cards[0]->width(), cards[0]->height() * 0.7, 1.0);
+    EXPECT_EQ(cards[1]->x() - cards[0]->geometry().right() - 1, BookshelfWidget::kSpacing);
+
+    QTest::mouseClick(cards[1], Qt::LeftButton);
+    QTest::mouseClick(cards[1], Qt::LeftButton);
+    const TabController* tabs = NewTabbedViewController::_instance()->controller();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabs()[1].label, QStringLiteral("b.pdf"));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+
+    // All three files have equal content: one render serves every cover.
+    ASSERT_TRUE(waitUntil([&] {
+        return std::none_of(cards.begin(), cards.end(),
+                            [](BookCard* c) { return c->cover()->isLoading(); });
+    }));
+    EXPECT_EQ(_renders, 1);
+    for (BookCard* card : cards)
+        EXPECT_TRUE(card->cover()->hasPicture());
+}
+
+TEST_F(HomeScreenTest, SortMenuAndRailOpenWhatTheyName) {
+    QMenu* menu = _screen->sortMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("文件名"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("文件大小"));
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(_viewModel->sortOption(), SortOption::fileSize);
+    EXPECT_EQ(_screen->sortButton()->accessibleName(), QStringLiteral("排序方式"));
+
+    NavigationRail* rail = _screen->rail();
+    EXPECT_FALSE(rail->isExpanded());
+    QEnterEvent enter(QPointF(5, 100), QPointF(5, 100), QPointF(5, 100));
+    QApplication::sendEvent(rail->hotZone(), &enter);
+    EXPECT_TRUE(rail->isExpanded());
+    ASSERT_TRUE(waitUntil([&] { return rail->width() == NavigationRail::kExpandedWidth; }));
+    EXPECT_EQ(rail->buttons()[0]->accessibleName(), QStringLiteral("PDF 工具"));
+    EXPECT_EQ(rail->buttons()[1]->accessibleName(), QStringLiteral("设置"));
+    QTest::qWait(250);
+    QTest::mouseClick(rail->buttons()[1], Qt::LeftButton);
+    QTest::mouseClick(rail->buttons()[1], Qt::LeftButton);
+    const TabController* tabs = NewTabbedViewController::_instance()->controller();
+    EXPECT_EQ(tabs->count(), 2) << "a second press selects the open tab";
+    EXPECT_EQ(tabs->tabs()[1].label, QStringLiteral("设置"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(rail, &leave);
+    EXPECT_FALSE(rail->isExpanded());
+}
+
+} // namespace
