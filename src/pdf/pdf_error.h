@@ -5,16 +5,19 @@
 #include <stdexcept>
 
 // The one error type that leaves the engine facade. MuPDF's own errors are caught inside
-// src/pdf/ and rethrown as this, with a message fit to show to the user.
+// src/pdf/ and rethrown as this, with a message fit to show to the user; MuPDF's own words, for
+// logs and bug reports, are in detail().
 class PdfError : public std::runtime_error {
 public:
     enum class Kind { missingFile, notPdf, damaged, passwordProtected, pageOutOfRange, other };
 
-    PdfError(Kind kind, const QString& message);
+    PdfError(Kind kind, const QString& message, const QString& detail = {});
 
     Kind kind() const { return _kind; }
     QString message() const { return QString::fromUtf8(what()); }
+    QString detail() const { return _detail; }
 
 private:
     Kind _kind;
+    QString _detail;
 };

@@ -1,0 +1,148 @@
+#include "pdf/detail/document_core.h"
+
+namespace pdf_detail {
+
+DisplayListCache::DisplayListCache(int capacity)
+    : _capacity(capacity) {}
+
+DisplayListCache::~DisplayListCache() {
+    if (_lru.empty())
+        return;
+    fz_context* ctx = newContext();
+    clear(ctx);
+    fz_drop_context(ctx);
+}
+
+fz_display_list* DisplayListCache::obtain(fz_context* ctx, int pageIndex,
+                                          const std::function<fz_display_list*()>& build) {
+    {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            for (auto it = _lru.begin(); it != _lru.end(); ++it) {
+                if (it->first == pageIndex) {
+                    _lru.splice(_lru.begin(), _lru, it);
+                    return fz_keep_display_list(ctx, it->second);
+                }
+            }
+            if (!_building.count(pageIndex))
+                break;
+            _built.wait(lock);
+        }
+        _building.insert(pageIndex);
+    }
+    fz_display_list* list = nullptr;
+    try {
+        list = build();
+    } catch (...) {
+        std::lock_guard lock(_mutex);
+        _building.erase(pageIndex);
+        _built.notify_all();
+        throw;
+    }
+    std::lock_guard lock(_mutex);
+    _building.erase(pageIndex);
+    if (list)
+        _put(ctx, pageIndex, list);
+    _built.notify_all();
+    return list;
+}
+
+void DisplayListCache::_put(fz_context* ctx, int pageIndex, fz_display_list* list) {
+    _lru.emplace_front(pageIndex, fz_keep_display_list(ctx, list));
+    while (int(_lru.size()) > _capacity) {
+        fz_drop_display_list(ctx, _lru.back().second);
+        _lru.pop_back();
+    }
+}
+
+void DisplayListCache::clear(fz_context* ctx) {
+    std::lock_guard lock(_mutex);
+    for (auto& entry : _lru)
+        fz_drop_display_list(ctx, entry.second);
+    _lru.clear();
+}
+
+DocumentCore::~DocumentCore() {
+    // Display lists first: they may hold resources of the copies they were built from.
+    fz_context* ctx = newContext();
+    lists.clear(ctx);
+    fz_drop_context(ctx);
+}
+
+const PageSetup& DocumentCore::setup(int pageNumber) const {
+    if (pageNumber < 1 || pageNumber > pages.size())
+        throw PdfError(
+            PdfError::Kind::pageOutOfRange,
+            QStringLiteral("页码超出范围：%1（共 %2 页）").arg(pageNumber).arg(pages.size()));
+    return pages[pageNumber - 1];
+}
+
+DocumentCore::Lease::~Lease() {
+    if (_slot)
+        _core->giveBack(std::move(_slot));
+}
+
+DocumentCore::Lease DocumentCore::lease() {
+    {
+        std::lock_guard lock(_poolMutex);
+        if (!_free.empty()) {
+            std::unique_ptr<Slot> slot = std::move(_free.back());
+            _free.pop_back();
+            return Lease(*this, std::move(slot));
+        }
+    }
+    // Opening a further copy reads the trailer and xref again: a few milliseconds, once per
+    // level of concurrency the document ever sees.
+    std::unique_ptr<Slot> slot = openSlot(path);
+    std::lock_guard lock(_poolMutex);
+    ++_opened;
+    return Lease(*this, std::move(slot));
+}
+
+void DocumentCore::giveBack(std::unique_ptr<Slot> slot) {
+    std::lock_guard lock(_poolMutex);
+    _free.push_back(std::move(slot));
+}
+
+void DocumentCore::adopt(std::unique_ptr<Slot> slot) {
+    std::lock_guard lock(_poolMutex);
+    ++_opened;
+    _free.push_back(std::move(slot));
+}
+
+int DocumentCore::openedCopies() const {
+    std::lock_guard lock(_poolMutex);
+    return _opened;
+}
+
+std::shared_ptr<const PdfPageText> DocumentCore::cachedText(int pageNumber) {
+    std::lock_guard lock(_textMutex);
+    return _texts.value(pageNumber);
+}
+
+std::shared_ptr<const PdfPageText> DocumentCore::text(int pageNumber) {
+    const PageSetup& page = setup(pageNumber);
+    {
+        std::lock_guard lock(_textMutex);
+        if (auto it = _texts.constFind(pageNumber); it != _texts.constEnd()) {
+            _textOrder.removeOne(pageNumber);
+            _textOrder.append(pageNumber);
+            return *it;
+        }
+    }
+    std::shared_ptr<const PdfPageText> text;
+    {
+        Lease slot = lease();
+        text = extractText(*slot, page, pageNumber - 1);
+    }
+    std::lock_guard lock(_textMutex);
+    if (!_texts.contains(pageNumber)) {
+        _texts.insert(pageNumber, text);
+        _textOrder.append(pageNumber);
+        while (_textOrder.size() > textCacheSize)
+            _texts.remove(_textOrder.takeFirst());
+    }
+    return _texts.value(pageNumber);
+}
+
+} // namespace pdf_detail

@@ -1,0 +1,102 @@
+#pragma once
+
+// Private to src/pdf/: the inside of a PdfDocument, shared by the facade classes.
+
+#include "pdf/detail/mupdf_engine.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace pdf_detail {
+
+// Display lists of recently rendered pages, shared by all render workers: a page is
+// interpreted once and then rasterised at any zoom and for any tile by any thread.
+// Thread-safe. Lists are reference-counted by MuPDF; every function takes the calling thread's
+// context for the keep/drop calls.
+class DisplayListCache {
+public:
+    explicit DisplayListCache(int capacity);
+    ~DisplayListCache();
+
+    // The list of the page, built by `build` (with the caller's own document) when missing. When
+    // another thread is building the same page, waits for it instead of building it twice.
+    // The caller owns one reference to the result and drops it. Returns null when `build` does
+    // (the job was cancelled); rethrows what `build` throws.
+    fz_display_list* obtain(fz_context* ctx, int pageIndex,
+                            const std::function<fz_display_list*()>& build);
+    void clear(fz_context* ctx);
+
+private:
+    void _put(fz_context* ctx, int pageIndex, fz_display_list* list);
+
+    std::mutex _mutex;
+    std::condition_variable _built;
+    std::list<std::pair<int, fz_display_list*>> _lru; // most recent first
+    std::set<int> _building;
+    int _capacity;
+};
+
+struct DocumentCore {
+    QString path;
+    QString title;
+    QList<PageSetup> pages;
+
+    ~DocumentCore();
+
+    // The page's setup; throws PdfError(pageOutOfRange) for a number outside 1..pages.size().
+    const PageSetup& setup(int pageNumber) const;
+
+    // An opened copy of the file for the calling thread, back to the pool when the lease ends.
+    class Lease {
+    public:
+        Lease(DocumentCore& core, std::unique_ptr<Slot> slot)
+            : _core(&core)
+            , _slot(std::move(slot)) {}
+        Lease(Lease&&) = default;
+        ~Lease();
+        Slot& operator*() const { return *_slot; }
+        Slot* operator->() const { return _slot.get(); }
+
+    private:
+        DocumentCore* _core;
+        std::unique_ptr<Slot> _slot;
+    };
+    Lease lease();
+    void giveBack(std::unique_ptr<Slot> slot);
+    // Puts a copy opened elsewhere (the one open() read the page tree with) into the pool.
+    void adopt(std::unique_ptr<Slot> slot);
+    // How many copies of the file are open: the peak number of threads that used it at once.
+    int openedCopies() const;
+
+    // Page text with a small most-recently-used cache.
+    std::shared_ptr<const PdfPageText> text(int pageNumber);
+    // The cached text of the page, or null; does not load and does not touch the cache's order.
+    std::shared_ptr<const PdfPageText> cachedText(int pageNumber);
+
+    // The one copy that the shared-document render strategy interprets pages with.
+    std::mutex sharedMutex;
+    std::unique_ptr<Slot> sharedSlot;
+
+    DisplayListCache lists{16};
+
+private:
+    mutable std::mutex _poolMutex;
+    std::vector<std::unique_ptr<Slot>> _free;
+    int _opened = 0;
+
+    std::mutex _textMutex;
+    QHash<int, std::shared_ptr<const PdfPageText>> _texts;
+    QList<int> _textOrder; // most recent last
+    static constexpr int textCacheSize = 48;
+};
+
+} // namespace pdf_detail

@@ -1,0 +1,525 @@
+#include "pdf/detail/mupdf_engine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcMuPdf, "lekto.pdf.mupdf", QtWarningMsg)
+
+namespace pdf_detail {
+
+namespace {
+
+// MuPDF's documented locking: one mutex per lock number, shared by every cloned context.
+std::mutex g_locks[FZ_LOCK_MAX];
+void lockFn(void*, int lock) {
+    g_locks[lock].lock();
+}
+void unlockFn(void*, int lock) {
+    g_locks[lock].unlock();
+}
+
+// Broken files make MuPDF talk a lot; keep it out of the console unless asked for
+// (QT_LOGGING_RULES="lekto.pdf.mupdf.debug=true").
+void warningCallback(void*, const char* message) {
+    qCDebug(lcMuPdf, "warning: %s", message);
+}
+void errorCallback(void*, const char* message) {
+    qCDebug(lcMuPdf, "error: %s", message);
+}
+
+std::mutex g_cloneMutex;
+
+fz_context* baseContext() {
+    // Lives as long as the process: clones may be dropped during static destruction.
+    static fz_context* base = [] {
+        fz_locks_context locks{nullptr, lockFn, unlockFn};
+        fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+        if (ctx) {
+            fz_set_warning_callback(ctx, warningCallback, nullptr);
+            fz_set_error_callback(ctx, errorCallback, nullptr);
+        }
+        return ctx;
+    }();
+    return base;
+}
+
+// A MuPDF failure, copied out of the fz_catch block into plain memory.
+struct Failure {
+    bool failed = false;
+    int code = 0;
+    char message[512] = {};
+    void capture(fz_context* ctx) {
+        failed = true;
+        code = fz_caught(ctx);
+        std::snprintf(message, sizeof message, "%s", fz_caught_message(ctx));
+    }
+    QString detail() const { return QString::fromUtf8(message); }
+};
+
+[[noreturn]] void raise(PdfError::Kind kind, const QString& message, const Failure& failure) {
+    throw PdfError(kind, message, failure.detail());
+}
+
+QString pageError(int pageIndex) {
+    return QStringLiteral("第 %1 页已损坏，无法读取").arg(pageIndex + 1);
+}
+
+QTransform toQt(fz_matrix m, QPointF origin) {
+    return QTransform(m.a, m.b, m.c, m.d, m.e - origin.x(), m.f - origin.y());
+}
+
+int normaliseRotation(int rotate) {
+    // The same snapping MuPDF applies to /Rotate.
+    if (rotate < 0)
+        rotate = 360 - ((-rotate) % 360);
+    if (rotate >= 360)
+        rotate %= 360;
+    rotate = 90 * ((rotate + 45) / 90);
+    return rotate >= 360 ? 0 : rotate;
+}
+
+fz_matrix pageToImage(const PageSetup& page, double scale) {
+    return fz_concat(fz_translate(float(-page.origin.x()), float(-page.origin.y())),
+                     fz_scale(float(scale), float(scale)));
+}
+
+QRect targetArea(const PageSetup& page, const RenderTarget& target) {
+    const QRect full = fullImageRect(page, target.scale);
+    const QRect area = target.tile.isNull() ? full : (target.tile & full);
+    if (area.isEmpty())
+        throw PdfError(PdfError::Kind::other, QStringLiteral("渲染区域为空"));
+    return area;
+}
+
+QImage newImage(const QRect& area) {
+    QImage image(area.size(), QImage::Format_RGB32);
+    if (image.isNull())
+        throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足，无法渲染页面"));
+    return image;
+}
+
+// Draws into the image's own pixels: MuPDF's BGRA with alpha is QImage's RGB32 on
+// little-endian machines, so no copy is needed.
+void drawInto(fz_context* ctx, QImage& image, const QRect& area, fz_page* page,
+              fz_display_list* list, fz_matrix ctm, fz_cookie* cookie, Failure& failure) {
+    const fz_irect bbox{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    unsigned char* samples = image.bits();
+    fz_pixmap* pix = nullptr;
+    fz_device* dev = nullptr;
+    fz_var(pix);
+    fz_var(dev);
+    fz_try(ctx) {
+        pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), bbox, nullptr, 1, samples);
+        fz_clear_pixmap_with_value(ctx, pix, 255);
+        dev = fz_new_draw_device(ctx, fz_identity, pix);
+        if (list)
+            fz_run_display_list(ctx, list, dev, ctm, fz_rect_from_irect(bbox), cookie);
+        else
+            fz_run_page(ctx, page, dev, ctm, cookie);
+        fz_close_device(ctx, dev);
+    }
+    fz_always(ctx) {
+        fz_drop_device(ctx, dev);
+        fz_drop_pixmap(ctx, pix);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+}
+
+} // namespace
+
+fz_context* newContext() {
+    fz_context* ctx = nullptr;
+    {
+        std::lock_guard lock(g_cloneMutex);
+        if (fz_context* base = baseContext())
+            ctx = fz_clone_context(base);
+    }
+    if (!ctx)
+        throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足，无法打开 PDF 引擎"));
+    fz_set_warning_callback(ctx, warningCallback, nullptr);
+    fz_set_error_callback(ctx, errorCallback, nullptr);
+    return ctx;
+}
+
+Slot::~Slot() {
+    if (doc)
+        fz_drop_document(ctx, &doc->super);
+    if (ctx)
+        fz_drop_context(ctx);
+}
+
+std::unique_ptr<Slot> openSlot(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw PdfError(PdfError::Kind::missingFile, QStringLiteral("找不到文件：%1").arg(path));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw PdfError(PdfError::Kind::missingFile,
+                           QStringLiteral("无法读取文件：%1").arg(path), file.errorString());
+        // Readers accept the header anywhere in the first kilobyte; so do we.
+        if (!file.read(1024).contains("%PDF"))
+            throw PdfError(PdfError::Kind::notPdf,
+                           QStringLiteral("不是 PDF 文件：%1").arg(info.fileName()));
+    }
+
+    auto slot = std::make_unique<Slot>();
+    slot->ctx = newContext();
+    fz_context* ctx = slot->ctx;
+    const QByteArray native = QFile::encodeName(path);
+    const char* cpath = native.constData();
+    pdf_document* doc = nullptr;
+    int needsPassword = 0;
+    Failure failure;
+    fz_var(doc);
+    fz_var(cpath);
+    fz_var(needsPassword);
+    fz_try(ctx) {
+        doc = pdf_open_document(ctx, cpath);
+        needsPassword = pdf_needs_password(ctx, doc);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    slot->doc = doc;
+    if (failure.failed)
+        raise(PdfError::Kind::damaged,
+              QStringLiteral("PDF 文件已损坏，无法打开：%1").arg(info.fileName()), failure);
+    if (needsPassword)
+        throw PdfError(PdfError::Kind::passwordProtected,
+                       QStringLiteral("PDF 文件受密码保护：%1").arg(info.fileName()));
+    return slot;
+}
+
+int countPages(Slot& slot) {
+    fz_context* ctx = slot.ctx;
+    int n = 0;
+    Failure failure;
+    fz_var(n);
+    fz_try(ctx) {
+        n = pdf_count_pages(ctx, slot.doc);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    if (failure.failed)
+        raise(PdfError::Kind::damaged, QStringLiteral("PDF 文件已损坏，无法读取页面"), failure);
+    return n;
+}
+
+QList<PageSetup> loadPageSetups(Slot& slot, int n) {
+    fz_context* ctx = slot.ctx;
+    // With the page tree loaded, looking a page up is a table access instead of a tree walk.
+    fz_try(ctx) {
+        pdf_load_page_tree(ctx, slot.doc);
+    }
+    fz_catch(ctx) {
+        fz_warn(ctx, "cannot load page tree: %s", fz_caught_message(ctx));
+    }
+
+    QList<PageSetup> out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        fz_rect box = fz_empty_rect;
+        fz_matrix ctm = fz_identity;
+        int rotate = 0;
+        Failure failure;
+        fz_var(i);
+        fz_var(rotate);
+        fz_try(ctx) {
+            pdf_obj* obj = pdf_lookup_page_obj(ctx, slot.doc, i);
+            pdf_page_obj_transform(ctx, obj, &box, &ctm);
+            rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, obj, PDF_NAME(Rotate)));
+        }
+        fz_catch(ctx) {
+            failure.capture(ctx);
+        }
+        PageSetup setup;
+        if (failure.failed) {
+            // A page we cannot even size: show it as an empty Letter page; rendering it will
+            // report the error.
+            box = fz_make_rect(0, 0, 612, 792);
+            ctm = fz_make_matrix(1, 0, 0, -1, 0, 792);
+            rotate = 0;
+            setup.broken = true;
+        }
+        const fz_rect bounds = fz_transform_rect(box, ctm);
+        setup.origin = QPointF(bounds.x0, bounds.y0);
+        setup.geometry.pageNumber = i + 1;
+        setup.geometry.size = QSizeF(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0);
+        setup.geometry.rotation = normaliseRotation(rotate);
+        setup.geometry.spaceToUnits = toQt(ctm, setup.origin);
+        out.append(setup);
+    }
+    return out;
+}
+
+QString metadata(Slot& slot, const char* key) {
+    fz_context* ctx = slot.ctx;
+    char buffer[1024] = {};
+    int length = -1;
+    fz_var(length);
+    fz_try(ctx) {
+        length = fz_lookup_metadata(ctx, &slot.doc->super, key, buffer, sizeof buffer);
+    }
+    fz_catch(ctx) {
+        length = -1;
+    }
+    return length > 0 ? QString::fromUtf8(buffer) : QString();
+}
+
+namespace {
+
+std::optional<PdfDestination> destination(const QList<PageSetup>& pages, int pageIndex, float x,
+                                          float y) {
+    if (pageIndex < 0 || pageIndex >= pages.size())
+        return std::nullopt;
+    const QPointF origin = pages[pageIndex].origin;
+    PdfDestination dest;
+    dest.pageNumber = pageIndex + 1;
+    dest.point = QPointF(std::isnan(x) ? x : x - origin.x(), std::isnan(y) ? y : y - origin.y());
+    return dest;
+}
+
+void convertOutline(fz_context* ctx, const fz_outline* node, const QList<PageSetup>& pages,
+                    QList<PdfOutlineNode>& out, int depth) {
+    for (; node; node = node->next) {
+        PdfOutlineNode item;
+        item.title = QString::fromUtf8(node->title ? node->title : "").simplified();
+        // An entry without a URI is a heading without a target.
+        if (node->uri && fz_is_external_link(ctx, node->uri))
+            item.url = QString::fromUtf8(node->uri);
+        else if (node->uri)
+            item.destination = destination(pages, node->page.page, node->x, node->y);
+        // Outlines of broken files can be cyclic in theory; MuPDF cuts cycles, we cap depth too.
+        if (node->down && depth < 64)
+            convertOutline(ctx, node->down, pages, item.children, depth + 1);
+        out.append(std::move(item));
+    }
+}
+
+} // namespace
+
+QList<PdfOutlineNode> loadOutline(Slot& slot, const QList<PageSetup>& pages) {
+    fz_context* ctx = slot.ctx;
+    fz_outline* outline = nullptr;
+    Failure failure;
+    fz_var(outline);
+    fz_try(ctx) {
+        outline = fz_load_outline(ctx, &slot.doc->super);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    QList<PdfOutlineNode> out;
+    if (failure.failed) {
+        // A broken outline is no reason to refuse the document: show none.
+        qCDebug(lcMuPdf, "outline: %s", failure.message);
+        return out;
+    }
+    convertOutline(ctx, outline, pages, out, 0);
+    fz_drop_outline(ctx, outline);
+    return out;
+}
+
+QList<PdfLink> loadLinks(Slot& slot, const QList<PageSetup>& pages, int pageIndex) {
+    fz_context* ctx = slot.ctx;
+    fz_page* page = nullptr;
+    fz_link* links = nullptr;
+    Failure failure;
+    fz_var(page);
+    fz_var(links);
+    fz_try(ctx) {
+        page = fz_load_page(ctx, &slot.doc->super, pageIndex);
+        links = fz_load_links(ctx, page);
+    }
+    fz_always(ctx) {
+        fz_drop_page(ctx, page);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    if (failure.failed)
+        raise(PdfError::Kind::damaged, pageError(pageIndex), failure);
+
+    QList<PdfLink> out;
+    const QPointF origin = pages[pageIndex].origin;
+    for (fz_link* link = links; link; link = link->next) {
+        PdfLink item;
+        item.rect = QRectF(QPointF(link->rect.x0, link->rect.y0) - origin,
+                           QPointF(link->rect.x1, link->rect.y1) - origin)
+                        .normalized();
+        if (!link->uri) {
+            out.append(item);
+            continue;
+        }
+        if (fz_is_external_link(ctx, link->uri)) {
+            item.url = QString::fromUtf8(link->uri);
+        } else {
+            const char* uri = link->uri;
+            fz_location location{0, -1};
+            float x = NAN;
+            float y = NAN;
+            fz_var(link);
+            fz_var(location);
+            fz_try(ctx) {
+                location = fz_resolve_link(ctx, &slot.doc->super, uri, &x, &y);
+            }
+            fz_catch(ctx) {
+                location.page = -1;
+            }
+            item.destination = destination(pages, location.page, x, y);
+        }
+        out.append(item);
+    }
+    fz_drop_link(ctx, links);
+    return out;
+}
+
+std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& setup, int pageIndex) {
+    fz_context* ctx = slot.ctx;
+    fz_page* page = nullptr;
+    fz_stext_page* stext = nullptr;
+    Failure failure;
+    fz_stext_options options{};
+    // Characters outside the crop box are not on the page the user sees.
+    options.flags = FZ_STEXT_MEDIABOX_CLIP;
+    fz_var(page);
+    fz_var(stext);
+    fz_try(ctx) {
+        page = fz_load_page(ctx, &slot.doc->super, pageIndex);
+        stext = fz_new_stext_page_from_page(ctx, page, &options);
+    }
+    fz_always(ctx) {
+        fz_drop_page(ctx, page);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    if (failure.failed)
+        raise(PdfError::Kind::damaged, pageError(pageIndex), failure);
+
+    QString text;
+    QList<QRectF> boxes;
+    QList<PdfPageText::Line> lines;
+    const QPointF origin = setup.origin;
+    for (fz_stext_block* block = stext->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+            if (!lines.isEmpty()) {
+                text.append(QLatin1Char('\n'));
+                boxes.append(QRectF());
+            }
+            PdfPageText::Line entry;
+            entry.start = int(text.size());
+            QRectF lineBounds;
+            for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
+                const fz_rect r = fz_rect_from_quad(ch->quad);
+                const QRectF box =
+                    QRectF(QPointF(r.x0, r.y0) - origin, QPointF(r.x1, r.y1) - origin).normalized();
+                const char32_t c = (ch->c >= 0 && ch->c <= 0x10FFFF) ? char32_t(ch->c) : 0xFFFD;
+                const int units = QChar::requiresSurrogates(c) ? 2 : 1;
+                text.append(QString::fromUcs4(&c, 1));
+                for (int k = 0; k < units; ++k)
+                    boxes.append(box);
+                if (!box.isEmpty())
+                    lineBounds = lineBounds.isNull() ? box : lineBounds.united(box);
+            }
+            entry.end = int(text.size());
+            entry.bounds = lineBounds;
+            lines.append(entry);
+        }
+    }
+    fz_drop_stext_page(ctx, stext);
+    return std::make_shared<const PdfPageText>(setup.geometry, std::move(text), std::move(boxes),
+                                               std::move(lines));
+}
+
+QRect fullImageRect(const PageSetup& page, double scale) {
+    // A hair of tolerance so that 595.2756 * 1.0 does not grow a column of one stray pixel.
+    const int w = std::max(1, int(std::ceil(page.geometry.size.width() * scale - 0.01)));
+    const int h = std::max(1, int(std::ceil(page.geometry.size.height() * scale - 0.01)));
+    return QRect(0, 0, w, h);
+}
+
+QImage renderDirect(Slot& slot, const PageSetup& setup, int pageIndex, const RenderTarget& target,
+                    fz_cookie* cookie) {
+    fz_context* ctx = slot.ctx;
+    const QRect area = targetArea(setup, target);
+    QImage image = newImage(area);
+    fz_page* page = nullptr;
+    Failure failure;
+    fz_var(page);
+    fz_try(ctx) {
+        page = fz_load_page(ctx, &slot.doc->super, pageIndex);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    if (!failure.failed)
+        drawInto(ctx, image, area, page, nullptr, pageToImage(setup, target.scale), cookie,
+                 failure);
+    fz_drop_page(ctx, page);
+    if (cookie && cookie->abort)
+        return QImage();
+    if (failure.failed)
+        raise(PdfError::Kind::damaged, pageError(pageIndex), failure);
+    return image;
+}
+
+fz_display_list* buildDisplayList(Slot& slot, int pageIndex, fz_cookie* cookie) {
+    fz_context* ctx = slot.ctx;
+    fz_page* page = nullptr;
+    fz_display_list* list = nullptr;
+    fz_device* dev = nullptr;
+    Failure failure;
+    fz_var(page);
+    fz_var(list);
+    fz_var(dev);
+    fz_try(ctx) {
+        page = fz_load_page(ctx, &slot.doc->super, pageIndex);
+        list = fz_new_display_list(ctx, fz_bound_page(ctx, page));
+        dev = fz_new_list_device(ctx, list);
+        fz_run_page(ctx, page, dev, fz_identity, cookie);
+        fz_close_device(ctx, dev);
+    }
+    fz_always(ctx) {
+        fz_drop_device(ctx, dev);
+        fz_drop_page(ctx, page);
+    }
+    fz_catch(ctx) {
+        fz_drop_display_list(ctx, list);
+        list = nullptr;
+        failure.capture(ctx);
+    }
+    if (cookie && cookie->abort) {
+        fz_drop_display_list(ctx, list);
+        return nullptr;
+    }
+    if (failure.failed)
+        raise(PdfError::Kind::damaged, pageError(pageIndex), failure);
+    return list;
+}
+
+QImage rasterise(fz_context* ctx, fz_display_list* list, const PageSetup& setup,
+                 const RenderTarget& target, fz_cookie* cookie) {
+    const QRect area = targetArea(setup, target);
+    QImage image = newImage(area);
+    Failure failure;
+    drawInto(ctx, image, area, nullptr, list, pageToImage(setup, target.scale), cookie, failure);
+    if (cookie && cookie->abort)
+        return QImage();
+    if (failure.failed)
+        raise(PdfError::Kind::damaged, pageError(setup.geometry.pageNumber - 1), failure);
+    return image;
+}
+
+} // namespace pdf_detail

@@ -1,0 +1,84 @@
+#pragma once
+
+// Private to src/pdf/: the only header that includes MuPDF. Everything here is called by the
+// facade classes; nothing of it appears in a public header.
+//
+// Rules kept by every function in mupdf_engine.cpp:
+//  - Each fz_try block touches only plain C values; no C++ object with a destructor is created
+//    inside it (a longjmp would skip the destructor), and no C++ exception is thrown inside it.
+//  - MuPDF failures are copied into an EngineFailure and turned into PdfError after the block.
+//  - An fz_context is used by one thread at a time.
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include "pdf/pdf_error.h"
+#include "pdf/pdf_geometry.h"
+#include "pdf/pdf_page_text.h"
+#include "pdf/pdf_types.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+namespace pdf_detail {
+
+// A fresh clone of the process-wide MuPDF context (shared store, glyph cache and locks).
+// The caller owns it and frees it with fz_drop_context.
+fz_context* newContext();
+
+// One opened copy of a document with the context that uses it. A slot is used by one thread at
+// a time; the document pool hands slots out (see PdfDocument::Impl).
+struct Slot {
+    fz_context* ctx = nullptr;
+    pdf_document* doc = nullptr;
+    Slot() = default;
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot();
+};
+
+// Opens the file; throws PdfError (missingFile, notPdf, damaged, passwordProtected).
+std::unique_ptr<Slot> openSlot(const QString& path);
+
+struct PageSetup {
+    PdfPageGeometry geometry;
+    QPointF
+        origin; // top-left of the page in MuPDF's page coordinates (page units = these - origin)
+    bool broken = false;
+};
+
+int countPages(Slot& slot);                         // throws PdfError
+QList<PageSetup> loadPageSetups(Slot& slot, int n); // never throws for a single broken page
+QString metadata(Slot& slot, const char* key);      // empty when absent
+
+QList<PdfOutlineNode> loadOutline(Slot& slot, const QList<PageSetup>& pages);
+QList<PdfLink> loadLinks(Slot& slot, const QList<PageSetup>& pages, int pageIndex);
+
+std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& page, int pageIndex);
+
+// Where a rendered image goes: `scale` image pixels per page unit, and the part of the whole
+// page image to draw (a null tile means the whole page).
+struct RenderTarget {
+    double scale = 1.0;
+    QRect tile;
+};
+QRect fullImageRect(const PageSetup& page, double scale);
+
+// Renders straight from the page (the page is interpreted each time). Returns a null image
+// when cancelled through the cookie; throws PdfError on other failures.
+QImage renderDirect(Slot& slot, const PageSetup& page, int pageIndex, const RenderTarget& target,
+                    fz_cookie* cookie);
+
+// A display list of a page: interpreted once, rasterised any number of times by any context.
+fz_display_list* buildDisplayList(Slot& slot, int pageIndex, fz_cookie* cookie); // throws
+QImage rasterise(fz_context* ctx, fz_display_list* list, const PageSetup& page,
+                 const RenderTarget& target, fz_cookie* cookie);
+
+} // namespace pdf_detail

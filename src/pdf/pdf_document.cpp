@@ -1,0 +1,101 @@
+#include "pdf/pdf_document.h"
+
+#include "pdf/detail/document_core.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+using pdf_detail::DocumentCore;
+
+PdfDocument::PdfDocument(std::unique_ptr<DocumentCore> core)
+    : _core(std::move(core)) {}
+
+PdfDocument::~PdfDocument() = default;
+
+std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path) {
+    auto core = std::make_unique<DocumentCore>();
+    core->path = path;
+    std::unique_ptr<pdf_detail::Slot> slot = pdf_detail::openSlot(path);
+    const int count = pdf_detail::countPages(*slot);
+    if (count <= 0)
+        throw PdfError(PdfError::Kind::damaged, QStringLiteral("PDF 文件没有可显示的页面"));
+    core->pages = pdf_detail::loadPageSetups(*slot, count);
+    core->title = pdf_detail::metadata(*slot, FZ_META_INFO_TITLE);
+    core->adopt(std::move(slot));
+    return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(core)));
+}
+
+QString PdfDocument::path() const {
+    return _core->path;
+}
+
+QString PdfDocument::title() const {
+    return _core->title;
+}
+
+int PdfDocument::pageCount() const {
+    return int(_core->pages.size());
+}
+
+const PdfPageGeometry& PdfDocument::page(int pageNumber) const {
+    return _core->setup(pageNumber).geometry;
+}
+
+QList<QSizeF> PdfDocument::pageSizes() const {
+    QList<QSizeF> out;
+    out.reserve(_core->pages.size());
+    for (const pdf_detail::PageSetup& setup : _core->pages)
+        out.append(setup.geometry.size);
+    return out;
+}
+
+bool PdfDocument::isPageBroken(int pageNumber) const {
+    return _core->setup(pageNumber).broken;
+}
+
+QList<PdfOutlineNode> PdfDocument::outline() const {
+    DocumentCore::Lease slot = _core->lease();
+    return pdf_detail::loadOutline(*slot, _core->pages);
+}
+
+QList<PdfLink> PdfDocument::links(int pageNumber) const {
+    _core->setup(pageNumber);
+    DocumentCore::Lease slot = _core->lease();
+    return pdf_detail::loadLinks(*slot, _core->pages, pageNumber - 1);
+}
+
+std::shared_ptr<const PdfPageText> PdfDocument::pageText(int pageNumber) const {
+    return _core->text(pageNumber);
+}
+
+QImage PdfDocument::renderPage(int pageNumber, double scale, double devicePixelRatio,
+                               const QRect& tile) const {
+    const pdf_detail::PageSetup& setup = _core->setup(pageNumber);
+    if (!(scale > 0) || !(devicePixelRatio > 0))
+        throw PdfError(PdfError::Kind::other, QStringLiteral("无效的缩放比例"));
+    DocumentCore::Lease slot = _core->lease();
+    QImage image = pdf_detail::renderDirect(*slot, setup, pageNumber - 1,
+                                            {scale * devicePixelRatio, tile}, nullptr);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+QImage PdfDocument::renderCover(int width) const {
+    const QSizeF size = pageSize(1);
+    width = std::max(1, width);
+    const double scale = width / size.width();
+    const int height = std::max(1, int(width * size.height() / size.width()));
+    return renderPage(1, scale, 1.0, QRect(0, 0, width, height));
+}
+
+QString PdfDocument::fileMd5(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PdfError(PdfError::Kind::missingFile, QStringLiteral("无法读取文件：%1").arg(path),
+                       file.errorString());
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        throw PdfError(PdfError::Kind::missingFile, QStringLiteral("无法读取文件：%1").arg(path),
+                       file.errorString());
+    return QString::fromLatin1(hash.result().toHex());
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "pdf/pdf_error.h"
+#include "pdf/pdf_geometry.h"
+#include "pdf/pdf_page_text.h"
+#include "pdf/pdf_types.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+namespace pdf_detail {
+struct DocumentCore;
+}
+
+// An open PDF file.
+//
+// Ownership: made by open() and shared through std::shared_ptr; the render service, the text
+// searcher and the views that use the document each hold a reference, and the file's handles
+// close when the last one goes. The file is read in place and never written.
+//
+// Threads: every method may be called from any thread, also at the same time. Calls do not queue
+// behind each other: each concurrent caller gets its own opened copy of the file from a small
+// pool (MuPDF allows one thread per opened document), so a thumbnail render on one thread and a
+// text extraction on another run in parallel. Methods that read pages (text, links, rendering)
+// block for as long as MuPDF needs, from under a millisecond to a few hundred for a heavy page:
+// call them from a worker (QtConcurrent::run, the render service, the text searcher), not from the
+// UI thread. pageCount() and the page geometry are read once at open() and cost nothing.
+//
+// Page numbers are 1-based everywhere; a number outside 1..pageCount() throws
+// PdfError(pageOutOfRange). Other failures throw PdfError with a message fit for the user.
+class PdfDocument {
+public:
+    // Opens the file and reads every page's size and rotation (about 10 ms for a 1300-page
+    // manual). Throws PdfError: missingFile, notPdf, damaged (also for a file without pages) or
+    // passwordProtected.
+    static std::shared_ptr<PdfDocument> open(const QString& path);
+
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    QString path() const;
+    QString title() const; // the document information's title; often empty
+    int pageCount() const;
+
+    const PdfPageGeometry& page(int pageNumber) const;
+    QSizeF pageSize(int pageNumber) const { return page(pageNumber).size; }
+    QList<QSizeF> pageSizes() const;
+    // Whether MuPDF could not even read the page's size; such a page shows as a blank Letter page.
+    bool isPageBroken(int pageNumber) const;
+
+    // The outline tree; empty when the document has none or it is unreadable.
+    QList<PdfOutlineNode> outline() const;
+    QList<PdfLink> links(int pageNumber) const;
+
+    // The page's text with character boxes. Recently used pages are cached, so asking again for
+    // a visible page is cheap; the returned object stays valid for as long as it is held.
+    std::shared_ptr<const PdfPageText> pageText(int pageNumber) const;
+
+    // Renders the page (with its annotations) on white. `scale` is view pixels per page unit
+    // (the zoom), `devicePixelRatio` image pixels per view pixel; the image is
+    // ceil(size * scale * devicePixelRatio) pixels and carries that device pixel ratio. `tile`
+    // selects a part of that whole-page image, in its pixels; a null tile renders the whole
+    // page. Format RGB32.
+    QImage renderPage(int pageNumber, double scale, double devicePixelRatio = 1.0,
+                      const QRect& tile = {}) const;
+    // A cover: page 1 scaled to `width` pixels, as high as width * height / page width truncated.
+    QImage renderCover(int width = 200) const;
+
+    // The MD5 of the whole file as 32 lower-case hexadecimal digits (the book's identity).
+    // Reads the file in chunks; throws PdfError(missingFile) when it cannot be read. Any thread.
+    static QString fileMd5(const QString& path);
+
+    // For the engine's own classes.
+    pdf_detail::DocumentCore& core() const { return *_core; }
+
+private:
+    explicit PdfDocument(std::unique_ptr<pdf_detail::DocumentCore> core);
+    std::unique_ptr<pdf_detail::DocumentCore> _core;
+};

@@ -1,0 +1,353 @@
+#include "pdf/pdf_render_service.h"
+
+#include "pdf/detail/document_core.h"
+
+#include <QHash>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using pdf_detail::DocumentCore;
+
+namespace {
+
+struct Job {
+    quint64 id = 0;
+    quint64 order = 0;
+    PdfRenderRequest request;
+    fz_cookie cookie{};
+};
+
+// What identifies an image in the cache: page, pixels per page unit (to 1/10000) and tile.
+struct CacheKey {
+    int page = 0;
+    qint64 pixelScale = 0;
+    QRect tile;
+    friend bool operator==(const CacheKey&, const CacheKey&) = default;
+};
+
+size_t qHash(const CacheKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.page, key.pixelScale, key.tile.x(), key.tile.y(), key.tile.width(),
+                      key.tile.height());
+}
+
+CacheKey keyOf(const PdfRenderRequest& r) {
+    return {r.pageNumber, qint64(std::llround(r.scale * r.devicePixelRatio * 10000.0)), r.tile};
+}
+
+// Images by key, least recently used dropped first once over the byte budget. UI thread only.
+class ImageCache {
+public:
+    explicit ImageCache(qint64 budget)
+        : _budget(budget) {}
+
+    QImage find(const CacheKey& key) {
+        auto it = _index.find(key);
+        if (it == _index.end())
+            return QImage();
+        _order.splice(_order.begin(), _order, *it);
+        return (*it)->second;
+    }
+
+    QImage findConst(const CacheKey& key) const {
+        auto it = _index.constFind(key);
+        return it == _index.constEnd() ? QImage() : (*it)->second;
+    }
+
+    void insert(const CacheKey& key, const QImage& image) {
+        if (image.sizeInBytes() > _budget)
+            return;
+        remove(key);
+        _order.emplace_front(key, image);
+        _index.insert(key, _order.begin());
+        _bytes += image.sizeInBytes();
+        while (_bytes > _budget && !_order.empty())
+            remove(_order.back().first);
+    }
+
+    void remove(const CacheKey& key) {
+        auto it = _index.find(key);
+        if (it == _index.end())
+            return;
+        _bytes -= (*it)->second.sizeInBytes();
+        _order.erase(*it);
+        _index.erase(it);
+    }
+
+    QImage bestWholePage(int page) const {
+        QImage best;
+        for (const auto& [key, image] : _order)
+            if (key.page == page && key.tile.isNull() && image.width() > best.width())
+                best = image;
+        return best;
+    }
+
+    qint64 bytes() const { return _bytes; }
+    void clear() {
+        _order.clear();
+        _index.clear();
+        _bytes = 0;
+    }
+
+private:
+    using Entry = std::pair<CacheKey, QImage>;
+    std::list<Entry> _order; // most recent first
+    QHash<CacheKey, std::list<Entry>::iterator> _index;
+    qint64 _bytes = 0;
+    qint64 _budget;
+};
+
+} // namespace
+
+struct PdfRenderService::Private {
+    std::shared_ptr<PdfDocument> document;
+    Options options;
+    ImageCache cache;
+    quint64 nextId = 0;
+    QHash<quint64, PdfRenderRequest> live; // UI thread: requests whose result is still owed
+
+    // Shared with the workers.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<std::shared_ptr<Job>> queue;
+    std::vector<std::shared_ptr<Job>> running;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+
+    Private(std::shared_ptr<PdfDocument> doc, Options opts)
+        : document(std::move(doc))
+        , options(opts)
+        , cache(opts.cacheBytes) {}
+
+    // Removes a queued job or aborts a running one. Caller holds `mutex`.
+    void dropJob(quint64 id) {
+        auto queued = std::find_if(queue.begin(), queue.end(),
+                                   [id](const auto& job) { return job->id == id; });
+        if (queued != queue.end()) {
+            queue.erase(queued);
+            return;
+        }
+        for (const auto& job : running)
+            if (job->id == id)
+                job->cookie.abort = 1;
+    }
+
+    std::shared_ptr<Job> nextJob() {
+        auto best = std::min_element(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
+            return std::pair(int(a->request.priority), a->order) <
+                   std::pair(int(b->request.priority), b->order);
+        });
+        std::shared_ptr<Job> job = *best;
+        queue.erase(best);
+        running.push_back(job);
+        return job;
+    }
+
+    QImage render(fz_context* ctx, Job& job) {
+        DocumentCore& core = document->core();
+        const PdfRenderRequest& r = job.request;
+        const pdf_detail::PageSetup& setup = core.setup(r.pageNumber);
+        const int index = r.pageNumber - 1;
+        const pdf_detail::RenderTarget target{r.scale * r.devicePixelRatio, r.tile};
+        fz_cookie* cookie = &job.cookie;
+
+        if (options.strategy == PdfRenderStrategy::direct) {
+            DocumentCore::Lease slot = core.lease();
+            return pdf_detail::renderDirect(*slot, setup, index, target, cookie);
+        }
+        fz_display_list* list = core.lists.obtain(ctx, index, [&]() -> fz_display_list* {
+            if (options.strategy == PdfRenderStrategy::sharedDocument) {
+                std::lock_guard lock(core.sharedMutex);
+                if (!core.sharedSlot)
+                    core.sharedSlot = pdf_detail::openSlot(core.path);
+                return pdf_detail::buildDisplayList(*core.sharedSlot, index, cookie);
+            }
+            DocumentCore::Lease slot = core.lease();
+            return pdf_detail::buildDisplayList(*slot, index, cookie);
+        });
+        if (!list)
+            return QImage();
+        QImage image;
+        try {
+            image = pdf_detail::rasterise(ctx, list, setup, target, cookie);
+        } catch (...) {
+            fz_drop_display_list(ctx, list);
+            throw;
+        }
+        fz_drop_display_list(ctx, list);
+        return image;
+    }
+
+    void work(PdfRenderService* service) {
+        fz_context* ctx = nullptr;
+        try {
+            ctx = pdf_detail::newContext();
+        } catch (const PdfError&) {
+        }
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping)
+                    break;
+                job = nextJob();
+            }
+            PdfRenderResult result;
+            result.id = job->id;
+            result.request = job->request;
+            try {
+                if (!ctx)
+                    throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足，无法渲染页面"));
+                result.image = render(ctx, *job);
+            } catch (const PdfError& e) {
+                result.error = e.message();
+            } catch (const std::exception& e) {
+                result.error = QString::fromUtf8(e.what());
+            }
+            bool aborted;
+            {
+                std::lock_guard lock(mutex);
+                running.erase(std::find(running.begin(), running.end(), job));
+                aborted = job->cookie.abort != 0;
+            }
+            if (aborted)
+                continue;
+            result.image.setDevicePixelRatio(result.request.devicePixelRatio);
+            QMetaObject::invokeMethod(
+                service, [service, result] { service->_deliver(result); }, Qt::QueuedConnection);
+        }
+        if (ctx)
+            fz_drop_context(ctx);
+    }
+};
+
+PdfRenderService::PdfRenderService(std::shared_ptr<PdfDocument> document, QObject* parent)
+    : PdfRenderService(std::move(document), Options{}, parent) {}
+
+PdfRenderService::PdfRenderService(std::shared_ptr<PdfDocument> document, Options options,
+                                   QObject* parent)
+    : QObject(parent) {
+    if (options.workers <= 0)
+        options.workers = std::clamp(QThread::idealThreadCount(), 1, 4);
+    _d = std::make_unique<Private>(std::move(document), options);
+    for (int i = 0; i < options.workers; ++i)
+        _d->threads.emplace_back([this] { _d->work(this); });
+}
+
+PdfRenderService::~PdfRenderService() {
+    {
+        std::lock_guard lock(_d->mutex);
+        _d->stopping = true;
+        _d->queue.clear();
+        for (const auto& job : _d->running)
+            job->cookie.abort = 1;
+    }
+    _d->wake.notify_all();
+    for (std::thread& thread : _d->threads)
+        thread.join();
+}
+
+const std::shared_ptr<PdfDocument>& PdfRenderService::document() const {
+    return _d->document;
+}
+
+int PdfRenderService::workerCount() const {
+    return int(_d->threads.size());
+}
+
+quint64 PdfRenderService::request(const PdfRenderRequest& request) {
+    _d->document->page(request.pageNumber); // throws for a page out of range
+    const quint64 id = ++_d->nextId;
+    _d->live.insert(id, request);
+    const QImage cached = _d->cache.find(keyOf(request));
+    if (!cached.isNull()) {
+        PdfRenderResult result{id, request, cached, QString(), true};
+        QMetaObject::invokeMethod(
+            this, [this, result] { _deliver(result); }, Qt::QueuedConnection);
+        return id;
+    }
+    auto job = std::make_shared<Job>();
+    job->id = id;
+    job->order = id;
+    job->request = request;
+    {
+        std::lock_guard lock(_d->mutex);
+        _d->queue.push_back(std::move(job));
+    }
+    _d->wake.notify_one();
+    return id;
+}
+
+void PdfRenderService::cancel(quint64 id) {
+    if (!_d->live.remove(id))
+        return;
+    std::lock_guard lock(_d->mutex);
+    _d->dropJob(id);
+}
+
+void PdfRenderService::cancelTag(quint64 tag) {
+    std::lock_guard lock(_d->mutex);
+    for (auto it = _d->live.begin(); it != _d->live.end();) {
+        if (it->tag == tag) {
+            _d->dropJob(it.key());
+            it = _d->live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PdfRenderService::cancelPage(int pageNumber) {
+    std::lock_guard lock(_d->mutex);
+    for (auto it = _d->live.begin(); it != _d->live.end();) {
+        if (it->pageNumber == pageNumber) {
+            _d->dropJob(it.key());
+            it = _d->live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PdfRenderService::cancelAll() {
+    std::lock_guard lock(_d->mutex);
+    _d->queue.clear();
+    for (const auto& job : _d->running)
+        job->cookie.abort = 1;
+    _d->live.clear();
+}
+
+int PdfRenderService::pendingCount() const {
+    return int(_d->live.size());
+}
+
+QImage PdfRenderService::cachedImage(const PdfRenderRequest& request) const {
+    return _d->cache.findConst(keyOf(request));
+}
+
+QImage PdfRenderService::bestCachedImage(int pageNumber) const {
+    return _d->cache.bestWholePage(pageNumber);
+}
+
+qint64 PdfRenderService::cacheBytes() const {
+    return _d->cache.bytes();
+}
+
+void PdfRenderService::clearCache() {
+    _d->cache.clear();
+}
+
+void PdfRenderService::_deliver(const PdfRenderResult& result) {
+    if (!_d->live.remove(result.id))
+        return; // cancelled after the worker finished
+    if (!result.image.isNull() && !result.fromCache)
+        _d->cache.insert(keyOf(result.request), result.image);
+    emit rendered(result);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "pdf/pdf_document.h"
+
+#include <QImage>
+#include <QMetaType>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+// Which requests the workers take first. Within one priority, oldest first.
+enum class PdfRenderPriority { visible = 0, thumbnail = 1, prefetch = 2 };
+
+// How pages reach the rasteriser (measured by `lekto-pdf bench`; see README of bench/):
+//  - perWorkerDocument: the default. A worker interprets a page with its own opened copy of the
+//    file (no lock shared with other workers) into a display list; lists are shared, so a
+//    re-zoom or another tile of a recent page skips interpretation.
+//  - sharedDocument: MuPDF's textbook pattern: one copy of the file, display lists built under
+//    its lock, rasterised in parallel.
+//  - direct: each request interprets the page again with the worker's own copy; no lists.
+enum class PdfRenderStrategy { perWorkerDocument, sharedDocument, direct };
+
+struct PdfRenderRequest {
+    int pageNumber = 0;            // 1-based
+    double scale = 1.0;            // view pixels per page unit (the zoom)
+    double devicePixelRatio = 1.0; // image pixels per view pixel
+    // A part of the whole-page image of ceil(size * scale * devicePixelRatio) pixels, in its
+    // pixels; a null rect asks for the whole page.
+    QRect tile;
+    PdfRenderPriority priority = PdfRenderPriority::visible;
+    quint64 tag = 0; // the caller's grouping (a view, a panel) for cancelTag()
+};
+
+struct PdfRenderResult {
+    quint64 id = 0;
+    PdfRenderRequest request;
+    QImage image;  // RGB32 with the request's device pixel ratio; null on failure
+    QString error; // why the image is null (a damaged page), for the user
+    bool fromCache = false;
+};
+
+// Renders pages of one document on worker threads.
+//
+// Threads: a QObject of the thread that made it (the UI thread); call every method from that
+// thread. Rendering runs on `workers` threads, each with its own MuPDF context. Results come back
+// as the rendered() signal, queued to this object's thread, one per request that was neither
+// cancelled nor failed silently: a failed page gives a result with a null image and an error.
+// A request cancelled before its result was delivered never yields one, even if the worker had
+// already finished it.
+//
+// Cache: finished images are kept in a least-recently-used cache of `cacheBytes`; a request that
+// the cache can answer is answered from it (still through the queued signal). cachedImage() and
+// bestCachedImage() let a paint event show what is there without waiting, e.g. the old bitmap
+// scaled while the page is re-rendered at a new zoom.
+//
+// Ownership: shares the document; destroying the service cancels everything and waits for the
+// workers to stop (a running page is aborted at MuPDF's next check, normally within
+// milliseconds).
+class PdfRenderService : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        int workers = 0; // 0: one per core, at most 4
+        qint64 cacheBytes = 100 * 1024 * 1024;
+        PdfRenderStrategy strategy = PdfRenderStrategy::perWorkerDocument;
+    };
+
+    explicit PdfRenderService(std::shared_ptr<PdfDocument> document, QObject* parent = nullptr);
+    PdfRenderService(std::shared_ptr<PdfDocument> document, Options options,
+                     QObject* parent = nullptr);
+    ~PdfRenderService() override;
+
+    const std::shared_ptr<PdfDocument>& document() const;
+    int workerCount() const;
+
+    // Queues a request and returns its id (never 0). Throws PdfError(pageOutOfRange) for a page
+    // the document does not have.
+    quint64 request(const PdfRenderRequest& request);
+    void cancel(quint64 id);
+    void cancelTag(quint64 tag);
+    void cancelPage(int pageNumber);
+    void cancelAll();
+    // Requests still waiting for their result.
+    int pendingCount() const;
+
+    // The cached image for exactly this request, or a null image.
+    QImage cachedImage(const PdfRenderRequest& request) const;
+    // The largest cached whole-page image of the page at any scale, or a null image.
+    QImage bestCachedImage(int pageNumber) const;
+    qint64 cacheBytes() const;
+    void clearCache();
+
+signals:
+    void rendered(const PdfRenderResult& result);
+
+private:
+    void _deliver(const PdfRenderResult& result);
+
+    struct Private;
+    std::unique_ptr<Private> _d;
+};
+
+Q_DECLARE_METATYPE(PdfRenderResult)

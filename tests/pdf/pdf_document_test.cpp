@@ -1,0 +1,276 @@
+#include "pdf/pdf_fixture.h"
+#include "support/test_paths.h"
+
+#include "pdf/pdf_document.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+namespace {
+
+QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+}
+
+// Share of pixels that are not white.
+double inkShare(const QImage& image) {
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != qRgb(255, 255, 255);
+    return double(ink) / (image.width() * image.height());
+}
+
+class PdfDocumentTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString threePages() {
+        pdf_fixture::Page second;
+        second.size = {300, 400};
+        second.texts = {{20, 300, 12, "Second page"}};
+        pdf_fixture::Page third = pdf_fixture::textPage({"Third page"});
+        third.rotate = 90;
+        return pdf_fixture::write(dir.filePath("three.pdf"),
+                                  {pdf_fixture::textPage({"First page"}), second, third});
+    }
+};
+
+} // namespace
+
+TEST_F(PdfDocumentTest, OpensAndReadsEveryPageSize) {
+    const auto doc = PdfDocument::open(threePages());
+    EXPECT_EQ(doc->pageCount(), 3);
+    EXPECT_EQ(doc->pageSizes(), (QList<QSizeF>{{612, 792}, {300, 400}, {792, 612}}));
+    EXPECT_EQ(doc->page(2).pageNumber, 2);
+    EXPECT_EQ(doc->page(3).rotation, 90);
+    EXPECT_FALSE(doc->isPageBroken(1));
+}
+
+TEST_F(PdfDocumentTest, PageNumbersOutsideTheDocumentThrow) {
+    const auto doc = PdfDocument::open(threePages());
+    for (int page : {0, 4, -1}) {
+        try {
+            doc->page(page);
+            ADD_FAILURE() << page;
+        } catch (const PdfError& e) {
+            EXPECT_EQ(e.kind(), PdfError::Kind::pageOutOfRange);
+        }
+        EXPECT_THROW(doc->pageText(page), PdfError);
+        EXPECT_THROW(doc->renderPage(page, 1), PdfError);
+        EXPECT_THROW(doc->links(page), PdfError);
+    }
+}
+
+TEST_F(PdfDocumentTest, FilesThatCannotBeOpenedSayWhy) {
+    QByteArray damaged =
+        "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n";
+    const struct {
+        QString path;
+        PdfError::Kind kind;
+    } cases[] = {
+        {dir.filePath("missing.pdf"), PdfError::Kind::missingFile},
+        {dir.path(), PdfError::Kind::missingFile},
+        {writeBytes(dir, "empty.pdf", {}), PdfError::Kind::notPdf},
+        {writeBytes(dir, "notes.pdf", "just some text\n"), PdfError::Kind::notPdf},
+        {writeBytes(dir, "damaged.pdf", damaged), PdfError::Kind::damaged},
+    };
+    for (const auto& c : cases) {
+        try {
+            PdfDocument::open(c.path);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const PdfError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.path.toStdString() << ": " << e.what();
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+}
+
+TEST_F(PdfDocumentTest, PasswordProtectedFileIsRefused) {
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
+    if (qpdf.isEmpty())
+        GTEST_SKIP() << "qpdf is not installed";
+    const QString plain = threePages();
+    const QString locked = dir.filePath("locked.pdf");
+    ASSERT_EQ(QProcess::execute(qpdf, {"--encrypt", "secret", "owner", "256", "--", plain, locked}),
+              0);
+    try {
+        PdfDocument::open(locked);
+        ADD_FAILURE();
+    } catch (const PdfError& e) {
+        EXPECT_EQ(e.kind(), PdfError::Kind::passwordProtected);
+    }
+}
+
+TEST_F(PdfDocumentTest, FileMd5IsTheDigestOfAllBytes) {
+    EXPECT_EQ(PdfDocument::fileMd5(writeBytes(dir, "abc", "abc")),
+              "900150983cd24fb0d6963f7d28e17f72");
+    // Larger than one read chunk.
+    QByteArray big(5 * 1024 * 1024 + 7, 'x');
+    EXPECT_EQ(PdfDocument::fileMd5(writeBytes(dir, "big", big)),
+              QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Md5).toHex()));
+    try {
+        PdfDocument::fileMd5(dir.filePath("gone"));
+        ADD_FAILURE();
+    } catch (const PdfError& e) {
+        EXPECT_EQ(e.kind(), PdfError::Kind::missingFile);
+    }
+}
+
+TEST_F(PdfDocumentTest, RendersAtScaleAndDevicePixelRatio) {
+    const auto doc = PdfDocument::open(threePages());
+    const QImage whole = doc->renderPage(2, 0.5, 2.0);
+    EXPECT_EQ(whole.size(), QSize(300, 400));
+    EXPECT_EQ(whole.devicePixelRatio(), 2.0);
+    EXPECT_EQ(whole.format(), QImage::Format_RGB32);
+    EXPECT_GT(inkShare(whole), 0.0);
+    EXPECT_LT(inkShare(whole), 0.2);
+
+    // A tile is exactly that part of the whole image.
+    const QRect tile(20, 60, 150, 100);
+    const QImage part = doc->renderPage(2, 0.5, 2.0, tile);
+    EXPECT_EQ(part.size(), tile.size());
+    EXPECT_EQ(part, whole.copy(tile));
+
+    // A rotated page is rendered upright, with its displayed size.
+    EXPECT_EQ(doc->renderPage(3, 1.0).size(), QSize(792, 612));
+}
+
+TEST_F(PdfDocumentTest, CoverIsTwoHundredWideAndTruncatedHigh) {
+    pdf_fixture::Page page = pdf_fixture::textPage({"Cover"});
+    page.size = {600, 1001};
+    const auto doc = PdfDocument::open(pdf_fixture::write(dir.filePath("c.pdf"), {page}));
+    // 200 * 1001 / 600 = 333.67
+    EXPECT_EQ(doc->renderCover().size(), QSize(200, 333));
+    EXPECT_EQ(doc->renderCover(120).size(), QSize(120, 200));
+}
+
+TEST_F(PdfDocumentTest, OutlineKeepsTreeTitlesAndDestinations) {
+    const QString path = pdf_fixture::write(
+        dir.filePath("o.pdf"),
+        {pdf_fixture::textPage({"a"}), pdf_fixture::textPage({"b"}), pdf_fixture::textPage({"c"})},
+        {{"Intro", 1, {}}, {"Body", 2, {{"Detail", 3, {}}, {"No target", 0, {}}}}});
+    const QList<PdfOutlineNode> outline = PdfDocument::open(path)->outline();
+    ASSERT_EQ(outline.size(), 2);
+    EXPECT_EQ(outline[0].title, "Intro");
+    ASSERT_TRUE(outline[0].destination);
+    EXPECT_EQ(outline[0].destination->pageNumber, 1);
+    ASSERT_EQ(outline[1].children.size(), 2);
+    EXPECT_EQ(outline[1].children[0].title, "Detail");
+    EXPECT_EQ(outline[1].children[0].destination->pageNumber, 3);
+    EXPECT_FALSE(outline[1].children[1].destination);
+}
+
+TEST_F(PdfDocumentTest, LinksHaveRectsInPageUnitsAndUrlOrDestination) {
+    pdf_fixture::Page first = pdf_fixture::textPage({"links"});
+    first.links = {{QRectF(QPointF(72, 690), QPointF(200, 710)), "https://example.com/a", 0, 0},
+                   {QRectF(QPointF(72, 600), QPointF(200, 620)), "", 2, 500}};
+    const QString path =
+        pdf_fixture::write(dir.filePath("l.pdf"), {first, pdf_fixture::textPage({"target"})});
+    const QList<PdfLink> links = PdfDocument::open(path)->links(1);
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0].url, "https://example.com/a");
+    EXPECT_FALSE(links[0].destination);
+    EXPECT_NEAR(links[0].rect.left(), 72, 0.01);
+    EXPECT_NEAR(links[0].rect.top(), 792 - 710, 0.01);
+    EXPECT_NEAR(links[0].rect.bottom(), 792 - 690, 0.01);
+    ASSERT_TRUE(links[1].destination);
+    EXPECT_TRUE(links[1].url.isEmpty());
+    EXPECT_EQ(links[1].destination->pageNumber, 2);
+    EXPECT_NEAR(links[1].destination->point.y(), 792 - 500, 0.01);
+}
+
+TEST_F(PdfDocumentTest, ConcurrentCallersGetTheSameResultsAsOneCaller) {
+    const auto doc = PdfDocument::open(threePages());
+    const QImage expected = doc->renderPage(1, 1.0);
+    const QString expectedText = doc->pageText(3)->text();
+    std::vector<std::future<bool>> runs;
+    for (int t = 0; t < 4; ++t)
+        runs.push_back(std::async(std::launch::async, [&] {
+            for (int i = 0; i < 5; ++i)
+                if (doc->renderPage(1, 1.0) != expected || doc->links(2).size() != 0 ||
+                    doc->pageText(3)->text() != expectedText)
+                    return false;
+            return true;
+        }));
+    for (auto& run : runs)
+        EXPECT_TRUE(run.get());
+}
+
+TEST(PdfCorpusTest, RealDocumentsHaveOutlinesLinksAndText) {
+    const QString ctex = test_paths::corpus("real/ctex.pdf");
+    if (!QFile::exists(ctex))
+        GTEST_SKIP() << "corpus not found";
+    const auto doc = PdfDocument::open(ctex);
+    const QList<PdfOutlineNode> outline = doc->outline();
+    ASSERT_FALSE(outline.isEmpty());
+    EXPECT_TRUE(outline[0].destination);
+
+    const auto hyperref = PdfDocument::open(test_paths::corpus("real/hyperref.pdf"));
+    EXPECT_EQ(hyperref->pageCount(), 516);
+    int urls = 0;
+    int internal = 0;
+    for (int page = 1; page <= 5; ++page)
+        for (const PdfLink& link : hyperref->links(page)) {
+            urls += !link.url.isEmpty();
+            internal += link.destination.has_value();
+        }
+    EXPECT_GT(internal, 0);
+    EXPECT_GT(urls + internal, 10);
+
+    const auto cnbook = PdfDocument::open(test_paths::corpus("real/cnbook.pdf"));
+    EXPECT_EQ(cnbook->pageCount(), 429);
+}
+
+class PdfBrokenFileTest : public testing::TestWithParam<QString> {};
+
+// Malformed files either open or throw PdfError; whatever opens can be read page by page
+// without crashing or hanging.
+TEST_P(PdfBrokenFileTest, NeverCrashes) {
+    const QString path = test_paths::corpus("broken/" + GetParam());
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "corpus not found";
+    std::shared_ptr<PdfDocument> doc;
+    try {
+        doc = PdfDocument::open(path);
+    } catch (const PdfError& e) {
+        EXPECT_NE(e.kind(), PdfError::Kind::other) << e.what();
+        return;
+    }
+    doc->outline();
+    for (int page = 1; page <= doc->pageCount(); ++page) {
+        try {
+            doc->renderPage(page, 0.5);
+            doc->pageText(page);
+            doc->links(page);
+        } catch (const PdfError& e) {
+            EXPECT_EQ(e.kind(), PdfError::Kind::damaged) << e.what();
+        }
+    }
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PdfBrokenFileTest);
+INSTANTIATE_TEST_SUITE_P(
+    PdfCorpus, PdfBrokenFileTest, testing::ValuesIn([] {
+        QStringList names = QDir(test_paths::corpus("broken")).entryList({"*.pdf"}, QDir::Files);
+        return std::vector<QString>(names.begin(), names.end());
+    }()),
+    [](const auto& info) {
+        QString name = info.param;
+        name.chop(4);
+        for (QChar& c : name)
+            if (!c.isLetterOrNumber())
+                c = '_';
+        return name.toStdString();
+    });

@@ -1,0 +1,173 @@
+#include "pdf/pdf_fixture.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <functional>
+
+namespace pdf_fixture {
+
+namespace {
+
+QByteArray num(double v) {
+    return QByteArray::number(v, 'f', 3);
+}
+
+QByteArray escaped(const QString& s) {
+    QByteArray out;
+    for (char c : s.toLatin1()) {
+        if (c == '(' || c == ')' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+Page textPage(const QStringList& lines) {
+    Page page;
+    double y = 700;
+    for (const QString& line : lines) {
+        page.texts.append({72, y, 12, line});
+        y -= 20;
+    }
+    return page;
+}
+
+QString write(const QString& path, const QList<Page>& pages, const QList<OutlineItem>& outline) {
+    // Object numbers: 1 catalog, 2 page tree, 3 font, then per page: page, contents, one per
+    // link; then the outline.
+    QList<QByteArray> objects(3);
+    QList<int> pageIds;
+    int next = 4;
+    for (const Page& page : pages) {
+        pageIds.append(next);
+        next += 2 + int(page.links.size());
+    }
+    objects.resize(next - 1);
+
+    for (int i = 0; i < pages.size(); ++i) {
+        const Page& page = pages[i];
+        const int id = pageIds[i];
+        QByteArray content;
+        for (const Text& t : page.texts)
+            content += "BT /F1 " + num(t.size) + " Tf " + num(t.x) + " " + num(t.y) + " Td (" +
+                       escaped(t.text) + ") Tj ET\n";
+        QByteArray annots;
+        for (int k = 0; k < page.links.size(); ++k) {
+            const Link& l = page.links[k];
+            const int linkId = id + 2 + k;
+            annots += QByteArray::number(linkId) + " 0 R ";
+            QByteArray action;
+            if (!l.uri.isEmpty())
+                action = "/A << /S /URI /URI (" + escaped(l.uri) + ") >>";
+            else
+                action = "/Dest [" + QByteArray::number(pageIds[l.targetPage - 1]) +
+                         " 0 R /XYZ 0 " + num(l.targetY) + " 0]";
+            objects[linkId - 1] = "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [" +
+                                  num(l.rect.left()) + " " + num(l.rect.top()) + " " +
+                                  num(l.rect.right()) + " " + num(l.rect.bottom()) + "] " + action +
+                                  " >>";
+        }
+        QByteArray dict = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(page.size.width()) +
+                          " " + num(page.size.height()) + "]";
+        if (!page.cropBox.isEmpty())
+            dict += " /CropBox [" + num(page.cropBox.left()) + " " + num(page.cropBox.top()) + " " +
+                    num(page.cropBox.right()) + " " + num(page.cropBox.bottom()) + "]";
+        if (page.rotate)
+            dict += " /Rotate " + QByteArray::number(page.rotate);
+        dict += " /Resources << /Font << /F1 3 0 R >> >> /Contents " + QByteArray::number(id + 1) +
+                " 0 R";
+        if (!annots.isEmpty())
+            dict += " /Annots [" + annots + "]";
+        objects[id - 1] = dict + " >>";
+        objects[id] = "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                      content + "endstream";
+    }
+
+    QByteArray catalog = "<< /Type /Catalog /Pages 2 0 R";
+    if (!outline.isEmpty()) {
+        // Flatten the tree into objects: root, then items in pre-order.
+        struct Flat {
+            const OutlineItem* item;
+            int id, parent, prev = 0, next = 0, first = 0, last = 0;
+        };
+        QList<Flat> flat;
+        const int rootId = int(objects.size()) + 1;
+        objects.append(QByteArray());
+        std::function<QList<int>(const QList<OutlineItem>&, int)> add =
+            [&](const QList<OutlineItem>& items, int parent) {
+                QList<int> ids;
+                for (const OutlineItem& item : items) {
+                    objects.append(QByteArray());
+                    const int id = int(objects.size());
+                    flat.append({&item, id, parent});
+                    ids.append(id);
+                }
+                for (int k = 0; k < ids.size(); ++k) {
+                    Flat* f = nullptr;
+                    for (Flat& candidate : flat)
+                        if (candidate.id == ids[k])
+                            f = &candidate;
+                    f->prev = k > 0 ? ids[k - 1] : 0;
+                    f->next = k + 1 < ids.size() ? ids[k + 1] : 0;
+                    const QList<int> children = add(items[k].children, ids[k]);
+                    for (Flat& candidate : flat)
+                        if (candidate.id == ids[k] && !children.isEmpty()) {
+                            candidate.first = children.first();
+                            candidate.last = children.last();
+                        }
+                }
+                return ids;
+            };
+        const QList<int> top = add(outline, rootId);
+        objects[rootId - 1] = "<< /Type /Outlines /First " + QByteArray::number(top.first()) +
+                              " 0 R /Last " + QByteArray::number(top.last()) + " 0 R /Count " +
+                              QByteArray::number(top.size()) + " >>";
+        for (const Flat& f : flat) {
+            QByteArray d = "<< /Title (" + escaped(f.item->title) + ") /Parent " +
+                           QByteArray::number(f.parent) + " 0 R";
+            if (f.prev)
+                d += " /Prev " + QByteArray::number(f.prev) + " 0 R";
+            if (f.next)
+                d += " /Next " + QByteArray::number(f.next) + " 0 R";
+            if (f.first)
+                d += " /First " + QByteArray::number(f.first) + " 0 R /Last " +
+                     QByteArray::number(f.last) + " 0 R /Count -" +
+                     QByteArray::number(f.item->children.size());
+            if (f.item->page > 0)
+                d += " /Dest [" + QByteArray::number(pageIds[f.item->page - 1]) + " 0 R /Fit]";
+            objects[f.id - 1] = d + " >>";
+        }
+        catalog += " /Outlines " + QByteArray::number(rootId) + " 0 R";
+    }
+    objects[0] = catalog + " >>";
+    QByteArray kids;
+    for (int id : pageIds)
+        kids += QByteArray::number(id) + " 0 R ";
+    objects[1] =
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>";
+    objects[2] =
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+
+    QByteArray file = "%PDF-1.7\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(file.size());
+        file += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = file.size();
+    file += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        file += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    file += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+            " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+        return QString();
+    return path;
+}
+
+} // namespace pdf_fixture

@@ -1,0 +1,178 @@
+#include "pdf/pdf_fixture.h"
+#include "support/test_paths.h"
+
+#include "pdf/pdf_render_service.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<PdfRenderResult> results(const QSignalSpy& spy) {
+    QList<PdfRenderResult> out;
+    for (const QList<QVariant>& args : spy)
+        out.append(args[0].value<PdfRenderResult>());
+    return out;
+}
+
+class PdfRenderServiceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QList<pdf_fixture::Page> pages;
+        for (int i = 1; i <= 6; ++i)
+            pages.append(pdf_fixture::textPage({QString("Page %1").arg(i), "some more text"}));
+        doc = PdfDocument::open(pdf_fixture::write(dir.filePath("r.pdf"), pages));
+    }
+
+    // Waits until `count` results arrived (or a few seconds passed).
+    static bool waitFor(QSignalSpy& spy, int count) {
+        for (int i = 0; i < 100 && spy.size() < count; ++i)
+            spy.wait(50);
+        return spy.size() >= count;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<PdfDocument> doc;
+};
+
+} // namespace
+
+class PdfRenderStrategyTest : public PdfRenderServiceTest,
+                              public testing::WithParamInterface<PdfRenderStrategy> {};
+
+TEST_P(PdfRenderStrategyTest, ImagesMatchTheSynchronousRenderer) {
+    PdfRenderService service(doc, {2, 64 << 20, GetParam()});
+    QSignalSpy spy(&service, &PdfRenderService::rendered);
+    const quint64 whole = service.request({2, 1.5, 2.0});
+    const quint64 tile = service.request({2, 1.5, 2.0, QRect(100, 200, 256, 256)});
+    ASSERT_TRUE(waitFor(spy, 2));
+    for (const PdfRenderResult& r : results(spy)) {
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.image.devicePixelRatio(), 2.0);
+        if (r.id == whole)
+            EXPECT_EQ(r.image, doc->renderPage(2, 1.5, 2.0));
+        else
+            EXPECT_EQ(r.id, tile);
+        if (r.id == tile)
+            EXPECT_EQ(r.image, doc->renderPage(2, 1.5, 2.0, QRect(100, 200, 256, 256)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PdfStrategies, PdfRenderStrategyTest,
+                         testing::Values(PdfRenderStrategy::perWorkerDocument,
+                                         PdfRenderStrategy::sharedDocument,
+                                         PdfRenderStrategy::direct));
+
+TEST_F(PdfRenderServiceTest, HigherPriorityRequestsAreTakenFirst) {
+    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::perWorkerDocument});
+    QSignalSpy spy(&service, &PdfRenderService::rendered);
+    // The one worker is busy with a big page while the others queue up.
+    service.request({1, 4.0, 2.0});
+    const quint64 prefetch = service.request({2, 1.0, 1.0, {}, PdfRenderPriority::prefetch});
+    const quint64 thumb = service.request({3, 0.2, 1.0, {}, PdfRenderPriority::thumbnail});
+    const quint64 visibleA = service.request({4, 1.0, 1.0, {}, PdfRenderPriority::visible});
+    const quint64 visibleB = service.request({5, 1.0, 1.0, {}, PdfRenderPriority::visible});
+    ASSERT_TRUE(waitFor(spy, 5));
+    QList<quint64> order;
+    for (const PdfRenderResult& r : results(spy))
+        order.append(r.id);
+    EXPECT_EQ(order.mid(1), (QList<quint64>{visibleA, visibleB, thumb, prefetch}));
+    EXPECT_EQ(service.pendingCount(), 0);
+}
+
+TEST_F(PdfRenderServiceTest, CancelledRequestsNeverAnswer) {
+    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::perWorkerDocument});
+    QSignalSpy spy(&service, &PdfRenderService::rendered);
+    const quint64 running = service.request({1, 4.0, 2.0});
+    const quint64 byId = service.request({2, 1.0});
+    service.request({3, 1.0, 1.0, {}, PdfRenderPriority::visible, 7});
+    service.request({4, 1.0, 1.0, {}, PdfRenderPriority::visible, 7});
+    service.request({5, 1.0});
+    service.request({5, 0.5});
+    const quint64 kept = service.request({6, 1.0});
+    service.cancel(running);
+    service.cancel(byId);
+    service.cancelTag(7);
+    service.cancelPage(5);
+    EXPECT_EQ(service.pendingCount(), 1);
+    ASSERT_TRUE(waitFor(spy, 1));
+    spy.wait(300); // anything cancelled that would still arrive, arrives now
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(results(spy)[0].id, kept);
+
+    service.request({1, 1.0});
+    service.request({2, 1.0});
+    service.cancelAll();
+    spy.wait(300);
+    EXPECT_EQ(spy.size(), 1);
+    EXPECT_EQ(service.pendingCount(), 0);
+}
+
+TEST_F(PdfRenderServiceTest, CacheAnswersRepeatsAndKeepsItsBudget) {
+    const QImage page = doc->renderPage(1, 1.0);
+    // Room for two such pages, not three.
+    PdfRenderService service(doc, {1, page.sizeInBytes() * 5 / 2, PdfRenderStrategy::direct});
+    QSignalSpy spy(&service, &PdfRenderService::rendered);
+    service.request({1, 1.0});
+    ASSERT_TRUE(waitFor(spy, 1));
+    EXPECT_FALSE(results(spy)[0].fromCache);
+    EXPECT_EQ(service.cachedImage({1, 1.0}), page);
+    EXPECT_TRUE(service.cachedImage({1, 1.01}).isNull());
+
+    service.request({1, 1.0});
+    ASSERT_TRUE(waitFor(spy, 2));
+    EXPECT_TRUE(results(spy)[1].fromCache);
+    EXPECT_EQ(results(spy)[1].image, page);
+
+    service.request({1, 0.5});
+    service.request({2, 1.0});
+    service.request({3, 1.0});
+    ASSERT_TRUE(waitFor(spy, 5));
+    EXPECT_LE(service.cacheBytes(), page.sizeInBytes() * 5 / 2);
+    EXPECT_TRUE(service.cachedImage({2, 1.0}).isNull() == false);
+    // The page-1 image at zoom 1 was the least recently used: gone; the half-size one is left
+    // as the best picture of page 1.
+    EXPECT_TRUE(service.cachedImage({1, 1.0}).isNull());
+    EXPECT_EQ(service.bestCachedImage(1).width(), page.width() / 2);
+    service.clearCache();
+    EXPECT_EQ(service.cacheBytes(), 0);
+}
+
+TEST_F(PdfRenderServiceTest, RejectsPagesOutsideTheDocument) {
+    PdfRenderService service(doc);
+    EXPECT_THROW(service.request({0, 1.0}), PdfError);
+    EXPECT_THROW(service.request({7, 1.0}), PdfError);
+    EXPECT_GE(service.workerCount(), 1);
+}
+
+TEST_F(PdfRenderServiceTest, DestroyingWithWorkQueuedStopsPromptly) {
+    const QString path = test_paths::corpus("real/pgfmanual.pdf");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "corpus not found";
+    const auto manual = PdfDocument::open(path);
+    {
+        PdfRenderService service(manual, {2, 64 << 20, PdfRenderStrategy::perWorkerDocument});
+        for (int page = 1; page <= 200; ++page)
+            service.request({page, 3.0});
+        QSignalSpy spy(&service, &PdfRenderService::rendered);
+        spy.wait(100);
+    }
+    SUCCEED();
+}
+
+TEST_F(PdfRenderServiceTest, ResultsOfABrokenPageCarryAnError) {
+    const QString path = test_paths::corpus("broken/PDFBOX-3148-2-fuzzed.pdf");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "corpus not found";
+    const auto broken = PdfDocument::open(path);
+    PdfRenderService service(broken);
+    QSignalSpy spy(&service, &PdfRenderService::rendered);
+    service.request({1, 1.0});
+    ASSERT_TRUE(waitFor(spy, 1));
+    const PdfRenderResult r = results(spy)[0];
+    // Either MuPDF draws what it can or it says why not; never both nothing and no reason.
+    EXPECT_TRUE(!r.image.isNull() || !r.error.isEmpty());
+}

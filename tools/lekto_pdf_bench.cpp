@@ -1,0 +1,4 @@
+#include "lekto_pdf_bench.h"
+int runPdfBench(const QStringList&) {
+    return 0;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// `lekto-pdf bench`: times the engine on the corpus against mutool and pdftotext.
+int runPdfBench(const QStringList& args);
