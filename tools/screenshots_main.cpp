@@ -1,19 +1,30 @@
-// Renders the main screens offscreen into PNG files, so anyone can look at them.
+// Renders the main screens offscreen into PNG files, so anyone can look at them. Runs in a
+// private home directory: the user's own shelf and preferences are never touched.
+#include "app/app_scope.h"
 #include "app/my_app.h"
+#include "ui/home/book_card.h"
+#include "ui/home/bookshelf_widget.h"
+#include "ui/home/cover.h"
+#include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "utils/file_utils.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
+#include <QThread>
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
+void settle(int ms = 200) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
         QApplication::sendPostedEvents();
+        QThread::msleep(5);
     }
 }
 
@@ -25,9 +36,37 @@ bool save(QWidget& window, const QDir& dir, const QString& name) {
     return ok;
 }
 
+void fillShelf() {
+    DashboardViewModel* shelf = AppScope::dashboardViewModel();
+    const QDir corpus(QStringLiteral(LEKTO_CORPUS_DIR "/real"));
+    for (const QString& file : corpus.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        auto book = std::make_shared<Book>();
+        book->path = corpus.filePath(file);
+        book->name = file.section('.', 0, 0);
+        book->md5 = FileUtils::md5OfFile(book->path).value_or(QString());
+        book->fileSize = QString::number(QFileInfo(book->path).size());
+        shelf->addBook(book);
+    }
+}
+
+void waitForCovers(QWidget& window) {
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        settle(100);
+        const auto cards = window.findChildren<BookCard*>();
+        if (std::none_of(cards.begin(), cards.end(),
+                         [](BookCard* c) { return c->cover()->isLoading(); }))
+            return;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qunsetenv(var);
     QApplication app(argc, argv);
     MyApp::configureApplication();
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
@@ -35,7 +74,11 @@ int main(int argc, char** argv) {
 
     MyApp window;
     window.showCentred();
-    bool ok = save(window, dir, QStringLiteral("home"));
+    bool ok = save(window, dir, QStringLiteral("home-empty"));
+
+    fillShelf();
+    waitForCovers(window);
+    ok = save(window, dir, QStringLiteral("home-shelf")) && ok;
 
     auto* tabs = NewTabbedViewController::_instance();
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },

@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 
 #include "data/cover_loader.h"
+#include "pdf/pdf_document.h"
 #include "ui/home/vm/dashboard_view_model.h"
 
 #include <QCoreApplication>
@@ -27,9 +28,7 @@ void registerRelease() {
 }
 
 QImage renderCover(const QString& path, int width) {
-    Q_UNUSED(path);
-    Q_UNUSED(width);
-    return QImage(); // ENGINE-PENDING
+    return PdfDocument::open(path)->renderCover(width);
 }
 
 } // namespace
