@@ -228,6 +228,14 @@ QWidget* SettingsScreen::_buildReadingSettings() {
     _zoomSlider->setPageStep(kZoomStep);
     _zoomSlider->setValue(_options.zoomLevel);
     _zoomSlider->setCursor(Qt::PointingHandCursor);
+    _zoomSlider->setStyleSheet(
+        QStringLiteral("QSlider{min-height:24px;}"
+                       "QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
+                       "QSlider::sub-page:horizontal{background:%2;border-radius:2px;}"
+                       "QSlider::handle:horizontal{background:%2;width:18px;margin:-7px 0;"
+                       "border-radius:9px;}")
+            .arg(AppTheme::lightTheme.surfaceContainerHighest.name(),
+                 AppTheme::lightTheme.primary.name()));
     connect(_zoomSlider, &QSlider::valueChanged, this, [this](int value) {
         // The slider moves in steps of 10, as a dragged handle lands anywhere.
         const int snapped = int(std::lround(value / double(kZoomStep))) * kZoomStep;
