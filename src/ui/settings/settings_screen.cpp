@@ -144,7 +144,8 @@ QLayout* SettingsScreen::_radioGroup(const QStringList& choices, QString* field,
     for (const QString& choice : choices) {
         auto* radio = new QRadioButton(choice, this);
         radio->setCursor(Qt::PointingHandCursor);
-        layout->addWidget(radio);
+        // Only the button and its text take clicks, not the rest of the row.
+        layout->addWidget(radio, 0, Qt::AlignLeft);
         buttons << radio;
     }
     if (orientation == Qt::Horizontal)
