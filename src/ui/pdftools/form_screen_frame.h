@@ -3,7 +3,6 @@
 #include <QString>
 
 class QBoxLayout;
-class QHBoxLayout;
 class QPushButton;
 class QWidget;
 

@@ -30,7 +30,7 @@ PDFExtractScreen::PDFExtractScreen(QWidget* parent)
     halves.left->addWidget(FormStyle::label(QStringLiteral("页面预览"), 18, this, QFont::Medium));
     halves.left->addWidget(_buildPageGrid(), 1);
     halves.right->addWidget(_buildSettings());
-    _start = FormScreenFrame::addActions(this, halves.right, tabLabel, QStringLiteral("开始提取"));
+    FormScreenFrame::addActions(this, halves.right, tabLabel, QStringLiteral("开始提取"));
 }
 
 std::optional<int> PDFExtractScreen::selectedPageIndex() const {
@@ -78,9 +78,8 @@ QWidget* PDFExtractScreen::_buildSettings() {
 
     layout->addWidget(FormStyle::label(QStringLiteral("输出设置"), 18, panel, QFont::Medium));
     layout->addWidget(FormStyle::label(QStringLiteral("输出文件名"), 14, panel));
-    _outputName = FormStyle::textField(QStringLiteral("请输入输出文件名"),
-                                       QStringLiteral("输出文件名"), panel);
-    layout->addWidget(_outputName);
+    layout->addWidget(FormStyle::textField(QStringLiteral("请输入输出文件名"),
+                                           QStringLiteral("输出文件名"), panel));
     layout->addWidget(FormStyle::label(QStringLiteral("保存位置"), 14, panel));
     _saveLocation = new PathChooserField(QStringLiteral("选择保存位置"),
                                          QStringLiteral("/Documents/PDFs"), panel);

@@ -9,7 +9,6 @@ class PagePreviewCard;
 class PathChooserField;
 class QButtonGroup;
 class QLineEdit;
-class QPushButton;
 
 // The page extraction form of the "PDF 分割" tab: numbered page tiles to pick from on the left;
 // the source file, the page range and the output settings on the right. It collects input only:
@@ -26,9 +25,7 @@ public:
     const QList<PagePreviewCard*>& tiles() const { return _tiles; }
     PathChooserField* selectedFile() const { return _selectedFile; }
     QLineEdit* pageRange() const { return _pageRange; }
-    QLineEdit* outputName() const { return _outputName; }
     PathChooserField* saveLocation() const { return _saveLocation; }
-    QPushButton* startButton() const { return _start; }
 
 private:
     QWidget* _buildPageGrid();
@@ -39,7 +36,5 @@ private:
     QButtonGroup* _tileGroup;
     PathChooserField* _selectedFile = nullptr;
     QLineEdit* _pageRange = nullptr;
-    QLineEdit* _outputName = nullptr;
     PathChooserField* _saveLocation = nullptr;
-    QPushButton* _start = nullptr;
 };

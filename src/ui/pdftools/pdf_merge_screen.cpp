@@ -58,9 +58,9 @@ QWidget* PDFMergeScreen::_buildSettings() {
     layout->addWidget(FormStyle::label(QStringLiteral("合并设置"), 18, panel, QFont::Medium));
     layout->addSpacing(8);
     layout->addWidget(FormStyle::label(QStringLiteral("输出文件名"), 14, panel));
-    _outputName = FormStyle::textField(QStringLiteral("请输入输出文件名"),
-                                       QStringLiteral("输出文件名"), panel);
-    layout->addWidget(_outputName);
+    // Nothing reads the name yet: the form collects input only.
+    layout->addWidget(FormStyle::textField(QStringLiteral("请输入输出文件名"),
+                                           QStringLiteral("输出文件名"), panel));
     layout->addSpacing(8);
     layout->addWidget(FormStyle::label(QStringLiteral("保存位置"), 14, panel));
     _saveLocation = new PathChooserField(QStringLiteral("选择保存位置"),

@@ -6,7 +6,6 @@ class FileListView;
 class PDFMergeViewModel;
 class PathChooserField;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The merge form of the "PDF 合并" tab: the reorderable file list on the left, the output
@@ -18,9 +17,7 @@ public:
 
     explicit PDFMergeScreen(QWidget* parent = nullptr);
 
-    PDFMergeViewModel* model() const { return _model; }
     FileListView* fileList() const { return _fileList; }
-    QLineEdit* outputName() const { return _outputName; }
     PathChooserField* saveLocation() const { return _saveLocation; }
 
 private:
@@ -31,7 +28,6 @@ private:
 
     PDFMergeViewModel* _model;
     FileListView* _fileList = nullptr;
-    QLineEdit* _outputName = nullptr;
     PathChooserField* _saveLocation = nullptr;
     QLabel* _fileCount = nullptr;
     QLabel* _pageCount = nullptr;
