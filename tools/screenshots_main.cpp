@@ -6,6 +6,10 @@
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
 #include "ui/home/vm/dashboard_view_model.h"
+#include "ui/pdftools/pdf_extract_screen.h"
+#include "ui/pdftools/pdf_merge_screen.h"
+#include "ui/pdftools/pdf_tools_screen.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/file_utils.h"
 
@@ -84,5 +88,14 @@ int main(int argc, char** argv) {
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },
                  QStringLiteral("示例文档"));
     ok = save(window, dir, QStringLiteral("second-tab")) && ok;
+
+    tabs->addTab([] { return new PDFToolsScreen; }, QStringLiteral("PDF 工具"));
+    ok = save(window, dir, QStringLiteral("PDFToolsScreen")) && ok;
+    tabs->addTab([] { return new PDFMergeScreen; }, PDFMergeScreen::tabLabel);
+    ok = save(window, dir, QStringLiteral("PDFMergeScreen")) && ok;
+    tabs->addTab([] { return new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
+    ok = save(window, dir, QStringLiteral("PDFExtractScreen")) && ok;
+    tabs->addTab([] { return new SettingsScreen; }, QStringLiteral("设置"));
+    ok = save(window, dir, QStringLiteral("SettingsScreen")) && ok;
     return ok ? 0 : 1;
 }

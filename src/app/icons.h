@@ -31,7 +31,30 @@ inline constexpr char16_t redo = 0xe15a;
 inline constexpr char16_t deleteIcon = 0xe872;
 inline constexpr char16_t contentCopy = 0xe14d;
 inline constexpr char16_t calendarToday = 0xe935;
+// PDF tools and settings screens.
+inline constexpr char16_t swapHoriz = 0xe8d4;
+inline constexpr char16_t mergeType = 0xe252;
+inline constexpr char16_t callSplit = 0xe0b6;
+inline constexpr char16_t tableChart = 0xe265;
+inline constexpr char16_t slideshow = 0xe41b;
+inline constexpr char16_t compress = 0xe94d;
+inline constexpr char16_t autoStories = 0xe666;
+inline constexpr char16_t findInPage = 0xe880;
+inline constexpr char16_t lock = 0xe897;
+inline constexpr char16_t lockOpen = 0xe898;
+inline constexpr char16_t brandingWatermark = 0xe06b;
+inline constexpr char16_t arrowForward = 0xe5c8;
+inline constexpr char16_t dragIndicator = 0xe945;
 inline constexpr char16_t insertDriveFile = 0xe24d;
+inline constexpr char16_t folderOpen = 0xe2c8;
+inline constexpr char16_t edit = 0xe3c9;
+inline constexpr char16_t tune = 0xe429;
+inline constexpr char16_t menuBook = 0xea19;
+inline constexpr char16_t brush = 0xe3ae;
+inline constexpr char16_t speed = 0xe9e4;
+inline constexpr char16_t keyboard = 0xe312;
+inline constexpr char16_t save = 0xe161;
+inline constexpr char16_t restore = 0xe8b3;
 
 // Registers the bundled font with the application; safe to call more than once.
 void load();

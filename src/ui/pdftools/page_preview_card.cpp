@@ -1,0 +1,65 @@
+#include "ui/pdftools/page_preview_card.h"
+
+#include "app/app_theme.h"
+#include "ui/pdftools/form_style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr qreal kRadius = 8;
+constexpr int kStripHeight = 28;
+} // namespace
+
+PagePreviewCard::PagePreviewCard(int pageNumber, QWidget* parent)
+    : QAbstractButton(parent) {
+    const QString label = QStringLiteral("第 %1 页").arg(pageNumber);
+    setText(label);
+    setAccessibleName(label);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PagePreviewCard::paintEvent(QPaintEvent*) {
+    const ColorScheme& theme = AppTheme::lightTheme;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const bool selected = isChecked();
+    const qreal borderWidth = selected ? 2 : 1;
+    const QRectF frame = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2,
+                                                 -borderWidth / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(frame, kRadius, kRadius);
+    p.fillPath(shape, theme.surfaceContainerLow);
+
+    QFont f = font();
+    f.setPixelSize(14);
+    p.setFont(f);
+    p.setPen(FormStyle::mutedColor());
+    p.drawText(rect().adjusted(0, 0, 0, -kStripHeight), Qt::AlignCenter, text());
+
+    // The strip is clipped to the tile's rounded outline.
+    p.save();
+    p.setClipPath(shape);
+    const QRectF strip(frame.left(), frame.bottom() - kStripHeight, frame.width(), kStripHeight);
+    p.fillRect(strip, QColor(0, 0, 0, 0x1f));
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(theme.onSurface);
+    p.drawText(strip, Qt::AlignCenter, text());
+    p.restore();
+
+    p.setPen(QPen(selected ? theme.primary : theme.outlineVariant, borderWidth));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+
+    if (selected) {
+        const QPointF centre(width() - 18, 18);
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.primary);
+        p.drawEllipse(centre, 10, 10);
+        p.setBrush(theme.onPrimary);
+        p.drawEllipse(centre, 5, 5);
+    }
+}

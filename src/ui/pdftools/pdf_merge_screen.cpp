@@ -1,0 +1,116 @@
+#include "ui/pdftools/pdf_merge_screen.h"
+
+#include "app/app_theme.h"
+#include "app/icons.h"
+#include "ui/pdftools/file_list_view.h"
+#include "ui/pdftools/form_screen_frame.h"
+#include "ui/pdftools/form_style.h"
+#include "ui/pdftools/path_chooser_field.h"
+#include "ui/pdftools/vm/pdf_merge_view_model.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+const QString PDFMergeScreen::tabLabel = QStringLiteral("PDF 合并");
+
+PDFMergeScreen::PDFMergeScreen(QWidget* parent)
+    : QWidget(parent)
+    , _model(new PDFMergeViewModel(this)) {
+    const FormScreenFrame::Halves halves =
+        FormScreenFrame::build(this, Icons::mergeType, QStringLiteral("PDF 文件合并"));
+    halves.left->addWidget(_buildFileList(), 1);
+    halves.right->addWidget(_buildSettings());
+    _start = FormScreenFrame::addActions(this, halves.right, tabLabel, QStringLiteral("开始合并"));
+    connect(_model, &PDFMergeViewModel::changed, this, &PDFMergeScreen::_refreshSummary);
+    _refreshSummary();
+}
+
+QWidget* PDFMergeScreen::_buildFileList() {
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    auto* header = new QHBoxLayout;
+    header->addWidget(FormStyle::label(QStringLiteral("文件列表"), 18, panel, QFont::Medium));
+    header->addStretch(1);
+    // Adding files needs a picker this form does not have yet; the button is there for the look.
+    header->addWidget(FormStyle::outlinedButton(QStringLiteral("添加文件"), panel, Icons::add));
+    layout->addLayout(header);
+
+    _fileList = new FileListView(_model);
+    QScrollArea* scroll = FormStyle::scrollArea(panel);
+    scroll->setWidget(_fileList);
+    layout->addWidget(scroll, 1);
+    return panel;
+}
+
+QWidget* PDFMergeScreen::_buildSettings() {
+    const ColorScheme& theme = AppTheme::lightTheme;
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(FormStyle::label(QStringLiteral("合并设置"), 18, panel, QFont::Medium));
+    layout->addSpacing(8);
+    layout->addWidget(FormStyle::label(QStringLiteral("输出文件名"), 14, panel));
+    // Nothing reads the name yet: the form collects input only.
+    layout->addWidget(FormStyle::textField(QStringLiteral("请输入输出文件名"),
+                                           QStringLiteral("输出文件名"), panel));
+    layout->addSpacing(8);
+    layout->addWidget(FormStyle::label(QStringLiteral("保存位置"), 14, panel));
+    _saveLocation = new PathChooserField(QStringLiteral("选择保存位置"),
+                                         QStringLiteral("/Documents/PDFs"), panel);
+    layout->addWidget(_saveLocation);
+    layout->addSpacing(16);
+    layout->addWidget(FormStyle::label(QStringLiteral("文件信息"), 18, panel, QFont::Medium));
+
+    auto* info = new QFrame(panel);
+    info->setObjectName(QStringLiteral("fileInfo"));
+    info->setStyleSheet(QStringLiteral("#fileInfo{background:%1;border-radius:8px;}")
+                            .arg(theme.surfaceContainerLow.name()));
+    auto* grid = new QGridLayout(info);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(16);
+    _fileCount = new QLabel(info);
+    _pageCount = new QLabel(info);
+    _totalSize = new QLabel(info);
+    _mergedSize = new QLabel(info);
+    grid->addWidget(_buildInfoItem(QStringLiteral("总文件数"), _fileCount), 0, 0);
+    grid->addWidget(_buildInfoItem(QStringLiteral("总页数"), _pageCount), 0, 1);
+    grid->addWidget(_buildInfoItem(QStringLiteral("总大小"), _totalSize), 1, 0);
+    grid->addWidget(_buildInfoItem(QStringLiteral("预计合并后大小"), _mergedSize), 1, 1);
+    layout->addWidget(info);
+    return panel;
+}
+
+QWidget* PDFMergeScreen::_buildInfoItem(const QString& label, QLabel* value) {
+    auto* item = new QWidget(value->parentWidget());
+    auto* layout = new QVBoxLayout(item);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(FormStyle::label(label, 14, FormStyle::mutedColor(), item));
+    QFont f = value->font();
+    f.setPixelSize(18);
+    f.setWeight(QFont::Medium);
+    value->setFont(f);
+    value->setAccessibleDescription(label);
+    layout->addWidget(value);
+    return item;
+}
+
+void PDFMergeScreen::_refreshSummary() {
+    const auto mb = [](double size) {
+        return QString::number(size, 'f', 1) + QStringLiteral(" MB");
+    };
+    _fileCount->setText(QString::number(_model->files().size()) + QStringLiteral(" 个文件"));
+    _pageCount->setText(QString::number(_model->totalPages()) + QStringLiteral(" 页"));
+    _totalSize->setText(mb(_model->totalSize()));
+    _mergedSize->setText(mb(_model->estimatedMergedSize()));
+    _start->setEnabled(_model->canMerge());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// One entry of the merge list. The entries are sample data: the files need not exist.
+struct PDFFile {
+    QString name;
+    double sizeMb = 0;
+    int pageCount = 0;
+
+    bool operator==(const PDFFile&) const = default;
+};
+
+// The merge form's file list and the summary computed from it. Notifies through changed() after
+// every change. UI thread only.
+class PDFMergeViewModel : public QObject {
+    Q_OBJECT
+public:
+    explicit PDFMergeViewModel(QObject* parent = nullptr);
+
+    const QList<PDFFile>& files() const { return _files; }
+    int totalPages() const;
+    double totalSize() const;
+    double estimatedMergedSize() const { return totalSize() * 0.95; }
+    // Merging needs at least one file.
+    bool canMerge() const { return !_files.isEmpty(); }
+
+    // Removes the entry with that name; an unknown name changes nothing.
+    void removeFile(const QString& name);
+    // Moves an entry; `newIndex` is the drop position counted before the entry is taken out
+    // (0 to files().size()), as reorderable lists report it.
+    void moveFile(int oldIndex, int newIndex);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QList<PDFFile> _files;
+};

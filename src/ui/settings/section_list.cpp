@@ -1,0 +1,53 @@
+#include "ui/settings/section_list.h"
+
+#include "app/app_theme.h"
+#include "app/icons.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SectionList::SectionList(const QList<Section>& sections, QWidget* parent)
+    : QWidget(parent)
+    , _sections(sections) {
+    const ColorScheme& theme = AppTheme::lightTheme;
+    QColor selectedFill = theme.primary;
+    selectedFill.setAlphaF(0.1);
+    setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;border-radius:8px;"
+                                 "padding:0 12px;font-size:14px;color:%1;background:transparent;}"
+                                 "QPushButton:hover{background:%2;}"
+                                 "QPushButton:checked{color:%3;font-weight:500;background:%4;}")
+                      .arg(theme.onSurfaceVariant.name(), theme.surfaceContainer.name(),
+                           theme.primary.name(), selectedFill.name(QColor::HexArgb)));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 16, 12, 16);
+    layout->setSpacing(4);
+    for (const Section& section : _sections) {
+        auto* entry = new QPushButton(section.title, this);
+        entry->setCheckable(true);
+        entry->setIconSize(QSize(20, 20));
+        entry->setMinimumHeight(44);
+        entry->setCursor(Qt::PointingHandCursor);
+        connect(entry, &QPushButton::clicked, this,
+                [this, title = section.title] { Q_EMIT sectionClicked(title); });
+        layout->addWidget(entry);
+        _entries << entry;
+    }
+    layout->addStretch(1);
+}
+
+void SectionList::setSelected(const QString& title) {
+    const ColorScheme& theme = AppTheme::lightTheme;
+    for (int i = 0; i < _entries.size(); ++i) {
+        const bool selected = _sections[i].title == title;
+        _entries[i]->setChecked(selected);
+        _entries[i]->setIcon(
+            Icons::icon(_sections[i].icon, selected ? theme.primary : theme.onSurfaceVariant, 20));
+    }
+}
+
+QPushButton* SectionList::entry(const QString& title) const {
+    for (int i = 0; i < _entries.size(); ++i)
+        if (_sections[i].title == title)
+            return _entries[i];
+    return nullptr;
+}

@@ -1,0 +1,375 @@
+#include "ui/settings/settings_screen.h"
+
+#include "app/app_theme.h"
+#include "app/icons.h"
+#include "ui/pdftools/form_style.h"
+#include "ui/settings/color_option.h"
+#include "ui/settings/reading_mode_option.h"
+#include "ui/settings/section_list.h"
+#include "ui/settings/section_title.h"
+#include "ui/settings/setting_section.h"
+#include "ui/settings/shortcut_list.h"
+#include "ui/settings/switch_button.h"
+#include "ui/settings/theme_option.h"
+
+#include <QButtonGroup>
+#include <QEasingCurve>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSectionGap = 48;
+constexpr int kZoomStep = 10;
+
+const QList<SectionList::Section> kSections = {
+    {QStringLiteral("常规"), Icons::tune},       {QStringLiteral("阅读"), Icons::menuBook},
+    {QStringLiteral("批注"), Icons::brush},      {QStringLiteral("性能"), Icons::speed},
+    {QStringLiteral("快捷键"), Icons::keyboard},
+};
+
+QWidget* column(QWidget* parent, int spacing = 0) {
+    auto* w = new QWidget(parent);
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return w;
+}
+
+QString percent(int value) {
+    return QString::number(value) + QStringLiteral("%");
+}
+
+// The easing of CSS and Material's "ease-in-out": cubic-bezier(0.42, 0, 0.58, 1).
+QEasingCurve easeInOut() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
+} // namespace
+
+SettingsScreen::SettingsScreen(QWidget* parent)
+    : QWidget(parent)
+    , _selectedSection(kSections.first().title) {
+    const ColorScheme& theme = AppTheme::lightTheme;
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme.surfaceContainerLowest);
+    setPalette(palette);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setSpacing(24);
+    layout->addWidget(_buildHeader());
+
+    QFrame* card = FormStyle::card(this);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
+    _sectionList = new SectionList(kSections, card);
+    _sectionList->setFixedWidth(200);
+    row->addWidget(_sectionList);
+    row->addWidget(FormStyle::divider(card, true));
+    row->addWidget(_buildContent(), 1);
+    layout->addWidget(card, 1);
+
+    _sectionList->setSelected(_selectedSection);
+    connect(_sectionList, &SectionList::sectionClicked, this, [this](const QString& title) {
+        _selectSection(title);
+        _scrollToSection(title);
+    });
+    connect(_content->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &SettingsScreen::_updateSelectedSection);
+}
+
+QWidget* SettingsScreen::_buildHeader() {
+    QWidget* header = column(this, 8);
+    header->layout()->addWidget(FormStyle::label(
+        QStringLiteral("设置"), 24, AppTheme::lightTheme.primary, header, QFont::DemiBold));
+    header->layout()->addWidget(FormStyle::label(
+        QStringLiteral("自定义您的PDF阅读器以获得最佳体验"), 16, FormStyle::mutedColor(), header));
+    return header;
+}
+
+QWidget* SettingsScreen::_buildContent() {
+    _content = FormStyle::scrollArea(this);
+
+    QWidget* body = column(_content, kSectionGap);
+    body->layout()->setContentsMargins(32, 24, 32, 32);
+    const QList<std::pair<QString, QWidget*>> sections = {
+        {kSections[0].title, _buildGeneralSettings()},
+        {kSections[1].title, _buildReadingSettings()},
+        {kSections[2].title, _buildAnnotationSettings()},
+        {kSections[3].title, _buildPerformanceSettings()},
+        {kSections[4].title, _buildShortcutSettings()},
+    };
+    for (const auto& [title, section] : sections) {
+        // Each section opens with its SectionTitle: that is where the list scrolls to.
+        _sectionKeys.insert(title, section->findChild<SectionTitle*>());
+        section->setParent(body);
+        body->layout()->addWidget(section);
+    }
+    body->layout()->addWidget(_buildActions());
+    _content->setWidget(body);
+    return _content;
+}
+
+void SettingsScreen::_bindGroup(const QList<QAbstractButton*>& buttons, QString* field) {
+    auto* group = new QButtonGroup(this);
+    for (QAbstractButton* button : buttons) {
+        button->setChecked(button->text() == *field);
+        group->addButton(button);
+    }
+    connect(group, &QButtonGroup::buttonClicked, this,
+            [field](QAbstractButton* button) { *field = button->text(); });
+}
+
+QLayout* SettingsScreen::_radioGroup(const QStringList& choices, QString* field,
+                                     Qt::Orientation orientation) {
+    auto* layout =
+        orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+    layout->setSpacing(orientation == Qt::Horizontal ? 32 : 4);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) {
+        auto* radio = new QRadioButton(choice, this);
+        radio->setCursor(Qt::PointingHandCursor);
+        // Only the button and its text take clicks, not the rest of the row.
+        layout->addWidget(radio, 0, Qt::AlignLeft);
+        buttons << radio;
+    }
+    if (orientation == Qt::Horizontal)
+        layout->addStretch(1);
+    _bindGroup(buttons, field);
+    return layout;
+}
+
+QWidget* SettingsScreen::_buildGeneralSettings() {
+    QWidget* section = column(this);
+    section->layout()->addWidget(new SectionTitle(QStringLiteral("常规设置"), {}, section));
+    section->layout()->addWidget(
+        new SettingSection(QStringLiteral("语言"), QStringLiteral("选择应用界面语言"),
+                           _radioGroup({QStringLiteral("中文"), QStringLiteral("English")},
+                                       &_options.language, Qt::Horizontal),
+                           section));
+
+    auto* themes = new QHBoxLayout;
+    themes->setSpacing(16);
+    QList<QAbstractButton*> themeTiles = {new ThemeOption(QStringLiteral("浅色"), false, this),
+                                          new ThemeOption(QStringLiteral("深色"), true, this)};
+    for (QAbstractButton* tile : themeTiles)
+        themes->addWidget(tile);
+    themes->addStretch(1);
+    _bindGroup(themeTiles, &_options.theme);
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("主题"), QStringLiteral("选择应用界面主题"), themes, section));
+
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("启动设置"), QStringLiteral("设置应用启动时的行为"),
+        _radioGroup({QStringLiteral("打开主页"), QStringLiteral("打开最后阅读的文档"),
+                     QStringLiteral("显示打开文件对话框")},
+                    &_options.startupAction, Qt::Vertical),
+        section));
+
+    const auto addSwitch = [&](const QString& title, const QString& description, bool* field) {
+        auto* toggle = new SwitchButton(title, this);
+        toggle->setChecked(*field);
+        connect(toggle, &SwitchButton::toggled, this, [field](bool on) { *field = on; });
+        section->layout()->addWidget(new SettingSection(title, description, toggle, section));
+    };
+    addSwitch(QStringLiteral("自动检查更新"), QStringLiteral("应用启动时自动检查新版本"),
+              &_options.autoCheckUpdates);
+    addSwitch(QStringLiteral("匿名使用数据收集"),
+              QStringLiteral("帮助我们改进产品（不包含个人信息）"), &_options.anonymousUsageData);
+    return section;
+}
+
+QWidget* SettingsScreen::_buildReadingSettings() {
+    QWidget* section = column(this);
+    section->layout()->addWidget(new SectionTitle(QStringLiteral("阅读设置"), {}, section));
+
+    auto* modes = new QHBoxLayout;
+    modes->setSpacing(16);
+    using Layout = ReadingModeOption::Layout;
+    QList<QAbstractButton*> modeTiles = {
+        new ReadingModeOption(QStringLiteral("单页"), Layout::single, this),
+        new ReadingModeOption(QStringLiteral("双页"), Layout::sideBySide, this),
+        new ReadingModeOption(QStringLiteral("连续"), Layout::continuous, this)};
+    for (QAbstractButton* tile : modeTiles)
+        modes->addWidget(tile);
+    modes->addStretch(1);
+    _bindGroup(modeTiles, &_options.readingMode);
+    section->layout()->addWidget(new SettingSection(QStringLiteral("默认阅读模式"),
+                                                    QStringLiteral("设置打开文档时的默认显示方式"),
+                                                    modes, section));
+
+    auto* zoom = new QVBoxLayout;
+    zoom->setSpacing(4);
+    auto* valueRow = new QHBoxLayout;
+    valueRow->addWidget(FormStyle::label(QStringLiteral("缩放级别"), 14, this));
+    valueRow->addStretch(1);
+    _zoomValue = FormStyle::label(percent(_options.zoomLevel), 14, AppTheme::lightTheme.primary,
+                                  this, QFont::Medium);
+    valueRow->addWidget(_zoomValue);
+    zoom->addLayout(valueRow);
+    _zoomSlider = new QSlider(Qt::Horizontal, this);
+    _zoomSlider->setAccessibleName(QStringLiteral("缩放级别"));
+    _zoomSlider->setRange(50, 200);
+    _zoomSlider->setSingleStep(kZoomStep);
+    _zoomSlider->setPageStep(kZoomStep);
+    _zoomSlider->setValue(_options.zoomLevel);
+    _zoomSlider->setCursor(Qt::PointingHandCursor);
+    _zoomSlider->setStyleSheet(
+        QStringLiteral("QSlider{min-height:24px;}"
+                       "QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
+                       "QSlider::sub-page:horizontal{background:%2;border-radius:2px;}"
+                       "QSlider::handle:horizontal{background:%2;width:18px;margin:-7px 0;"
+                       "border-radius:9px;}")
+            .arg(AppTheme::lightTheme.surfaceContainerHighest.name(),
+                 AppTheme::lightTheme.primary.name()));
+    connect(_zoomSlider, &QSlider::valueChanged, this, [this](int value) {
+        // The slider moves in steps of 10, as a dragged handle lands anywhere.
+        const int snapped = int(std::lround(value / double(kZoomStep))) * kZoomStep;
+        if (snapped != value) {
+            _zoomSlider->setValue(snapped);
+            return;
+        }
+        _options.zoomLevel = value;
+        _zoomValue->setText(percent(value));
+    });
+    zoom->addWidget(_zoomSlider);
+    auto* marks = new QHBoxLayout;
+    const QStringList markTexts = {percent(50), percent(100), percent(200)};
+    for (int i = 0; i < markTexts.size(); ++i) {
+        QLabel* mark = FormStyle::label(markTexts[i], 12, FormStyle::mutedColor(), this);
+        marks->addWidget(mark, 1,
+                         i == 0   ? Qt::AlignLeft
+                         : i == 1 ? Qt::AlignHCenter
+                                  : Qt::AlignRight);
+    }
+    zoom->addLayout(marks);
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("默认缩放比例"), QStringLiteral("设置文档的默认显示大小"), zoom, section));
+
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("翻页动画"), QStringLiteral("设置翻页时的过渡效果"),
+        _radioGroup({QStringLiteral("滑动"), QStringLiteral("淡入淡出"), QStringLiteral("无动画")},
+                    &_options.pageTurnAnimation, Qt::Horizontal),
+        section));
+    return section;
+}
+
+QWidget* SettingsScreen::_buildAnnotationSettings() {
+    QWidget* section = column(this);
+    section->layout()->addWidget(new SectionTitle(QStringLiteral("批注设置"), {}, section));
+    auto* dots = new QHBoxLayout;
+    dots->setSpacing(8);
+    const QList<QRgb> colors = {0xFFFFA726, 0xFFFFD54F, 0xFFEF5350, 0xFF42A5F5,
+                                0xFF5C6BC0, 0xFF66BB6A, 0xFF78909C};
+    // The first colour always shows as chosen; picking another is not offered yet.
+    for (int i = 0; i < colors.size(); ++i)
+        dots->addWidget(new ColorOption(QColor::fromRgba(colors[i]), i == 0, this));
+    dots->addStretch(1);
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("默认批注颜色"), QStringLiteral("设置批注工具的默认颜色"), dots, section));
+    return section;
+}
+
+QWidget* SettingsScreen::_buildPerformanceSettings() {
+    QWidget* section = column(this);
+    section->layout()->addWidget(new SectionTitle(QStringLiteral("性能设置"), {}, section));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(32);
+    auto* group = new QButtonGroup(this);
+    for (int pages : {1, 3, 5}) {
+        auto* radio = new QRadioButton(QString::number(pages) + QStringLiteral("页"), this);
+        radio->setCursor(Qt::PointingHandCursor);
+        radio->setChecked(pages == _options.preloadPages);
+        group->addButton(radio, pages);
+        row->addWidget(radio);
+    }
+    row->addStretch(1);
+    connect(group, &QButtonGroup::idClicked, this,
+            [this](int pages) { _options.preloadPages = pages; });
+    section->layout()->addWidget(new SettingSection(QStringLiteral("预加载页数"),
+                                                    QStringLiteral("设置当前页面前后预加载的页数"),
+                                                    row, section));
+    return section;
+}
+
+QWidget* SettingsScreen::_buildShortcutSettings() {
+    QWidget* section = column(this, 16);
+    section->layout()->addWidget(new SectionTitle(
+        QStringLiteral("快捷键设置"), QStringLiteral("自定义常用操作的快捷键"), section));
+    section->layout()->addWidget(new ShortcutList(section));
+    auto* add = new QPushButton(QStringLiteral("添加自定义快捷键"), section);
+    add->setIcon(Icons::icon(Icons::add, AppTheme::lightTheme.primary, 18));
+    add->setCursor(Qt::PointingHandCursor);
+    add->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
+                                      "font-size:14px;font-weight:500;padding:8px 12px;}"
+                                      "QPushButton:hover{background:%2;border-radius:18px;}")
+                           .arg(AppTheme::lightTheme.primary.name(),
+                                AppTheme::lightTheme.surfaceContainer.name()));
+    auto* row = new QHBoxLayout;
+    row->addWidget(add);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(section->layout())->addLayout(row);
+    return section;
+}
+
+QWidget* SettingsScreen::_buildActions() {
+    auto* actions = new QWidget(this);
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    // Settings are kept in memory only, so there is nothing to save or reset yet.
+    row->addWidget(
+        FormStyle::outlinedButton(QStringLiteral("恢复默认设置"), actions, Icons::restore));
+    row->addWidget(FormStyle::filledButton(QStringLiteral("保存设置"), actions));
+    return actions;
+}
+
+void SettingsScreen::_selectSection(const QString& title) {
+    _selectedSection = title;
+    _sectionList->setSelected(title);
+}
+
+void SettingsScreen::_scrollToSection(const QString& title) {
+    SectionTitle* key = _sectionKeys.value(title);
+    if (!key)
+        return;
+    QScrollBar* bar = _content->verticalScrollBar();
+    const int target = std::clamp(key->mapTo(_content->widget(), QPoint(0, 0)).y(), bar->minimum(),
+                                  bar->maximum());
+    if (!_scrollAnimation) {
+        _scrollAnimation = new QPropertyAnimation(bar, "value", this);
+        _scrollAnimation->setDuration(kScrollDurationMs);
+        _scrollAnimation->setEasingCurve(easeInOut());
+    }
+    _scrollAnimation->stop();
+    _scrollAnimation->setStartValue(bar->value());
+    _scrollAnimation->setEndValue(target);
+    _scrollAnimation->start();
+}
+
+void SettingsScreen::_updateSelectedSection() {
+    QString reached;
+    for (const SectionList::Section& section : kSections) {
+        const SectionTitle* key = _sectionKeys.value(section.title);
+        if (key && key->mapTo(_content->viewport(), QPoint(0, 0)).y() <= kSelectionThreshold)
+            reached = section.title;
+    }
+    if (!reached.isEmpty() && reached != _selectedSection)
+        _selectSection(reached);
+}

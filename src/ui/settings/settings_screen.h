@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QPropertyAnimation;
+class QScrollArea;
+class QSlider;
+class SectionList;
+class SectionTitle;
+
+// The choices of the settings screen. They live in the screen's memory only: nothing stores or
+// applies them, and a new screen starts from these defaults.
+struct SettingsOptions {
+    QString language = QStringLiteral("中文");
+    QString theme = QStringLiteral("浅色");
+    QString startupAction = QStringLiteral("打开主页");
+    bool autoCheckUpdates = true;
+    bool anonymousUsageData = false;
+    QString readingMode = QStringLiteral("单页");
+    int zoomLevel = 100;
+    QString pageTurnAnimation = QStringLiteral("滑动");
+    int preloadPages = 3;
+
+    bool operator==(const SettingsOptions&) const = default;
+};
+
+// The "设置" tab: five sections of settings in a scrolling column, with a section list on the
+// left that scrolls to a section when clicked and follows the scrolling.
+class SettingsScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kScrollDurationMs = 300;
+    // A section counts as reached once its title is this close to the top of the content.
+    static constexpr int kSelectionThreshold = 100;
+
+    explicit SettingsScreen(QWidget* parent = nullptr);
+
+    const SettingsOptions& options() const { return _options; }
+    const QString& selectedSection() const { return _selectedSection; }
+    SectionList* sectionList() const { return _sectionList; }
+    QScrollArea* content() const { return _content; }
+    QLabel* zoomValueLabel() const { return _zoomValue; }
+    QSlider* zoomSlider() const { return _zoomSlider; }
+
+private:
+    QWidget* _buildHeader();
+    QWidget* _buildContent();
+    QWidget* _buildGeneralSettings();
+    QWidget* _buildReadingSettings();
+    QWidget* _buildAnnotationSettings();
+    QWidget* _buildPerformanceSettings();
+    QWidget* _buildShortcutSettings();
+    QWidget* _buildActions();
+    // An exclusive row (or column) of radio buttons bound to a text field.
+    QLayout* _radioGroup(const QStringList& choices, QString* field, Qt::Orientation orientation);
+    // Puts checkable buttons into an exclusive group bound to a text field by their texts.
+    void _bindGroup(const QList<QAbstractButton*>& buttons, QString* field);
+
+    void _selectSection(const QString& title);
+    void _scrollToSection(const QString& title);
+    void _updateSelectedSection();
+
+    SettingsOptions _options;
+    QString _selectedSection;
+    QHash<QString, SectionTitle*> _sectionKeys;
+    SectionList* _sectionList = nullptr;
+    QScrollArea* _content = nullptr;
+    QLabel* _zoomValue = nullptr;
+    QSlider* _zoomSlider = nullptr;
+    QPropertyAnimation* _scrollAnimation = nullptr;
+};

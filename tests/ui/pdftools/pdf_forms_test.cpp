@@ -1,0 +1,113 @@
+// Behaviour the merge and extract forms share: the location boxes and "取消".
+#include "ui/pdftools/path_chooser_field.h"
+#include "ui/pdftools/pdf_extract_screen.h"
+#include "ui/pdftools/pdf_merge_screen.h"
+#include "ui/pdftools/widget_driver.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct FormCase {
+    const char* name;
+    QString tabLabel;
+    std::function<QWidget*()> make;
+};
+
+void showForm(QWidget* form) {
+    form->resize(1100, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+}
+
+TEST(PDFFormsTest, CancelClosesTheFormsOwnTab) {
+    const QList<FormCase> forms = {
+        {"merge", PDFMergeScreen::tabLabel, [] { return new PDFMergeScreen; }},
+        {"extract", PDFExtractScreen::tabLabel, [] { return new PDFExtractScreen; }},
+    };
+    for (const FormCase& form : forms) {
+        SCOPED_TRACE(form.name);
+        NewTabbedViewController::resetInstance();
+        NewTabbedViewController* workspace = NewTabbedViewController::_instance();
+        workspace->addTab(form.make, form.tabLabel);
+        TabController* tabs = workspace->controller();
+        ASSERT_EQ(tabs->count(), 2);
+        QPointer<QWidget> content = tabs->tabs()[1].content;
+        showForm(content);
+
+        // A form that is not the tab's content leaves the tab alone.
+        std::unique_ptr<QWidget> stray(form.make());
+        showForm(stray.get());
+        WidgetDriver::click(WidgetDriver::find<QPushButton>(stray.get(), "取消"));
+        EXPECT_EQ(tabs->count(), 2);
+
+        WidgetDriver::click(WidgetDriver::find<QPushButton>(content, "取消"));
+        EXPECT_EQ(tabs->count(), 1);
+        EXPECT_EQ(tabs->indexOf(form.tabLabel), -1);
+        EXPECT_EQ(tabs->selectedIndex(), 0);
+        WidgetDriver::flushDeletes();
+        EXPECT_TRUE(content.isNull());
+    }
+    NewTabbedViewController::resetInstance();
+}
+
+TEST(PDFFormsTest, BrowseFillsInItsFixedValue) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::function<PathChooserField*(QWidget*)> field;
+        QString hint;
+        QString value;
+    };
+    const QList<Case> cases = {
+        {"merge save location", [] { return new PDFMergeScreen; },
+         [](QWidget* w) { return static_cast<PDFMergeScreen*>(w)->saveLocation(); }, "选择保存位置",
+         "/Documents/PDFs"},
+        {"extract file", [] { return new PDFExtractScreen; },
+         [](QWidget* w) { return static_cast<PDFExtractScreen*>(w)->selectedFile(); },
+         "请选择 PDF 文件", "example.pdf"},
+        {"extract save location", [] { return new PDFExtractScreen; },
+         [](QWidget* w) { return static_cast<PDFExtractScreen*>(w)->saveLocation(); },
+         "选择保存位置", "/Documents/PDFs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> form(c.make());
+        showForm(form.get());
+        PathChooserField* field = c.field(form.get());
+        EXPECT_EQ(field->value(), std::nullopt);
+        EXPECT_NE(WidgetDriver::find<QLabel>(field, c.hint), nullptr);
+        // Browsing again gives the same value, whatever was there.
+        for (int i = 0; i < 2; ++i) {
+            WidgetDriver::click(field->browseButton());
+            EXPECT_EQ(field->value(), c.value);
+            EXPECT_NE(WidgetDriver::find<QLabel>(field, c.value), nullptr);
+            EXPECT_EQ(WidgetDriver::find<QLabel>(field, c.hint), nullptr);
+        }
+    }
+}
+
+TEST(PDFFormsTest, ControlsAreNamedForScreenReaders) {
+    const QList<std::pair<std::function<QWidget*()>, QStringList>> cases = {
+        {[] { return new PDFMergeScreen; }, {"添加文件", "输出文件名", "浏览", "取消", "开始合并"}},
+        {[] { return new PDFExtractScreen; },
+         {"页面范围", "输出文件名", "取消", "开始提取", "第 1 页", "第 8 页"}},
+    };
+    for (const auto& [make, names] : cases) {
+        std::unique_ptr<QWidget> form(make());
+        for (const QString& name : names)
+            EXPECT_FALSE(WidgetDriver::findAll(form.get(), name).isEmpty()) << name.toStdString();
+    }
+    PDFMergeScreen merge;
+    EXPECT_EQ(WidgetDriver::findAll(&merge, "删除").size(), 2);
+}
+
+} // namespace

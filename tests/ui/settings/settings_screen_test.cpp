@@ -1,0 +1,245 @@
+#include "ui/pdftools/widget_driver.h"
+#include "ui/settings/section_list.h"
+#include "ui/settings/section_title.h"
+#include "ui/settings/settings_screen.h"
+#include "ui/settings/shortcut_list.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+
+#include <functional>
+
+namespace {
+
+const QStringList kSections = {"常规", "阅读", "批注", "性能", "快捷键"};
+
+void showScreen(QWidget* screen) {
+    screen->resize(1100, 700);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+}
+
+QScrollBar* scrollBar(SettingsScreen& screen) {
+    return screen.content()->verticalScrollBar();
+}
+
+// Where a section's title sits in the scrolling content.
+int titleOffset(SettingsScreen& screen, const QString& title) {
+    auto* key = WidgetDriver::find<SectionTitle>(&screen, title);
+    EXPECT_NE(key, nullptr) << title.toStdString();
+    return key ? key->mapTo(screen.content()->widget(), QPoint()).y() : 0;
+}
+
+// The selections the screen makes while its content scrolls, each change once.
+QStringList recordSelections(SettingsScreen& screen, const std::function<void()>& scroll) {
+    QStringList seen;
+    QString last = screen.selectedSection();
+    const auto connection = QObject::connect(scrollBar(screen), &QScrollBar::valueChanged, [&] {
+        if (screen.selectedSection() != last)
+            seen << (last = screen.selectedSection());
+    });
+    scroll();
+    QObject::disconnect(connection);
+    return seen;
+}
+
+QStringList inOrder(QStringList sections, bool upwards) {
+    std::sort(sections.begin(), sections.end(), [&](const QString& a, const QString& b) {
+        return upwards ? kSections.indexOf(a) > kSections.indexOf(b)
+                       : kSections.indexOf(a) < kSections.indexOf(b);
+    });
+    return sections;
+}
+
+TEST(SettingsScreenTest, SectionListScrollsToASectionAndFollowsTheScrolling) {
+    SettingsScreen screen;
+    showScreen(&screen);
+    EXPECT_EQ(screen.selectedSection(), "常规");
+    QScrollBar* bar = scrollBar(screen);
+    const int target = std::min(titleOffset(screen, "快捷键设置"), bar->maximum());
+    ASSERT_GT(target, 0);
+
+    const QStringList down = recordSelections(screen, [&] {
+        WidgetDriver::click(screen.sectionList()->entry("快捷键"));
+        // The click selects at once; the content then glides there rather than jumping.
+        EXPECT_EQ(screen.selectedSection(), "快捷键");
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == target; }, 5000));
+    });
+    EXPECT_EQ(screen.selectedSection(), "快捷键");
+    EXPECT_TRUE(screen.sectionList()->entry("快捷键")->isChecked());
+    // On the way the selection followed the titles as they passed, top to bottom.
+    ASSERT_FALSE(down.isEmpty());
+    EXPECT_EQ(down, inOrder(down, false));
+    EXPECT_EQ(down.last(), "快捷键");
+
+    // Scrolling back a wheel step at a time passes every section on the way to the top.
+    const QStringList up = recordSelections(screen, [&] {
+        while (bar->value() > 0)
+            bar->setValue(bar->value() - 40);
+    });
+    EXPECT_EQ(up, QStringList({"性能", "批注", "阅读", "常规"}));
+    EXPECT_TRUE(screen.sectionList()->entry("常规")->isChecked());
+    for (const QString& other : kSections.mid(1))
+        EXPECT_FALSE(screen.sectionList()->entry(other)->isChecked()) << other.toStdString();
+}
+
+TEST(SettingsScreenTest, ASectionIsReachedWhenItsTitleIsWithin100OfTheTop) {
+    SettingsScreen screen;
+    showScreen(&screen);
+    const int reading = titleOffset(screen, "阅读设置");
+    struct Step {
+        int titleTop; // the title's distance from the top of the content area
+        QString expected;
+    };
+    const Step steps[] = {{101, "常规"}, {100, "阅读"}, {0, "阅读"}, {101, "常规"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.titleTop);
+        scrollBar(screen)->setValue(reading - step.titleTop);
+        EXPECT_EQ(screen.selectedSection(), step.expected);
+    }
+}
+
+TEST(SettingsScreenTest, ZoomShowsAWholePercentInStepsOfTen) {
+    SettingsScreen screen;
+    showScreen(&screen);
+    QSlider* slider = screen.zoomSlider();
+    WidgetDriver::reveal(slider);
+    slider->setFocus();
+    struct Step {
+        std::function<void()> act;
+        int value;
+    };
+    const Step steps[] = {
+        {[] {}, 100},
+        {[&] { QTest::keyClick(slider, Qt::Key_Home); }, 50},
+        {[&] {
+             for (int i = 0; i < 10; ++i)
+                 QTest::keyClick(slider, Qt::Key_Right);
+         },
+         150},
+        {[&] { QTest::keyClick(slider, Qt::Key_End); }, 200},
+        {[&] { QTest::keyClick(slider, Qt::Key_Left); }, 190},
+        // A dragged handle can land between steps; it settles on the nearest one.
+        {[&] { slider->setValue(147); }, 150},
+        {[&] { slider->setValue(52); }, 50},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(screen.options().zoomLevel, step.value);
+        EXPECT_EQ(screen.zoomValueLabel()->text(), QString::number(step.value) + "%");
+    }
+}
+
+TEST(SettingsScreenTest, ControlsChangeTheirFieldsAndAReopenedTabShowsTheDefaults) {
+    NewTabbedViewController::resetInstance();
+    NewTabbedViewController* workspace = NewTabbedViewController::_instance();
+    const QString label = "设置";
+    const auto open = [&] {
+        workspace->addTab([] { return new SettingsScreen; }, label);
+        auto* screen = qobject_cast<SettingsScreen*>(
+            workspace->controller()->tabs()[workspace->controller()->indexOf(label)].content);
+        if (screen)
+            showScreen(screen);
+        return screen;
+    };
+    QPointer<SettingsScreen> screen = open();
+    ASSERT_FALSE(screen.isNull());
+    const SettingsOptions defaults;
+    EXPECT_EQ(screen->options(), defaults);
+
+    struct Case {
+        QString control;
+        std::function<bool(const SettingsOptions&)> changed;
+    };
+    const QList<Case> cases = {
+        {"English", [](auto& o) { return o.language == "English"; }},
+        {"深色", [](auto& o) { return o.theme == "深色"; }},
+        {"显示打开文件对话框", [](auto& o) { return o.startupAction == "显示打开文件对话框"; }},
+        {"自动检查更新", [](auto& o) { return !o.autoCheckUpdates; }},
+        {"匿名使用数据收集", [](auto& o) { return o.anonymousUsageData; }},
+        {"连续", [](auto& o) { return o.readingMode == "连续"; }},
+        {"无动画", [](auto& o) { return o.pageTurnAnimation == "无动画"; }},
+        {"5页", [](auto& o) { return o.preloadPages == 5; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control.toStdString());
+        auto* control = WidgetDriver::find<QAbstractButton>(screen, c.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(c.changed(screen->options()));
+        WidgetDriver::click(control);
+        EXPECT_TRUE(c.changed(screen->options()));
+        EXPECT_EQ(control->isChecked(), c.control != "自动检查更新");
+    }
+    screen->zoomSlider()->setValue(180);
+    const SettingsOptions changed = screen->options();
+
+    // Neither button acts on the choices.
+    for (const QString& name : {"保存设置", "恢复默认设置"})
+        WidgetDriver::click(WidgetDriver::find<QPushButton>(screen, name));
+    EXPECT_EQ(screen->options(), changed);
+    EXPECT_EQ(screen->zoomValueLabel()->text(), "180%");
+
+    workspace->selectTab(0);
+    ASSERT_TRUE(workspace->closeTab(workspace->controller()->indexOf(label)));
+    WidgetDriver::flushDeletes();
+    EXPECT_TRUE(screen.isNull());
+
+    screen = open();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(screen->options(), defaults);
+    for (const QString& name : {"中文", "浅色", "打开主页", "自动检查更新", "单页", "滑动", "3页"})
+        EXPECT_TRUE(WidgetDriver::find<QAbstractButton>(screen, name)->isChecked())
+            << name.toStdString();
+    for (const QString& name : {"English", "深色", "匿名使用数据收集", "连续", "无动画", "5页"})
+        EXPECT_FALSE(WidgetDriver::find<QAbstractButton>(screen, name)->isChecked())
+            << name.toStdString();
+    EXPECT_EQ(screen->zoomValueLabel()->text(), "100%");
+    EXPECT_EQ(screen->selectedSection(), "常规");
+    NewTabbedViewController::resetInstance();
+}
+
+TEST(SettingsScreenTest, ShortcutsShowTheirKeysAsCaps) {
+    SettingsScreen screen;
+    auto* list = screen.findChild<ShortcutList*>();
+    ASSERT_NE(list, nullptr);
+    const QList<std::pair<QString, int>> caps = {{"Ctrl", 2}, {"O", 1}, {"H", 1},       {"F11", 1},
+                                                 {"←", 1},    {"+", 2}, {"Ctrl + O", 0}};
+    for (const auto& [text, count] : caps)
+        EXPECT_EQ(WidgetDriver::findAll<QLabel>(list, text).size(), count) << text.toStdString();
+    for (const QString& category : {"文件操作", "导航操作", "视图操作", "批注操作"})
+        EXPECT_EQ(WidgetDriver::findAll<QLabel>(list, category).size(), 1);
+}
+
+TEST(SettingsScreenTest, ControlsAreNamedForScreenReaders) {
+    SettingsScreen screen;
+    const QStringList buttons = kSections + QStringList{"浅色",
+                                                        "深色",
+                                                        "单页",
+                                                        "双页",
+                                                        "连续",
+                                                        "自动检查更新",
+                                                        "匿名使用数据收集",
+                                                        "#FFA726",
+                                                        "#78909C",
+                                                        "编辑打开文件",
+                                                        "添加自定义快捷键",
+                                                        "保存设置",
+                                                        "恢复默认设置",
+                                                        "中文",
+                                                        "1页"};
+    for (const QString& name : buttons)
+        EXPECT_NE(WidgetDriver::find<QAbstractButton>(&screen, name), nullptr)
+            << name.toStdString();
+    EXPECT_EQ(WidgetDriver::find<QSlider>(&screen, "缩放级别"), screen.zoomSlider());
+}
+
+} // namespace
