@@ -8,6 +8,8 @@
 #include "ui/home/navigation_rail.h"
 #include "ui/home/vm/book_importer.h"
 #include "ui/home/vm/dashboard_view_model.h"
+#include "ui/pdftools/pdf_tools_screen.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 
 #include <QFileDialog>
@@ -132,17 +134,10 @@ void DashboardScreen::showEvent(QShowEvent*) {
 
 void DashboardScreen::_openNewTab(const QString& id) {
     auto* tabs = NewTabbedViewController::_instance();
-    auto placeholder = [](const QString& text) {
-        return [text]() -> QWidget* {
-            auto* label = new QLabel(text);
-            label->setAlignment(Qt::AlignCenter);
-            return label;
-        };
-    };
     if (id == QLatin1String("tools"))
-        tabs->addTab(placeholder(QStringLiteral("PDF 工具")), QStringLiteral("PDF 工具"));
+        tabs->addTab([] { return new PDFToolsScreen; }, QStringLiteral("PDF 工具"));
     else if (id == QLatin1String("settings"))
-        tabs->addTab(placeholder(QStringLiteral("设置")), QStringLiteral("设置"));
+        tabs->addTab([] { return new SettingsScreen; }, QStringLiteral("设置"));
 }
 
 void DashboardScreen::_addBook() {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "pdf/pdf_document.h"
+
+#include <QObject>
+#include <QPointF>
+
+#include <memory>
+#include <optional>
+
+// Drives one PDF view and reports what it shows: the reader's models talk to the view only
+// through this. UI thread only.
+class PdfViewController : public QObject {
+    Q_OBJECT
+public:
+    // What a view offers its controller.
+    class View {
+    public:
+        virtual ~View() = default;
+        // Scrolls, animated, so that the page (clamped to the document) is in view: its top at
+        // the view's top, or, for the last page, its bottom at the view's bottom.
+        virtual void goToPage(int pageNumber) = 0;
+        virtual void goToDestination(const PdfDestination& destination) = 0;
+        // Sets the zoom, keeping the document point under `anchor` (view pixels) in place; the
+        // view's centre when there is none.
+        virtual void setZoom(double zoom, std::optional<QPointF> anchor) = 0;
+        virtual QList<double> zoomStops() const = 0;
+    };
+
+    explicit PdfViewController(QObject* parent = nullptr);
+
+    void attach(View* view) { _view = view; }
+    void detach(View* view);
+
+    // The document the view shows, once it has loaded it.
+    bool isReady() const { return _document != nullptr; }
+    const std::shared_ptr<PdfDocument>& document() const { return _document; }
+    std::optional<int> currentPageNumber() const { return _currentPage; }
+    double zoom() const { return _zoom; }
+
+    void goToPage(int pageNumber);
+    void goToDestination(const PdfDestination& destination);
+    void setZoom(double zoom, std::optional<QPointF> anchor = std::nullopt);
+    // One stop up or down the view's zoom ladder.
+    void zoomUp();
+    void zoomDown();
+
+    // Reports from the view.
+    void reportDocument(std::shared_ptr<PdfDocument> document);
+    void reportCurrentPage(std::optional<int> pageNumber);
+    void reportZoom(double zoom);
+
+Q_SIGNALS:
+    void ready();
+    void pageChanged(std::optional<int> pageNumber);
+    void zoomChanged(double zoom);
+
+private:
+    View* _view = nullptr;
+    std::shared_ptr<PdfDocument> _document;
+    std::optional<int> _currentPage;
+    double _zoom = 1.0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+// Which left panel (0 outline, 3 thumbnails, 4 search) and which right panel (0 translation,
+// 1 AI chat) a reader tab has chosen, and whether each is open.
+class SideViewModel : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    int leftPanelIndex() const { return _leftPanelIndex; }
+    int rightPanelIndex() const { return _rightPanelIndex; }
+    bool leftPanelVisible() const { return _leftPanelVisible; }
+    bool rightPanelVisible() const { return _rightPanelVisible; }
+
+    // The chosen panel again closes or reopens it; another panel is chosen and shown.
+    void toggleOutline(int index);
+    void toggleROutline(int index);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    int _leftPanelIndex = -1;
+    int _rightPanelIndex = -1;
+    bool _leftPanelVisible = false;
+    bool _rightPanelVisible = false;
+};

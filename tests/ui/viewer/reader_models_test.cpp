@@ -1,0 +1,153 @@
+#include "ui/viewer/vm/outline_view_model.h"
+#include "ui/viewer/vm/page_layout.h"
+#include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/vm/side_view_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+TEST(PageLayoutTest, PlacesPagesInSingleAndDoublePageMode) {
+    struct Case {
+        const char* name;
+        QList<QSizeF> sizes;
+        bool doublePage;
+        QList<QRectF> rects;
+        QSizeF document;
+    };
+    const QSizeF a4(595, 842), wide(842, 595);
+    const Case cases[] = {
+        {"single, narrower pages stay left",
+         {a4, wide, a4},
+         false,
+         {{8, 8, 595, 842}, {8, 858, 842, 595}, {8, 1461, 595, 842}},
+         {858, 2311}},
+        {"double, five pages: three rows, the last alone on the left",
+         {a4, a4, a4, a4, a4},
+         true,
+         {{8, 8, 595, 842},
+          {607, 8, 595, 842},
+          {8, 858, 595, 842},
+          {607, 858, 595, 842},
+          {8, 1708, 595, 842}},
+         {1214, 2558}},
+        {"double, pages of 600 and 800 are centred in their row",
+         {QSizeF(400, 600), QSizeF(400, 800)},
+         true,
+         {{8, 108, 400, 600}, {412, 8, 400, 800}},
+         {824, 816}},
+        {"double, a narrow left page keeps its right edge at the spine",
+         {QSizeF(300, 500), QSizeF(500, 500)},
+         true,
+         {{208, 8, 300, 500}, {512, 8, 500, 500}},
+         {1024, 516}},
+        {"no pages", {}, false, {}, {16, 8}},
+    };
+    for (const Case& c : cases) {
+        const PageLayout layout = layoutPages(c.sizes, c.doublePage);
+        EXPECT_EQ(layout.pageRects, c.rects) << c.name;
+        EXPECT_EQ(layout.documentSize, c.document) << c.name;
+    }
+}
+
+TEST(PageLayoutTest, ZoomLadderStepsBetweenStops) {
+    const QList<double> stops = zoomStops(0.6, 1.5);
+    EXPECT_EQ(stops, (QList<double>{0.6, 1.5, 3.0, 6.0, 8.0}));
+    EXPECT_EQ(zoomStops(2.0, 0.5), (QList<double>{0.5, 2.0, 4.0, 8.0}));
+    struct Step {
+        double from, up, down;
+    };
+    const Step steps[] = {
+        {0.6, 1.5, 0.6},   {1.0, 1.5, 0.6},   {1.495, 3.0, 0.6}, {1.5, 3.0, 0.6},
+        {1.505, 3.0, 0.6}, {7.995, 8.0, 6.0}, {8.0, 8.0, 6.0},   {0.1, 0.6, 0.6},
+    };
+    for (const Step& s : steps) {
+        EXPECT_DOUBLE_EQ(nextZoomStop(stops, s.from), s.up) << s.from;
+        EXPECT_DOUBLE_EQ(previousZoomStop(stops, s.from), s.down) << s.from;
+    }
+}
+
+TEST(SideViewModelTest, TogglesFollowTheChosenPanel) {
+    SideViewModel side;
+    QSignalSpy changed(&side, &SideViewModel::changed);
+    side.toggleOutline(0);
+    EXPECT_TRUE(side.leftPanelVisible());
+    side.toggleOutline(0);
+    EXPECT_FALSE(side.leftPanelVisible());
+    side.toggleOutline(0);
+    side.toggleOutline(3); // another panel switches without closing
+    EXPECT_TRUE(side.leftPanelVisible());
+    EXPECT_EQ(side.leftPanelIndex(), 3);
+
+    side.toggleROutline(1);
+    EXPECT_TRUE(side.rightPanelVisible());
+    EXPECT_EQ(side.rightPanelIndex(), 1);
+    side.toggleROutline(0);
+    EXPECT_TRUE(side.rightPanelVisible());
+    EXPECT_EQ(side.rightPanelIndex(), 0);
+    side.toggleROutline(0);
+    EXPECT_FALSE(side.rightPanelVisible());
+    EXPECT_EQ(side.leftPanelIndex(), 3) << "the two sides are independent";
+    EXPECT_EQ(changed.count(), 7);
+}
+
+TEST(OutlineViewModelTest, EntriesWithTheSameTitleAndDepthShareTheirState) {
+    PdfOutlineNode summaryA{QStringLiteral("Summary"), {}, {}, {}};
+    PdfOutlineNode chapter1{QStringLiteral("Chapter 1"), PdfDestination{1, {}}, {}, {summaryA}};
+    PdfOutlineNode chapter2{QStringLiteral("Chapter 2"), PdfDestination{5, {}}, {}, {summaryA}};
+    PdfOutlineNode topSummary{QStringLiteral("Summary"), {}, {}, {}};
+    OutlineViewModel outline;
+    outline.toggleOutlineNode(QStringLiteral("Chapter 1_0"));
+    outline.setOutline({chapter1, chapter2, topSummary});
+    EXPECT_FALSE(outline.isExpanded(QStringLiteral("Chapter 1_0")))
+        << "a new outline starts collapsed";
+
+    outline.toggleOutlineNode(OutlineViewModel::keyOf(summaryA, 1));
+    EXPECT_TRUE(outline.isExpanded(QStringLiteral("Summary_1")));
+    EXPECT_FALSE(outline.isExpanded(QStringLiteral("Summary_0"))) << "depth is part of the key";
+    outline.toggleOutlineNode(QStringLiteral("Summary_1"));
+    EXPECT_FALSE(outline.isExpanded(QStringLiteral("Summary_1")));
+    outline.toggleOutlineNode(QStringLiteral("never seen_4"));
+    EXPECT_TRUE(outline.isExpanded(QStringLiteral("never seen_4")));
+}
+
+TEST(ReaderViewModelTest, SecondDocumentNameAndType) {
+    ReaderViewModel reader(std::make_shared<Book>());
+    EXPECT_EQ(reader.getSecondDocumentType(), SecondDocumentType::none);
+    EXPECT_FALSE(reader.getSecondDocumentName());
+    const std::pair<const char*, SecondDocumentType> cases[] = {
+        {"/tmp/Notes.MD", SecondDocumentType::markdown},
+        {"/tmp/a.txt", SecondDocumentType::unsupported},
+        {"/tmp/b.Pdf", SecondDocumentType::pdf},
+        {"/tmp/pdf", SecondDocumentType::unsupported},
+    };
+    for (const auto& [path, type] : cases) {
+        reader.setSecondDocument(QString::fromUtf8(path));
+        EXPECT_EQ(reader.getSecondDocumentType(), type) << path;
+    }
+    EXPECT_EQ(reader.getSecondDocumentName(), QStringLiteral("pdf"));
+}
+
+TEST(ReaderViewModelTest, FlagsNotifyOnlyOnChangeAndNavigationWaitsForTheDocument) {
+    auto book = std::make_shared<Book>();
+    book->lastReadPage = 7;
+    ReaderViewModel reader(book);
+    QSignalSpy changed(&reader, &ReaderViewModel::changed);
+    reader.setDoublePageMode(false);
+    EXPECT_EQ(changed.count(), 0);
+    reader.setDoublePageMode(true);
+    EXPECT_EQ(changed.count(), 1);
+    reader.goToNextPage(); // no document yet: nothing
+    EXPECT_EQ(book->lastReadPage, 7);
+    EXPECT_EQ(changed.count(), 1);
+    reader.setCurrentPage(9);
+    EXPECT_EQ(book->lastReadPage, 9);
+    reader.toggleSearch(QString());
+    EXPECT_FALSE(reader.isSearchActive());
+    reader.toggleSplitViewMode();
+    EXPECT_TRUE(reader.isSplitViewMode());
+}
+
+} // namespace
