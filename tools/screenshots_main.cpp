@@ -11,6 +11,9 @@
 #include "ui/pdftools/pdf_tools_screen.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/vm/side_view_model.h"
+#include "ui/viewer/widgets/reader_screen.h"
 #include "utils/file_utils.h"
 
 #include <QApplication>
@@ -85,6 +88,21 @@ int main(int argc, char** argv) {
     ok = save(window, dir, QStringLiteral("home-shelf")) && ok;
 
     auto* tabs = NewTabbedViewController::_instance();
+    BookPtr manual;
+    for (const BookPtr& book : AppScope::dashboardViewModel()->books())
+        if (book->name == QLatin1String("pgfmanual"))
+            manual = book;
+    if (manual) {
+        manual->lastReadPage = 12;
+        ReaderScreen* reader = nullptr;
+        tabs->addTab([&] { return reader = new ReaderScreen(manual); }, manual->name);
+        settle(1500);
+        ok = save(window, dir, QStringLiteral("reader")) && ok;
+        reader->readerViewModel()->setDoublePageMode(true);
+        reader->sideViewModel()->toggleOutline(0);
+        settle(1500);
+        ok = save(window, dir, QStringLiteral("reader-double-outline")) && ok;
+    }
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },
                  QStringLiteral("示例文档"));
     ok = save(window, dir, QStringLiteral("second-tab")) && ok;

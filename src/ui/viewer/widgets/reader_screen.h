@@ -4,14 +4,46 @@
 
 #include <QWidget>
 
-// A book's reader tab.
+class CustomPdfViewer;
+class OutlineViewModel;
+class QHBoxLayout;
+class ReaderViewModel;
+class SideViewModel;
+
+// A book's reader tab. It owns the tab's view models, which live exactly as long as the tab.
 class ReaderScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ReaderScreen(BookPtr book, QWidget* parent = nullptr);
+    ~ReaderScreen() override;
 
     const BookPtr& book() const { return _book; }
+    ReaderViewModel* readerViewModel() const { return _reader; }
+    SideViewModel* sideViewModel() const { return _side; }
+    OutlineViewModel* outlineViewModel() const { return _outline; }
+    CustomPdfViewer* pdfViewer() const;
 
 private:
     BookPtr _book;
+    ReaderViewModel* _reader;
+    SideViewModel* _side;
+    OutlineViewModel* _outline;
+    class ReaderScreeninner* _inner;
+};
+
+// The reader's body: the top bar above one row of the left rail and panel, the document, and the
+// right panel and strip.
+class ReaderScreeninner : public QWidget {
+    Q_OBJECT
+public:
+    ReaderScreeninner(ReaderScreen* screen, QWidget* parent);
+    ~ReaderScreeninner() override;
+
+    CustomPdfViewer* pdfViewer() const { return _viewer; }
+
+private:
+    void _loadOutline();
+
+    ReaderScreen* _screen;
+    CustomPdfViewer* _viewer;
 };

@@ -1,0 +1,42 @@
+#include "ui/viewer/widgets/link_confirm_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LinkConfirmDialog::LinkConfirmDialog(const QString& url, QWidget* parent)
+    : QDialog(parent)
+    , _cancel(new QPushButton(QStringLiteral("取消"), this))
+    , _go(new QPushButton(QStringLiteral("跳转"), this)) {
+    setWindowTitle(QStringLiteral("Navigate to URL?"));
+    setModal(true);
+    setMinimumWidth(380);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    auto* title = new QLabel(QStringLiteral("Navigate to URL?"), this);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    auto* body = new QLabel(this);
+    body->setTextFormat(Qt::RichText);
+    body->setText(QStringLiteral("Do you want to navigate to the following location?<br>"
+                                 "<span style=\"color:#1565C0\">%1</span>")
+                      .arg(url.toHtmlEscaped()));
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    body->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(body);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_go);
+    layout->addLayout(buttons);
+    _cancel->setAccessibleName(QStringLiteral("取消"));
+    _go->setAccessibleName(QStringLiteral("跳转"));
+    _go->setDefault(true);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_go, &QPushButton::clicked, this, &QDialog::accept);
+}

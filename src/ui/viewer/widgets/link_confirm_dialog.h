@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+
+class QPushButton;
+
+// Asks before a web link leaves the document: "取消" or "跳转". Clicking outside does not
+// close it; closing it without an answer counts as "取消".
+class LinkConfirmDialog : public QDialog {
+    Q_OBJECT
+public:
+    LinkConfirmDialog(const QString& url, QWidget* parent);
+
+    QPushButton* cancelButton() const { return _cancel; }
+    QPushButton* goButton() const { return _go; }
+
+private:
+    QPushButton* _cancel;
+    QPushButton* _go;
+};

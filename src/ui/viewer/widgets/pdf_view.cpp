@@ -1,0 +1,828 @@
+#include "ui/viewer/widgets/pdf_view.h"
+
+#include "ui/viewer/vm/page_content_loader.h"
+#include "ui/viewer/widgets/link_confirm_dialog.h"
+#include "ui/viewer/widgets/scroll_thumb.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVariantAnimation>
+#include <QtConcurrent>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kArrowStep = 25;
+constexpr int kTileSize = 1024;
+// Above this many device pixels a page is rendered in tiles, and only the visible ones.
+constexpr qint64 kMaxWholePagePixels = 3000LL * 3000LL;
+const QColor kSelection(0x4D, 0x90, 0xFE, 90);
+
+QSize wholePagePixels(const QSizeF& pageSize, double scale, double dpr) {
+    return {int(std::ceil(pageSize.width() * scale * dpr)),
+            int(std::ceil(pageSize.height() * scale * dpr))};
+}
+
+void paintShadow(QPainter& p, const QRectF& page) {
+    // Black at 12 %, 2 below the page, blurred over about 10 pixels.
+    p.setPen(Qt::NoPen);
+    constexpr int kSteps = 5;
+    for (int i = kSteps; i >= 1; --i) {
+        const qreal spread = i * 2.0;
+        p.setBrush(QColor(0, 0, 0, int(255 * 0.12 / kSteps)));
+        p.drawRoundedRect(
+            page.translated(0, 2).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
+            spread, spread);
+    }
+}
+
+} // namespace
+
+PdfView::PdfView(PdfViewController* controller, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , _controller(controller)
+    , _background(0xFFF8F8F8u)
+    , _scrollAnimation(new QVariantAnimation(this))
+    , _zoomAnimation(new QVariantAnimation(this))
+    , _thumb(new ScrollThumb(viewport())) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The page-number thumb is the vertical scroll control.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(kArrowStep);
+    horizontalScrollBar()->setSingleStep(kArrowStep);
+    _controller->attach(this);
+
+    _scrollAnimation->setDuration(300);
+    _scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        const QPointF p = v.toPointF();
+        horizontalScrollBar()->setValue(qRound(p.x()));
+        verticalScrollBar()->setValue(qRound(p.y()));
+    });
+    connect(_scrollAnimation, &QVariantAnimation::finished, this, [this] {
+        _navigationTarget.reset();
+        _viewChanged();
+    });
+    _zoomAnimation->setDuration(200);
+    _zoomAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(_zoomAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { _applyZoom(v.toDouble(), _zoomAnchor); });
+    connect(_zoomAnimation, &QVariantAnimation::finished, this, &PdfView::_scheduleRequests);
+
+    _requestTimer.setSingleShot(true);
+    _requestTimer.setInterval(0);
+    connect(&_requestTimer, &QTimer::timeout, this, &PdfView::_requestPages);
+    connect(&_loading, &QFutureWatcherBase::finished, this, &PdfView::_documentLoaded);
+    connect(_thumb, &ScrollThumb::dragged, this, [this](double fraction) {
+        _scrollAnimation->stop();
+        verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
+    });
+    _urlHandler = [this](const QString& url) {
+        LinkConfirmDialog dialog(url, this);
+        if (dialog.exec() == QDialog::Accepted)
+            QDesktopServices::openUrl(QUrl(url));
+    };
+}
+
+PdfView::~PdfView() {
+    _controller->detach(this);
+    _loading.waitForFinished();
+}
+
+void PdfView::openDocument(const QString& path, int initialPage) {
+    _initialPage = std::max(1, initialPage);
+    _error.clear();
+    _loading.setFuture(QtConcurrent::run([this, path]() -> std::shared_ptr<PdfDocument> {
+        try {
+            return PdfDocument::open(path);
+        } catch (const std::exception& e) {
+            _loadError = QString::fromUtf8(e.what());
+            return nullptr;
+        }
+    }));
+}
+
+void PdfView::_documentLoaded() {
+    _document = _loading.result();
+    if (!_document) {
+        _error = _loadError.isEmpty() ? QStringLiteral("无法打开文档") : _loadError;
+        viewport()->update();
+        Q_EMIT documentFailed(_error);
+        return;
+    }
+    _renderService = std::make_unique<PdfRenderService>(_document);
+    connect(_renderService.get(), &PdfRenderService::rendered, this, &PdfView::_rendered);
+    _content = new PageContentLoader(_document, this);
+    connect(_content, &PageContentLoader::loaded, this, [this] { viewport()->update(); });
+    _relayout();
+    // Page 1 is 100 pixels narrower than the view.
+    const double first = _document->pageSize(1).width();
+    const double initialZoom =
+        std::clamp((viewport()->width() - 100.0) / first, minZoom(), kMaxZoom);
+    _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    _controller->reportDocument(_document);
+    _goToPage(_initialPage, false);
+    Q_EMIT documentOpened();
+}
+
+void PdfView::setDoublePageMode(bool on) {
+    if (on == _doublePage)
+        return;
+    const std::optional<int> page = _currentPage;
+    _doublePage = on;
+    if (!_document)
+        return;
+    _relayout();
+    if (page)
+        _goToPage(*page, false);
+    _viewChanged();
+}
+
+void PdfView::setBackground(const QColor& color) {
+    _background = color;
+    viewport()->update();
+}
+
+void PdfView::addPageOverlay(OverlayFactory factory) {
+    _overlayFactories << std::move(factory);
+    _updateOverlays();
+}
+
+void PdfView::_relayout() {
+    if (!_document)
+        return;
+    _layout = layoutPages(_document->pageSizes(), _doublePage);
+    _updateScrollBars();
+}
+
+double PdfView::_fitWidth() const {
+    if (_layout.documentSize.isEmpty())
+        return 1.0;
+    return viewport()->width() / _layout.documentSize.width();
+}
+
+double PdfView::_fitPage() const {
+    if (!_document)
+        return 1.0;
+    double tallest = 0;
+    for (const QRectF& r : _layout.pageRects)
+        tallest = std::max(tallest, r.height());
+    return std::min(_fitWidth(), viewport()->height() / (tallest + 16));
+}
+
+double PdfView::minZoom() const {
+    return _document ? std::min(_fitPage(), _fitWidth()) : 0.1;
+}
+
+QList<double> PdfView::zoomStops() const {
+    return ::zoomStops(_fitPage(), _fitWidth(), kMaxZoom);
+}
+
+void PdfView::_updateScrollBars() {
+    const QSizeF doc = _layout.documentSize * _zoom;
+    const QSize view = viewport()->size();
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(doc.height())) - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(doc.width())) - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+}
+
+QPointF PdfView::_origin() const {
+    const double docWidth = _layout.documentSize.width() * _zoom;
+    const double x = docWidth < viewport()->width() ? (viewport()->width() - docWidth) / 2
+                                                    : -horizontalScrollBar()->value();
+    return {x, double(-verticalScrollBar()->value())};
+}
+
+QRectF PdfView::pageRectInView(int pageNumber) const {
+    if (pageNumber < 1 || pageNumber > _layout.pageRects.size())
+        return {};
+    const QRectF r = _layout.pageRects[pageNumber - 1];
+    return QRectF(_origin() + r.topLeft() * _zoom, r.size() * _zoom);
+}
+
+QList<int> PdfView::_pagesIn(const QRectF& area) const {
+    QList<int> pages;
+    // Pages are ordered top to bottom: a binary search finds the first that may reach the area.
+    const double top = (area.top() - _origin().y()) / _zoom;
+    const auto& rects = _layout.pageRects;
+    auto it = std::lower_bound(rects.begin(), rects.end(), top,
+                               [](const QRectF& r, double y) { return r.bottom() < y - 1000; });
+    for (int i = int(it - rects.begin()); i < rects.size(); ++i) {
+        const QRectF r = pageRectInView(i + 1);
+        if (r.top() > area.bottom())
+            break;
+        if (r.intersects(area))
+            pages << i + 1;
+    }
+    return pages;
+}
+
+std::optional<std::pair<int, QPointF>> PdfView::pageAt(QPointF point) const {
+    if (!_document)
+        return std::nullopt;
+    for (int page : _pagesIn(QRectF(point - QPointF(1, 1), QSizeF(2, 2)))) {
+        const QRectF rect = pageRectInView(page);
+        if (rect.contains(point))
+            return std::make_pair(page, _document->page(page).viewToUnits(point, rect));
+    }
+    return std::nullopt;
+}
+
+void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
+    if (!_document)
+        return;
+    _zoomAnchor = anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    _zoomAnimation->stop();
+    _zoomAnimation->setStartValue(_zoom);
+    _zoomAnimation->setEndValue(std::clamp(zoom, minZoom(), kMaxZoom));
+    _zoomAnimation->start();
+    _controller->reportZoom(_zoomAnimation->endValue().toDouble());
+}
+
+void PdfView::_applyZoom(double zoom, QPointF anchor) {
+    const QPointF docPoint = (anchor - _origin()) / _zoom;
+    _zoom = zoom;
+    _updateScrollBars();
+    horizontalScrollBar()->setValue(qRound(docPoint.x() * _zoom - anchor.x()));
+    verticalScrollBar()->setValue(qRound(docPoint.y() * _zoom - anchor.y()));
+    if (_zoomAnimation->state() != QAbstractAnimation::Running)
+        _controller->reportZoom(_zoom);
+    _viewChanged();
+}
+
+void PdfView::goToPage(int pageNumber) {
+    _goToPage(pageNumber, true);
+}
+
+void PdfView::_goToPage(int pageNumber, bool animated) {
+    if (!_document)
+        return;
+    const int page = std::clamp(pageNumber, 1, _document->pageCount());
+    const QRectF r = _layout.pageRects[page - 1];
+    double y = (r.top() - 8) * _zoom;
+    if (page == _document->pageCount())
+        y = (r.bottom() + 8) * _zoom - viewport()->height();
+    // Sideways only as far as needed to show the page (the right one of a row of two).
+    double x = horizontalScrollBar()->value();
+    const double left = (r.left() - 8) * _zoom, right = (r.right() + 8) * _zoom;
+    if (right - x > viewport()->width())
+        x = right - viewport()->width();
+    if (left < x)
+        x = left;
+    _currentPage = page;
+    _controller->reportCurrentPage(page);
+    if (animated)
+        _navigationTarget = page;
+    _scrollTo(QPointF(x, y), animated);
+    _viewChanged();
+}
+
+void PdfView::goToDestination(const PdfDestination& destination) {
+    if (!_document)
+        return;
+    const int page = std::clamp(destination.pageNumber, 1, _document->pageCount());
+    if (!destination.hasY()) {
+        goToPage(page);
+        return;
+    }
+    const QRectF r = _layout.pageRects[page - 1];
+    _navigationTarget = page;
+    _currentPage = page;
+    _controller->reportCurrentPage(page);
+    const double x = destination.hasX() ? (r.left() + destination.point.x()) * _zoom - 8
+                                        : horizontalScrollBar()->value();
+    _scrollTo(QPointF(x, (r.top() + destination.point.y()) * _zoom), true);
+}
+
+bool PdfView::isNavigating() const {
+    return _scrollAnimation->state() == QAbstractAnimation::Running;
+}
+
+void PdfView::_scrollTo(QPointF target, bool animated) {
+    target.setX(std::clamp(target.x(), 0.0, double(horizontalScrollBar()->maximum())));
+    target.setY(std::clamp(target.y(), 0.0, double(verticalScrollBar()->maximum())));
+    _scrollAnimation->stop();
+    _scrollAnimation->setStartValue(
+        QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+    _scrollAnimation->setEndValue(target);
+    if (animated) {
+        _scrollAnimation->start();
+        return;
+    }
+    horizontalScrollBar()->setValue(qRound(target.x()));
+    verticalScrollBar()->setValue(qRound(target.y()));
+}
+
+void PdfView::scrollContentsBy(int, int) {
+    _viewChanged();
+}
+
+void PdfView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    _updateScrollBars();
+    _viewChanged();
+}
+
+void PdfView::_viewChanged() {
+    viewport()->update();
+    if (!_document)
+        return;
+    _updateCurrentPage();
+    _updateOverlays();
+    _updateThumb();
+    _scheduleRequests();
+}
+
+void PdfView::_updateCurrentPage() {
+    if (_navigationTarget)
+        return; // the page being gone to is the current one until the move ends
+    std::optional<int> best;
+    double bestArea = 0;
+    const QRectF view = viewport()->rect();
+    for (int page : _pagesIn(view)) {
+        const QRectF visible = pageRectInView(page).intersected(view);
+        const double area = visible.width() * visible.height();
+        if (area > bestArea + 0.5) {
+            bestArea = area;
+            best = page;
+        }
+    }
+    if (best != _currentPage) {
+        _currentPage = best;
+        _controller->reportCurrentPage(best);
+    }
+}
+
+void PdfView::_updateThumb() {
+    _thumb->setPageNumber(_currentPage);
+    const int max = verticalScrollBar()->maximum();
+    _thumb->setPosition(max > 0 ? double(verticalScrollBar()->value()) / max : 0.0);
+}
+
+void PdfView::_updateOverlays() {
+    if (_overlayFactories.isEmpty() || !_document)
+        return;
+    const QRectF view = viewport()->rect();
+    const QList<int> near = _pagesIn(view.adjusted(0, -view.height(), 0, view.height()));
+    for (auto it = _overlays.begin(); it != _overlays.end();) {
+        if (near.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        for (const QPointer<QWidget>& w : it.value())
+            delete w.data();
+        it = _overlays.erase(it);
+    }
+    for (int page : near) {
+        QList<QPointer<QWidget>>& stack = _overlays[page];
+        if (stack.isEmpty())
+            for (const OverlayFactory& make : std::as_const(_overlayFactories))
+                if (QWidget* w = make(page, viewport())) {
+                    stack << w;
+                    w->show();
+                }
+        const QRect rect = pageRectInView(page).toAlignedRect();
+        for (const QPointer<QWidget>& w : std::as_const(stack))
+            if (w)
+                w->setGeometry(rect);
+        for (const QPointer<QWidget>& w : std::as_const(stack))
+            if (w)
+                w->raise();
+    }
+    _thumb->raise();
+}
+
+void PdfView::_scheduleRequests() {
+    if (!_requestTimer.isActive())
+        _requestTimer.start();
+}
+
+PdfRenderRequest PdfView::_requestFor(int page, const QRect& tile) const {
+    PdfRenderRequest request;
+    request.pageNumber = page;
+    request.scale = _zoom;
+    request.devicePixelRatio = devicePixelRatioF();
+    request.tile = tile;
+    request.tag = quintptr(this);
+    return request;
+}
+
+QList<QRect> PdfView::_tilesFor(int page, const QRectF& rect, bool visibleOnly) const {
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = wholePagePixels(_document->pageSize(page), _zoom, dpr);
+    if (qint64(pixels.width()) * pixels.height() <= kMaxWholePagePixels)
+        return {QRect()};
+    // The part of the page in view, in the page image's pixels.
+    QRectF wanted = QRectF(QPointF(), rect.size() * dpr);
+    if (visibleOnly) {
+        const QRectF inView = rect.intersected(viewport()->rect()).translated(-rect.topLeft());
+        wanted = QRectF(inView.topLeft() * dpr, inView.size() * dpr);
+    }
+    QList<QRect> tiles;
+    const QRect bounds(QPoint(), pixels);
+    for (int y = int(wanted.top()) / kTileSize * kTileSize; y < wanted.bottom(); y += kTileSize)
+        for (int x = int(wanted.left()) / kTileSize * kTileSize; x < wanted.right(); x += kTileSize)
+            tiles << QRect(x, y, kTileSize, kTileSize).intersected(bounds);
+    return tiles;
+}
+
+void PdfView::_requestPages() {
+    if (!_renderService || _zoomAnimation->state() == QAbstractAnimation::Running)
+        return;
+    if (_pendingScale != _zoom) {
+        // A new zoom: what was asked for at the old one is not worth the workers' time.
+        for (quint64 id : std::as_const(_pending))
+            _renderService->cancel(id);
+        _pending.clear();
+        _pendingScale = _zoom;
+    }
+    const QRectF view = viewport()->rect();
+    QSet<TileKey> wanted;
+    auto want = [&](int page, bool visible) {
+        const QRectF rect = pageRectInView(page);
+        const QList<QRect> tiles = _tilesFor(page, rect, true);
+        if (!visible && !(tiles.size() == 1 && tiles.first().isNull()))
+            return; // tiled pages are rendered only where they are seen
+        for (const QRect& tile : tiles) {
+            const TileKey key{page, tile};
+            wanted.insert(key);
+            PdfRenderRequest request = _requestFor(page, tile);
+            request.priority = visible ? PdfRenderPriority::visible : PdfRenderPriority::prefetch;
+            if (_pending.contains(key) || !_renderService->cachedImage(request).isNull())
+                continue;
+            _pending.insert(key, _renderService->request(request));
+        }
+    };
+    const QList<int> visible = _pagesIn(view);
+    for (int page : visible)
+        want(page, true);
+    // One viewport ahead in each direction.
+    for (int page : _pagesIn(view.adjusted(0, -view.height(), 0, view.height())))
+        if (!visible.contains(page))
+            want(page, false);
+    // Pages that left the view.
+    for (auto it = _pending.begin(); it != _pending.end();) {
+        if (!wanted.contains(it.key())) {
+            _renderService->cancel(it.value());
+            it = _pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!visible.isEmpty())
+        _content->keep(visible.first() - 1, visible.last() + 1);
+}
+
+void PdfView::_rendered(const PdfRenderResult& result) {
+    const TileKey key{result.request.pageNumber, result.request.tile};
+    if (_pending.value(key) == result.id)
+        _pending.remove(key);
+    if (result.request.scale == _zoom)
+        viewport()->update(pageRectInView(result.request.pageNumber).toAlignedRect());
+}
+
+void PdfView::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    p.fillRect(event->rect(), _background);
+    if (!_document) {
+        if (!_error.isEmpty()) {
+            p.setPen(QColor(0xFF393939u));
+            QFont f = font();
+            f.setPixelSize(15);
+            p.setFont(f);
+            p.drawText(viewport()->rect().adjusted(40, 40, -40, -40),
+                       Qt::AlignCenter | Qt::TextWordWrap,
+                       QStringLiteral("无法打开此文档\n\n") + _error);
+        }
+        return;
+    }
+    for (int page : _pagesIn(QRectF(event->rect())))
+        _paintPage(p, page, pageRectInView(page));
+}
+
+void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
+    p.setRenderHint(QPainter::Antialiasing);
+    paintShadow(p, rect);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(rect, Qt::white);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    bool sharp = true;
+    const QList<QRect> tiles = _tilesFor(page, rect, true);
+    const bool whole = tiles.size() == 1 && tiles.first().isNull();
+    const QImage exact = whole ? _renderService->cachedImage(_requestFor(page, QRect())) : QImage();
+    if (!exact.isNull()) {
+        p.drawImage(rect, exact);
+    } else {
+        // While the page is rendered at this zoom, its best earlier bitmap stands in for it.
+        const QImage stand = _renderService->bestCachedImage(page);
+        if (!stand.isNull())
+            p.drawImage(rect, stand);
+        sharp = whole ? false : sharp;
+        const double dpr = devicePixelRatioF();
+        for (const QRect& tile : whole ? QList<QRect>() : tiles) {
+            const QImage image = _renderService->cachedImage(_requestFor(page, tile));
+            if (image.isNull()) {
+                sharp = false;
+                continue;
+            }
+            p.drawImage(
+                QRectF(rect.topLeft() + QPointF(tile.topLeft()) / dpr, QSizeF(tile.size()) / dpr),
+                image);
+        }
+    }
+    if (!sharp)
+        ++_placeholderPaints;
+
+    const PdfPageGeometry& geometry = _document->page(page);
+    for (const PagePainter& painter : std::as_const(_painters)) {
+        p.save();
+        painter(p, rect, geometry);
+        p.restore();
+    }
+    for (const PageTextRanges& selected : std::as_const(_selection)) {
+        if (selected.pageNumber != page)
+            continue;
+        const auto text = _content->text(page);
+        if (!text)
+            continue;
+        for (const TextRange& range : selected.ranges)
+            for (const QRectF& r : text->rangeRects(range))
+                p.fillRect(geometry.unitsToView(r, rect), kSelection);
+    }
+}
+
+// ---- input ---------------------------------------------------------------------------------
+
+void PdfView::wheelEvent(QWheelEvent* event) {
+    if (!_document)
+        return;
+    if (event->modifiers() & Qt::ControlModifier) {
+        const double notches = event->angleDelta().y() / 120.0;
+        _zoomAnimation->stop();
+        _applyZoom(std::clamp(_zoom * std::pow(1.1, notches), minZoom(), kMaxZoom),
+                   event->position());
+        _controller->reportZoom(_zoom);
+        return;
+    }
+    _scrollAnimation->stop();
+    _navigationTarget.reset();
+    const QPoint pixels =
+        event->pixelDelta().isNull() ? event->angleDelta() * 5 / 6 : event->pixelDelta();
+    const bool sideways = event->modifiers() & Qt::ShiftModifier;
+    QScrollBar* vertical = sideways ? horizontalScrollBar() : verticalScrollBar();
+    vertical->setValue(vertical->value() - pixels.y());
+    if (!sideways)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - pixels.x());
+    event->accept();
+}
+
+void PdfView::keyPressEvent(QKeyEvent* event) {
+    if (!_document) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        const QString text = selectedText();
+        if (!text.isEmpty())
+            QApplication::clipboard()->setText(text);
+        return;
+    }
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    const int page = viewport()->height() - kArrowStep;
+    _navigationTarget.reset();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        v->setValue(v->value() + kArrowStep);
+        break;
+    case Qt::Key_Up:
+        v->setValue(v->value() - kArrowStep);
+        break;
+    case Qt::Key_Right:
+        h->setValue(h->value() + kArrowStep);
+        break;
+    case Qt::Key_Left:
+        h->setValue(h->value() - kArrowStep);
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        _scrollTo(QPointF(h->value(), v->value() + page), true);
+        break;
+    case Qt::Key_PageUp:
+        _scrollTo(QPointF(h->value(), v->value() - page), true);
+        break;
+    case Qt::Key_Home:
+        goToPage(1);
+        break;
+    case Qt::Key_End:
+        goToPage(_document->pageCount());
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        _controller->zoomUp();
+        break;
+    case Qt::Key_Minus:
+        _controller->zoomDown();
+        break;
+    case Qt::Key_Escape:
+        clearSelection();
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+std::optional<PdfLink> PdfView::_linkAt(QPointF point) const {
+    const auto hit = pageAt(point);
+    if (!hit || !_content)
+        return std::nullopt;
+    for (const PdfLink& link : _content->links(hit->first))
+        if (link.rect.contains(hit->second))
+            return link;
+    return std::nullopt;
+}
+
+void PdfView::_activateLink(const PdfLink& link) {
+    if (!link.url.isEmpty())
+        _urlHandler(link.url);
+    else if (link.destination)
+        goToDestination(*link.destination);
+}
+
+bool PdfView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave)
+        viewport()->unsetCursor();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void PdfView::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    _pressPos = event->position().toPoint();
+    _dragged = false;
+    _pressedLink.reset();
+    _selectionAnchor.reset();
+    if (!_document)
+        return;
+    if (event->button() == Qt::MiddleButton) {
+        _panning = true;
+        _panFrom = _pressPos;
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    _scrollAnimation->stop();
+    _navigationTarget.reset();
+    _pressedLink = _linkAt(event->position());
+    const auto hit = pageAt(event->position());
+    const auto text = hit ? _content->text(hit->first) : nullptr;
+    if (hit && text && text->charIndexAt(hit->second) >= 0) {
+        _selectionAnchor = PdfTextPoint{hit->first, hit->second};
+        return;
+    }
+    // Not on text: the drag moves the document.
+    _panning = true;
+    _panFrom = _pressPos;
+}
+
+void PdfView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if ((pos - _pressPos).manhattanLength() >= QApplication::startDragDistance())
+        _dragged = true;
+    if (_panning) {
+        const QPoint delta = pos - _panFrom;
+        _panFrom = pos;
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - delta.y());
+        return;
+    }
+    if (_selectionAnchor && (event->buttons() & Qt::LeftButton) && _dragged) {
+        // Past the top or bottom edge the document follows the pointer.
+        if (pos.y() < 0)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + pos.y());
+        else if (pos.y() > viewport()->height())
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + pos.y() -
+                                          viewport()->height());
+        const QPointF clamped(
+            std::clamp(event->position().x(), 0.0, double(viewport()->width() - 1)),
+            std::clamp(event->position().y(), 0.0, double(viewport()->height() - 1)));
+        // Between pages, the nearest page below or above takes the point.
+        std::optional<std::pair<int, QPointF>> hit = pageAt(clamped);
+        if (!hit) {
+            double bestDistance = std::numeric_limits<double>::max();
+            for (int page : _pagesIn(viewport()->rect())) {
+                const QRectF r = pageRectInView(page);
+                const QPointF inside(std::clamp(clamped.x(), r.left(), r.right() - 0.01),
+                                     std::clamp(clamped.y(), r.top(), r.bottom() - 0.01));
+                const double d = QLineF(inside, clamped).length();
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    hit = std::make_pair(page, _document->page(page).viewToUnits(inside, r));
+                }
+            }
+        }
+        if (hit)
+            selectBetween(*_selectionAnchor, PdfTextPoint{hit->first, hit->second});
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton)) {
+        const auto hit = pageAt(event->position());
+        const auto text = hit && _content ? _content->text(hit->first) : nullptr;
+        if (_linkAt(event->position()))
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else if (text && text->charIndexAt(hit->second) >= 0)
+            viewport()->setCursor(Qt::IBeamCursor);
+        else
+            viewport()->unsetCursor();
+    }
+}
+
+void PdfView::mouseReleaseEvent(QMouseEvent* event) {
+    if (_panning) {
+        _panning = false;
+        viewport()->unsetCursor();
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (!_dragged) {
+        const std::optional<PdfLink> link = _pressedLink;
+        _pressedLink.reset();
+        clearSelection();
+        if (link && _linkAt(event->position()))
+            _activateLink(*link);
+        return;
+    }
+    if (!_selection.isEmpty()) {
+        QRectF bounds;
+        for (const PageTextRanges& selected : std::as_const(_selection)) {
+            const auto text = _content->text(selected.pageNumber);
+            if (!text)
+                continue;
+            const QRectF page = pageRectInView(selected.pageNumber);
+            for (const TextRange& range : selected.ranges)
+                if (const auto r = text->rangeBounds(range))
+                    bounds |= _document->page(selected.pageNumber).unitsToView(*r, page);
+        }
+        Q_EMIT selectionFinished(bounds.toAlignedRect());
+    }
+}
+
+void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!_document || event->button() != Qt::LeftButton)
+        return;
+    const auto hit = pageAt(event->position());
+    const auto text = hit ? _content->text(hit->first) : nullptr;
+    if (!text)
+        return;
+    const TextRange word = text->wordRangeAt(hit->second);
+    if (word.end <= word.start)
+        return;
+    _setSelection({PageTextRanges{hit->first, text->text(), {word}}});
+    if (const auto r = text->rangeBounds(word))
+        Q_EMIT selectionFinished(_document->page(hit->first)
+                                     .unitsToView(*r, pageRectInView(hit->first))
+                                     .toAlignedRect());
+}
+
+// ---- selection -----------------------------------------------------------------------------
+
+void PdfView::selectBetween(const PdfTextPoint& from, const PdfTextPoint& to) {
+    _setSelection(selectText(from, to, [this](int page) { return _content->text(page); }));
+}
+
+void PdfView::_setSelection(const QList<PageTextRanges>& selection) {
+    auto same = [](const QList<PageTextRanges>& a, const QList<PageTextRanges>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (int i = 0; i < a.size(); ++i)
+            if (a[i].pageNumber != b[i].pageNumber || a[i].ranges != b[i].ranges)
+                return false;
+        return true;
+    };
+    if (same(selection, _selection))
+        return;
+    _selection = selection;
+    viewport()->update();
+    Q_EMIT selectionChanged(_selection);
+}
+
+void PdfView::clearSelection() {
+    _setSelection({});
+}
+
+QString PdfView::selectedText() const {
+    QStringList parts;
+    for (const PageTextRanges& selected : _selection)
+        parts << selected.selectedText();
+    return parts.join('\n');
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "pdf/page_text_ranges.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_render_service.h"
+#include "ui/viewer/vm/page_layout.h"
+#include "ui/viewer/vm/pdf_view_controller.h"
+
+#include <QAbstractScrollArea>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PageContentLoader;
+class QVariantAnimation;
+class ScrollThumb;
+
+// A scrolling view of one PDF document: the pages laid out one or two per row, rendered by the
+// engine's render service on worker threads, with zoom, smooth navigation, links, desktop-style
+// text selection and a page-number thumb. The UI thread never waits for the engine: a page that
+// is not rendered yet shows its previous bitmap scaled, or blank paper.
+//
+// Later layers stack onto each page through paint callbacks (run in order after the page image)
+// and overlay widgets (made for the pages near the view, stacked in order).
+class PdfView : public QAbstractScrollArea, public PdfViewController::View {
+    Q_OBJECT
+public:
+    static constexpr double kMaxZoom = 8.0;
+
+    using PagePainter =
+        std::function<void(QPainter& painter, const QRectF& pageRect, const PdfPageGeometry& page)>;
+    using OverlayFactory = std::function<QWidget*(int pageNumber, QWidget* parent)>;
+    // Decides what a link does; the default asks before opening a web address.
+    using UrlHandler = std::function<void(const QString& url)>;
+
+    explicit PdfView(PdfViewController* controller, QWidget* parent = nullptr);
+    ~PdfView() override;
+
+    // Opens the file off the UI thread and shows it at `initialPage` (below 1 means page 1).
+    void openDocument(const QString& path, int initialPage);
+    const std::shared_ptr<PdfDocument>& document() const { return _document; }
+    // Why the document could not be shown; empty while loading or when it is shown.
+    const QString& errorText() const { return _error; }
+    bool isLoading() const { return _loading.isRunning(); }
+
+    void setDoublePageMode(bool on);
+    bool isDoublePageMode() const { return _doublePage; }
+    void setBackground(const QColor& color);
+
+    void addPagePainter(PagePainter painter) { _painters << std::move(painter); }
+    void addPageOverlay(OverlayFactory factory);
+    void setUrlHandler(UrlHandler handler) { _urlHandler = std::move(handler); }
+
+    double zoom() const { return _zoom; }
+    double minZoom() const;
+    // The page's rectangle in viewport pixels at the current zoom and scroll.
+    QRectF pageRectInView(int pageNumber) const;
+    // The page under a viewport point and the point in that page's units.
+    std::optional<std::pair<int, QPointF>> pageAt(QPointF viewportPoint) const;
+    std::optional<int> currentPage() const { return _currentPage; }
+    PdfRenderService* renderService() const { return _renderService.get(); }
+    PageContentLoader* contentLoader() const { return _content; }
+    ScrollThumb* scrollThumb() const { return _thumb; }
+    bool isNavigating() const;
+
+    // The selection: one entry per page it touches, in page order.
+    const QList<PageTextRanges>& selection() const { return _selection; }
+    QString selectedText() const;
+    void clearSelection();
+    // Selects the text between two document points (as a drag from `from` to `to` would).
+    void selectBetween(const PdfTextPoint& from, const PdfTextPoint& to);
+
+    // How many times a visible page was painted without its bitmap at the current zoom.
+    int placeholderPaints() const { return _placeholderPaints; }
+
+    // PdfViewController::View
+    void goToPage(int pageNumber) override;
+    void goToDestination(const PdfDestination& destination) override;
+    void setZoom(double zoom, std::optional<QPointF> anchor) override;
+    QList<double> zoomStops() const override;
+
+Q_SIGNALS:
+    void documentOpened();
+    void documentFailed(const QString& error);
+    void selectionChanged(const QList<PageTextRanges>& selection);
+    // The user finished a selection; `bounds` is where it lies in viewport pixels. The place
+    // where a selection toolbar attaches.
+    void selectionFinished(const QRect& bounds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    struct TileKey {
+        int page;
+        QRect tile;
+        friend bool operator==(const TileKey&, const TileKey&) = default;
+    };
+    friend size_t qHash(const TileKey& key, size_t seed) {
+        return qHashMulti(seed, key.page, key.tile.x(), key.tile.y());
+    }
+
+    void _documentLoaded();
+    void _goToPage(int pageNumber, bool animated);
+    void _relayout();
+    void _updateScrollBars();
+    void _applyZoom(double zoom, QPointF anchor);
+    void _viewChanged();
+    void _scheduleRequests();
+    void _requestPages();
+    QList<QRect> _tilesFor(int page, const QRectF& pageRect, bool visibleOnly) const;
+    PdfRenderRequest _requestFor(int page, const QRect& tile) const;
+    void _rendered(const PdfRenderResult& result);
+    void _updateCurrentPage();
+    void _updateOverlays();
+    void _updateThumb();
+    void _scrollTo(QPointF target, bool animated);
+    QPointF _origin() const;
+    QList<int> _pagesIn(const QRectF& viewportRect) const;
+    void _paintPage(QPainter& p, int page, const QRectF& rect);
+    void _setSelection(const QList<PageTextRanges>& selection);
+    std::optional<PdfLink> _linkAt(QPointF viewportPoint) const;
+    void _activateLink(const PdfLink& link);
+    double _fitWidth() const;
+    double _fitPage() const;
+
+    PdfViewController* _controller;
+    QFutureWatcher<std::shared_ptr<PdfDocument>> _loading;
+    QString _loadError;
+    std::shared_ptr<PdfDocument> _document;
+    std::unique_ptr<PdfRenderService> _renderService;
+    PageContentLoader* _content = nullptr;
+    QString _error;
+    int _initialPage = 1;
+    bool _doublePage = false;
+    QColor _background;
+
+    PageLayout _layout;
+    double _zoom = 1.0;
+    std::optional<int> _currentPage;
+    std::optional<int> _navigationTarget;
+    QVariantAnimation* _scrollAnimation;
+    QVariantAnimation* _zoomAnimation;
+    QPointF _zoomAnchor;
+    QTimer _requestTimer;
+    QHash<TileKey, quint64> _pending;
+    double _pendingScale = 0;
+    int _placeholderPaints = 0;
+
+    QList<PagePainter> _painters;
+    QList<OverlayFactory> _overlayFactories;
+    QHash<int, QList<QPointer<QWidget>>> _overlays;
+    ScrollThumb* _thumb;
+    UrlHandler _urlHandler;
+
+    QList<PageTextRanges> _selection;
+    std::optional<PdfTextPoint> _selectionAnchor;
+    std::optional<PdfLink> _pressedLink;
+    QPoint _pressPos;
+    QPoint _panFrom;
+    bool _panning = false;
+    bool _dragged = false;
+};
