@@ -268,9 +268,9 @@ void PdfView::_goToPage(int pageNumber, bool animated) {
         return;
     const int page = std::clamp(pageNumber, 1, _document->pageCount());
     const QRectF r = _layout.pageRects[page - 1];
-    double y = (r.top() - 8) * _zoom;
+    double y = r.top() * _zoom;
     if (page == _document->pageCount())
-        y = (r.bottom() + 8) * _zoom - viewport()->height();
+        y = r.bottom() * _zoom - viewport()->height();
     // Sideways only as far as needed to show the page (the right one of a row of two).
     double x = horizontalScrollBar()->value();
     const double left = (r.left() - 8) * _zoom, right = (r.right() + 8) * _zoom;

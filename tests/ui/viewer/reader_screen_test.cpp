@@ -1,0 +1,238 @@
+#include "ui/viewer/vm/page_content_loader.h"
+#include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/link_confirm_dialog.h"
+#include "ui/viewer/widgets/reader_screen.h"
+#include "ui/viewer/widgets/scroll_thumb.h"
+
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& condition, int ms = 15000) {
+    return QTest::qWaitFor(condition, ms);
+}
+
+BookPtr bookFor(const QString& corpusFile, int lastReadPage) {
+    auto book = std::make_shared<Book>();
+    book->md5 = QStringLiteral("00000000000000000000000000000000");
+    book->name = corpusFile;
+    book->path = test_paths::corpus(QStringLiteral("real/") + corpusFile);
+    book->lastReadPage = lastReadPage;
+    return book;
+}
+
+// Records the web addresses the program hands to the system instead of opening them.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class ReaderScreenTest : public ::testing::Test {
+protected:
+    void open(const BookPtr& book) {
+        _screen = std::make_unique<ReaderScreen>(book);
+        _screen->resize(1000, 700);
+        _screen->show();
+        ASSERT_TRUE(
+            waitUntil([&] { return viewer()->document() || !viewer()->errorText().isEmpty(); }));
+        QApplication::processEvents();
+    }
+    CustomPdfViewer* viewer() const { return _screen->pdfViewer(); }
+    ReaderViewModel* reader() const { return _screen->readerViewModel(); }
+    void settle() {
+        ASSERT_TRUE(waitUntil([&] { return !viewer()->isNavigating(); }));
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<ReaderScreen> _screen;
+};
+
+TEST_F(ReaderScreenTest, OpensAtTheLastReadPageAndCountsThePages) {
+    const std::pair<int, int> cases[] = {{0, 1}, {12, 12}, {-3, 1}, {9999, 516}};
+    for (const auto& [stored, shown] : cases) {
+        const BookPtr book = bookFor(QStringLiteral("hyperref.pdf"), stored);
+        open(book);
+        EXPECT_EQ(viewer()->currentPage(), shown) << stored;
+        EXPECT_EQ(book->totalPages, 516);
+        EXPECT_EQ(viewer()->scrollThumb()->isVisible(), true);
+        // Page 1 is 100 pixels narrower than the view.
+        EXPECT_NEAR(viewer()->pageRectInView(1).width(), viewer()->viewport()->width() - 100, 1.0);
+    }
+}
+
+TEST_F(ReaderScreenTest, PageButtonsStopAtBothEndsAndAlignTheLastPageAtTheBottom) {
+    const BookPtr book = bookFor(QStringLiteral("hyperref.pdf"), 1);
+    open(book);
+    reader()->goToPreviousPage();
+    settle();
+    EXPECT_EQ(book->lastReadPage, 1);
+    EXPECT_NEAR(viewer()->pageRectInView(1).top(), 0, 1.0);
+
+    reader()->goToNextPage();
+    settle();
+    EXPECT_EQ(book->lastReadPage, 2);
+    EXPECT_NEAR(viewer()->pageRectInView(2).top(), 0, 1.0) << "a page's top goes to the view's top";
+
+    reader()->controller()->goToPage(516);
+    settle();
+    reader()->goToNextPage();
+    settle();
+    EXPECT_EQ(book->lastReadPage, 516);
+    EXPECT_NEAR(viewer()->pageRectInView(516).bottom(), viewer()->viewport()->height(), 1.0);
+
+    reader()->setDoublePageMode(true);
+    reader()->controller()->goToPage(3);
+    settle();
+    reader()->goToNextPage();
+    settle();
+    EXPECT_EQ(book->lastReadPage, 4);
+    EXPECT_TRUE(viewer()->pageRectInView(4).intersects(viewer()->viewport()->rect()));
+}
+
+TEST_F(ReaderScreenTest, ScrollingWritesTheNewPageIntoTheBook) {
+    const BookPtr book = bookFor(QStringLiteral("hyperref.pdf"), 4);
+    open(book);
+    EXPECT_EQ(book->lastReadPage, 4);
+    const double page5 = viewer()->pageRectInView(5).top() + viewer()->verticalScrollBar()->value();
+    viewer()->verticalScrollBar()->setValue(int(page5));
+    QApplication::processEvents();
+    EXPECT_EQ(book->lastReadPage, 5);
+    EXPECT_EQ(viewer()->currentPage(), 5);
+}
+
+TEST_F(ReaderScreenTest, ASelectionOverTwoPagesGivesOneRangeSetPerPage) {
+    const BookPtr book = bookFor(QStringLiteral("hyperref.pdf"), 2);
+    open(book);
+    // Show the end of page 2 and the start of page 3.
+    const QRectF page2 = viewer()->pageRectInView(2);
+    viewer()->verticalScrollBar()->setValue(viewer()->verticalScrollBar()->value() +
+                                            int(page2.height() / 2));
+    ASSERT_TRUE(waitUntil(
+        [&] { return viewer()->contentLoader()->text(2) && viewer()->contentLoader()->text(3); }));
+    QList<QList<PageTextRanges>> reported;
+    QObject::connect(viewer(), &PdfView::selectionChanged, viewer(),
+                     [&](const QList<PageTextRanges>& s) { reported << s; });
+    // From the middle of a line in the middle of page 2 into the second line of page 3.
+    const auto text2 = viewer()->contentLoader()->text(2);
+    const auto text3 = viewer()->contentLoader()->text(3);
+    ASSERT_GT(text2->lines().size(), 4);
+    ASSERT_GT(text3->lines().size(), 2);
+    viewer()->selectBetween({2, text2->lines()[text2->lines().size() / 2].bounds.center()},
+                            {3, text3->lines()[1].bounds.center()});
+    const QList<PageTextRanges> selection = viewer()->selection();
+    ASSERT_EQ(selection.size(), 2);
+    EXPECT_EQ(selection[0].pageNumber, 2);
+    EXPECT_EQ(selection[1].pageNumber, 3);
+    EXPECT_EQ(selection[0].ranges.last().end, selection[0].pageText.size())
+        << "the first page's part runs to the end of its text";
+    EXPECT_EQ(selection[1].ranges.first().start, 0);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].size(), 2);
+
+    viewer()->setFocus();
+    QTest::keyClick(viewer(), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_FALSE(copied.isEmpty());
+    EXPECT_EQ(copied, viewer()->selectedText());
+    EXPECT_TRUE(copied.contains('\n'));
+}
+
+TEST_F(ReaderScreenTest, WebLinksAskFirstAndInDocumentLinksJump) {
+    // hyperref.pdf: find a page with a web link and one with a link into the document.
+    const BookPtr book = bookFor(QStringLiteral("hyperref.pdf"), 1);
+    open(book);
+    std::optional<std::pair<int, PdfLink>> web, internal;
+    for (int page = 1; page <= 30 && (!web || !internal); ++page)
+        for (const PdfLink& link : viewer()->document()->links(page)) {
+            if (!web && link.url.startsWith(QStringLiteral("http")))
+                web = std::make_pair(page, link);
+            if (!internal && link.destination && link.destination->pageNumber > page + 2)
+                internal = std::make_pair(page, link);
+        }
+    ASSERT_TRUE(web && internal);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    auto clickLink = [&](const std::pair<int, PdfLink>& target) {
+        reader()->controller()->goToPage(target.first);
+        settle();
+        ASSERT_TRUE(
+            waitUntil([&] { return !viewer()->contentLoader()->links(target.first).isEmpty(); }));
+        QRectF rect = viewer()
+                          ->document()
+                          ->page(target.first)
+                          .unitsToView(target.second.rect, viewer()->pageRectInView(target.first));
+        if (!viewer()->viewport()->rect().contains(rect.center().toPoint())) {
+            viewer()->verticalScrollBar()->setValue(viewer()->verticalScrollBar()->value() +
+                                                    int(rect.center().y()) - 300);
+            QApplication::processEvents();
+            rect = viewer()
+                       ->document()
+                       ->page(target.first)
+                       .unitsToView(target.second.rect, viewer()->pageRectInView(target.first));
+        }
+        QTest::mouseClick(viewer()->viewport(), Qt::LeftButton, {}, rect.center().toPoint());
+    };
+    for (const bool go : {false, true}) {
+        bool asked = false;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<LinkConfirmDialog*>(w);
+                    dialog && dialog->isVisible()) {
+                    asked = true;
+                    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Navigate to URL?"));
+                    (go ? dialog->goButton() : dialog->cancelButton())->click();
+                }
+        });
+        answer.start();
+        clickLink(*web);
+        answer.stop();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(catcher.opened.size(), go ? 1 : 0);
+    }
+    EXPECT_EQ(catcher.opened.first().toString(), web->second.url);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    clickLink(*internal);
+    settle();
+    EXPECT_EQ(book->lastReadPage, internal->second.destination->pageNumber);
+}
+
+TEST_F(ReaderScreenTest, AFileThatCannotBeOpenedSaysSoAndTheReaderStillWorks) {
+    for (const QString& path :
+         {QStringLiteral("/nonexistent/moved-away.pdf"),
+          test_paths::corpus(QStringLiteral("broken/xref_command_missing.pdf")),
+          test_paths::corpus(QStringLiteral("broken/GHOSTSCRIPT-698804-1-fuzzed.pdf"))}) {
+        auto book = bookFor(QString(), 3);
+        book->path = path;
+        open(book);
+        if (!viewer()->document())
+            EXPECT_FALSE(viewer()->errorText().isEmpty()) << path.toStdString();
+        reader()->goToNextPage();
+        reader()->zoomUp();
+        QApplication::processEvents();
+        viewer()->grab(); // paints without crashing
+    }
+}
+
+} // namespace
+
+#include "reader_screen_test.moc"
