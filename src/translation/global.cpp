@@ -21,6 +21,13 @@ std::unique_ptr<HistoryDatabase>& dbHandle() {
     return handle;
 }
 
+// The handles live until the application object goes; after it, Qt's SQL driver and settings
+// machinery are no longer there to close them.
+void releaseHandles() {
+    dbHandle().reset();
+    prefsHandle().reset();
+}
+
 } // namespace
 
 QSettings* prefs() {
@@ -32,6 +39,11 @@ HistoryDatabase* db() {
 }
 
 void init() {
+    static const bool releaseRegistered = [] {
+        qAddPostRoutine(releaseHandles);
+        return true;
+    }();
+    Q_UNUSED(releaseRegistered);
     prefsHandle() = openPreferences();
     // Font loading reads a file; it runs once the caller has returned to the event loop.
     QTimer::singleShot(0, QCoreApplication::instance(), [] { readThemeFont(); });

@@ -70,10 +70,11 @@ std::shared_ptr<TranslationService> TranslatorController::createService(const QS
 }
 
 std::optional<QStringList> TranslatorController::_loadEnabledServices() {
-    if (!_enabledTranslationServices && prefs())
-        _enabledTranslationServices =
-            prefs()->value(kEnabledServicesKey, QStringList{QStringLiteral("bing")}).toStringList();
-    return _enabledTranslationServices;
+    // Read at each use: the preference is the one place the list lives, so a change made by
+    // another part of the program is seen by the next run.
+    if (!prefs())
+        return std::nullopt;
+    return prefs()->value(kEnabledServicesKey, QStringList{QStringLiteral("bing")}).toStringList();
 }
 
 QStringList TranslatorController::enabledServices() {
@@ -81,7 +82,6 @@ QStringList TranslatorController::enabledServices() {
 }
 
 void TranslatorController::setEnabledServices(const QStringList& services) {
-    _enabledTranslationServices = services;
     if (prefs())
         prefs()->setValue(kEnabledServicesKey, services);
 }
@@ -94,8 +94,7 @@ void TranslatorController::translateWith(const QStringList& services, ResultsCal
     _run(services, std::move(done));
 }
 
-void TranslatorController::setSelectedTextFromPdfReader(const QString& text,
-                                                        ResultsCallback done) {
+void TranslatorController::setSelectedTextFromPdfReader(const QString& text, ResultsCallback done) {
     if (text.isEmpty()) {
         if (done)
             done({});
@@ -105,8 +104,7 @@ void TranslatorController::setSelectedTextFromPdfReader(const QString& text,
     translate(std::move(done));
 }
 
-void TranslatorController::_run(const std::optional<QStringList>& services,
-                                ResultsCallback done) {
+void TranslatorController::_run(const std::optional<QStringList>& services, ResultsCallback done) {
     const QString text = _input.toPlainText();
     if (text.isEmpty()) {
         if (done)

@@ -36,7 +36,7 @@ public:
 
     // The enabled service keys in display order; empty while the preferences are not loaded.
     QStringList enabledServices();
-    // Replaces the enabled services and stores them in "enabledTranslationServices".
+    // Replaces the enabled services, which live in the preference "enabledTranslationServices".
     void setEnabledServices(const QStringList& services);
 
     QString fromLanguage() const { return _fromLanguage; }
@@ -74,7 +74,6 @@ private:
     void _updateStatus(TranslationStatus status);
 
     QTextDocument _input;
-    std::optional<QStringList> _enabledTranslationServices;
     QString _fromLanguage = QStringLiteral("自动");
     QString _toLanguage = QStringLiteral("中文");
     TranslationResults _results;

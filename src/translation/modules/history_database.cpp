@@ -28,9 +28,9 @@ ItemTable::ItemTable(QString connection, const ItemSchema& schema)
 bool ItemTable::create() const {
     QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT")};
     for (const ItemProperty& property : _schema.properties)
-        columns << quoted(property.name) +
-                       (property.type == PropertyType::string ? QStringLiteral(" TEXT")
-                                                              : QStringLiteral(" INTEGER"));
+        columns << quoted(property.name) + (property.type == PropertyType::string
+                                                ? QStringLiteral(" TEXT")
+                                                : QStringLiteral(" INTEGER"));
     QSqlQuery query(QSqlDatabase::database(_connection, false));
     return query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
                           .arg(quoted(_schema.table), columns.join(QStringLiteral(", "))));
@@ -111,9 +111,9 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const QString& directory)
     if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
         !pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
         return nullptr;
-    for (const ItemTable& table : {ItemTable(connection, TranslationItem::schema()),
-                                   ItemTable(connection, OcrItem::schema()),
-                                   ItemTable(connection, ClipboardItem::schema())})
+    for (const ItemTable& table :
+         {ItemTable(connection, TranslationItem::schema()),
+          ItemTable(connection, OcrItem::schema()), ItemTable(connection, ClipboardItem::schema())})
         if (!table.create())
             return nullptr;
     return db;

@@ -32,7 +32,8 @@ private:
 // The records of one collection.
 template <class Item> class ItemCollection {
 public:
-    explicit ItemCollection(ItemTable table) : _table(std::move(table)) {}
+    explicit ItemCollection(ItemTable table)
+        : _table(std::move(table)) {}
 
     // Stores `item` and gives it its key; false when the write failed.
     bool put(Item& item) const {

@@ -15,8 +15,9 @@ void readThemeFont() {
     if (family == QStringLiteral("system"))
         return;
     // The family doubles as a file name; one that would leave the font directory is refused.
-    if (family.isEmpty() || family.contains(QLatin1Char('/')) || family.contains(QLatin1Char('\\')) ||
-        family == QStringLiteral("..") || family == QStringLiteral("."))
+    if (family.isEmpty() || family.contains(QLatin1Char('/')) ||
+        family.contains(QLatin1Char('\\')) || family == QStringLiteral("..") ||
+        family == QStringLiteral("."))
         return;
     readFont(getFontDir() + QLatin1Char('/') + family, family);
 }

@@ -32,8 +32,9 @@ std::optional<QNetworkProxy> parseProxy(const QString& address) {
 
 void deliver(std::function<void(const HttpResponse&)> done, HttpResponse response) {
     // From the event loop, so the handler may drop the client (and with it the reply) safely.
-    QTimer::singleShot(0, QCoreApplication::instance(),
-                       [done = std::move(done), response = std::move(response)] { done(response); });
+    QTimer::singleShot(
+        0, QCoreApplication::instance(),
+        [done = std::move(done), response = std::move(response)] { done(response); });
 }
 
 } // namespace

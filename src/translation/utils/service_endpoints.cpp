@@ -15,7 +15,8 @@ const QHash<QString, QString>& defaultHosts() {
         {QStringLiteral("caiyun"), QStringLiteral("https://api.interpreter.caiyunai.com")},
         {QStringLiteral("google"), QStringLiteral("https://translate.googleapis.com")},
         {QStringLiteral("bingAuth"), QStringLiteral("https://edge.microsoft.com")},
-        {QStringLiteral("bing"), QStringLiteral("https://api-edge.cognitive.microsofttranslator.com")},
+        {QStringLiteral("bing"),
+         QStringLiteral("https://api-edge.cognitive.microsofttranslator.com")},
         {QStringLiteral("deeplFree"), QStringLiteral("https://www2.deepl.com")},
         {QStringLiteral("yandex"), QStringLiteral("https://translate.yandex.net")},
         {QStringLiteral("volcengineFree"), QStringLiteral("https://translate.volcengine.com")},
@@ -33,11 +34,11 @@ QUrl serviceEndpoint(const QString& name) {
             text = prefs()->value(key).toString().trimmed();
     }
     const QUrl url(text, QUrl::StrictMode);
-    const bool bareHost = url.isValid() && !url.host().isEmpty() &&
-                          (url.scheme() == QStringLiteral("https") ||
-                           url.scheme() == QStringLiteral("http")) &&
-                          (url.path().isEmpty() || url.path() == QStringLiteral("/")) &&
-                          !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
+    const bool bareHost =
+        url.isValid() && !url.host().isEmpty() &&
+        (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http")) &&
+        (url.path().isEmpty() || url.path() == QStringLiteral("/")) && !url.hasQuery() &&
+        !url.hasFragment() && url.userInfo().isEmpty();
     return bareHost ? url : QUrl();
 }
 

@@ -7,14 +7,14 @@
 
 const LanguageTable& DeeplFreeTranslation::languageTable() {
     static const LanguageTable table{
-        {"自动", "auto"},      {"中文", "ZH"},         {"英语", "EN"},         {"日语", "JP"},
-        {"韩语", "KO"},        {"法语", "FR"},         {"德语", "DE"},         {"俄语", "RU"},
-        {"葡萄牙语", "PT"},    {"保加利亚语", "BG"},   {"捷克语", "CS"},       {"丹麦语", "DA"},
-        {"希腊语", "EL"},      {"西班牙语", "ES"},     {"爱沙尼亚语", "ET"},   {"芬兰语", "FI"},
-        {"匈牙利语", "HU"},    {"印度尼西亚语", "ID"}, {"意大利语", "IT"},     {"立陶宛语", "LT"},
-        {"拉脱维亚语", "LV"},  {"挪威语", "NB"},       {"荷兰语", "NL"},       {"波兰语", "PL"},
-        {"罗马尼亚语", "RO"},  {"斯洛伐克语", "SK"},   {"斯洛文尼亚语", "SL"}, {"瑞典语", "SV"},
-        {"土耳其语", "TR"},    {"乌克兰语", "UK"},
+        {"自动", "auto"},     {"中文", "ZH"},         {"英语", "EN"},         {"日语", "JP"},
+        {"韩语", "KO"},       {"法语", "FR"},         {"德语", "DE"},         {"俄语", "RU"},
+        {"葡萄牙语", "PT"},   {"保加利亚语", "BG"},   {"捷克语", "CS"},       {"丹麦语", "DA"},
+        {"希腊语", "EL"},     {"西班牙语", "ES"},     {"爱沙尼亚语", "ET"},   {"芬兰语", "FI"},
+        {"匈牙利语", "HU"},   {"印度尼西亚语", "ID"}, {"意大利语", "IT"},     {"立陶宛语", "LT"},
+        {"拉脱维亚语", "LV"}, {"挪威语", "NB"},       {"荷兰语", "NL"},       {"波兰语", "PL"},
+        {"罗马尼亚语", "RO"}, {"斯洛伐克语", "SK"},   {"斯洛文尼亚语", "SL"}, {"瑞典语", "SV"},
+        {"土耳其语", "TR"},   {"乌克兰语", "UK"},
     };
     return table;
 }
@@ -58,8 +58,8 @@ void DeeplFreeTranslation::_translate(const QString& text, const QString& source
     request.url =
         buildUrl(serviceEndpoint(QStringLiteral("deeplFree")), QStringLiteral("/jsonrpc"), {});
     request.headers = {{"Content-Type", "application/json"}};
-    request.body = deeplRequestBody(
-        text, source, target, id, deeplTimestamp(QDateTime::currentMSecsSinceEpoch(), text));
+    request.body = deeplRequestBody(text, source, target, id,
+                                    deeplTimestamp(QDateTime::currentMSecsSinceEpoch(), text));
     _sendForJson(
         initClient(), request,
         [](const nlohmann::json& reply) {

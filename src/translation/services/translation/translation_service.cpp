@@ -35,9 +35,9 @@ void TranslationService::_sendForJson(const std::shared_ptr<HttpClient>& client,
             done({{}, response.error});
             return;
         }
-        const auto json = nlohmann::json::parse(response.body.constData(),
-                                                response.body.constData() + response.body.size(),
-                                                nullptr, false);
+        const auto json =
+            nlohmann::json::parse(response.body.constData(),
+                                  response.body.constData() + response.body.size(), nullptr, false);
         if (json.is_discarded()) {
             done({{}, QStringLiteral("the reply is not JSON")});
             return;

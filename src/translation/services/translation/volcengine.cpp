@@ -157,8 +157,8 @@ VolcengineSignedHeaders signVolcengineRequest(const QString& accessKeyId,
     const QByteArray canonicalRequest = "POST\n/\n" + kQuery + "\n" + canonicalHeaders + "\n" +
                                         signedHeaders + "\n" + headers.bodyHash;
     const QByteArray scope = shortDate + "/" + kRegion + "/" + kService + "/request";
-    const QByteArray stringToSign = "HMAC-SHA256\n" + headers.xDate + "\n" + scope + "\n" +
-                                    sha256Hex(canonicalRequest);
+    const QByteArray stringToSign =
+        "HMAC-SHA256\n" + headers.xDate + "\n" + scope + "\n" + sha256Hex(canonicalRequest);
     const QByteArray kDate = hmacSha256(secretAccessKey.toUtf8(), shortDate);
     const QByteArray kRegionKey = hmacSha256(kDate, kRegion);
     const QByteArray kServiceKey = hmacSha256(kRegionKey, kService);

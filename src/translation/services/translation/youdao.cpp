@@ -149,15 +149,16 @@ void YoudaoTranslation::_translate(const QString& text, const QString& source,
                 sha256Hex((appId + signedInput(text) + salt + curtime + credentials[1]).toUtf8());
             HttpRequest request;
             request.method = "POST";
-            request.url = buildUrl(serviceEndpoint(QStringLiteral("youdao")), QStringLiteral("/api"),
-                                   {{"q", text},
-                                    {"from", source},
-                                    {"to", target},
-                                    {"appKey", appId},
-                                    {"salt", salt},
-                                    {"sign", QString::fromLatin1(sign)},
-                                    {"signType", "v3"},
-                                    {"curtime", curtime}});
+            request.url =
+                buildUrl(serviceEndpoint(QStringLiteral("youdao")), QStringLiteral("/api"),
+                         {{"q", text},
+                          {"from", source},
+                          {"to", target},
+                          {"appKey", appId},
+                          {"salt", salt},
+                          {"sign", QString::fromLatin1(sign)},
+                          {"signType", "v3"},
+                          {"curtime", curtime}});
             _sendForJson(
                 initClient(), request,
                 [](const nlohmann::json& reply) { return joinStrings(reply.at("translation")); },
