@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 std::chrono::milliseconds& timeoutSetting() {
@@ -84,22 +86,25 @@ void HttpClient::send(const HttpRequest& request, std::function<void(const HttpR
         networkRequest.setRawHeader("User-Agent", "curl/7.77.0");
 
     QNetworkReply* reply = _manager.sendCustomRequest(networkRequest, request.method, request.body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
-        HttpResponse response;
-        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        response.body = reply->readAll();
-        if (response.status != 0 && (response.status < 200 || response.status > 299)) {
-            response.error = QStringLiteral("HTTP status %1").arg(response.status);
-        } else if (reply->error() != QNetworkReply::NoError) {
-            const char* name =
-                QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
-            response.error = QStringLiteral("network error: ") + QLatin1String(name);
-        } else if (response.status == 0) {
-            response.error = QStringLiteral("no HTTP status");
-        }
-        reply->deleteLater();
-        deliver(done, std::move(response));
-    });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)]() mutable {
+            HttpResponse response;
+            response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            response.body = reply->readAll();
+            if (response.status != 0 && (response.status < 200 || response.status > 299)) {
+                response.error = QStringLiteral("HTTP status %1").arg(response.status);
+            } else if (reply->error() != QNetworkReply::NoError) {
+                const char* name =
+                    QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
+                response.error = QStringLiteral("network error: ") + QLatin1String(name);
+            } else if (response.status == 0) {
+                response.error = QStringLiteral("no HTTP status");
+            }
+            reply->deleteLater();
+            // The handler usually owns this client; it must not stay behind in the reply's
+            // connection, or deleting the reply would delete the client and its manager mid-way.
+            deliver(std::exchange(done, nullptr), std::move(response));
+        });
 }
 
 std::shared_ptr<HttpClient> initClient() {
