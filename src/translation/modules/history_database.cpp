@@ -85,7 +85,6 @@ HistoryDatabase::HistoryDatabase(QString connection, QString filePath)
     : _connection(std::move(connection))
     , _filePath(std::move(filePath))
     , _translationItems(ItemTable(_connection, TranslationItem::schema()))
-    , _ocrItems(ItemTable(_connection, OcrItem::schema()))
     , _clipboardItems(ItemTable(_connection, ClipboardItem::schema())) {}
 
 HistoryDatabase::~HistoryDatabase() {
@@ -111,10 +110,9 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const QString& directory)
     if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
         !pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
         return nullptr;
-    for (const ItemTable& table :
-         {ItemTable(connection, TranslationItem::schema()),
-          ItemTable(connection, OcrItem::schema()), ItemTable(connection, ClipboardItem::schema())})
-        if (!table.create())
+    for (const ItemSchema* schema :
+         {&TranslationItem::schema(), &OcrItem::schema(), &ClipboardItem::schema()})
+        if (!ItemTable(connection, *schema).create())
             return nullptr;
     return db;
 }

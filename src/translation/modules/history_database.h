@@ -60,7 +60,8 @@ private:
 };
 
 // The translation module's history: one SQLite file ("translation.sqlite") with the tables
-// TranslationItem, OcrItem and ClipboardItem, in WAL mode. Used from the UI thread only.
+// TranslationItem, OcrItem and ClipboardItem, in WAL mode. Nothing reads or writes OcrItem yet;
+// its table is created so the file has the module's whole layout. UI thread only.
 class HistoryDatabase {
 public:
     static inline const QString kFileName = QStringLiteral("translation.sqlite");
@@ -72,7 +73,6 @@ public:
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
     const ItemCollection<TranslationItem>& translationItems() const { return _translationItems; }
-    const ItemCollection<OcrItem>& ocrItems() const { return _ocrItems; }
     const ItemCollection<ClipboardItem>& clipboardItems() const { return _clipboardItems; }
     const QString& filePath() const { return _filePath; }
 
@@ -82,6 +82,5 @@ private:
     QString _connection;
     QString _filePath;
     ItemCollection<TranslationItem> _translationItems;
-    ItemCollection<OcrItem> _ocrItems;
     ItemCollection<ClipboardItem> _clipboardItems;
 };

@@ -43,7 +43,6 @@ public:
     HttpClient(const QString& proxyAddress, bool useProxy);
 
     void send(const HttpRequest& request, std::function<void(const HttpResponse&)> done);
-    bool isProxied() const { return _proxied; }
 
 private:
     QNetworkAccessManager _manager;

@@ -36,13 +36,6 @@ QByteArray RecordedRequest::header(const QByteArray& name) const {
     return {};
 }
 
-bool RecordedRequest::hasHeader(const QByteArray& name) const {
-    for (const auto& header : headers)
-        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 bool TestHttpServer::takeRequest(QByteArray& buffer, RecordedRequest& request) {
     const int headEnd = buffer.indexOf("\r\n\r\n");
     if (headEnd < 0)

@@ -27,7 +27,6 @@ struct RecordedRequest {
 
     // The first header of that name (case-insensitive); empty when absent.
     QByteArray header(const QByteArray& name) const;
-    bool hasHeader(const QByteArray& name) const;
 };
 
 struct CannedResponse {
