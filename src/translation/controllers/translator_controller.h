@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTextDocument>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class TranslationService;
+
+// The state of a translation run as a whole.
+enum class TranslationStatus { translating, success, error };
+// "TranslationStatus." followed by the value's name.
+QString toString(TranslationStatus status);
+
+// Service key to result text, in the order the results arrived.
+using TranslationResults = QList<std::pair<QString, QString>>;
+using ResultsCallback = std::function<void(const TranslationResults&)>;
+
+// The one object that runs translations: it holds the input text, the languages and the enabled
+// services, sends the text to every enabled service at once, records each successful answer in
+// the history as it arrives and announces the run's status and results. Both signals are
+// delivered from the event loop after the step that caused them has returned. UI thread only.
+class TranslatorController : public QObject {
+    Q_OBJECT
+public:
+    static TranslatorController& _instance();
+
+    // The input text; the panel's input box edits this very document.
+    QTextDocument* inputController() { return &_input; }
+
+    // The enabled service keys in display order; empty while the preferences are not loaded.
+    QStringList enabledServices();
+    // Replaces the enabled services, which live in the preference "enabledTranslationServices".
+    void setEnabledServices(const QStringList& services);
+
+    QString fromLanguage() const { return _fromLanguage; }
+    void setFromLanguage(const QString& language) { _fromLanguage = language; }
+    QString toLanguage() const { return _toLanguage; }
+    void setToLanguage(const QString& language) { _toLanguage = language; }
+
+    // The results of the current or last run.
+    TranslationResults results() const { return _results; }
+
+    // Translates the input text with every enabled service; `done` gets the results once all
+    // have ended (at once, with nothing, when the input is empty).
+    void translate(ResultsCallback done = {});
+    // The same with the given services instead of the enabled ones.
+    void translateWith(const QStringList& services, ResultsCallback done = {});
+    // Puts a text selected in the reader into the input and translates it; an empty text
+    // changes nothing and answers no results.
+    void setSelectedTextFromPdfReader(const QString& text, ResultsCallback done = {});
+
+    // The implementation behind a service key; null for keys without one.
+    static std::shared_ptr<TranslationService> createService(const QString& key);
+
+Q_SIGNALS:
+    void onStatusChanged(TranslationStatus status);
+    void onResultsChanged(const TranslationResults& results);
+
+private:
+    TranslatorController();
+
+    std::optional<QStringList> _loadEnabledServices();
+    void _run(const std::optional<QStringList>& services, ResultsCallback done);
+    void _translateWithService(const QString& service, const QString& text,
+                               std::function<void()> finished);
+    void _storeResult(const QString& service, const QString& result);
+    void _updateStatus(TranslationStatus status);
+
+    QTextDocument _input;
+    QString _fromLanguage = QStringLiteral("自动");
+    QString _toLanguage = QStringLiteral("中文");
+    TranslationResults _results;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "translation/services/translation/translation_service.h"
+
+// Bing through the browser translator: a fresh token, then the translation; no credentials.
+class BingTranslation : public TranslationService {
+public:
+    static const LanguageTable& languageTable();
+    const LanguageTable& languages() const override { return languageTable(); }
+
+protected:
+    void _translate(const QString& text, const QString& source, const QString& target,
+                    ServiceCallback done) override;
+};

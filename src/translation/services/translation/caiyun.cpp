@@ -1,0 +1,31 @@
+#include "translation/services/translation/caiyun.h"
+
+#include "translation/utils/credentials.h"
+#include "translation/utils/service_endpoints.h"
+
+const LanguageTable& CaiyunTranslation::languageTable() {
+    static const LanguageTable table{
+        {"自动", "auto"}, {"中文", "zh"}, {"英语", "en"}, {"日语", "ja"}};
+    return table;
+}
+
+void CaiyunTranslation::_translate(const QString& text, const QString& source,
+                                   const QString& target, ServiceCallback done) {
+    readCredentials({QStringLiteral("caiyunToken")}, [=](const QStringList& credentials) {
+        nlohmann::ordered_json body;
+        body["source"] = text.toStdString();
+        body["trans_type"] = (source + QLatin1Char('2') + target).toStdString();
+        body["request_id"] = "lex";
+        body["detect"] = "true";
+        HttpRequest request;
+        request.method = "POST";
+        request.url = buildUrl(serviceEndpoint(QStringLiteral("caiyun")),
+                               QStringLiteral("/v1/translator"), {});
+        request.headers = {{"content-type", "application/json"},
+                           {"x-authorization", "token " + credentials[0].toUtf8()}};
+        request.body = QByteArray::fromStdString(body.dump());
+        _sendForJson(
+            initClient(), request,
+            [](const nlohmann::json& reply) { return jsonString(reply.at("target")); }, done);
+    });
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "translation/services/translation/translation_service.h"
+
+// Caiyun (LingoCloud) translation with the user's token.
+class CaiyunTranslation : public TranslationService {
+public:
+    static const LanguageTable& languageTable();
+    const LanguageTable& languages() const override { return languageTable(); }
+
+protected:
+    void _translate(const QString& text, const QString& source, const QString& target,
+                    ServiceCallback done) override;
+};

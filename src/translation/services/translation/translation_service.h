@@ -1,0 +1,65 @@
+#pragma once
+
+#include "translation/utils/init_client.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Display name (as the panel shows it, "自动" for detection) to the service's own code, in the
+// order the service lists them.
+using LanguageTable = std::vector<std::pair<QString, QString>>;
+
+// What one call of a service ends with: an answer, or an error raised on the way (transport,
+// status, reply shape). An answer that is empty or starts with "error:" is a failure as well.
+struct ServiceReply {
+    QString answer;
+    QString error;
+};
+using ServiceCallback = std::function<void(const ServiceReply&)>;
+
+inline const QString kUnsupportedLanguage = QStringLiteral("error:不支持的语言");
+
+std::optional<QString> lookupLanguage(const LanguageTable& table, const QString& name);
+
+// One online translation service. Each call is independent: it makes its own client and keeps
+// nothing once `done` has been called. `done` is always called once, from the event loop.
+class TranslationService : public std::enable_shared_from_this<TranslationService> {
+public:
+    virtual ~TranslationService() = default;
+
+    virtual const LanguageTable& languages() const = 0;
+
+    // Answers kUnsupportedLanguage, without a request, when `from` or `to` is not in the table.
+    void translate(const QString& text, const QString& from, const QString& to,
+                   ServiceCallback done);
+
+protected:
+    using Extractor = std::function<QString(const nlohmann::json& reply)>;
+
+    virtual void _translate(const QString& text, const QString& source, const QString& target,
+                            ServiceCallback done) = 0;
+
+    // Sends one request and answers what `extract` reads from the JSON reply; a reply that is
+    // not JSON or lacks what `extract` looks for (a throw from nlohmann::json) is an error.
+    static void _sendForJson(const std::shared_ptr<HttpClient>& client, const HttpRequest& request,
+                             Extractor extract, ServiceCallback done);
+    // An answer delivered from the event loop, as every answer is.
+    static void _answerLater(ServiceCallback done, ServiceReply reply);
+};
+
+// Helpers for reading replies; both throw nlohmann::json errors on another shape.
+QString jsonString(const nlohmann::json& value);
+// The string `field` of every element of `list`, concatenated.
+QString joinField(const nlohmann::json& list, const char* field);
+// The strings of `list`, concatenated.
+QString joinStrings(const nlohmann::json& list);
+
+// The current time in whole milliseconds since the epoch, in decimal.
+QString currentMillisText();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Reads credentials by their preference names ("baiduAppKey", ...): from the system keychain
+// (service "Lekto", account = the name) first, else from the preference of that name. Values
+// are trimmed; a missing one is "". `done` is called from the event loop with the values in
+// the order of `names`. A keychain that does not answer promptly counts as empty, so a missing
+// Secret Service never holds a translation up for long. Values are never logged.
+void readCredentials(const QStringList& names, std::function<void(const QStringList&)> done);

@@ -1,0 +1,10 @@
+#include "translation/views/translator.h"
+
+#include "translation/global.h"
+
+#include <QTimer>
+
+void Translator::initialize() {
+    init();
+    QTimer::singleShot(0, this, [this] { emit initialized(); });
+}
