@@ -2,6 +2,7 @@
 // private home directory: the user's own shelf and preferences are never touched.
 #include "app/app_scope.h"
 #include "app/my_app.h"
+#include "pdf/pdf_document.h"
 #include "ui/home/book_card.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
@@ -11,11 +12,19 @@
 #include "ui/pdftools/pdf_tools_screen.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/viewer/vm/outline_view_model.h"
+#include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/vm/side_view_model.h"
+#include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
+#include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
+#include "ui/viewer/widgets/rsb/right_sidebar.h"
+#include "ui/viewer/widgets/top_bar.h"
 #include "utils/file_utils.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -64,6 +73,37 @@ void waitForCovers(QWidget& window) {
     }
 }
 
+// The reader's side parts around an empty page area: the rail open, the outline panel showing a
+// deep outline with its first chapters expanded.
+QWidget* readerSidebars() {
+    auto* screen = new QWidget;
+    auto book = std::make_shared<Book>();
+    book->path = QStringLiteral(LEKTO_CORPUS_DIR "/real/pgfmanual.pdf");
+    book->lastReadPage = 1;
+    auto* reader = new ReaderViewModel(book, screen);
+    auto* side = new SideViewModel(screen);
+    auto* outline = new OutlineViewModel(screen);
+    if (const auto document = PdfDocument::open(book->path))
+        outline->setOutline(document->outline());
+    for (int i = 0; i < std::min<qsizetype>(3, outline->outline().size()); ++i)
+        outline->toggleOutlineNode(OutlineViewModel::keyOf(outline->outline()[i], 0));
+    side->toggleOutline(SideViewModel::kOutlinePanel);
+
+    auto* rail = new LeftFoldedSidebar(reader, side);
+    rail->setExpanded(true);
+    auto* pages = new QVBoxLayout;
+    pages->addWidget(new TopBar(reader));
+    pages->addStretch(1);
+    auto* row = new QHBoxLayout(screen);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(rail);
+    row->addWidget(new LeftExpandedSideBar(reader, side, outline));
+    row->addLayout(pages, 1);
+    row->addWidget(new RightSidebar(side));
+    return screen;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,5 +137,7 @@ int main(int argc, char** argv) {
     ok = save(window, dir, QStringLiteral("PDFExtractScreen")) && ok;
     tabs->addTab([] { return new SettingsScreen; }, QStringLiteral("设置"));
     ok = save(window, dir, QStringLiteral("SettingsScreen")) && ok;
+    tabs->addTab(readerSidebars, QStringLiteral("pgfmanual"));
+    ok = save(window, dir, QStringLiteral("ReaderSidebars")) && ok;
     return ok ? 0 : 1;
 }

@@ -28,6 +28,8 @@ Outline::Outline(OutlineViewModel* outline, PdfViewController* controller, QWidg
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
     _column->setAutoFillBackground(false);
+    // The chevrons are as narrow as their glyph; the style's button padding would shrink them.
+    _column->setStyleSheet(QStringLiteral("QToolButton{border:none;padding:0;margin:0;}"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
     setWidget(_column);
