@@ -43,6 +43,13 @@ QWidget* makeDivider(QWidget* parent) {
     return divider;
 }
 
+// The zoom as the rail shows it: percent, truncated, then " %".
+QString zoomText(double zoom) {
+    // The small nudge keeps exact percentages whole: 0.29 * 100 is 28.999… in binary.
+    const auto percent = static_cast<long long>(std::floor(zoom * 100 + 1e-9));
+    return QString::number(percent) + QStringLiteral(" %");
+}
+
 } // namespace
 
 LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* side, QWidget* parent)
@@ -108,12 +115,6 @@ QToolButton* LeftFoldedSidebar::_addButton(char16_t glyph, const QString& name) 
     content()->layout()->addWidget(button);
     content()->layout()->setAlignment(button, Qt::AlignHCenter);
     return button;
-}
-
-QString LeftFoldedSidebar::zoomText(double zoom) {
-    // The small nudge keeps exact percentages whole: 0.29 * 100 is 28.999… in binary.
-    const auto percent = static_cast<long long>(std::floor(zoom * 100 + 1e-9));
-    return QString::number(percent) + QStringLiteral(" %");
 }
 
 void LeftFoldedSidebar::_refresh() {

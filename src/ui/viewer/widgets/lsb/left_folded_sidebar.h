@@ -19,9 +19,6 @@ public:
     // Both models belong to the reader tab and outlive the rail.
     LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* side, QWidget* parent = nullptr);
 
-    // The zoom as the rail shows it: percent, truncated, then " %".
-    static QString zoomText(double zoom);
-
 private:
     QToolButton* _addButton(char16_t glyph, const QString& name);
     void _refresh();
