@@ -55,6 +55,13 @@ inline constexpr char16_t speed = 0xe9e4;
 inline constexpr char16_t keyboard = 0xe312;
 inline constexpr char16_t save = 0xe161;
 inline constexpr char16_t restore = 0xe8b3;
+// Reader rails, panels and top bar.
+inline constexpr char16_t gridView = 0xe9b0;
+inline constexpr char16_t keyboardArrowUp = 0xe316;
+inline constexpr char16_t keyboardArrowDown = 0xe313;
+inline constexpr char16_t article = 0xef42;
+inline constexpr char16_t verticalSplit = 0xe949;
+inline constexpr char16_t chatBubbleOutline = 0xe0cb;
 
 // Registers the bundled font with the application; safe to call more than once.
 void load();

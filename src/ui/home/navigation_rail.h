@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/common/hover_strip.h"
 
-class QGraphicsOpacityEffect;
 class QToolButton;
-class QVariantAnimation;
 
 // The dashboard's left rail: an 8-wide strip that grows to 48 and fades its buttons in when the
 // pointer reaches the window's left 20 pixels, and folds back when the pointer leaves it.
-class NavigationRail : public QWidget {
+class NavigationRail : public HoverStrip {
     Q_OBJECT
 public:
     static constexpr int kCollapsedWidth = 8;
@@ -23,8 +21,6 @@ public:
 
     explicit NavigationRail(QWidget* parent = nullptr);
 
-    bool isExpanded() const { return _expanded; }
-    void setExpanded(bool expanded);
     QList<QToolButton*> buttons() const { return _buttons; }
     // The invisible strip along the parent's left edge that opens the rail.
     QWidget* hotZone() const { return _hotZone; }
@@ -33,15 +29,9 @@ Q_SIGNALS:
     void itemPressed(const QString& id);
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void leaveEvent(QEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* _hotZone;
     QList<QToolButton*> _buttons;
-    QGraphicsOpacityEffect* _fade;
-    QVariantAnimation* _width;
-    QVariantAnimation* _opacity;
-    bool _expanded = false;
 };

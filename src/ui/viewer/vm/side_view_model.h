@@ -9,6 +9,12 @@ class SideViewModel : public QObject {
 public:
     using QObject::QObject;
 
+    static constexpr int kOutlinePanel = 0;
+    static constexpr int kThumbnailPanel = 3;
+    static constexpr int kSearchPanel = 4;
+    static constexpr int kTranslationPanel = 0;
+    static constexpr int kChatPanel = 1;
+
     int leftPanelIndex() const { return _leftPanelIndex; }
     int rightPanelIndex() const { return _rightPanelIndex; }
     bool leftPanelVisible() const { return _leftPanelVisible; }

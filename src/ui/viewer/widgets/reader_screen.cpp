@@ -4,6 +4,11 @@
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
+#include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
+#include "ui/viewer/widgets/rsb/r_side_bar.h"
+#include "ui/viewer/widgets/rsb/right_sidebar.h"
+#include "ui/viewer/widgets/top_bar.h"
 #include "utils/logger.h"
 
 #include <QFutureWatcher>
@@ -39,10 +44,22 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     , _viewer(new CustomPdfViewer(screen->readerViewModel(), this)) {
     logger().info(QStringLiteral("ReaderScreeninner start: ") + screen->book()->name);
     logger().info(QStringLiteral("currentPage: ") + QString::number(screen->book()->lastReadPage));
-    auto* row = new QHBoxLayout(this);
+    ReaderViewModel* reader = screen->readerViewModel();
+    SideViewModel* side = screen->sideViewModel();
+    // The panels show and hide themselves as the side model says.
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    row->addWidget(new LeftFoldedSidebar(reader, side, this));
+    row->addWidget(new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this));
     row->addWidget(_viewer, 1);
+    row->addWidget(new RSideBar(side, this));
+    row->addWidget(new RightSidebar(side, this));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new TopBar(reader, this));
+    column->addLayout(row, 1);
     connect(screen->readerViewModel()->controller(), &PdfViewController::ready, this,
             &ReaderScreeninner::_loadOutline);
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
+
+// A strip along a screen edge that stays thin until the pointer enters it, then widens (ease in
+// and out) and fades its content in over 200 ms; leaving folds it back. While folded the content
+// is fully transparent and takes no input. Subclasses fill content().
+class HoverStrip : public QWidget {
+    Q_OBJECT
+public:
+    HoverStrip(int collapsedWidth, int expandedWidth, QWidget* parent = nullptr);
+
+    int collapsedWidth() const { return _collapsedWidth; }
+    int expandedWidth() const { return _expandedWidth; }
+    bool isExpanded() const { return _expanded; }
+    void setExpanded(bool expanded);
+
+    // Holds the strip's controls; it is always as wide as the expanded strip, and the folded strip
+    // clips it.
+    QWidget* content() const { return _content; }
+
+Q_SIGNALS:
+    void expandedChanged(bool expanded);
+
+protected:
+    // The strip's fill, and the side that carries a hairline (none by default).
+    void setBackground(const QColor& color) { _background = color; }
+    void setBorder(Qt::Edge edge) { _border = edge; }
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    const int _collapsedWidth;
+    const int _expandedWidth;
+    QWidget* _content;
+    QGraphicsOpacityEffect* _fade;
+    QVariantAnimation* _width;
+    QVariantAnimation* _opacity;
+    QColor _background;
+    std::optional<Qt::Edge> _border;
+    bool _expanded = false;
+};

@@ -1,0 +1,71 @@
+#include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
+
+#include "app/app_theme.h"
+#include "ui/common/edge_line.h"
+#include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/vm/side_view_model.h"
+#include "ui/viewer/widgets/lsb/outline.h"
+
+#include <QPainter>
+#include <QStackedLayout>
+
+LeftExpandedSideBar::LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel* side,
+                                         OutlineViewModel* outline, QWidget* parent)
+    : QWidget(parent)
+    , _reader(reader)
+    , _side(side)
+    , _outline(outline)
+    , _stack(new QStackedLayout(this))
+    , _empty(new QWidget(this)) {
+    setFixedWidth(kWidth);
+    _stack->setContentsMargins(0, 0, 1, 0); // clear of the hairline on the right
+    _stack->addWidget(_empty);
+    connect(_side, &SideViewModel::changed, this, &LeftExpandedSideBar::_refresh);
+    _refresh();
+}
+
+QWidget* LeftExpandedSideBar::currentPanel() const {
+    QWidget* current = _stack->currentWidget();
+    return current == _empty ? nullptr : current;
+}
+
+QWidget* LeftExpandedSideBar::_makePanel(int index) {
+    switch (index) {
+    case SideViewModel::kOutlinePanel:
+        return new Outline(_outline, _reader->controller(), this);
+    case SideViewModel::kThumbnailPanel: {
+        // Stands in for the page thumbnails until they are built.
+        auto* thumbnails = new QWidget(this);
+        thumbnails->setObjectName(QStringLiteral("thumbnailPanel"));
+        return thumbnails;
+    }
+    case SideViewModel::kSearchPanel: {
+        // Stands in for the search bar and its results until they are built.
+        auto* search = new QWidget(this);
+        search->setObjectName(QStringLiteral("searchPanel"));
+        return search;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void LeftExpandedSideBar::_refresh() {
+    setVisible(_side->leftPanelVisible());
+    const int index = _side->leftPanelIndex();
+    QWidget* panel = _panels.value(index);
+    if (!panel) {
+        panel = _makePanel(index);
+        if (panel) {
+            _panels.insert(index, panel);
+            _stack->addWidget(panel);
+        }
+    }
+    _stack->setCurrentWidget(panel ? panel : _empty);
+}
+
+void LeftExpandedSideBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), AppTheme::lightTheme.surfaceContainerLow);
+    drawEdgeLine(p, QRectF(rect()), Qt::RightEdge);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+class OutlineViewModel;
+class QStackedLayout;
+class ReaderViewModel;
+class SideViewModel;
+
+// The reader's 250-wide left panel: the outline, the page thumbnails or the search, as the side
+// model chooses. It shows and hides itself with the side model's left panel; a panel is built the
+// first time it is chosen and then kept, so it keeps its scroll position.
+class LeftExpandedSideBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 250;
+
+    // The models belong to the reader tab and outlive the panel.
+    LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel* side, OutlineViewModel* outline,
+                        QWidget* parent = nullptr);
+
+    // The panel shown now; null when the chosen index has none.
+    QWidget* currentPanel() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void _refresh();
+    QWidget* _makePanel(int index);
+
+    ReaderViewModel* _reader;
+    SideViewModel* _side;
+    OutlineViewModel* _outline;
+    QStackedLayout* _stack;
+    QWidget* _empty;
+    QHash<int, QWidget*> _panels;
+};

@@ -1,0 +1,126 @@
+#include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
+
+#include "app/app_theme.h"
+#include "app/icons.h"
+#include "ui/common/icon_button.h"
+#include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/vm/side_view_model.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kButtonSize = 29;
+constexpr int kGap = 16;
+
+QLabel* makeLabel(const QString& name, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setAccessibleName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPixelSize(12);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* makeDivider(QWidget* parent) {
+    auto* divider = new QWidget(parent);
+    divider->setFixedSize(20, 1);
+    divider->setAutoFillBackground(true);
+    QColor grey(0xFF9E9E9Eu);
+    grey.setAlphaF(0.3);
+    QPalette palette = divider->palette();
+    palette.setColor(QPalette::Window, grey);
+    divider->setPalette(palette);
+    return divider;
+}
+
+// The zoom as the rail shows it: percent, truncated, then " %".
+QString zoomText(double zoom) {
+    // The small nudge keeps exact percentages whole: 0.29 * 100 is 28.999… in binary.
+    const auto percent = static_cast<long long>(std::floor(zoom * 100 + 1e-9));
+    return QString::number(percent) + QStringLiteral(" %");
+}
+
+} // namespace
+
+LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* side, QWidget* parent)
+    : HoverStrip(kCollapsedWidth, kExpandedWidth, parent)
+    , _reader(reader)
+    , _side(side) {
+    const ColorScheme& theme = AppTheme::lightTheme;
+    setBackground(theme.surfaceContainerLow);
+    setBorder(Qt::RightEdge);
+
+    auto* column = new QVBoxLayout(content());
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(4);
+
+    const struct {
+        char16_t glyph;
+        QString name;
+        int index;
+    } panels[] = {
+        {Icons::search, QStringLiteral("搜索"), SideViewModel::kSearchPanel},
+        {Icons::toc, QStringLiteral("目录"), SideViewModel::kOutlinePanel},
+        {Icons::gridView, QStringLiteral("缩略图"), SideViewModel::kThumbnailPanel},
+    };
+    for (const auto& panel : panels)
+        connect(_addButton(panel.glyph, panel.name), &QToolButton::clicked, this,
+                [this, index = panel.index] { _side->toggleOutline(index); });
+    column->addStretch(1);
+    column->addWidget(makeDivider(content()), 0, Qt::AlignHCenter);
+    column->addSpacing(kGap);
+
+    connect(_addButton(Icons::keyboardArrowUp, QStringLiteral("上一页")), &QToolButton::clicked,
+            _reader, &ReaderViewModel::goToPreviousPage);
+    _page = makeLabel(QStringLiteral("当前页"), theme.onSurface, content());
+    column->addWidget(_page);
+    connect(_addButton(Icons::keyboardArrowDown, QStringLiteral("下一页")), &QToolButton::clicked,
+            _reader, &ReaderViewModel::goToNextPage);
+    column->addSpacing(kGap);
+
+    connect(_addButton(Icons::zoomOut, QStringLiteral("缩小")), &QToolButton::clicked, _reader,
+            &ReaderViewModel::zoomDown);
+    _zoom = makeLabel(QStringLiteral("缩放"), QColor(0xFF18181Bu), content());
+    column->addWidget(_zoom);
+    connect(_addButton(Icons::zoomIn, QStringLiteral("放大")), &QToolButton::clicked, _reader,
+            &ReaderViewModel::zoomUp);
+    column->addSpacing(kGap);
+
+    _layout = _addButton(Icons::article, QStringLiteral("双页模式"));
+    connect(_layout, &QToolButton::clicked, this,
+            [this] { _reader->setDoublePageMode(!_reader->isDoublePageMode()); });
+    column->addSpacing(kGap);
+
+    connect(_reader, &ReaderViewModel::changed, this, &LeftFoldedSidebar::_refresh);
+    connect(_reader->controller(), &PdfViewController::zoomChanged, this,
+            &LeftFoldedSidebar::_refresh);
+    _refresh();
+}
+
+QToolButton* LeftFoldedSidebar::_addButton(char16_t glyph, const QString& name) {
+    QToolButton* button =
+        makeIconButton(glyph, AppTheme::lightTheme.onSurface, kIconSize, name, content());
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setToolTip(name);
+    content()->layout()->addWidget(button);
+    content()->layout()->setAlignment(button, Qt::AlignHCenter);
+    return button;
+}
+
+void LeftFoldedSidebar::_refresh() {
+    _page->setText(QString::number(_reader->currentBook->lastReadPage));
+    _zoom->setText(zoomText(_reader->controller()->zoom()));
+    const bool doublePage = _reader->isDoublePageMode();
+    _layout->setIcon(Icons::icon(doublePage ? Icons::menuBook : Icons::article,
+                                 AppTheme::lightTheme.onSurface, kIconSize));
+}

@@ -1,0 +1,55 @@
+#include "ui/viewer/widgets/rsb/r_side_bar.h"
+
+#include "app/app_theme.h"
+#include "ui/common/edge_line.h"
+#include "ui/viewer/vm/side_view_model.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+RSideBar::RSideBar(SideViewModel* side, QWidget* parent)
+    : QWidget(parent)
+    , _side(side) {
+    setFixedWidth(kWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 0, 0, 0); // clear of the hairline on the left
+    connect(_side, &SideViewModel::changed, this, &RSideBar::_refresh);
+    _refresh();
+}
+
+QWidget* RSideBar::_makePanel(int index) {
+    // Stand-ins for the translation panel and the AI chat until they are built.
+    QString name;
+    switch (index) {
+    case SideViewModel::kTranslationPanel:
+        name = QStringLiteral("translationPanel");
+        break;
+    case SideViewModel::kChatPanel:
+        name = QStringLiteral("aiChatPanel");
+        break;
+    default:
+        return nullptr;
+    }
+    auto* panel = new QWidget(this);
+    panel->setObjectName(name);
+    return panel;
+}
+
+void RSideBar::_refresh() {
+    const bool visible = _side->rightPanelVisible();
+    setVisible(visible);
+    const int index = visible ? _side->rightPanelIndex() : -1;
+    if (index == _panelIndex)
+        return;
+    delete _panel;
+    _panelIndex = index;
+    _panel = _makePanel(index);
+    if (_panel)
+        layout()->addWidget(_panel);
+}
+
+void RSideBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), AppTheme::lightTheme.surfaceContainerLow);
+    drawEdgeLine(p, QRectF(rect()), Qt::LeftEdge);
+}

@@ -1,0 +1,38 @@
+#include "ui/viewer/widgets/rsb/right_sidebar.h"
+
+#include "app/app_theme.h"
+#include "app/icons.h"
+#include "ui/common/icon_button.h"
+#include "ui/viewer/vm/side_view_model.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+RightSidebar::RightSidebar(SideViewModel* side, QWidget* parent)
+    : HoverStrip(kCollapsedWidth, kExpandedWidth, parent)
+    , _side(side) {
+    const ColorScheme& theme = AppTheme::lightTheme;
+    setBackground(theme.surfaceContainerLow);
+    setBorder(Qt::LeftEdge);
+
+    auto* column = new QVBoxLayout(content());
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(4);
+    const struct {
+        char16_t glyph;
+        QString name;
+        int index;
+    } panels[] = {
+        {Icons::translate, QStringLiteral("翻译"), SideViewModel::kTranslationPanel},
+        {Icons::chatBubbleOutline, QStringLiteral("AI 助手"), SideViewModel::kChatPanel},
+    };
+    for (const auto& panel : panels) {
+        QToolButton* button =
+            makeIconButton(panel.glyph, theme.onSurface, 16, panel.name, content());
+        button->setFixedSize(29, 29);
+        connect(button, &QToolButton::clicked, this,
+                [this, index = panel.index] { _side->toggleROutline(index); });
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+}
