@@ -63,6 +63,7 @@ int run(const QStringList& args) {
     }
     const std::shared_ptr<PdfDocument> doc = PdfDocument::open(file);
     if (command == "info") {
+        doc->pageSizes(); // one pass over the page tree
         out() << "pages: " << doc->pageCount() << "\ntitle: " << doc->title() << "\n";
         for (int p = 1; p <= doc->pageCount(); ++p) {
             const PdfPageGeometry& g = doc->page(p);
