@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include <pthread.h>
+
 Q_LOGGING_CATEGORY(lcMuPdf, "lekto.pdf.mupdf", QtWarningMsg)
 
 namespace pdf_detail {
@@ -15,12 +17,24 @@ namespace pdf_detail {
 namespace {
 
 // MuPDF's documented locking: one mutex per lock number, shared by every cloned context.
-std::mutex g_locks[FZ_LOCK_MAX];
+// MuPDF takes FZ_LOCK_ALLOC around every malloc and free, for a few dozen nanoseconds each time;
+// with plain mutexes two rendering threads park each other in the kernel so often that the
+// second thread gains little. Adaptive mutexes spin briefly before they sleep.
+pthread_mutex_t g_locks[FZ_LOCK_MAX];
 void lockFn(void*, int lock) {
-    g_locks[lock].lock();
+    pthread_mutex_lock(&g_locks[lock]);
 }
 void unlockFn(void*, int lock) {
-    g_locks[lock].unlock();
+    pthread_mutex_unlock(&g_locks[lock]);
+}
+
+void initLocks() {
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+    for (pthread_mutex_t& lock : g_locks)
+        pthread_mutex_init(&lock, &attr);
+    pthread_mutexattr_destroy(&attr);
 }
 
 // Broken files make MuPDF talk a lot; keep it out of the console unless asked for
@@ -37,6 +51,7 @@ std::mutex g_cloneMutex;
 fz_context* baseContext() {
     // Lives as long as the process: clones may be dropped during static destruction.
     static fz_context* base = [] {
+        initLocks();
         fz_locks_context locks{nullptr, lockFn, unlockFn};
         fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
         if (ctx) {
