@@ -7,16 +7,21 @@
 
 using pdf_detail::DocumentCore;
 
+namespace {
+
+// Page setups read with the slot the caller already holds, so no second copy is opened.
+pdf_detail::SetupOf setupsWith(DocumentCore& core, pdf_detail::Slot& slot) {
+    return [&core, &slot](int pageIndex) -> const pdf_detail::PageSetup& {
+        return core.setup(pageIndex + 1, &slot);
+    };
+}
+
+} // namespace
+
 PdfDocument::PdfDocument(std::unique_ptr<DocumentCore> core)
     : _core(std::move(core)) {}
 
 PdfDocument::~PdfDocument() = default;
-
-pdf_detail::SetupOf PdfDocument::_setupsWith(pdf_detail::Slot& slot) const {
-    return [this, &slot](int pageIndex) -> const pdf_detail::PageSetup& {
-        return _core->setup(pageIndex + 1, &slot);
-    };
-}
 
 std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path) {
     std::unique_ptr<pdf_detail::Slot> slot = pdf_detail::openSlot(path);
@@ -61,13 +66,13 @@ bool PdfDocument::isPageBroken(int pageNumber) const {
 
 QList<PdfOutlineNode> PdfDocument::outline() const {
     DocumentCore::Lease slot = _core->lease();
-    return pdf_detail::loadOutline(*slot, pageCount(), _setupsWith(*slot));
+    return pdf_detail::loadOutline(*slot, pageCount(), setupsWith(*_core, *slot));
 }
 
 QList<PdfLink> PdfDocument::links(int pageNumber) const {
     _core->setup(pageNumber);
     DocumentCore::Lease slot = _core->lease();
-    return pdf_detail::loadLinks(*slot, pageCount(), _setupsWith(*slot), pageNumber - 1);
+    return pdf_detail::loadLinks(*slot, pageCount(), setupsWith(*_core, *slot), pageNumber - 1);
 }
 
 std::shared_ptr<const PdfPageText> PdfDocument::pageText(int pageNumber) const {

@@ -14,14 +14,9 @@
 
 #include <memory>
 
-#include <functional>
-
 namespace pdf_detail {
 struct DocumentCore;
-struct PageSetup;
-struct Slot;
-using SetupOf = std::function<const PageSetup&(int pageIndex)>;
-} // namespace pdf_detail
+}
 
 // An open PDF file.
 //
@@ -38,6 +33,15 @@ using SetupOf = std::function<const PageSetup&(int pageIndex)>;
 // UI thread. pageCount() costs nothing; a page's geometry is read from the file the first time
 // it is asked for (a table look-up after pageSizes(), otherwise a short walk of the page tree)
 // and costs nothing afterwards.
+//
+// Typical use:
+//   bookshelf, on a worker:  md5 = PdfDocument::fileMd5(path);
+//                            cover = PdfDocument::open(path)->renderCover(200);
+//   reader, on a worker:     doc = PdfDocument::open(path); sizes = doc->pageSizes();
+//                            outline = doc->outline();
+//   reader, on the UI thread: PdfRenderService (pages, tiles, thumbnails) and PdfTextSearcher
+//                            over the same shared document; page texts for selection through
+//                            pageText() on a worker, or already cached for visible pages.
 //
 // Page numbers are 1-based everywhere; a number outside 1..pageCount() throws
 // PdfError(pageOutOfRange). Other failures throw PdfError with a message fit for the user.
@@ -93,7 +97,6 @@ public:
     pdf_detail::DocumentCore& core() const { return *_core; }
 
 private:
-    pdf_detail::SetupOf _setupsWith(pdf_detail::Slot& slot) const;
     explicit PdfDocument(std::unique_ptr<pdf_detail::DocumentCore> core);
     std::unique_ptr<pdf_detail::DocumentCore> _core;
 };

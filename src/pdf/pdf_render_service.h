@@ -13,7 +13,7 @@
 // Which requests the workers take first. Within one priority, oldest first.
 enum class PdfRenderPriority { visible = 0, thumbnail = 1, prefetch = 2 };
 
-// How pages reach the rasteriser (measured by `lekto-pdf bench`; see README of bench/):
+// How pages reach the rasteriser (measured by `lekto-pdf bench`, see bench/README.md):
 //  - perWorkerDocument: the default. A worker interprets a page with its own opened copy of the
 //    file (no lock shared with other workers) into a display list; lists are shared, so a
 //    re-zoom or another tile of a recent page skips interpretation.
