@@ -152,13 +152,16 @@ int runPdfBench(const QStringList& args) {
     QString corpus =
         QDir(QCoreApplication::applicationDirPath()).filePath("../../../shared/corpus");
     bool quick = false;
+    bool strategiesOnly = false;
     for (const QString& arg : args) {
         if (arg == "--quick")
             quick = true;
+        else if (arg == "--strategies")
+            strategiesOnly = true;
         else
             corpus = arg;
     }
-    g_runs = quick ? 1 : 3;
+    g_runs = quick ? 1 : (strategiesOnly ? 5 : 3);
     const QString manual = QDir(corpus).filePath("real/pgfmanual.pdf");
     const QString source = QDir(corpus).filePath("real/source2e.pdf");
     if (!QFile::exists(manual) || !QFile::exists(source)) {
@@ -171,90 +174,93 @@ int runPdfBench(const QStringList& args) {
     QTemporaryDir scratch;
 
     out() << "Corpus: " << QDir(corpus).canonicalPath() << ", best of " << g_runs
-          << " runs, worker threads: " << std::clamp(QThread::idealThreadCount(), 1, 4) << "\n\n"
-          << "| figure | Lekto wall s | Lekto CPU s | peer | peer wall s | peer CPU s | wall ratio "
-             "| CPU ratio |\n|---|---|---|---|---|---|---|---|\n";
-
-    // 1. Opening a document and showing its first page: what a click on a book costs.
-    const Cost firstPage = measure([&] {
-        const auto doc = PdfDocument::open(manual);
-        PdfRenderService service(doc);
-        renderAll(doc, service, {request(1, zoom)});
-    });
-    row("open pgfmanual + page 1 at 108 dpi", firstPage,
-        measurePeer("mutool",
-                    {"draw", "-q", "-r", dpi, "-F", "pam", "-o", "/dev/null", manual, "1"}),
-        "mutool draw");
-
-    // 2. Rendering a run of pages, as scrolling through the manual does.
+          << " runs, worker threads: " << std::clamp(QThread::idealThreadCount(), 1, 4) << "\n\n";
     std::shared_ptr<PdfDocument> manualDoc = PdfDocument::open(manual);
-    const QString range = QString("1-%1").arg(renderPages);
-    const Cost render = measure([&] {
-        const auto doc = PdfDocument::open(manual); // cold every run
-        PdfRenderService service(doc);
-        renderAll(doc, service, wholePages(1, renderPages, zoom));
-    });
-    const auto mutoolRender = measurePeer(
-        "mutool", {"draw", "-q", "-r", dpi, "-F", "pam", "-o", "/dev/null", manual, range});
-    row(QString("render pgfmanual pages %1 at 108 dpi").arg(range), render, mutoolRender,
-        "mutool draw");
-    row(QString("render pgfmanual pages %1 at 108 dpi").arg(range), render,
-        measurePeer("mutool",
-                    {"draw", "-q", "-P", "-r", dpi, "-F", "pam", "-o", "/dev/null", manual, range}),
-        "mutool draw -P");
+    if (!strategiesOnly) {
+        out() << "| figure | Lekto wall s | Lekto CPU s | peer | peer wall s | peer CPU s | wall "
+                 "ratio "
+                 "| CPU ratio |\n|---|---|---|---|---|---|---|---|\n";
 
-    // 3. The whole text of a long document with character boxes.
-    const auto sourceDoc = PdfDocument::open(source);
-    const Cost text = measure([&] {
-        const auto doc = PdfDocument::open(source);
-        for (int p = 1; p <= doc->pageCount(); ++p)
-            doc->pageText(p);
-    });
-    const QString textOut = scratch.filePath("out.txt");
-    row(QString("text of source2e (%1 pages)").arg(sourceDoc->pageCount()), text,
-        measurePeer("pdftotext", {"-q", source, textOut}), "pdftotext");
-    row(QString("text of source2e (%1 pages)").arg(sourceDoc->pageCount()), text,
-        measurePeer("mutool", {"draw", "-q", "-F", "txt", "-o", textOut, source}),
-        "mutool draw -F txt");
+        // 1. Opening a document and showing its first page: what a click on a book costs.
+        const Cost firstPage = measure([&] {
+            const auto doc = PdfDocument::open(manual);
+            PdfRenderService service(doc);
+            renderAll(doc, service, {request(1, zoom)});
+        });
+        row("open pgfmanual + page 1 at 108 dpi", firstPage,
+            measurePeer("mutool",
+                        {"draw", "-q", "-r", dpi, "-F", "pam", "-o", "/dev/null", manual, "1"}),
+            "mutool draw");
 
-    // 4. Searching the whole document, as the search panel does.
-    int found = 0;
-    const Cost search = measure([&] {
-        const auto doc = PdfDocument::open(source);
-        PdfTextSearcher searcher(doc);
-        searcher.setDebounceInterval(0);
-        QEventLoop loop;
-        QObject::connect(&searcher, &PdfTextSearcher::finished, &loop, &QEventLoop::quit);
-        searcher.startSearch("environment");
-        loop.exec();
-        found = int(searcher.matches().size());
-    });
-    row(QString("search source2e for \"environment\" (%1 matches)").arg(found), search,
-        measureShell(QString("pdftotext -q '%1' - | grep -oi environment | wc -l").arg(source)),
-        "pdftotext | grep");
+        // 2. Rendering a run of pages, as scrolling through the manual does.
+        const QString range = QString("1-%1").arg(renderPages);
+        const Cost render = measure([&] {
+            const auto doc = PdfDocument::open(manual); // cold every run
+            PdfRenderService service(doc);
+            renderAll(doc, service, wholePages(1, renderPages, zoom));
+        });
+        const auto mutoolRender = measurePeer(
+            "mutool", {"draw", "-q", "-r", dpi, "-F", "pam", "-o", "/dev/null", manual, range});
+        row(QString("render pgfmanual pages %1 at 108 dpi").arg(range), render, mutoolRender,
+            "mutool draw");
+        row(QString("render pgfmanual pages %1 at 108 dpi").arg(range), render,
+            measurePeer("mutool", {"draw", "-q", "-P", "-r", dpi, "-F", "pam", "-o", "/dev/null",
+                                   manual, range}),
+            "mutool draw -P");
 
-    // 5. Covers: open each real document and render page 1 200 pixels wide.
-    const QStringList covers =
-        QDir(QDir(corpus).filePath("real")).entryList({"*.pdf"}, QDir::Files);
-    const Cost cover = measure([&] {
-        for (const QString& name : covers)
-            PdfDocument::open(QDir(corpus).filePath("real/" + name))->renderCover(200);
-    });
-    const Cost mutoolCover = measure(
-        [&] {
-            for (const QString& name : covers) {
-                QProcess process;
-                process.start(QStandardPaths::findExecutable("mutool"),
-                              {"draw", "-q", "-w", "200", "-o", scratch.filePath("c.png"),
-                               QDir(corpus).filePath("real/" + name), "1"});
-                process.waitForFinished(-1);
-            }
-        },
-        RUSAGE_CHILDREN);
-    row(QString("covers of the %1 real documents (200 px)").arg(covers.size()), cover,
-        QStandardPaths::findExecutable("mutool").isEmpty() ? std::nullopt
-                                                           : std::optional<Cost>(mutoolCover),
-        "mutool draw -w 200");
+        // 3. The whole text of a long document with character boxes.
+        const auto sourceDoc = PdfDocument::open(source);
+        const Cost text = measure([&] {
+            const auto doc = PdfDocument::open(source);
+            for (int p = 1; p <= doc->pageCount(); ++p)
+                doc->pageText(p);
+        });
+        const QString textOut = scratch.filePath("out.txt");
+        row(QString("text of source2e (%1 pages)").arg(sourceDoc->pageCount()), text,
+            measurePeer("pdftotext", {"-q", source, textOut}), "pdftotext");
+        row(QString("text of source2e (%1 pages)").arg(sourceDoc->pageCount()), text,
+            measurePeer("mutool", {"draw", "-q", "-F", "txt", "-o", textOut, source}),
+            "mutool draw -F txt");
+
+        // 4. Searching the whole document, as the search panel does.
+        int found = 0;
+        const Cost search = measure([&] {
+            const auto doc = PdfDocument::open(source);
+            PdfTextSearcher searcher(doc);
+            searcher.setDebounceInterval(0);
+            QEventLoop loop;
+            QObject::connect(&searcher, &PdfTextSearcher::finished, &loop, &QEventLoop::quit);
+            searcher.startSearch("environment");
+            loop.exec();
+            found = int(searcher.matches().size());
+        });
+        row(QString("search source2e for \"environment\" (%1 matches)").arg(found), search,
+            measureShell(QString("pdftotext -q '%1' - | grep -oi environment | wc -l").arg(source)),
+            "pdftotext | grep");
+
+        // 5. Covers: open each real document and render page 1 200 pixels wide.
+        const QStringList covers =
+            QDir(QDir(corpus).filePath("real")).entryList({"*.pdf"}, QDir::Files);
+        const Cost cover = measure([&] {
+            for (const QString& name : covers)
+                PdfDocument::open(QDir(corpus).filePath("real/" + name))->renderCover(200);
+        });
+        const Cost mutoolCover = measure(
+            [&] {
+                for (const QString& name : covers) {
+                    QProcess process;
+                    process.start(QStandardPaths::findExecutable("mutool"),
+                                  {"draw", "-q", "-w", "200", "-o", scratch.filePath("c.png"),
+                                   QDir(corpus).filePath("real/" + name), "1"});
+                    process.waitForFinished(-1);
+                }
+            },
+            RUSAGE_CHILDREN);
+        row(QString("covers of the %1 real documents (200 px)").arg(covers.size()), cover,
+            QStandardPaths::findExecutable("mutool").isEmpty() ? std::nullopt
+                                                               : std::optional<Cost>(mutoolCover),
+            "mutool draw -w 200");
+    }
 
     // The render strategies against each other, on work a reader view generates.
     out() << "\nRender strategies (2 workers unless the machine has fewer cores):\n\n"
@@ -273,11 +279,14 @@ int runPdfBench(const QStringList& args) {
             for (int x = 0; x < size.width(); x += 512)
                 tiles.append(request(p, 3.0, QRect(x, y, 512, 512)));
     }
-    for (PdfRenderStrategy strategy :
-         {PdfRenderStrategy::perWorkerDocument, PdfRenderStrategy::sharedDocument,
-          PdfRenderStrategy::direct}) {
+    const std::pair<PdfRenderStrategy, int> setups[] = {{PdfRenderStrategy::sharedDocument, 0},
+                                                        {PdfRenderStrategy::perWorkerDocument, 0},
+                                                        {PdfRenderStrategy::direct, 0},
+                                                        {PdfRenderStrategy::sharedDocument, 1}};
+    for (const auto& [strategy, workers] : setups) {
         PdfRenderService::Options options;
         options.strategy = strategy;
+        options.workers = workers;
         options.cacheBytes = 0; // measure rendering, not the image cache
         auto once = [&](const QList<PdfRenderRequest>& requests) {
             return measure([&] {
@@ -289,10 +298,10 @@ int runPdfBench(const QStringList& args) {
         const Cost cold = once(wholePages(1, coldPages, zoom));
         const Cost zooming = once(zooms);
         const Cost tiled = once(tiles);
-        out() << "| " << strategyName(strategy) << " | " << seconds(cold.wall) << " / "
-              << seconds(cold.cpu) << " | " << seconds(zooming.wall) << " / "
-              << seconds(zooming.cpu) << " | " << seconds(tiled.wall) << " / " << seconds(tiled.cpu)
-              << " |\n";
+        out() << "| " << strategyName(strategy) << (workers == 1 ? ", 1 worker" : "") << " | "
+              << seconds(cold.wall) << " / " << seconds(cold.cpu) << " | " << seconds(zooming.wall)
+              << " / " << seconds(zooming.cpu) << " | " << seconds(tiled.wall) << " / "
+              << seconds(tiled.cpu) << " |\n";
         out().flush();
     }
     return 0;

@@ -165,7 +165,7 @@ struct PdfRenderService::Private {
             if (options.strategy == PdfRenderStrategy::sharedDocument) {
                 std::lock_guard lock(core.sharedMutex);
                 if (!core.sharedSlot)
-                    core.sharedSlot = pdf_detail::openSlot(core.path);
+                    core.sharedSlot = core.takeSlot();
                 return pdf_detail::buildDisplayList(*core.sharedSlot, index, cookie);
             }
             DocumentCore::Lease slot = core.lease();

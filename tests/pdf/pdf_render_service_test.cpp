@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(PdfStrategies, PdfRenderStrategyTest,
                          });
 
 TEST_F(PdfRenderServiceTest, HigherPriorityRequestsAreTakenFirst) {
-    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::perWorkerDocument});
+    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::sharedDocument});
     QSignalSpy spy(&service, &PdfRenderService::rendered);
     // The one worker is busy with a big page while the others queue up.
     service.request(req(1, 4.0, 2.0));
@@ -104,7 +104,7 @@ TEST_F(PdfRenderServiceTest, HigherPriorityRequestsAreTakenFirst) {
 }
 
 TEST_F(PdfRenderServiceTest, CancelledRequestsNeverAnswer) {
-    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::perWorkerDocument});
+    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::sharedDocument});
     QSignalSpy spy(&service, &PdfRenderService::rendered);
     const quint64 running = service.request(req(1, 4.0, 2.0));
     const quint64 byId = service.request(req(2, 1.0));
@@ -174,7 +174,7 @@ TEST_F(PdfRenderServiceTest, DestroyingWithWorkQueuedStopsPromptly) {
         GTEST_SKIP() << "corpus not found";
     const auto manual = PdfDocument::open(path);
     {
-        PdfRenderService service(manual, {2, 64 << 20, PdfRenderStrategy::perWorkerDocument});
+        PdfRenderService service(manual, {2, 64 << 20, PdfRenderStrategy::sharedDocument});
         for (int page = 1; page <= 200; ++page)
             service.request(req(page, 3.0));
         QSignalSpy spy(&service, &PdfRenderService::rendered);

@@ -126,12 +126,16 @@ DocumentCore::Lease::~Lease() {
 }
 
 DocumentCore::Lease DocumentCore::lease() {
+    return Lease(*this, takeSlot());
+}
+
+std::unique_ptr<Slot> DocumentCore::takeSlot() {
     {
         std::lock_guard lock(_poolMutex);
         if (!_free.empty()) {
             std::unique_ptr<Slot> slot = std::move(_free.back());
             _free.pop_back();
-            return Lease(*this, std::move(slot));
+            return slot;
         }
     }
     // Opening a further copy reads the trailer and xref again: a few milliseconds, once per
@@ -139,7 +143,7 @@ DocumentCore::Lease DocumentCore::lease() {
     std::unique_ptr<Slot> slot = openSlot(path);
     std::lock_guard lock(_poolMutex);
     ++_opened;
-    return Lease(*this, std::move(slot));
+    return slot;
 }
 
 void DocumentCore::giveBack(std::unique_ptr<Slot> slot) {

@@ -78,6 +78,8 @@ struct DocumentCore {
     };
     Lease lease();
     void giveBack(std::unique_ptr<Slot> slot);
+    // A copy for keeping: from the pool when one is free, else newly opened.
+    std::unique_ptr<Slot> takeSlot();
     // Puts a copy opened elsewhere (the one open() read the page tree with) into the pool.
     void adopt(std::unique_ptr<Slot> slot);
     // How many copies of the file are open: the peak number of threads that used it at once.
