@@ -28,7 +28,7 @@ int usage() {
                "  text FILE [FIRST [LAST]]       page text, pages separated by form feeds\n"
                "  render FILE PAGE OUT.png [ZOOM [DPR]]\n"
                "  cover FILE OUT.png [WIDTH]     page 1 at WIDTH pixels (200)\n"
-               "  render-range FILE FIRST LAST [ZOOM [WORKERS]]\n"
+               "  render-range FILE FIRST LAST [ZOOM [WORKERS [STRATEGY]]]\n"
                "                                 pages through the render service, timed\n"
                "  outline FILE                   the outline tree\n"
                "  links FILE PAGE                the links of a page\n"
@@ -90,6 +90,10 @@ int run(const QStringList& args) {
     if (command == "render-range" && args.size() >= 4) {
         PdfRenderService::Options options;
         options.workers = args.size() > 5 ? args[5].toInt() : 0;
+        if (args.size() > 6)
+            options.strategy = args[6] == "perWorkerDocument" ? PdfRenderStrategy::perWorkerDocument
+                               : args[6] == "direct"          ? PdfRenderStrategy::direct
+                                                              : PdfRenderStrategy::sharedDocument;
         PdfRenderService service(doc, options);
         const double zoom = args.size() > 4 ? args[4].toDouble() : 1.0;
         int left = 0;

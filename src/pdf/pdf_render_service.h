@@ -20,7 +20,7 @@ enum class PdfRenderPriority { visible = 0, thumbnail = 1, prefetch = 2 };
 //    pages into display lists, one page at a time under its lock; the workers rasterise in
 //    parallel. Fonts and images are decoded once for all workers: the least CPU on new pages.
 //  - perWorkerDocument: each worker interprets with its own copy of the file, so interpretation
-//    runs in parallel too, but every copy decodes the fonts and images again (about 1.6 times
+//    runs in parallel too, but every copy decodes the fonts and images again (1.15 to 1.45 times
 //    the CPU on new pages of the pgf manual); a little faster only for tiles of the same pages.
 //  - direct: each request interprets the page again with a copy of its own; no lists.
 enum class PdfRenderStrategy { sharedDocument, perWorkerDocument, direct };
