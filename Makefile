@@ -26,6 +26,11 @@ test: build
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/lekto-screenshots $(BUILD)/screenshots
 
+# The PDF engine against mutool and pdftotext on ../shared/corpus (a few minutes; QUICK=1 for one
+# run of smaller figures).
+bench: build
+	$(BUILD)/tools/lekto-pdf bench $(CURDIR)/../shared/corpus $(if $(QUICK),--quick,)
+
 # The engine and archive tests once more under AddressSanitizer and UBSan.
 asan-test: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEKTO_ASAN=ON >/dev/null

@@ -6,6 +6,7 @@
 #include "pdf/pdf_text_searcher.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QStringList>
 #include <QTextStream>
@@ -27,6 +28,8 @@ int usage() {
                "  text FILE [FIRST [LAST]]       page text, pages separated by form feeds\n"
                "  render FILE PAGE OUT.png [ZOOM [DPR]]\n"
                "  cover FILE OUT.png [WIDTH]     page 1 at WIDTH pixels (200)\n"
+               "  render-range FILE FIRST LAST [ZOOM [WORKERS [STRATEGY]]]\n"
+               "                                 pages through the render service, timed\n"
                "  outline FILE                   the outline tree\n"
                "  links FILE PAGE                the links of a page\n"
                "  search FILE TEXT               matches per page\n"
@@ -63,6 +66,7 @@ int run(const QStringList& args) {
     }
     const std::shared_ptr<PdfDocument> doc = PdfDocument::open(file);
     if (command == "info") {
+        doc->pageSizes(); // one pass over the page tree
         out() << "pages: " << doc->pageCount() << "\ntitle: " << doc->title() << "\n";
         for (int p = 1; p <= doc->pageCount(); ++p) {
             const PdfPageGeometry& g = doc->page(p);
@@ -82,6 +86,36 @@ int run(const QStringList& args) {
         const double zoom = args.size() > 4 ? args[4].toDouble() : 1.0;
         const double dpr = args.size() > 5 ? args[5].toDouble() : 1.0;
         return doc->renderPage(args[2].toInt(), zoom, dpr).save(args[3]) ? 0 : 1;
+    }
+    if (command == "render-range" && args.size() >= 4) {
+        PdfRenderService::Options options;
+        options.workers = args.size() > 5 ? args[5].toInt() : 0;
+        if (args.size() > 6)
+            options.strategy = args[6] == "perWorkerDocument" ? PdfRenderStrategy::perWorkerDocument
+                               : args[6] == "direct"          ? PdfRenderStrategy::direct
+                                                              : PdfRenderStrategy::sharedDocument;
+        PdfRenderService service(doc, options);
+        const double zoom = args.size() > 4 ? args[4].toDouble() : 1.0;
+        int left = 0;
+        QEventLoop loop;
+        QObject::connect(&service, &PdfRenderService::rendered, [&](const PdfRenderResult& r) {
+            if (!r.error.isEmpty())
+                out() << "page " << r.request.pageNumber << ": " << r.error << "\n";
+            if (--left == 0)
+                loop.quit();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        for (int p = args[2].toInt(); p <= args[3].toInt(); ++p, ++left) {
+            PdfRenderRequest request;
+            request.pageNumber = p;
+            request.scale = zoom;
+            service.request(request);
+        }
+        if (left > 0)
+            loop.exec();
+        out() << service.workerCount() << " workers: " << timer.elapsed() << " ms\n";
+        return 0;
     }
     if (command == "cover" && args.size() >= 3)
         return doc->renderCover(args.size() > 3 ? args[3].toInt() : 200).save(args[2]) ? 0 : 1;

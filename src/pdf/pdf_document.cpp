@@ -7,20 +7,30 @@
 
 using pdf_detail::DocumentCore;
 
+namespace {
+
+// Page setups read with the slot the caller already holds, so no second copy is opened.
+pdf_detail::SetupOf setupsWith(DocumentCore& core, pdf_detail::Slot& slot) {
+    return [&core, &slot](int pageIndex) -> const pdf_detail::PageSetup& {
+        return core.setup(pageIndex + 1, &slot);
+    };
+}
+
+} // namespace
+
 PdfDocument::PdfDocument(std::unique_ptr<DocumentCore> core)
     : _core(std::move(core)) {}
 
 PdfDocument::~PdfDocument() = default;
 
 std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path) {
-    auto core = std::make_unique<DocumentCore>();
-    core->path = path;
     std::unique_ptr<pdf_detail::Slot> slot = pdf_detail::openSlot(path);
     const int count = pdf_detail::countPages(*slot);
     if (count <= 0)
         throw PdfError(PdfError::Kind::damaged, QStringLiteral("PDF 文件没有可显示的页面"));
-    core->pages = pdf_detail::loadPageSetups(*slot, count);
+    auto core = std::make_unique<DocumentCore>(path, count);
     core->title = pdf_detail::metadata(*slot, FZ_META_INFO_TITLE);
+    core->setup(1, slot.get());
     core->adopt(std::move(slot));
     return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(core)));
 }
@@ -34,7 +44,7 @@ QString PdfDocument::title() const {
 }
 
 int PdfDocument::pageCount() const {
-    return int(_core->pages.size());
+    return _core->pageCount();
 }
 
 const PdfPageGeometry& PdfDocument::page(int pageNumber) const {
@@ -42,10 +52,11 @@ const PdfPageGeometry& PdfDocument::page(int pageNumber) const {
 }
 
 QList<QSizeF> PdfDocument::pageSizes() const {
+    _core->loadAllSetups();
     QList<QSizeF> out;
-    out.reserve(_core->pages.size());
-    for (const pdf_detail::PageSetup& setup : _core->pages)
-        out.append(setup.geometry.size);
+    out.reserve(pageCount());
+    for (int page = 1; page <= pageCount(); ++page)
+        out.append(_core->setup(page).geometry.size);
     return out;
 }
 
@@ -55,13 +66,13 @@ bool PdfDocument::isPageBroken(int pageNumber) const {
 
 QList<PdfOutlineNode> PdfDocument::outline() const {
     DocumentCore::Lease slot = _core->lease();
-    return pdf_detail::loadOutline(*slot, _core->pages);
+    return pdf_detail::loadOutline(*slot, pageCount(), setupsWith(*_core, *slot));
 }
 
 QList<PdfLink> PdfDocument::links(int pageNumber) const {
     _core->setup(pageNumber);
     DocumentCore::Lease slot = _core->lease();
-    return pdf_detail::loadLinks(*slot, _core->pages, pageNumber - 1);
+    return pdf_detail::loadLinks(*slot, pageCount(), setupsWith(*_core, *slot), pageNumber - 1);
 }
 
 std::shared_ptr<const PdfPageText> PdfDocument::pageText(int pageNumber) const {

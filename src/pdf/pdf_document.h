@@ -30,15 +30,26 @@ struct DocumentCore;
 // text extraction on another run in parallel. Methods that read pages (text, links, rendering)
 // block for as long as MuPDF needs, from under a millisecond to a few hundred for a heavy page:
 // call them from a worker (QtConcurrent::run, the render service, the text searcher), not from the
-// UI thread. pageCount() and the page geometry are read once at open() and cost nothing.
+// UI thread. pageCount() costs nothing; a page's geometry is read from the file the first time
+// it is asked for (a table look-up after pageSizes(), otherwise a short walk of the page tree)
+// and costs nothing afterwards.
+//
+// Typical use:
+//   bookshelf, on a worker:  md5 = PdfDocument::fileMd5(path);
+//                            cover = PdfDocument::open(path)->renderCover(200);
+//   reader, on a worker:     doc = PdfDocument::open(path); sizes = doc->pageSizes();
+//                            outline = doc->outline();
+//   reader, on the UI thread: PdfRenderService (pages, tiles, thumbnails) and PdfTextSearcher
+//                            over the same shared document; page texts for selection through
+//                            pageText() on a worker, or already cached for visible pages.
 //
 // Page numbers are 1-based everywhere; a number outside 1..pageCount() throws
 // PdfError(pageOutOfRange). Other failures throw PdfError with a message fit for the user.
 class PdfDocument {
 public:
-    // Opens the file and reads every page's size and rotation (about 10 ms for a 1300-page
-    // manual). Throws PdfError: missingFile, notPdf, damaged (also for a file without pages) or
-    // passwordProtected.
+    // Opens the file and reads the page count and page 1's geometry: a few milliseconds even for
+    // a 1300-page manual, so a cover needs no more. Throws PdfError: missingFile, notPdf,
+    // damaged (also for a file without pages) or passwordProtected.
     static std::shared_ptr<PdfDocument> open(const QString& path);
 
     ~PdfDocument();
@@ -49,8 +60,13 @@ public:
     QString title() const; // the document information's title; often empty
     int pageCount() const;
 
+    // The page's size, rotation and coordinate conversion. The reference stays valid as long as
+    // the document.
     const PdfPageGeometry& page(int pageNumber) const;
     QSizeF pageSize(int pageNumber) const { return page(pageNumber).size; }
+    // Every page's size, for laying the document out. The first call reads all page objects
+    // (about 0.2 s of CPU for a 1300-page manual): make it on the thread that opened the file,
+    // right after open().
     QList<QSizeF> pageSizes() const;
     // Whether MuPDF could not even read the page's size; such a page shows as a blank Letter page.
     bool isPageBroken(int pageNumber) const;

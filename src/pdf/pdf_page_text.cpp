@@ -25,14 +25,14 @@ double distanceOutside(double v, double lo, double hi) {
 } // namespace
 
 int PdfPageText::caretIndexAt(QPointF p) const {
-    if (_lines.isEmpty())
-        return 0;
     // Nearest line: vertical distance first (a point inside a line's height beats any other),
     // then horizontal distance, so that a point beside one of two columns picks that column.
     const Line* best = nullptr;
     double bestDy = std::numeric_limits<double>::max();
     double bestDx = bestDy;
     for (const Line& line : _lines) {
+        if (line.bounds.isNull())
+            continue; // only characters without boxes: nowhere to point at
         const double dy = distanceOutside(p.y(), line.bounds.top(), line.bounds.bottom());
         const double dx = distanceOutside(p.x(), line.bounds.left(), line.bounds.right());
         if (dy < bestDy || (dy == bestDy && dx < bestDx)) {
@@ -41,6 +41,8 @@ int PdfPageText::caretIndexAt(QPointF p) const {
             bestDx = dx;
         }
     }
+    if (!best)
+        return 0;
     for (int i = best->start; i < best->end; ++i) {
         const QRectF& box = _boxes[i];
         if (!box.isEmpty() && p.x() < box.center().x())

@@ -165,7 +165,7 @@ struct PdfRenderService::Private {
             if (options.strategy == PdfRenderStrategy::sharedDocument) {
                 std::lock_guard lock(core.sharedMutex);
                 if (!core.sharedSlot)
-                    core.sharedSlot = pdf_detail::openSlot(core.path);
+                    core.sharedSlot = core.takeSlot();
                 return pdf_detail::buildDisplayList(*core.sharedSlot, index, cookie);
             }
             DocumentCore::Lease slot = core.lease();
@@ -263,7 +263,9 @@ int PdfRenderService::workerCount() const {
 }
 
 quint64 PdfRenderService::request(const PdfRenderRequest& request) {
-    _d->document->page(request.pageNumber); // throws for a page out of range
+    if (request.pageNumber < 1 || request.pageNumber > _d->document->pageCount())
+        throw PdfError(PdfError::Kind::pageOutOfRange,
+                       QStringLiteral("页码超出范围：%1").arg(request.pageNumber));
     const quint64 id = ++_d->nextId;
     _d->live.insert(id, request);
     const QImage cached = _d->cache.find(keyOf(request));

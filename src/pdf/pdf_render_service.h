@@ -13,14 +13,17 @@
 // Which requests the workers take first. Within one priority, oldest first.
 enum class PdfRenderPriority { visible = 0, thumbnail = 1, prefetch = 2 };
 
-// How pages reach the rasteriser (measured by `lekto-pdf bench`; see README of bench/):
-//  - perWorkerDocument: the default. A worker interprets a page with its own opened copy of the
-//    file (no lock shared with other workers) into a display list; lists are shared, so a
-//    re-zoom or another tile of a recent page skips interpretation.
-//  - sharedDocument: MuPDF's textbook pattern: one copy of the file, display lists built under
-//    its lock, rasterised in parallel.
-//  - direct: each request interprets the page again with the worker's own copy; no lists.
-enum class PdfRenderStrategy { perWorkerDocument, sharedDocument, direct };
+// How pages reach the rasteriser. Every strategy but `direct` keeps the display lists of recent
+// pages in one cache shared by the workers, so a re-zoom or another tile of a recent page skips
+// interpretation. Measured with `lekto-pdf bench --strategies` (bench/README.md):
+//  - sharedDocument: the default; MuPDF's documented pattern. One copy of the file interprets
+//    pages into display lists, one page at a time under its lock; the workers rasterise in
+//    parallel. Fonts and images are decoded once for all workers: the least CPU on new pages.
+//  - perWorkerDocument: each worker interprets with its own copy of the file, so interpretation
+//    runs in parallel too, but every copy decodes the fonts and images again (1.15 to 1.45 times
+//    the CPU on new pages of the pgf manual); a little faster only for tiles of the same pages.
+//  - direct: each request interprets the page again with a copy of its own; no lists.
+enum class PdfRenderStrategy { sharedDocument, perWorkerDocument, direct };
 
 struct PdfRenderRequest {
     int pageNumber = 0;            // 1-based
@@ -64,7 +67,7 @@ public:
     struct Options {
         int workers = 0; // 0: one per core, at most 4
         qint64 cacheBytes = 100 * 1024 * 1024;
-        PdfRenderStrategy strategy = PdfRenderStrategy::perWorkerDocument;
+        PdfRenderStrategy strategy = PdfRenderStrategy::sharedDocument;
     };
 
     explicit PdfRenderService(std::shared_ptr<PdfDocument> document, QObject* parent = nullptr);

@@ -134,7 +134,8 @@ void PdfTextSearcher::_run() {
                 if (!text) {
                     if (!slot)
                         slot.emplace(core.lease());
-                    text = pdf_detail::extractText(**slot, core.setup(page), page - 1);
+                    pdf_detail::Slot& own = **slot;
+                    text = pdf_detail::extractText(own, core.setup(page, &own), page - 1);
                 }
                 for (const TextRange& range : findTextMatches(text->text(), query))
                     found.append({page, range,

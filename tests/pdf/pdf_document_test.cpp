@@ -58,6 +58,20 @@ TEST_F(PdfDocumentTest, OpensAndReadsEveryPageSize) {
     EXPECT_FALSE(doc->isPageBroken(1));
 }
 
+TEST_F(PdfDocumentTest, PagesReadOneByOneAgreeWithAllPagesReadAtOnce) {
+    const QString path = threePages();
+    const auto lazy = PdfDocument::open(path);
+    const PdfPageGeometry& third = lazy->page(3); // before anything read the page tree
+    EXPECT_EQ(third.size, QSizeF(792, 612));
+    const auto eager = PdfDocument::open(path);
+    const QList<QSizeF> sizes = eager->pageSizes();
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_EQ(lazy->page(page).size, sizes[page - 1]);
+        EXPECT_EQ(lazy->page(page).spaceToUnits, eager->page(page).spaceToUnits);
+    }
+    EXPECT_EQ(&lazy->page(3), &third); // read once, kept
+}
+
 TEST_F(PdfDocumentTest, PageNumbersOutsideTheDocumentThrow) {
     const auto doc = PdfDocument::open(threePages());
     for (int page : {0, 4, -1}) {

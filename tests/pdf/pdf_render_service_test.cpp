@@ -11,6 +11,18 @@
 
 namespace {
 
+PdfRenderRequest req(int page, double scale, double dpr = 1.0, QRect tile = {},
+                     PdfRenderPriority priority = PdfRenderPriority::visible, quint64 tag = 0) {
+    PdfRenderRequest r;
+    r.pageNumber = page;
+    r.scale = scale;
+    r.devicePixelRatio = dpr;
+    r.tile = tile;
+    r.priority = priority;
+    r.tag = tag;
+    return r;
+}
+
 QList<PdfRenderResult> results(const QSignalSpy& spy) {
     QList<PdfRenderResult> out;
     for (const QList<QVariant>& args : spy)
@@ -46,35 +58,43 @@ class PdfRenderStrategyTest : public PdfRenderServiceTest,
 TEST_P(PdfRenderStrategyTest, ImagesMatchTheSynchronousRenderer) {
     PdfRenderService service(doc, {2, 64 << 20, GetParam()});
     QSignalSpy spy(&service, &PdfRenderService::rendered);
-    const quint64 whole = service.request({2, 1.5, 2.0});
-    const quint64 tile = service.request({2, 1.5, 2.0, QRect(100, 200, 256, 256)});
+    const quint64 whole = service.request(req(2, 1.5, 2.0));
+    const quint64 tile = service.request(req(2, 1.5, 2.0, QRect(100, 200, 256, 256)));
     ASSERT_TRUE(waitFor(spy, 2));
     for (const PdfRenderResult& r : results(spy)) {
         EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
         EXPECT_EQ(r.image.devicePixelRatio(), 2.0);
-        if (r.id == whole)
-            EXPECT_EQ(r.image, doc->renderPage(2, 1.5, 2.0));
-        else
-            EXPECT_EQ(r.id, tile);
-        if (r.id == tile)
-            EXPECT_EQ(r.image, doc->renderPage(2, 1.5, 2.0, QRect(100, 200, 256, 256)));
+        ASSERT_TRUE(r.id == whole || r.id == tile);
+        EXPECT_EQ(r.image, r.id == whole ? doc->renderPage(2, 1.5, 2.0)
+                                         : doc->renderPage(2, 1.5, 2.0, QRect(100, 200, 256, 256)));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(PdfStrategies, PdfRenderStrategyTest,
                          testing::Values(PdfRenderStrategy::perWorkerDocument,
                                          PdfRenderStrategy::sharedDocument,
-                                         PdfRenderStrategy::direct));
+                                         PdfRenderStrategy::direct),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case PdfRenderStrategy::perWorkerDocument:
+                                 return "perWorkerDocument";
+                             case PdfRenderStrategy::sharedDocument:
+                                 return "sharedDocument";
+                             case PdfRenderStrategy::direct:
+                                 return "direct";
+                             }
+                             return "unknown";
+                         });
 
 TEST_F(PdfRenderServiceTest, HigherPriorityRequestsAreTakenFirst) {
-    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::perWorkerDocument});
+    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::sharedDocument});
     QSignalSpy spy(&service, &PdfRenderService::rendered);
     // The one worker is busy with a big page while the others queue up.
-    service.request({1, 4.0, 2.0});
-    const quint64 prefetch = service.request({2, 1.0, 1.0, {}, PdfRenderPriority::prefetch});
-    const quint64 thumb = service.request({3, 0.2, 1.0, {}, PdfRenderPriority::thumbnail});
-    const quint64 visibleA = service.request({4, 1.0, 1.0, {}, PdfRenderPriority::visible});
-    const quint64 visibleB = service.request({5, 1.0, 1.0, {}, PdfRenderPriority::visible});
+    service.request(req(1, 4.0, 2.0));
+    const quint64 prefetch = service.request(req(2, 1.0, 1.0, {}, PdfRenderPriority::prefetch));
+    const quint64 thumb = service.request(req(3, 0.2, 1.0, {}, PdfRenderPriority::thumbnail));
+    const quint64 visibleA = service.request(req(4, 1.0, 1.0, {}, PdfRenderPriority::visible));
+    const quint64 visibleB = service.request(req(5, 1.0, 1.0, {}, PdfRenderPriority::visible));
     ASSERT_TRUE(waitFor(spy, 5));
     QList<quint64> order;
     for (const PdfRenderResult& r : results(spy))
@@ -84,15 +104,15 @@ TEST_F(PdfRenderServiceTest, HigherPriorityRequestsAreTakenFirst) {
 }
 
 TEST_F(PdfRenderServiceTest, CancelledRequestsNeverAnswer) {
-    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::perWorkerDocument});
+    PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::sharedDocument});
     QSignalSpy spy(&service, &PdfRenderService::rendered);
-    const quint64 running = service.request({1, 4.0, 2.0});
-    const quint64 byId = service.request({2, 1.0});
-    service.request({3, 1.0, 1.0, {}, PdfRenderPriority::visible, 7});
-    service.request({4, 1.0, 1.0, {}, PdfRenderPriority::visible, 7});
-    service.request({5, 1.0});
-    service.request({5, 0.5});
-    const quint64 kept = service.request({6, 1.0});
+    const quint64 running = service.request(req(1, 4.0, 2.0));
+    const quint64 byId = service.request(req(2, 1.0));
+    service.request(req(3, 1.0, 1.0, {}, PdfRenderPriority::visible, 7));
+    service.request(req(4, 1.0, 1.0, {}, PdfRenderPriority::visible, 7));
+    service.request(req(5, 1.0));
+    service.request(req(5, 0.5));
+    const quint64 kept = service.request(req(6, 1.0));
     service.cancel(running);
     service.cancel(byId);
     service.cancelTag(7);
@@ -103,8 +123,8 @@ TEST_F(PdfRenderServiceTest, CancelledRequestsNeverAnswer) {
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(results(spy)[0].id, kept);
 
-    service.request({1, 1.0});
-    service.request({2, 1.0});
+    service.request(req(1, 1.0));
+    service.request(req(2, 1.0));
     service.cancelAll();
     spy.wait(300);
     EXPECT_EQ(spy.size(), 1);
@@ -116,26 +136,26 @@ TEST_F(PdfRenderServiceTest, CacheAnswersRepeatsAndKeepsItsBudget) {
     // Room for two such pages, not three.
     PdfRenderService service(doc, {1, page.sizeInBytes() * 5 / 2, PdfRenderStrategy::direct});
     QSignalSpy spy(&service, &PdfRenderService::rendered);
-    service.request({1, 1.0});
+    service.request(req(1, 1.0));
     ASSERT_TRUE(waitFor(spy, 1));
     EXPECT_FALSE(results(spy)[0].fromCache);
-    EXPECT_EQ(service.cachedImage({1, 1.0}), page);
-    EXPECT_TRUE(service.cachedImage({1, 1.01}).isNull());
+    EXPECT_EQ(service.cachedImage(req(1, 1.0)), page);
+    EXPECT_TRUE(service.cachedImage(req(1, 1.01)).isNull());
 
-    service.request({1, 1.0});
+    service.request(req(1, 1.0));
     ASSERT_TRUE(waitFor(spy, 2));
     EXPECT_TRUE(results(spy)[1].fromCache);
     EXPECT_EQ(results(spy)[1].image, page);
 
-    service.request({1, 0.5});
-    service.request({2, 1.0});
-    service.request({3, 1.0});
+    service.request(req(1, 0.5));
+    service.request(req(2, 1.0));
+    service.request(req(3, 1.0));
     ASSERT_TRUE(waitFor(spy, 5));
     EXPECT_LE(service.cacheBytes(), page.sizeInBytes() * 5 / 2);
-    EXPECT_TRUE(service.cachedImage({2, 1.0}).isNull() == false);
+    EXPECT_FALSE(service.cachedImage(req(2, 1.0)).isNull());
     // The page-1 image at zoom 1 was the least recently used: gone; the half-size one is left
     // as the best picture of page 1.
-    EXPECT_TRUE(service.cachedImage({1, 1.0}).isNull());
+    EXPECT_TRUE(service.cachedImage(req(1, 1.0)).isNull());
     EXPECT_EQ(service.bestCachedImage(1).width(), page.width() / 2);
     service.clearCache();
     EXPECT_EQ(service.cacheBytes(), 0);
@@ -143,8 +163,8 @@ TEST_F(PdfRenderServiceTest, CacheAnswersRepeatsAndKeepsItsBudget) {
 
 TEST_F(PdfRenderServiceTest, RejectsPagesOutsideTheDocument) {
     PdfRenderService service(doc);
-    EXPECT_THROW(service.request({0, 1.0}), PdfError);
-    EXPECT_THROW(service.request({7, 1.0}), PdfError);
+    EXPECT_THROW(service.request(req(0, 1.0)), PdfError);
+    EXPECT_THROW(service.request(req(7, 1.0)), PdfError);
     EXPECT_GE(service.workerCount(), 1);
 }
 
@@ -154,9 +174,9 @@ TEST_F(PdfRenderServiceTest, DestroyingWithWorkQueuedStopsPromptly) {
         GTEST_SKIP() << "corpus not found";
     const auto manual = PdfDocument::open(path);
     {
-        PdfRenderService service(manual, {2, 64 << 20, PdfRenderStrategy::perWorkerDocument});
+        PdfRenderService service(manual, {2, 64 << 20, PdfRenderStrategy::sharedDocument});
         for (int page = 1; page <= 200; ++page)
-            service.request({page, 3.0});
+            service.request(req(page, 3.0));
         QSignalSpy spy(&service, &PdfRenderService::rendered);
         spy.wait(100);
     }
@@ -170,7 +190,7 @@ TEST_F(PdfRenderServiceTest, ResultsOfABrokenPageCarryAnError) {
     const auto broken = PdfDocument::open(path);
     PdfRenderService service(broken);
     QSignalSpy spy(&service, &PdfRenderService::rendered);
-    service.request({1, 1.0});
+    service.request(req(1, 1.0));
     ASSERT_TRUE(waitFor(spy, 1));
     const PdfRenderResult r = results(spy)[0];
     // Either MuPDF draws what it can or it says why not; never both nothing and no reason.

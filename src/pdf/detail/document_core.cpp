@@ -1,5 +1,7 @@
 #include "pdf/detail/document_core.h"
 
+#include <optional>
+
 namespace pdf_detail {
 
 DisplayListCache::DisplayListCache(int capacity)
@@ -62,6 +64,15 @@ void DisplayListCache::clear(fz_context* ctx) {
     _lru.clear();
 }
 
+DocumentCore::DocumentCore(QString path_, int pageCount)
+    : path(std::move(path_))
+    , _pageCount(pageCount)
+    , _setups(std::max(pageCount, 0))
+    , _known(new std::atomic<bool>[std::max(pageCount, 0)]) {
+    for (int i = 0; i < pageCount; ++i)
+        _known[i] = false;
+}
+
 DocumentCore::~DocumentCore() {
     // Display lists first: they may hold resources of the copies they were built from.
     fz_context* ctx = newContext();
@@ -69,12 +80,44 @@ DocumentCore::~DocumentCore() {
     fz_drop_context(ctx);
 }
 
-const PageSetup& DocumentCore::setup(int pageNumber) const {
-    if (pageNumber < 1 || pageNumber > pages.size())
+void DocumentCore::_checkPage(int pageNumber) const {
+    if (pageNumber < 1 || pageNumber > _pageCount)
         throw PdfError(
             PdfError::Kind::pageOutOfRange,
-            QStringLiteral("页码超出范围：%1（共 %2 页）").arg(pageNumber).arg(pages.size()));
-    return pages[pageNumber - 1];
+            QStringLiteral("页码超出范围：%1（共 %2 页）").arg(pageNumber).arg(_pageCount));
+}
+
+const PageSetup& DocumentCore::setup(int pageNumber, Slot* slot) {
+    _checkPage(pageNumber);
+    const int index = pageNumber - 1;
+    if (_known[index].load(std::memory_order_acquire))
+        return _setups[index];
+    std::optional<Lease> own;
+    if (!slot) {
+        own.emplace(lease());
+        slot = &**own;
+    }
+    std::lock_guard lock(_setupMutex);
+    if (!_known[index].load(std::memory_order_relaxed)) {
+        _setups[index] = loadPageSetup(*slot, index);
+        _known[index].store(true, std::memory_order_release);
+    }
+    return _setups[index];
+}
+
+void DocumentCore::loadAllSetups() {
+    Lease slot = lease();
+    std::lock_guard lock(_setupMutex);
+    if (!_treeLoaded) {
+        loadPageTree(*slot);
+        _treeLoaded = true;
+    }
+    for (int index = 0; index < _pageCount; ++index) {
+        if (!_known[index].load(std::memory_order_relaxed)) {
+            _setups[index] = loadPageSetup(*slot, index);
+            _known[index].store(true, std::memory_order_release);
+        }
+    }
 }
 
 DocumentCore::Lease::~Lease() {
@@ -83,12 +126,16 @@ DocumentCore::Lease::~Lease() {
 }
 
 DocumentCore::Lease DocumentCore::lease() {
+    return Lease(*this, takeSlot());
+}
+
+std::unique_ptr<Slot> DocumentCore::takeSlot() {
     {
         std::lock_guard lock(_poolMutex);
         if (!_free.empty()) {
             std::unique_ptr<Slot> slot = std::move(_free.back());
             _free.pop_back();
-            return Lease(*this, std::move(slot));
+            return slot;
         }
     }
     // Opening a further copy reads the trailer and xref again: a few milliseconds, once per
@@ -96,7 +143,7 @@ DocumentCore::Lease DocumentCore::lease() {
     std::unique_ptr<Slot> slot = openSlot(path);
     std::lock_guard lock(_poolMutex);
     ++_opened;
-    return Lease(*this, std::move(slot));
+    return slot;
 }
 
 void DocumentCore::giveBack(std::unique_ptr<Slot> slot) {
@@ -116,12 +163,13 @@ int DocumentCore::openedCopies() const {
 }
 
 std::shared_ptr<const PdfPageText> DocumentCore::cachedText(int pageNumber) {
+    _checkPage(pageNumber);
     std::lock_guard lock(_textMutex);
     return _texts.value(pageNumber);
 }
 
 std::shared_ptr<const PdfPageText> DocumentCore::text(int pageNumber) {
-    const PageSetup& page = setup(pageNumber);
+    _checkPage(pageNumber);
     {
         std::lock_guard lock(_textMutex);
         if (auto it = _texts.constFind(pageNumber); it != _texts.constEnd()) {
@@ -133,7 +181,7 @@ std::shared_ptr<const PdfPageText> DocumentCore::text(int pageNumber) {
     std::shared_ptr<const PdfPageText> text;
     {
         Lease slot = lease();
-        text = extractText(*slot, page, pageNumber - 1);
+        text = extractText(*slot, setup(pageNumber, &*slot), pageNumber - 1);
     }
     std::lock_guard lock(_textMutex);
     if (!_texts.contains(pageNumber)) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <list>
@@ -48,12 +49,17 @@ private:
 struct DocumentCore {
     QString path;
     QString title;
-    QList<PageSetup> pages;
 
+    DocumentCore(QString path, int pageCount);
     ~DocumentCore();
 
-    // The page's setup; throws PdfError(pageOutOfRange) for a number outside 1..pages.size().
-    const PageSetup& setup(int pageNumber) const;
+    int pageCount() const { return _pageCount; }
+    // The page's setup, read from the file the first time it is asked for (with `slot` when the
+    // caller holds one, else with a copy from the pool). Throws PdfError(pageOutOfRange) for a
+    // number outside 1..pageCount().
+    const PageSetup& setup(int pageNumber, Slot* slot = nullptr);
+    // Reads the setups of every page not read yet, in one pass over the page tree.
+    void loadAllSetups();
 
     // An opened copy of the file for the calling thread, back to the pool when the lease ends.
     class Lease {
@@ -72,6 +78,8 @@ struct DocumentCore {
     };
     Lease lease();
     void giveBack(std::unique_ptr<Slot> slot);
+    // A copy for keeping: from the pool when one is free, else newly opened.
+    std::unique_ptr<Slot> takeSlot();
     // Puts a copy opened elsewhere (the one open() read the page tree with) into the pool.
     void adopt(std::unique_ptr<Slot> slot);
     // How many copies of the file are open: the peak number of threads that used it at once.
@@ -89,6 +97,15 @@ struct DocumentCore {
     DisplayListCache lists{16};
 
 private:
+    void _checkPage(int pageNumber) const;
+
+    int _pageCount;
+    // Written once per page under _setupMutex, then only read; _known says which are written.
+    std::vector<PageSetup> _setups;
+    std::unique_ptr<std::atomic<bool>[]> _known;
+    std::mutex _setupMutex;
+    bool _treeLoaded = false;
+
     mutable std::mutex _poolMutex;
     std::vector<std::unique_ptr<Slot>> _free;
     int _opened = 0;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include <pthread.h>
+
 Q_LOGGING_CATEGORY(lcMuPdf, "lekto.pdf.mupdf", QtWarningMsg)
 
 namespace pdf_detail {
@@ -15,12 +17,24 @@ namespace pdf_detail {
 namespace {
 
 // MuPDF's documented locking: one mutex per lock number, shared by every cloned context.
-std::mutex g_locks[FZ_LOCK_MAX];
+// MuPDF takes FZ_LOCK_ALLOC around every malloc and free, for a few dozen nanoseconds each time;
+// with plain mutexes two rendering threads park each other in the kernel so often that the
+// second thread gains little. Adaptive mutexes spin briefly before they sleep.
+pthread_mutex_t g_locks[FZ_LOCK_MAX];
 void lockFn(void*, int lock) {
-    g_locks[lock].lock();
+    pthread_mutex_lock(&g_locks[lock]);
 }
 void unlockFn(void*, int lock) {
-    g_locks[lock].unlock();
+    pthread_mutex_unlock(&g_locks[lock]);
+}
+
+void initLocks() {
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+    for (pthread_mutex_t& lock : g_locks)
+        pthread_mutex_init(&lock, &attr);
+    pthread_mutexattr_destroy(&attr);
 }
 
 // Broken files make MuPDF talk a lot; keep it out of the console unless asked for
@@ -37,6 +51,7 @@ std::mutex g_cloneMutex;
 fz_context* baseContext() {
     // Lives as long as the process: clones may be dropped during static destruction.
     static fz_context* base = [] {
+        initLocks();
         fz_locks_context locks{nullptr, lockFn, unlockFn};
         fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
         if (ctx) {
@@ -214,51 +229,48 @@ int countPages(Slot& slot) {
     return n;
 }
 
-QList<PageSetup> loadPageSetups(Slot& slot, int n) {
+void loadPageTree(Slot& slot) {
     fz_context* ctx = slot.ctx;
-    // With the page tree loaded, looking a page up is a table access instead of a tree walk.
     fz_try(ctx) {
         pdf_load_page_tree(ctx, slot.doc);
     }
     fz_catch(ctx) {
+        // Lookups then walk the tree page by page, which also works.
         fz_warn(ctx, "cannot load page tree: %s", fz_caught_message(ctx));
     }
+}
 
-    QList<PageSetup> out;
-    out.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        fz_rect box = fz_empty_rect;
-        fz_matrix ctm = fz_identity;
-        int rotate = 0;
-        Failure failure;
-        fz_var(i);
-        fz_var(rotate);
-        fz_try(ctx) {
-            pdf_obj* obj = pdf_lookup_page_obj(ctx, slot.doc, i);
-            pdf_page_obj_transform(ctx, obj, &box, &ctm);
-            rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, obj, PDF_NAME(Rotate)));
-        }
-        fz_catch(ctx) {
-            failure.capture(ctx);
-        }
-        PageSetup setup;
-        if (failure.failed) {
-            // A page we cannot even size: show it as an empty Letter page; rendering it will
-            // report the error.
-            box = fz_make_rect(0, 0, 612, 792);
-            ctm = fz_make_matrix(1, 0, 0, -1, 0, 792);
-            rotate = 0;
-            setup.broken = true;
-        }
-        const fz_rect bounds = fz_transform_rect(box, ctm);
-        setup.origin = QPointF(bounds.x0, bounds.y0);
-        setup.geometry.pageNumber = i + 1;
-        setup.geometry.size = QSizeF(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0);
-        setup.geometry.rotation = normaliseRotation(rotate);
-        setup.geometry.spaceToUnits = toQt(ctm, setup.origin);
-        out.append(setup);
+PageSetup loadPageSetup(Slot& slot, int i) {
+    fz_context* ctx = slot.ctx;
+    fz_rect box = fz_empty_rect;
+    fz_matrix ctm = fz_identity;
+    int rotate = 0;
+    Failure failure;
+    fz_var(rotate);
+    fz_try(ctx) {
+        pdf_obj* obj = pdf_lookup_page_obj(ctx, slot.doc, i);
+        pdf_page_obj_transform(ctx, obj, &box, &ctm);
+        rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, obj, PDF_NAME(Rotate)));
     }
-    return out;
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    PageSetup setup;
+    if (failure.failed) {
+        // A page we cannot even size: show it as an empty Letter page; rendering it will
+        // report the error.
+        box = fz_make_rect(0, 0, 612, 792);
+        ctm = fz_make_matrix(1, 0, 0, -1, 0, 792);
+        rotate = 0;
+        setup.broken = true;
+    }
+    const fz_rect bounds = fz_transform_rect(box, ctm);
+    setup.origin = QPointF(bounds.x0, bounds.y0);
+    setup.geometry.pageNumber = i + 1;
+    setup.geometry.size = QSizeF(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0);
+    setup.geometry.rotation = normaliseRotation(rotate);
+    setup.geometry.spaceToUnits = toQt(ctm, setup.origin);
+    return setup;
 }
 
 QString metadata(Slot& slot, const char* key) {
@@ -277,18 +289,18 @@ QString metadata(Slot& slot, const char* key) {
 
 namespace {
 
-std::optional<PdfDestination> destination(const QList<PageSetup>& pages, int pageIndex, float x,
-                                          float y) {
-    if (pageIndex < 0 || pageIndex >= pages.size())
+std::optional<PdfDestination> destination(int pageCount, const SetupOf& setupOf, int pageIndex,
+                                          float x, float y) {
+    if (pageIndex < 0 || pageIndex >= pageCount)
         return std::nullopt;
-    const QPointF origin = pages[pageIndex].origin;
+    const QPointF origin = setupOf(pageIndex).origin;
     PdfDestination dest;
     dest.pageNumber = pageIndex + 1;
     dest.point = QPointF(std::isnan(x) ? x : x - origin.x(), std::isnan(y) ? y : y - origin.y());
     return dest;
 }
 
-void convertOutline(fz_context* ctx, const fz_outline* node, const QList<PageSetup>& pages,
+void convertOutline(fz_context* ctx, const fz_outline* node, int pageCount, const SetupOf& setupOf,
                     QList<PdfOutlineNode>& out, int depth) {
     for (; node; node = node->next) {
         PdfOutlineNode item;
@@ -297,17 +309,17 @@ void convertOutline(fz_context* ctx, const fz_outline* node, const QList<PageSet
         if (node->uri && fz_is_external_link(ctx, node->uri))
             item.url = QString::fromUtf8(node->uri);
         else if (node->uri)
-            item.destination = destination(pages, node->page.page, node->x, node->y);
+            item.destination = destination(pageCount, setupOf, node->page.page, node->x, node->y);
         // Outlines of broken files can be cyclic in theory; MuPDF cuts cycles, we cap depth too.
         if (node->down && depth < 64)
-            convertOutline(ctx, node->down, pages, item.children, depth + 1);
+            convertOutline(ctx, node->down, pageCount, setupOf, item.children, depth + 1);
         out.append(std::move(item));
     }
 }
 
 } // namespace
 
-QList<PdfOutlineNode> loadOutline(Slot& slot, const QList<PageSetup>& pages) {
+QList<PdfOutlineNode> loadOutline(Slot& slot, int pageCount, const SetupOf& setupOf) {
     fz_context* ctx = slot.ctx;
     fz_outline* outline = nullptr;
     Failure failure;
@@ -324,12 +336,12 @@ QList<PdfOutlineNode> loadOutline(Slot& slot, const QList<PageSetup>& pages) {
         qCDebug(lcMuPdf, "outline: %s", failure.message);
         return out;
     }
-    convertOutline(ctx, outline, pages, out, 0);
+    convertOutline(ctx, outline, pageCount, setupOf, out, 0);
     fz_drop_outline(ctx, outline);
     return out;
 }
 
-QList<PdfLink> loadLinks(Slot& slot, const QList<PageSetup>& pages, int pageIndex) {
+QList<PdfLink> loadLinks(Slot& slot, int pageCount, const SetupOf& setupOf, int pageIndex) {
     fz_context* ctx = slot.ctx;
     fz_page* page = nullptr;
     fz_link* links = nullptr;
@@ -350,7 +362,7 @@ QList<PdfLink> loadLinks(Slot& slot, const QList<PageSetup>& pages, int pageInde
         raise(PdfError::Kind::damaged, pageError(pageIndex), failure);
 
     QList<PdfLink> out;
-    const QPointF origin = pages[pageIndex].origin;
+    const QPointF origin = setupOf(pageIndex).origin;
     for (fz_link* link = links; link; link = link->next) {
         PdfLink item;
         item.rect = QRectF(QPointF(link->rect.x0, link->rect.y0) - origin,
@@ -375,7 +387,7 @@ QList<PdfLink> loadLinks(Slot& slot, const QList<PageSetup>& pages, int pageInde
             fz_catch(ctx) {
                 location.page = -1;
             }
-            item.destination = destination(pages, location.page, x, y);
+            item.destination = destination(pageCount, setupOf, location.page, x, y);
         }
         out.append(item);
     }
@@ -426,10 +438,14 @@ std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& setu
                 const QRectF box =
                     QRectF(QPointF(r.x0, r.y0) - origin, QPointF(r.x1, r.y1) - origin).normalized();
                 const char32_t c = (ch->c >= 0 && ch->c <= 0x10FFFF) ? char32_t(ch->c) : 0xFFFD;
-                const int units = QChar::requiresSurrogates(c) ? 2 : 1;
-                text.append(QString::fromUcs4(&c, 1));
-                for (int k = 0; k < units; ++k)
+                if (QChar::requiresSurrogates(c)) {
+                    text.append(QChar(QChar::highSurrogate(c)));
+                    text.append(QChar(QChar::lowSurrogate(c)));
                     boxes.append(box);
+                } else {
+                    text.append(QChar(char16_t(c)));
+                }
+                boxes.append(box);
                 if (!box.isEmpty())
                     lineBounds = lineBounds.isNull() ? box : lineBounds.united(box);
             }

@@ -25,6 +25,7 @@ extern "C" {
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace pdf_detail {
@@ -54,12 +55,17 @@ struct PageSetup {
     bool broken = false;
 };
 
-int countPages(Slot& slot);                         // throws PdfError
-QList<PageSetup> loadPageSetups(Slot& slot, int n); // never throws for a single broken page
+int countPages(Slot& slot); // throws PdfError
+// Makes looking any page up a table access. Reads every page object: the bulk of the cost of
+// knowing all page sizes (0.2 s of CPU for a 1300-page manual), so only done when all are wanted.
+void loadPageTree(Slot& slot);
+PageSetup loadPageSetup(Slot& slot, int pageIndex); // a page it cannot read is marked broken
 QString metadata(Slot& slot, const char* key);      // empty when absent
 
-QList<PdfOutlineNode> loadOutline(Slot& slot, const QList<PageSetup>& pages);
-QList<PdfLink> loadLinks(Slot& slot, const QList<PageSetup>& pages, int pageIndex);
+// Where a destination on page `pageIndex` is converted to page units: that page's setup.
+using SetupOf = std::function<const PageSetup&(int pageIndex)>;
+QList<PdfOutlineNode> loadOutline(Slot& slot, int pageCount, const SetupOf& setupOf);
+QList<PdfLink> loadLinks(Slot& slot, int pageCount, const SetupOf& setupOf, int pageIndex);
 
 std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& page, int pageIndex);
 
