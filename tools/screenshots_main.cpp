@@ -13,6 +13,7 @@
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
+#include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "utils/file_utils.h"
 
@@ -100,6 +101,10 @@ int main(int argc, char** argv) {
         ok = save(window, dir, QStringLiteral("reader")) && ok;
         reader->readerViewModel()->setDoublePageMode(true);
         reader->sideViewModel()->toggleOutline(0);
+        settle(300);
+        // Both pages of the row in view: the document-width zoom stop.
+        PdfView* view = reader->pdfViewer();
+        view->setZoom(view->zoomStops().value(1), std::nullopt);
         settle(1500);
         ok = save(window, dir, QStringLiteral("reader-double-outline")) && ok;
     }

@@ -541,7 +541,7 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
         }
     }
     if (!sharp)
-        ++_placeholderPaints;
+        _placeholderPages.insert(page);
 
     const PdfPageGeometry& geometry = _document->page(page);
     for (const PagePainter& painter : std::as_const(_painters)) {

@@ -10,6 +10,7 @@
 #include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -75,8 +76,8 @@ public:
     // Selects the text between two document points (as a drag from `from` to `to` would).
     void selectBetween(const PdfTextPoint& from, const PdfTextPoint& to);
 
-    // How many times a visible page was painted without its bitmap at the current zoom.
-    int placeholderPaints() const { return _placeholderPaints; }
+    // The pages that were painted at least once without their bitmap at the current zoom.
+    const QSet<int>& placeholderPages() const { return _placeholderPages; }
 
     // PdfViewController::View
     void goToPage(int pageNumber) override;
@@ -159,7 +160,7 @@ private:
     QTimer _requestTimer;
     QHash<TileKey, quint64> _pending;
     double _pendingScale = 0;
-    int _placeholderPaints = 0;
+    QSet<int> _placeholderPages;
 
     QList<PagePainter> _painters;
     QList<OverlayFactory> _overlayFactories;
