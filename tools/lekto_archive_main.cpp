@@ -41,8 +41,8 @@ int path(const QString& pdf) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(pdf), qPrintable(file.errorString()));
         return 2;
     }
-    std::printf("%s\n",
-                qPrintable(ArchiveRepository::archivePath(QString::fromLatin1(md5.result().toHex()))));
+    std::printf("%s\n", qPrintable(ArchiveRepository::archivePath(
+                            QString::fromLatin1(md5.result().toHex()))));
     return 0;
 }
 

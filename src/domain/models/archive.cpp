@@ -20,8 +20,7 @@ int pageFromName(const std::string& name) {
     return int(value);
 }
 
-template <typename T>
-PageMap<T> readPages(const ordered_json& pages, const char* key) {
+template <typename T> PageMap<T> readPages(const ordered_json& pages, const char* key) {
     if (!pages.is_object())
         throw ArchiveFormatError(std::string("\"") + key + "\": expected an object");
     PageMap<T> map;
@@ -38,8 +37,7 @@ PageMap<T> readPages(const ordered_json& pages, const char* key) {
     return map;
 }
 
-template <typename T>
-ordered_json writePages(const PageMap<T>& map) {
+template <typename T> ordered_json writePages(const PageMap<T>& map) {
     ordered_json pages = ordered_json::object();
     for (const auto& [page, items] : map) {
         ordered_json list = ordered_json::array();

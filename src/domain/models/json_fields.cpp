@@ -1,20 +1,11 @@
 #include "domain/models/json_fields.h"
 
-#include <cmath>
-
 namespace json_fields {
 
 namespace {
 
 [[noreturn]] void fail(const char* key, const char* expected) {
     throw ArchiveFormatError(std::string("\"") + key + "\": expected " + expected);
-}
-
-double finiteNumber(const ordered_json& value, const char* key) {
-    const double v = value.get<double>();
-    if (!std::isfinite(v))
-        fail(key, "a finite number");
-    return v;
 }
 
 } // namespace
@@ -60,7 +51,7 @@ double real(const ordered_json& object, const char* key) {
     const ordered_json& v = required(object, key);
     if (!v.is_number_float())
         fail(key, "a real number");
-    return finiteNumber(v, key);
+    return v.get<double>();
 }
 
 QString text(const ordered_json& object, const char* key) {
@@ -86,7 +77,7 @@ QList<QPointF> points(const ordered_json& object, const char* key) {
     for (const ordered_json& pair : v) {
         if (!pair.is_array() || pair.size() < 2 || !pair[0].is_number() || !pair[1].is_number())
             fail(key, "[x, y] pairs of numbers");
-        out << QPointF(finiteNumber(pair[0], key), finiteNumber(pair[1], key));
+        out << QPointF(pair[0].get<double>(), pair[1].get<double>());
     }
     return out;
 }

@@ -30,7 +30,6 @@ const ordered_json& optional(const ordered_json& object, const char* key);
 const ordered_json& object(const ordered_json& object, const char* key);
 
 qint64 integer(const ordered_json& object, const char* key, qint64 min, qint64 max);
-// A finite real: a value that could not be written back (infinity) is refused as well.
 double real(const ordered_json& object, const char* key);
 QString text(const ordered_json& object, const char* key);
 // A date-time in either stored form ("T" or a space between date and time).

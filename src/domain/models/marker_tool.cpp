@@ -2,8 +2,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 3> kMarkerTypeNames = {"highlight", "underline",
-                                                         "strikethrough"};
+constexpr std::array<const char*, 3> kMarkerTypeNames = {"highlight", "underline", "strikethrough"};
 constexpr std::array<const char*, 4> kUnderlineStyleNames = {"solid", "dashed", "dotted", "wavy"};
 
 } // namespace

@@ -8,8 +8,7 @@
 // Page number -> that page's ordered list of shared items (strokes or markers). Pages keep the
 // order in which they first received an item; a page whose list becomes empty through take() is
 // dropped. Items are found by identity, never by equal value.
-template <typename T>
-class PageMap {
+template <typename T> class PageMap {
 public:
     using Item = std::shared_ptr<T>;
     using Entry = std::pair<int, QList<Item>>;

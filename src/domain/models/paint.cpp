@@ -14,11 +14,6 @@ constexpr double kMiterLimit = 4.0;
 
 } // namespace
 
-QRgb Paint::withOpacity(QRgb color, double opacity) {
-    const int alpha = int(std::round(std::clamp(opacity, 0.0, 1.0) * 255.0));
-    return (color & 0x00FFFFFFu) | (QRgb(alpha) << 24);
-}
-
 QPen Paint::pen() const {
     QPen pen(QColor::fromRgba(color), strokeWidth, Qt::SolidLine, cap, join);
     pen.setMiterLimit(kMiterLimit);

@@ -17,9 +17,6 @@ struct Paint {
     Qt::PenJoinStyle join = Qt::MiterJoin;
     QPainter::CompositionMode blendMode = QPainter::CompositionMode_SourceOver;
 
-    // The colour with its alpha replaced by `opacity` (0..1), rounded half away from zero.
-    static QRgb withOpacity(QRgb color, double opacity);
-
     // The pen that outlines with this paint, whatever its style.
     QPen pen() const;
     // Draws `path` filled or outlined as the style says.

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::array<const char*, 7> kToolTypeNames = {"pen",   "marker", "shape", "text",
                                                        "image", "lasso",  "eraser"};
-constexpr std::array<const char*, 6> kShapeTypeNames = {"line",     "rectangle", "circle",
-                                                        "arrow",    "triangle",  "star"};
+constexpr std::array<const char*, 6> kShapeTypeNames = {"line",  "rectangle", "circle",
+                                                        "arrow", "triangle",  "star"};
 
 QPainterPath polyline(const QList<QPointF>& points) {
     QPainterPath path;
@@ -97,7 +97,8 @@ std::shared_ptr<Tool> Tool::fromJson(const ordered_json& json) {
     if (name == "marker")
         return std::make_shared<MTool>();
     if (name == "shape") {
-        const auto shapeType = json_fields::enumByName<ShapeType>(json, "shapeType", kShapeTypeNames);
+        const auto shapeType =
+            json_fields::enumByName<ShapeType>(json, "shapeType", kShapeTypeNames);
         const ordered_json& fill = json_fields::optional(json, "fillPaint");
         std::optional<Paint> fillPaint;
         if (!fill.is_null())
