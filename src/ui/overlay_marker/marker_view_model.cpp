@@ -63,7 +63,7 @@ void MarkerViewModel::addStroke(const StrokePtr& stroke, int pageNumber) {
     _archiveChanged();
 }
 
-void MarkerViewModel::removeStroke(int pageNumber, const StrokePtr& stroke) {
+void MarkerViewModel::removeStroke(int pageNumber, StrokePtr stroke) {
     if (!_archive)
         return;
     const QList<StrokePtr>* strokes = _archive->strokes.list(pageNumber);

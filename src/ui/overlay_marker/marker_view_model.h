@@ -40,7 +40,8 @@ public:
 
     // Edits made before the archive is loaded are ignored.
     void addStroke(const StrokePtr& stroke, int pageNumber);
-    void removeStroke(int pageNumber, const StrokePtr& stroke);
+    // Takes the stroke by value: callers often pass an element of the very list it leaves.
+    void removeStroke(int pageNumber, StrokePtr stroke);
     bool canUndo() const { return !_history.undoStack.isEmpty(); }
     bool canRedo() const { return !_history.redoStack.isEmpty(); }
     void undo();
