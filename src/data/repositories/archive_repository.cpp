@@ -19,10 +19,7 @@ QString ArchiveRepository::archivePath(const QString& md5) {
 }
 
 Archive ArchiveRepository::loadArchive(const Book& book) const {
-    return readArchive(archivePath(book.md5));
-}
-
-Archive ArchiveRepository::readArchive(const QString& path) {
+    const QString path = archivePath(book.md5);
     logger().debug(QStringLiteral("loadArchive: ") + path);
     QFile file(path);
     if (!file.exists())

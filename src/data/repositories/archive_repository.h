@@ -14,8 +14,8 @@ public:
 };
 
 // Finds and reads the annotation archive of a book: documents directory / "Lekto" / "notes" /
-// md5 + ".json". Stateless; readArchive() and decode() may run on any thread, archivePath() on
-// the UI thread. Reading never creates a file or folder.
+// md5 + ".json". Stateless and safe to use from any thread. Reading never creates a file or
+// folder.
 class ArchiveRepository {
 public:
     // The archive file of a book's content. Only a lower-case hexadecimal MD5 digest is accepted,
@@ -25,7 +25,6 @@ public:
     // The book's archive, or a fresh one when the file is missing, empty or unreadable (logged as
     // "Error parsing archive file: ..."). Throws ArchiveStoreError on file-system failures.
     Archive loadArchive(const Book& book) const;
-    static Archive readArchive(const QString& path);
 
     // The archive held by archive file text, or nothing (with the reason in *error) when the text
     // is not an archive.

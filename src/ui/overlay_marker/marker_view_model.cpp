@@ -14,25 +14,15 @@ MarkerViewModel::~MarkerViewModel() = default;
 void MarkerViewModel::loadArchive(const BookPtr& book) {
     if (_loading || _archive)
         return;
-    Loaded failed;
-    QString path;
-    try {
-        path = ArchiveRepository::archivePath(book->md5);
-    } catch (const ArchiveStoreError& e) {
-        failed.error = QString::fromUtf8(e.what());
-    }
     _loading = new QFutureWatcher<Loaded>(this);
     connect(_loading, &QFutureWatcher<Loaded>::finished, this,
             [this] { _onLoaded(_loading->result()); });
-    if (!failed.error.isEmpty()) {
-        _loading->setFuture(QtFuture::makeReadyFuture(failed));
-        return;
-    }
-    _loading->setFuture(QtConcurrent::run([path] {
+    // The worker gets copies only: the book may change on the UI thread meanwhile.
+    _loading->setFuture(QtConcurrent::run([repository = _archiveRepository, book = *book] {
         Loaded loaded;
-        loaded.path = path;
         try {
-            loaded.archive = std::make_shared<Archive>(ArchiveRepository::readArchive(path));
+            loaded.path = ArchiveRepository::archivePath(book.md5);
+            loaded.archive = std::make_shared<Archive>(repository.loadArchive(book));
         } catch (const std::exception& e) {
             loaded.error = QString::fromUtf8(e.what());
         }
