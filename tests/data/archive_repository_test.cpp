@@ -100,7 +100,7 @@ TEST_P(ArchiveStoreFiles, ReadsOrFallsBackWithoutTouchingTheFile) {
               QStringList{kMd5 + ".json"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArchiveStoreFiles, ::testing::ValuesIn(kStoredCases),
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveStoreFiles, ::testing::ValuesIn(kStoredCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArchiveStore, BooksWithEqualContentShareOneFile) {

@@ -122,7 +122,7 @@ TEST_P(ArchiveSaverExisting, NeverWritesOverAnUnreadableFile) {
     EXPECT_TRUE(messages.first().first().toString().contains(files.first()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArchiveSaverExisting, ::testing::ValuesIn(kExistingCases),
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveSaverExisting, ::testing::ValuesIn(kExistingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArchiveSaverFiles, ReportsAFailureOnceAndRetriesOnTheNextChange) {

@@ -68,9 +68,9 @@ const ReaderCase kReaderCases[] = {
     {"NotJson", nullptr, "parse error", nullptr, [] { return raw("{\"markers\": "); }},
     {"JsonArray", nullptr, "expected a JSON object", nullptr, [] { return raw("[]"); }},
     {"JsonString", nullptr, "expected a JSON object", nullptr, [] { return raw("\"a\""); }},
-    {"DeeplyNested", nullptr, "expected a JSON object", nullptr,
+    {"DeeplyNested", nullptr, "nested too deeply", nullptr,
      [] { return QByteArray(200000, '[') + QByteArray(200000, ']'); }},
-    {"DeeplyNestedInsideStroke", nullptr, "pageNumber", nullptr,
+    {"DeeplyNestedInsideStroke", nullptr, "nested too deeply", nullptr,
      [] {
          QByteArray text = QByteArray::fromStdString(baseDocument().dump());
          return text.replace("\"pageNumber\":3",
@@ -100,6 +100,14 @@ const ReaderCase kReaderCases[] = {
      [](const Archive& a) { EXPECT_FALSE(a.dateModified); }},
     {"VersionIgnored", [](ordered_json& d) { d["version"] = "seven"; }, "",
      [](const Archive& a) { EXPECT_EQ(a.version, 0); }},
+    {"NestedIgnoredMemberWithinReason",
+     [](ordered_json& d) {
+         ordered_json deep = 1;
+         for (int i = 0; i < 20; ++i)
+             deep = ordered_json::array({deep});
+         d["version"] = deep;
+     },
+     ""},
     {"IntegerStrokeWidth", [](ordered_json& d) { stroke(d)["paint"]["strokeWidth"] = 2; },
      "strokeWidth"},
     {"RealStrokeWidth", [](ordered_json& d) { stroke(d)["paint"]["strokeWidth"] = 2.0; }, "",
@@ -288,7 +296,7 @@ TEST_P(ArchiveReader, ReadsOrFailsAsAWhole) {
     EXPECT_NE(error.find(c.error), std::string::npos) << "error was: " << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArchiveReader, ::testing::ValuesIn(kReaderCases),
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveReader, ::testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArchiveReaderMessages, AreTheStoredOnes) {
@@ -450,9 +458,10 @@ TEST(ArchiveWriter, MarkerKindsReadBackAsTheSameKind) {
         const ordered_json json = m.toJson();
         const MarkerPtr back = Marker::fromJson(json);
         EXPECT_EQ(back->tool->type(), tool->type()) << json.dump();
-        if (auto underline = std::dynamic_pointer_cast<UnderlineMarkerTool>(tool))
+        if (auto underline = std::dynamic_pointer_cast<UnderlineMarkerTool>(tool)) {
             EXPECT_EQ(std::dynamic_pointer_cast<UnderlineMarkerTool>(back->tool)->style,
                       underline->style);
+        }
         EXPECT_EQ(back->timestamp, m.timestamp);
         EXPECT_FALSE(back->textRanges);
     }

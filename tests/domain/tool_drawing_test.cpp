@@ -154,7 +154,7 @@ TEST_P(ArchiveToolDrawing, PaintsInPageUnits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArchiveToolDrawing, ::testing::ValuesIn(kDrawingCases),
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveToolDrawing, ::testing::ValuesIn(kDrawingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 int paintedPixels(const QImage& image, const QRect& area) {

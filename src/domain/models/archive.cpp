@@ -81,7 +81,15 @@ Archive Archive::fromJson(const ordered_json& json) {
 }
 
 Archive Archive::fromText(const QByteArray& text) {
-    const ordered_json json = ordered_json::parse(text.cbegin(), text.cend());
+    // No archive nests deeper than a handful of levels. Deeper input is refused while parsing,
+    // before the JSON library copies such a value recursively and runs out of stack.
+    constexpr int kMaxDepth = 32;
+    const auto limitDepth = [](int depth, ordered_json::parse_event_t, ordered_json&) {
+        if (depth > kMaxDepth)
+            throw ArchiveFormatError("nested too deeply");
+        return true;
+    };
+    const ordered_json json = ordered_json::parse(text.cbegin(), text.cend(), limitDepth);
     if (!json.is_object())
         throw ArchiveFormatError("expected a JSON object");
     return fromJson(json);
