@@ -89,6 +89,10 @@ const ReaderCase kReaderCases[] = {
      [](const Archive& a) { EXPECT_TRUE(a.strokes.isEmpty()); }},
     {"MissingDateCreated", [](ordered_json& d) { d.erase("dateCreated"); }, "dateCreated"},
     {"DateCreatedNotADate", [](ordered_json& d) { d["dateCreated"] = "yesterday"; }, "dateCreated"},
+    {"DateCreatedBeyondMicroseconds",
+     [](ordered_json& d) { d["dateCreated"] = "+427000-01-01T00:00:00Z"; }, "dateCreated"},
+    {"LocalDateBeyondMicroseconds",
+     [](ordered_json& d) { marker(d)["timestamp"] = "-427000-01-01 00:00:00"; }, "timestamp"},
     {"DateCreatedWithSpace", [](ordered_json& d) { d["dateCreated"] = "2025-03-01 14:05:09.5"; },
      "",
      [](const Archive& a) {
