@@ -15,6 +15,15 @@ qint64 floorMod(qint64 a, qint64 b) {
     return a - floorDiv(a, b) * b;
 }
 
+// Microseconds from whole milliseconds plus a remainder; nothing when they do not fit, as for
+// dates a few hundred thousand years away.
+std::optional<qint64> microseconds(qint64 ms, qint64 extraUs) {
+    qint64 us = 0;
+    if (__builtin_mul_overflow(ms, kUsPerMs, &us) || __builtin_add_overflow(us, extraUs, &us))
+        return std::nullopt;
+    return us;
+}
+
 QString yearText(int year) {
     if (year >= 0 && year <= 9999)
         return QString::number(year).rightJustified(4, '0');
@@ -86,7 +95,7 @@ std::optional<DateTime> DateTime::parse(const QString& text) {
     const qint64 timeUs = ((hour * 60 + minute) * 60 + second) * kUsPerSecond + fraction;
 
     const bool hasZone = !m.captured(8).isEmpty();
-    qint64 us = 0;
+    std::optional<qint64> us;
     if (hasZone) {
         qint64 offsetMinutes = 0;
         if (!m.captured(9).isEmpty()) {
@@ -95,7 +104,7 @@ std::optional<DateTime> DateTime::parse(const QString& text) {
                 offsetMinutes = -offsetMinutes;
         }
         const qint64 dayStartMs = QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-        us = dayStartMs * kUsPerMs + timeUs - offsetMinutes * 60 * kUsPerSecond;
+        us = microseconds(dayStartMs, timeUs - offsetMinutes * 60 * kUsPerSecond);
     } else {
         // Local wall-clock time: split into whole milliseconds for the zone lookup.
         const qint64 wholeDays = floorDiv(timeUs, 86400 * kUsPerSecond);
@@ -104,9 +113,11 @@ std::optional<DateTime> DateTime::parse(const QString& text) {
         const QDateTime local(date.addDays(wholeDays), time, Qt::LocalTime);
         if (!local.isValid())
             return std::nullopt;
-        us = local.toMSecsSinceEpoch() * kUsPerMs + inDayUs % kUsPerMs;
+        us = microseconds(local.toMSecsSinceEpoch(), inDayUs % kUsPerMs);
     }
-    return fromMicrosecondsSinceEpoch(us, hasZone);
+    if (!us)
+        return std::nullopt;
+    return fromMicrosecondsSinceEpoch(*us, hasZone);
 }
 
 QString DateTime::_format(QChar separator) const {

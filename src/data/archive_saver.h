@@ -1,0 +1,53 @@
+#pragma once
+
+#include "domain/models/archive.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+// Writes one document's archive to its file. A change schedules a save about a second after the
+// last change (edits come in bursts, such as an eraser drag); flush() saves at once and is called
+// when the document closes, and the saver flushes by itself when the application quits.
+//
+// Nothing is written before the first change, and the folders are made on the first save. A file
+// that exists but does not hold a readable archive is never overwritten: before the first save it
+// is renamed to "<name>.unreadable-<yyyyMMddHHmmss>". Writes are atomic (QSaveFile), so a crash
+// leaves either the old or the new file. A failed save is reported once through
+// messageForUser() and tried again on the next change or flush.
+//
+// UI thread only. The archive is shared with its owner, who changes it between saves.
+class ArchiveSaver : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDelayMs = 1000;
+
+    ArchiveSaver(QString path, std::shared_ptr<const Archive> archive, QObject* parent = nullptr);
+    ~ArchiveSaver() override;
+
+    const QString& path() const { return _path; }
+    bool hasPendingChanges() const { return _dirty; }
+
+    // The archive changed: save it after the delay.
+    void scheduleSave();
+    // Saves now if anything is unsaved. Returns false when that save failed.
+    bool flush();
+
+signals:
+    // A short message the user must see, for example that their annotations are not on disk.
+    void messageForUser(const QString& message);
+    void saved(const QString& path);
+
+private:
+    bool _save();
+    bool _setAsideUnreadable();
+    void _fail(const QString& message, const QString& detail);
+
+    QString _path;
+    std::shared_ptr<const Archive> _archive;
+    QTimer _timer;
+    bool _dirty = false;
+    bool _checkedExisting = false;
+    bool _failureShown = false;
+};

@@ -1,0 +1,55 @@
+#include "data/repositories/archive_repository.h"
+
+#include "utils/logger.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+QString ArchiveRepository::archivePath(const QString& md5) {
+    static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{32}$"));
+    if (!digest.match(md5).hasMatch())
+        throw ArchiveStoreError("not a content digest: " + md5.left(64).toStdString());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        throw ArchiveStoreError("no documents directory");
+    return QDir(documents).filePath(QStringLiteral("Lekto/notes/") + md5 + QStringLiteral(".json"));
+}
+
+Archive ArchiveRepository::loadArchive(const Book& book) const {
+    const QString path = archivePath(book.md5);
+    logger().debug(QStringLiteral("loadArchive: ") + path);
+    QFile file(path);
+    if (!file.exists())
+        return Archive::create();
+    if (!file.open(QIODevice::ReadOnly))
+        throw ArchiveStoreError("cannot read " + path.toStdString() + ": " +
+                                file.errorString().toStdString());
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ArchiveStoreError("cannot read " + path.toStdString() + ": " +
+                                file.errorString().toStdString());
+    if (text.isEmpty())
+        return Archive::create();
+    QString error;
+    std::optional<Archive> archive = decode(text, &error);
+    if (!archive) {
+        logger().error(QStringLiteral("Error parsing archive file: ") + error);
+        return Archive::create();
+    }
+    qDebug().noquote() << "archive:" << archive->markers.size() << "pages with markers,"
+                       << archive->strokes.size() << "pages with strokes";
+    return std::move(*archive);
+}
+
+std::optional<Archive> ArchiveRepository::decode(const QByteArray& text, QString* error) {
+    try {
+        return Archive::fromText(text);
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}

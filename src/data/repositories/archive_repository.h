@@ -1,0 +1,32 @@
+#pragma once
+
+#include "domain/models/archive.h"
+#include "domain/models/book.h"
+
+#include <stdexcept>
+
+// The file system failed (the folder cannot be read, the file cannot be opened) or the book has
+// no usable content digest. Unlike unreadable file content, this leaves a document without an
+// archive, so nothing is ever written over a file we could not look at.
+class ArchiveStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Finds and reads the annotation archive of a book: documents directory / "Lekto" / "notes" /
+// md5 + ".json". Stateless and safe to use from any thread. Reading never creates a file or
+// folder.
+class ArchiveRepository {
+public:
+    // The archive file of a book's content. Only a lower-case hexadecimal MD5 digest is accepted,
+    // so a stored digest can never point the path outside the notes folder.
+    static QString archivePath(const QString& md5);
+
+    // The book's archive, or a fresh one when the file is missing, empty or unreadable (logged as
+    // "Error parsing archive file: ..."). Throws ArchiveStoreError on file-system failures.
+    Archive loadArchive(const Book& book) const;
+
+    // The archive held by archive file text, or nothing (with the reason in *error) when the text
+    // is not an archive.
+    static std::optional<Archive> decode(const QByteArray& text, QString* error = nullptr);
+};

@@ -1,0 +1,53 @@
+#include "domain/models/action.h"
+
+namespace {
+
+bool isStrokeEntry(DrawActionType type) {
+    return type == DrawActionType::addStroke || type == DrawActionType::removeStroke;
+}
+
+// Puts the entry's object on its page, or takes it off; an entry without its object does nothing.
+void apply(const DrawAction& action, Archive& archive, bool put) {
+    if (isStrokeEntry(action.type)) {
+        if (!action.stroke)
+            return;
+        if (put)
+            archive.strokes.append(action.pageNumber, action.stroke);
+        else
+            archive.strokes.take(action.pageNumber, action.stroke);
+    } else if (action.marker) {
+        if (put)
+            archive.markers.append(action.pageNumber, action.marker);
+        else
+            archive.markers.take(action.pageNumber, action.marker);
+    }
+}
+
+bool isAddition(DrawActionType type) {
+    return type == DrawActionType::addStroke || type == DrawActionType::addMarker;
+}
+
+} // namespace
+
+void Action::record(DrawAction action) {
+    undoStack.append(std::move(action));
+    redoStack.clear();
+}
+
+bool Action::undo(Archive& archive) {
+    if (undoStack.isEmpty())
+        return false;
+    DrawAction action = undoStack.takeLast();
+    apply(action, archive, !isAddition(action.type));
+    redoStack.append(std::move(action));
+    return true;
+}
+
+bool Action::redo(Archive& archive) {
+    if (redoStack.isEmpty())
+        return false;
+    DrawAction action = redoStack.takeLast();
+    apply(action, archive, isAddition(action.type));
+    undoStack.append(std::move(action));
+    return true;
+}

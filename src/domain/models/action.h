@@ -1,0 +1,27 @@
+#pragma once
+
+#include "domain/models/archive.h"
+
+enum class DrawActionType { addStroke, removeStroke, addMarker, removeMarker };
+
+// One history entry: the very stroke or marker that was added to or removed from a page.
+struct DrawAction {
+    DrawActionType type;
+    int pageNumber;
+    StrokePtr stroke; // for the two stroke kinds
+    MarkerPtr marker; // for the two marker kinds
+};
+
+// The one edit history of a document, in memory only and without a length limit.
+class Action {
+public:
+    QList<DrawAction> undoStack; // oldest first
+    QList<DrawAction> redoStack; // the most recently undone last
+
+    // Records a new edit: appends it and forgets what could have been redone.
+    void record(DrawAction action);
+    // Both return whether an entry was undone/redone. A stroke or marker that comes back goes to
+    // the end of its page's list, so it paints above everything else on that page.
+    bool undo(Archive& archive);
+    bool redo(Archive& archive);
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "domain/models/marker_tool.h"
+#include "domain/models/paint.h"
+#include "pdf/page_text_ranges.h"
+#include "utils/date_time.h"
+
+#include <QList>
+#include <QPointF>
+
+#include <memory>
+#include <optional>
+
+// One text marker (highlight, underline, strikethrough), shared by reference like a stroke and
+// found by identity. Its rectangle is in the PDF's own page space (origin bottom-left, y up).
+struct Marker {
+    DateTime timestamp;
+    Paint paint;
+    int pageNumber = 0;
+    QList<QPointF> points; // empty, or the two corners of the marked text's first piece
+    std::shared_ptr<MarkerTool> tool;
+    // The selection the marker was made from; in memory only, absent for markers read back.
+    std::optional<PageTextRanges> textRanges;
+
+    ordered_json toJson() const;
+    static std::shared_ptr<Marker> fromJson(const ordered_json& json);
+};
+
+using MarkerPtr = std::shared_ptr<Marker>;

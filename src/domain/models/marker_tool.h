@@ -1,0 +1,40 @@
+#pragma once
+
+#include "domain/models/json_fields.h"
+
+#include <memory>
+
+enum class MarkerType { highlight, underline, strikethrough };
+enum class UnderlineStyle { solid, dashed, dotted, wavy };
+
+// The kind of a text marker.
+class MarkerTool {
+public:
+    virtual ~MarkerTool() = default;
+    virtual MarkerType type() const = 0;
+    virtual ordered_json toJson() const;
+
+    // Accepts exactly "highlight", "underline" and "strikethrough"; anything else raises
+    // "Unknown tool type".
+    static std::shared_ptr<MarkerTool> fromJson(const ordered_json& json);
+};
+
+class HighlightMarkerTool : public MarkerTool {
+public:
+    MarkerType type() const override { return MarkerType::highlight; }
+};
+
+class UnderlineMarkerTool : public MarkerTool {
+public:
+    explicit UnderlineMarkerTool(UnderlineStyle style)
+        : style(style) {}
+    MarkerType type() const override { return MarkerType::underline; }
+    ordered_json toJson() const override;
+
+    UnderlineStyle style;
+};
+
+class StrikethroughMarkerTool : public MarkerTool {
+public:
+    MarkerType type() const override { return MarkerType::strikethrough; }
+};

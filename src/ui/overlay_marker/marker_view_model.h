@@ -1,0 +1,83 @@
+#pragma once
+
+#include "data/archive_saver.h"
+#include "data/repositories/archive_repository.h"
+#include "domain/models/action.h"
+#include "domain/models/annotation.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+
+// The annotation state of one open document: its archive, the one edit history of strokes and
+// markers, the markup settings and the current text selection. Lives as long as its reader tab.
+//
+// Every change to the archive is saved to the book's archive file (see ArchiveSaver): a second
+// after the last change, and at once by flush(), which the tab calls when it closes (dispose()
+// does too). Save problems reach the UI through messageForUser().
+//
+// UI thread only; the archive file is read on a worker thread.
+class MarkerViewModel : public QObject {
+    Q_OBJECT
+public:
+    explicit MarkerViewModel(ArchiveRepository archiveRepository = {}, QObject* parent = nullptr);
+    ~MarkerViewModel() override;
+
+    const ArchiveRepository& archiveRepository() const { return _archiveRepository; }
+    // Null until loadArchive() has completed, and for good when it failed.
+    Archive* archive() const { return _archive.get(); }
+    Action& history() { return _history; }
+    Underline& underline() { return _underline; }
+    Strikethrough& strikethrough() { return _strikethrough; }
+    TextHighlighter& highlighter() { return _highlighter; }
+
+    const QList<PageTextRanges>& selectedRanges() const { return _selectedRanges; }
+    // Replaced by the PDF view at each change of the text selection.
+    void setSelectedRanges(QList<PageTextRanges> ranges) { _selectedRanges = std::move(ranges); }
+
+    // Reads the book's archive off the UI thread; sets archive() and emits changed(), or emits
+    // loadFailed() when the file system failed. Only the first call has an effect.
+    void loadArchive(const BookPtr& book);
+
+    // Edits made before the archive is loaded are ignored.
+    void addStroke(const StrokePtr& stroke, int pageNumber);
+    // Takes the stroke by value: callers often pass an element of the very list it leaves.
+    void removeStroke(int pageNumber, StrokePtr stroke);
+    bool canUndo() const { return !_history.undoStack.isEmpty(); }
+    bool canRedo() const { return !_history.redoStack.isEmpty(); }
+    void undo();
+    void redo();
+    // The lasso changed stroke points in place (a move, scale or rotation ended): saves them.
+    void strokesMoved();
+
+    // Saves unsaved changes now. Returns false when that save failed.
+    bool flush();
+    // The tab is closing: saves, then releases the listeners.
+    void dispose();
+
+signals:
+    void changed();
+    void loadFailed(const QString& error);
+    // A short message for the user (a failed save, an unreadable file set aside).
+    void messageForUser(const QString& message);
+
+private:
+    struct Loaded {
+        std::shared_ptr<Archive> archive;
+        QString path;
+        QString error;
+    };
+
+    void _onLoaded(const Loaded& loaded);
+    // Ends every change to the archive: saves later and notifies.
+    void _archiveChanged();
+
+    ArchiveRepository _archiveRepository;
+    std::shared_ptr<Archive> _archive;
+    std::unique_ptr<ArchiveSaver> _saver;
+    Action _history;
+    Underline _underline;
+    Strikethrough _strikethrough;
+    TextHighlighter _highlighter;
+    QList<PageTextRanges> _selectedRanges;
+    QFutureWatcher<Loaded>* _loading = nullptr;
+};

@@ -1,0 +1,298 @@
+#include "ui/overlay_marker/marker_view_model.h"
+
+#include "support/file_helpers.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const QString kMd5 = QStringLiteral("00112233445566778899aabbccddeeff");
+
+BookPtr book(const QString& md5 = kMd5) {
+    auto b = std::make_shared<Book>();
+    b->md5 = md5;
+    b->name = QStringLiteral("a.pdf");
+    b->path = QStringLiteral("/books/a.pdf");
+    return b;
+}
+
+StrokePtr pen(int page) {
+    return std::make_shared<Stroke>(QList<QPointF>{{10, 10}, {20, 20}}, page,
+                                    Paint{0xFF2196F3, PaintingStyle::stroke, 2},
+                                    std::make_shared<Pen>());
+}
+
+class MarkerViewModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        documents = file_helpers::freshDocumentsDir();
+        path = ArchiveRepository::archivePath(kMd5);
+    }
+
+    // A view model whose archive has finished loading.
+    std::unique_ptr<MarkerViewModel> opened(const BookPtr& b = book()) {
+        auto vm = std::make_unique<MarkerViewModel>();
+        QSignalSpy changed(vm.get(), &MarkerViewModel::changed);
+        vm->loadArchive(b);
+        EXPECT_TRUE(changed.wait(10000));
+        EXPECT_TRUE(vm->archive());
+        return vm;
+    }
+
+    QString documents;
+    QString path;
+};
+
+TEST_F(MarkerViewModelTest, StartsWithTheMarkupDefaults) {
+    MarkerViewModel vm;
+    EXPECT_FALSE(vm.archive());
+    EXPECT_EQ(vm.underline().color, 0xFF2196F3u);
+    EXPECT_EQ(vm.underline().width, 0.8);
+    EXPECT_EQ(vm.underline().style, UnderlineStyle::solid);
+    EXPECT_EQ(vm.strikethrough().color, 0xFFF44336u);
+    EXPECT_EQ(vm.strikethrough().width, 0.8);
+    EXPECT_EQ(vm.highlighter().color, 0xFFFFEB3Bu);
+    EXPECT_EQ(vm.highlighter().width, 0.8);
+    EXPECT_TRUE(vm.selectedRanges().isEmpty());
+    EXPECT_FALSE(vm.canUndo());
+    EXPECT_FALSE(vm.canRedo());
+}
+
+// History sequences over named strokes A..D, all drawn on page 1 unless a step says otherwise.
+struct HistoryCase {
+    const char* name;
+    std::function<void(MarkerViewModel&, std::map<char, StrokePtr>&)> steps;
+    QList<std::pair<int, QString>> expectedPages; // page -> its strokes by name, in order
+    bool canUndo;
+    bool canRedo;
+};
+
+QString names(const QList<StrokePtr>& list, const std::map<char, StrokePtr>& strokes) {
+    QString out;
+    for (const StrokePtr& s : list)
+        for (const auto& [name, stroke] : strokes)
+            if (stroke == s)
+                out += name;
+    return out;
+}
+
+const HistoryCase kHistoryCases[] = {
+    {"DrawAfterUndoForgetsTheUndone",
+     [](MarkerViewModel& vm, std::map<char, StrokePtr>& s) {
+         vm.addStroke(s['A'], 1);
+         vm.addStroke(s['B'], 1);
+         vm.undo();
+         vm.addStroke(s['C'], 1);
+         vm.redo(); // B cannot come back
+     },
+     {{1, "AC"}},
+     true,
+     false},
+    {"ThreeErasuresComeBackOnTop",
+     [](MarkerViewModel& vm, std::map<char, StrokePtr>& s) {
+         for (char c : {'A', 'B', 'C', 'D'})
+             vm.addStroke(s[c], 1);
+         for (char c : {'B', 'C', 'A'})
+             vm.removeStroke(1, s[c]);
+         for (int i = 0; i < 3; ++i)
+             vm.undo();
+     },
+     {{1, "DACB"}},
+     true,
+     true},
+    {"UndoOfAPagesOnlyStrokeDropsThePage",
+     [](MarkerViewModel& vm, std::map<char, StrokePtr>& s) {
+         vm.addStroke(s['A'], 1);
+         vm.addStroke(s['B'], 2);
+         vm.undo();
+     },
+     {{1, "A"}},
+     true,
+     true},
+    {"RedoMakesThePageAgain",
+     [](MarkerViewModel& vm, std::map<char, StrokePtr>& s) {
+         vm.addStroke(s['A'], 1);
+         vm.addStroke(s['B'], 2);
+         vm.undo();
+         vm.redo();
+     },
+     {{1, "A"}, {2, "B"}},
+     true,
+     false},
+    {"RemovingTheLastStrokeDropsThePage",
+     [](MarkerViewModel& vm, std::map<char, StrokePtr>& s) {
+         vm.addStroke(s['A'], 2);
+         vm.removeStroke(2, s['A']);
+     },
+     {},
+     true,
+     false},
+    {"RemovingAStrokeFromAnotherPageChangesNothing",
+     [](MarkerViewModel& vm, std::map<char, StrokePtr>& s) {
+         vm.addStroke(s['A'], 1);
+         vm.addStroke(s['B'], 1);
+         vm.undo();
+         vm.removeStroke(2, s['A']); // not on page 2: the redo list survives
+         vm.removeStroke(1, s['C']); // never added
+     },
+     {{1, "A"}},
+     true,
+     true},
+    {"GivenPageWinsOverTheStrokesOwn",
+     [](MarkerViewModel& vm, std::map<char, StrokePtr>& s) {
+         vm.addStroke(s['A'], 5); // A says page 1
+         EXPECT_EQ(vm.history().undoStack.last().pageNumber, 5);
+         vm.undo();
+         vm.redo();
+     },
+     {{5, "A"}},
+     true,
+     false},
+    {"UndoAndRedoWithEmptyHistory",
+     [](MarkerViewModel& vm, std::map<char, StrokePtr>&) {
+         vm.undo();
+         vm.redo();
+     },
+     {},
+     false,
+     false},
+};
+
+class MarkerViewModelHistory : public MarkerViewModelTest,
+                               public ::testing::WithParamInterface<HistoryCase> {};
+
+TEST_P(MarkerViewModelHistory, EditsUndoAndRedo) {
+    const HistoryCase& c = GetParam();
+    auto vm = opened();
+    std::map<char, StrokePtr> strokes;
+    for (char name : {'A', 'B', 'C', 'D'})
+        strokes[name] = pen(1);
+    c.steps(*vm, strokes);
+
+    QList<std::pair<int, QString>> pages;
+    for (const auto& [page, list] : vm->archive()->strokes)
+        pages.append({page, names(list, strokes)});
+    EXPECT_EQ(pages, c.expectedPages);
+    EXPECT_EQ(vm->canUndo(), c.canUndo);
+    EXPECT_EQ(vm->canRedo(), c.canRedo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkerViewModelHistory, ::testing::ValuesIn(kHistoryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MarkerViewModelTest, NotifiesAfterEachChangeButNotForAMissedRemoval) {
+    auto vm = opened();
+    QSignalSpy changed(vm.get(), &MarkerViewModel::changed);
+    const StrokePtr a = pen(1);
+    vm->addStroke(a, 1);
+    vm->removeStroke(3, a);
+    EXPECT_EQ(changed.count(), 1);
+    vm->removeStroke(1, a);
+    vm->undo();
+    vm->undo();
+    vm->undo(); // nothing left, still notifies
+    EXPECT_EQ(changed.count(), 5);
+    EXPECT_EQ(vm->archive()->strokes.size(), 0);
+}
+
+TEST_F(MarkerViewModelTest, OpeningAndClosingWithoutChangesWritesNothing) {
+    auto vm = opened();
+    vm->dispose();
+    vm.reset();
+    EXPECT_FALSE(QFileInfo::exists(documents));
+}
+
+TEST_F(MarkerViewModelTest, SavedStrokesAndMarkersShowWhenReopened) {
+    // A file with markers and strokes of its own; the edits are added on top.
+    const QByteArray reference =
+        file_helpers::read(test_paths::data(QStringLiteral("archives/reference.json")));
+    ASSERT_TRUE(file_helpers::write(path, reference));
+    {
+        auto vm = opened();
+        QSignalSpy messages(vm.get(), &MarkerViewModel::messageForUser);
+        vm->addStroke(pen(7), 7);
+        // As the eraser does: the argument is an element of the list it is taken from.
+        vm->removeStroke(3, vm->archive()->strokes.list(3)->first());
+        vm->undo(); // back on page 3
+        vm->dispose();
+        EXPECT_EQ(messages.count(), 0);
+    }
+    const std::optional<Archive> original = ArchiveRepository::decode(reference);
+    ASSERT_TRUE(original);
+    auto reopened = opened();
+    const Archive& archive = *reopened->archive();
+    EXPECT_EQ(archive.markers.pages(), original->markers.pages());
+    EXPECT_EQ(archive.markers.list(1)->size(), 2);
+    // Page 3 lost its only stroke and got it back by the undo, so it now comes last.
+    EXPECT_EQ(archive.strokes.pages(), (QList<int>{2, 7, 3}));
+    EXPECT_EQ(archive.strokes.list(7)->first()->points, pen(7)->points);
+    EXPECT_EQ(archive.dateCreated, original->dateCreated);
+    EXPECT_EQ(file_helpers::entries(QFileInfo(path).absolutePath()), QStringList{kMd5 + ".json"});
+}
+
+TEST_F(MarkerViewModelTest, SavesByItselfAfterAChange) {
+    auto vm = opened();
+    vm->addStroke(pen(1), 1);
+    // No flush: the delayed save writes the file.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto back = ArchiveRepository::decode(file_helpers::read(path));
+            return back && back->strokes.pages() == QList<int>{1};
+        },
+        10000));
+}
+
+TEST_F(MarkerViewModelTest, SavesTheEndOfALassoMove) {
+    auto vm = opened();
+    const StrokePtr a = pen(1);
+    vm->addStroke(a, 1);
+    ASSERT_TRUE(vm->flush());
+    for (QPointF& p : a->points)
+        p += QPointF(100, 50);
+    vm->strokesMoved();
+    ASSERT_TRUE(vm->flush());
+    const auto back = ArchiveRepository::decode(file_helpers::read(path));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->strokes.list(1)->first()->points, (QList<QPointF>{{110, 60}, {120, 70}}));
+}
+
+TEST_F(MarkerViewModelTest, UnreadableFileIsSetAsideWhenTheFirstChangeIsSaved) {
+    const QByteArray broken =
+        file_helpers::read(test_paths::data(QStringLiteral("archives/lasso_stroke.json")));
+    ASSERT_TRUE(file_helpers::write(path, broken));
+    auto vm = opened();
+    EXPECT_TRUE(vm->archive()->strokes.isEmpty());
+    QSignalSpy messages(vm.get(), &MarkerViewModel::messageForUser);
+    vm->flush(); // nothing changed yet: the file stays where it is
+    EXPECT_EQ(file_helpers::read(path), broken);
+
+    vm->addStroke(pen(1), 1);
+    vm->dispose();
+    ASSERT_EQ(messages.count(), 1);
+    const QStringList files = file_helpers::entries(QFileInfo(path).absolutePath());
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(file_helpers::read(QFileInfo(path).absolutePath() + '/' + files[1]), broken);
+    EXPECT_TRUE(ArchiveRepository::decode(file_helpers::read(path)));
+}
+
+TEST_F(MarkerViewModelTest, BookWithoutAUsableDigestHasNoArchive) {
+    MarkerViewModel vm;
+    QSignalSpy failed(&vm, &MarkerViewModel::loadFailed);
+    vm.loadArchive(book(QStringLiteral("../../escape")));
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_FALSE(vm.archive());
+    vm.addStroke(pen(1), 1);
+    EXPECT_FALSE(vm.canUndo());
+    EXPECT_TRUE(vm.flush());
+    EXPECT_FALSE(QFileInfo::exists(documents));
+}
+
+} // namespace

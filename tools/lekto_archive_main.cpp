@@ -1,0 +1,61 @@
+// lekto-archive: looks at annotation archives the way the program does.
+//   lekto-archive check FILE   reads FILE with the program's reader and prints the archive as the
+//                              program would write it (exit 0), or the reader's error (exit 1)
+//   lekto-archive path PDF     prints where the program keeps the annotations of PDF
+
+#include "data/repositories/archive_repository.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: lekto-archive check FILE\n       lekto-archive path PDF\n");
+    return 2;
+}
+
+int check(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(fileName), qPrintable(file.errorString()));
+        return 2;
+    }
+    QString error;
+    const std::optional<Archive> archive = ArchiveRepository::decode(file.readAll(), &error);
+    if (!archive) {
+        std::printf("%s\n", error.toUtf8().constData());
+        return 1;
+    }
+    std::printf("%s\n", archive->toText().constData());
+    return 0;
+}
+
+int path(const QString& pdf) {
+    QFile file(pdf);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (!file.open(QIODevice::ReadOnly) || !md5.addData(&file)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(pdf), qPrintable(file.errorString()));
+        return 2;
+    }
+    std::printf("%s\n", qPrintable(ArchiveRepository::archivePath(
+                            QString::fromLatin1(md5.result().toHex()))));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3)
+        return usage();
+    if (args[1] == QLatin1String("check"))
+        return check(args[2]);
+    if (args[1] == QLatin1String("path"))
+        return path(args[2]);
+    return usage();
+}
