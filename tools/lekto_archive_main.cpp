@@ -4,9 +4,9 @@
 //   lekto-archive path PDF     prints where the program keeps the annotations of PDF
 
 #include "data/repositories/archive_repository.h"
+#include "utils/file_utils.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <cstdio>
@@ -35,14 +35,12 @@ int check(const QString& fileName) {
 }
 
 int path(const QString& pdf) {
-    QFile file(pdf);
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    if (!file.open(QIODevice::ReadOnly) || !md5.addData(&file)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(pdf), qPrintable(file.errorString()));
+    const std::optional<QString> md5 = FileUtils::md5OfFile(pdf);
+    if (!md5) {
+        std::fprintf(stderr, "%s: cannot be read\n", qPrintable(pdf));
         return 2;
     }
-    std::printf("%s\n", qPrintable(ArchiveRepository::archivePath(
-                            QString::fromLatin1(md5.result().toHex()))));
+    std::printf("%s\n", qPrintable(ArchiveRepository::archivePath(*md5)));
     return 0;
 }
 

@@ -1,3 +1,5 @@
+#include "data/repositories/archive_repository.h"
+#include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
@@ -142,6 +144,8 @@ TEST_F(ReaderScreenTest, ASelectionOverTwoPagesGivesOneRangeSetPerPage) {
     EXPECT_EQ(selection[1].ranges.first().start, 0);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported[0].size(), 2);
+    EXPECT_EQ(_screen->markerViewModel()->selectedRanges().size(), 2)
+        << "the annotation model holds the selection, one entry per page";
 
     viewer()->setFocus();
     QTest::keyClick(viewer(), Qt::Key_C, Qt::ControlModifier);
@@ -231,6 +235,25 @@ TEST_F(ReaderScreenTest, AFileThatCannotBeOpenedSaysSoAndTheReaderStillWorks) {
         QApplication::processEvents();
         viewer()->grab(); // paints without crashing
     }
+}
+
+TEST_F(ReaderScreenTest, ClosingTheTabWritesItsAnnotationsAtOnce) {
+    BookPtr book = bookFor(QStringLiteral("hyperref.pdf"), 1);
+    book->md5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString archive = ArchiveRepository::archivePath(book->md5);
+    QFile::remove(archive);
+    open(book);
+    MarkerViewModel* marker = _screen->markerViewModel();
+    ASSERT_TRUE(waitUntil([&] { return marker->archive() != nullptr; }));
+    marker->addStroke(std::make_shared<Stroke>(QList<QPointF>{{10, 10}, {50, 60}}, 1, Paint{},
+                                               std::make_shared<Pen>()),
+                      1);
+    EXPECT_FALSE(QFile::exists(archive)) << "saved a moment after the change, not at once";
+    _screen.reset();
+    ASSERT_TRUE(QFile::exists(archive));
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\"strokes\":{\"1\""));
 }
 
 } // namespace

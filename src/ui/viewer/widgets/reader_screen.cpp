@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
+#include "ui/common/short_message.h"
+#include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
@@ -20,6 +22,7 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
     : QWidget(parent)
     , _book(std::move(book))
     , _reader(new ReaderViewModel(_book, this))
+    , _marker(new MarkerViewModel(ArchiveRepository(), this))
     , _side(new SideViewModel(this))
     , _outline(new OutlineViewModel(this)) {
     auto* layout = new QVBoxLayout(this);
@@ -32,6 +35,8 @@ ReaderScreen::~ReaderScreen() {
     // The body goes first: its views still refer to the models.
     delete _inner;
     _reader->dispose();
+    // Writes what is not on disk yet: closing the tab never loses an annotation.
+    _marker->dispose();
 }
 
 CustomPdfViewer* ReaderScreen::pdfViewer() const {
@@ -62,6 +67,12 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     column->addLayout(row, 1);
     connect(screen->readerViewModel()->controller(), &PdfViewController::ready, this,
             &ReaderScreeninner::_loadOutline);
+
+    MarkerViewModel* marker = screen->markerViewModel();
+    marker->loadArchive(screen->book());
+    connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
+    connect(marker, &MarkerViewModel::messageForUser, this,
+            [this](const QString& message) { ShortMessage::showMessage(this, message); });
 }
 
 ReaderScreeninner::~ReaderScreeninner() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CustomPdfViewer;
+class MarkerViewModel;
 class OutlineViewModel;
 class QHBoxLayout;
 class ReaderViewModel;
@@ -21,11 +22,13 @@ public:
     ReaderViewModel* readerViewModel() const { return _reader; }
     SideViewModel* sideViewModel() const { return _side; }
     OutlineViewModel* outlineViewModel() const { return _outline; }
+    MarkerViewModel* markerViewModel() const { return _marker; }
     CustomPdfViewer* pdfViewer() const;
 
 private:
     BookPtr _book;
     ReaderViewModel* _reader;
+    MarkerViewModel* _marker;
     SideViewModel* _side;
     OutlineViewModel* _outline;
     class ReaderScreeninner* _inner;
