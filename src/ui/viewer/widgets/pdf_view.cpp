@@ -513,7 +513,6 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
     p.setRenderHint(QPainter::Antialiasing);
     paintShadow(p, rect);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(rect, Qt::white);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 
     bool sharp = true;
@@ -523,6 +522,7 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
     if (!exact.isNull()) {
         p.drawImage(rect, exact);
     } else {
+        p.fillRect(rect, Qt::white);
         // While the page is rendered at this zoom, its best earlier bitmap stands in for it.
         const QImage stand = _renderService->bestCachedImage(page);
         if (!stand.isNull())
