@@ -89,8 +89,11 @@ TEST_F(ReaderScreenTest, PageButtonsStopAtBothEndsAndAlignTheLastPageAtTheBottom
     EXPECT_EQ(book->lastReadPage, 2);
     EXPECT_NEAR(viewer()->pageRectInView(2).top(), 0, 1.0) << "a page's top goes to the view's top";
 
+    // A zoom still animating when the move starts must not spoil where the move ends.
+    reader()->zoomUp();
     reader()->controller()->goToPage(516);
     settle();
+    QTest::qWait(250);
     reader()->goToNextPage();
     settle();
     EXPECT_EQ(book->lastReadPage, 516);

@@ -241,6 +241,9 @@ void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
     if (!_document)
         return;
     _zoomAnchor = anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    // A zoom keeps the point under the anchor still, so a scroll still under way ends here.
+    _scrollAnimation->stop();
+    _navigationTarget.reset();
     _zoomAnimation->stop();
     _zoomAnimation->setStartValue(_zoom);
     _zoomAnimation->setEndValue(std::clamp(zoom, minZoom(), kMaxZoom));
@@ -263,9 +266,21 @@ void PdfView::goToPage(int pageNumber) {
     _goToPage(pageNumber, true);
 }
 
+void PdfView::_finishZoom() {
+    if (_zoomAnimation->state() != QAbstractAnimation::Running)
+        return;
+    const double target = _zoomAnimation->endValue().toDouble();
+    _zoomAnimation->stop();
+    _applyZoom(target, _zoomAnchor);
+    _controller->reportZoom(_zoom);
+    _scheduleRequests();
+}
+
 void PdfView::_goToPage(int pageNumber, bool animated) {
     if (!_document)
         return;
+    // Where a page lies depends on the zoom: a zoom still under way ends first.
+    _finishZoom();
     const int page = std::clamp(pageNumber, 1, _document->pageCount());
     const QRectF r = _layout.pageRects[page - 1];
     double y = r.top() * _zoom;
@@ -289,6 +304,7 @@ void PdfView::_goToPage(int pageNumber, bool animated) {
 void PdfView::goToDestination(const PdfDestination& destination) {
     if (!_document)
         return;
+    _finishZoom();
     const int page = std::clamp(destination.pageNumber, 1, _document->pageCount());
     if (!destination.hasY()) {
         goToPage(page);

@@ -117,6 +117,7 @@ private:
 
     void _documentLoaded();
     void _goToPage(int pageNumber, bool animated);
+    void _finishZoom();
     void _relayout();
     void _updateScrollBars();
     void _applyZoom(double zoom, QPointF anchor);
