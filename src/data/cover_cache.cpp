@@ -28,8 +28,10 @@ std::optional<QString> CoverCache::get(const QString& md5) const {
     const auto path = _fileFor(md5);
     if (!path || !QFileInfo::exists(*path))
         return std::nullopt;
+    // A hit marks the entry as used, for the expiry policy (the file must be open for that).
     QFile file(*path);
-    file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    if (file.open(QIODevice::Append | QIODevice::ExistingOnly))
+        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
     return path;
 }
 
