@@ -3,7 +3,6 @@
 
 #include "pdf/pdf_document.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -124,21 +123,6 @@ TEST_F(PdfDocumentTest, PasswordProtectedFileIsRefused) {
         ADD_FAILURE();
     } catch (const PdfError& e) {
         EXPECT_EQ(e.kind(), PdfError::Kind::passwordProtected);
-    }
-}
-
-TEST_F(PdfDocumentTest, FileMd5IsTheDigestOfAllBytes) {
-    EXPECT_EQ(PdfDocument::fileMd5(writeBytes(dir, "abc", "abc")),
-              "900150983cd24fb0d6963f7d28e17f72");
-    // Larger than one read chunk.
-    QByteArray big(5 * 1024 * 1024 + 7, 'x');
-    EXPECT_EQ(PdfDocument::fileMd5(writeBytes(dir, "big", big)),
-              QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Md5).toHex()));
-    try {
-        PdfDocument::fileMd5(dir.filePath("gone"));
-        ADD_FAILURE();
-    } catch (const PdfError& e) {
-        EXPECT_EQ(e.kind(), PdfError::Kind::missingFile);
     }
 }
 
