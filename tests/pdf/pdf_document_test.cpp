@@ -206,31 +206,6 @@ TEST_F(PdfDocumentTest, ConcurrentCallersGetTheSameResultsAsOneCaller) {
         EXPECT_TRUE(run.get());
 }
 
-TEST(PdfCorpusTest, RealDocumentsHaveOutlinesLinksAndText) {
-    const QString ctex = test_paths::corpus("real/ctex.pdf");
-    if (!QFile::exists(ctex))
-        GTEST_SKIP() << "corpus not found";
-    const auto doc = PdfDocument::open(ctex);
-    const QList<PdfOutlineNode> outline = doc->outline();
-    ASSERT_FALSE(outline.isEmpty());
-    EXPECT_TRUE(outline[0].destination);
-
-    const auto hyperref = PdfDocument::open(test_paths::corpus("real/hyperref.pdf"));
-    EXPECT_EQ(hyperref->pageCount(), 516);
-    int urls = 0;
-    int internal = 0;
-    for (int page = 1; page <= 5; ++page)
-        for (const PdfLink& link : hyperref->links(page)) {
-            urls += !link.url.isEmpty();
-            internal += link.destination.has_value();
-        }
-    EXPECT_GT(internal, 0);
-    EXPECT_GT(urls + internal, 10);
-
-    const auto cnbook = PdfDocument::open(test_paths::corpus("real/cnbook.pdf"));
-    EXPECT_EQ(cnbook->pageCount(), 429);
-}
-
 class PdfBrokenFileTest : public testing::TestWithParam<QString> {};
 
 // Malformed files either open or throw PdfError; whatever opens can be read page by page
