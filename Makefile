@@ -27,10 +27,10 @@ test: build
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/lekto-screenshots $(BUILD)/screenshots
 
-# The PDF engine against mutool and pdftotext on ../shared/corpus (a few minutes; QUICK=1 for one
-# run of smaller figures).
+# The PDF engine against mutool and pdftotext on two long documents (a few minutes; QUICK=1 for
+# one run of each figure).
 bench: build
-	$(BUILD)/tools/lekto-pdf bench $(CURDIR)/../shared/corpus $(if $(QUICK),--quick,)
+	$(BUILD)/tools/lekto-pdf bench $(if $(QUICK),--quick,) $(CURDIR)/../shared/corpus/real/pgfmanual.pdf $(CURDIR)/../shared/corpus/real/source2e.pdf
 
 # The engine and archive tests once more under AddressSanitizer and UBSan.
 asan-test: deps

@@ -1,32 +1,36 @@
-// `lekto-pdf bench`: the engine's figures on the corpus, each beside the same work done by
-// mutool (MuPDF's own tool) or pdftotext (poppler), and a comparison of the render strategies.
+// `lekto-pdf bench`: the engine's figures on each file beside the same work done by mutool
+// (MuPDF's own tool) or pdftotext (poppler), all measured in the same run so that a busy machine
+// slows both sides alike. Ratios are Lekto's wall time over the peer's: below 1 Lekto is faster.
 //
-// Every figure is the best of a few runs; wall time and CPU time (user + system, all threads)
-// are both shown, because the machines this runs on are often shared and wall time alone then
-// says more about the neighbours than about the engine.
+// `--strategies` instead compares the render strategies on the first file (wall and CPU time).
 #include "lekto_pdf_bench.h"
 
 #include "pdf/pdf_document.h"
-#include "pdf/pdf_render_service.h"
 #include "pdf/pdf_text_searcher.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
 namespace {
+
+constexpr double kDpi = 150;
+constexpr int kRenderPages = 100;
+// The search word occurs on these last pages and nowhere before them.
+constexpr int kLastPages = 3;
 
 struct Cost {
     double wall = 0; // seconds
@@ -57,28 +61,37 @@ Cost measure(const std::function<void()>& work, int who = RUSAGE_SELF) {
     return best;
 }
 
-std::optional<Cost> measurePeer(const QString& program, const QStringList& args) {
+// A peer program's best run; nothing when it is not installed or fails. `pipeTo` is a second
+// program that reads the first one's output (pdftotext | grep) without a shell in between.
+std::optional<Cost> measurePeer(const QString& program, const QStringList& args,
+                                const QString& pipeTo = {}, const QStringList& pipeArgs = {}) {
     const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
+    const QString pipePath = pipeTo.isEmpty() ? QString() : QStandardPaths::findExecutable(pipeTo);
+    if (path.isEmpty() || (!pipeTo.isEmpty() && pipePath.isEmpty()))
         return std::nullopt;
     bool ok = true;
     const Cost cost = measure(
         [&] {
-            QProcess process;
-            process.setStandardOutputFile(QProcess::nullDevice());
-            process.setStandardErrorFile(QProcess::nullDevice());
-            process.start(path, args);
-            ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit;
+            QProcess first;
+            QProcess second;
+            first.setStandardErrorFile(QProcess::nullDevice());
+            if (pipePath.isEmpty()) {
+                first.setStandardOutputFile(QProcess::nullDevice());
+            } else {
+                first.setStandardOutputProcess(&second);
+                second.setStandardOutputFile(QProcess::nullDevice());
+                second.start(pipePath, pipeArgs);
+            }
+            first.start(path, args);
+            ok = first.waitForFinished(-1) && first.exitStatus() == QProcess::NormalExit &&
+                 first.exitCode() == 0;
+            if (!pipePath.isEmpty())
+                ok = second.waitForFinished(-1) && ok;
         },
         RUSAGE_CHILDREN);
     if (!ok)
         return std::nullopt;
     return cost;
-}
-
-// Runs a shell pipeline (for pdftotext | grep).
-std::optional<Cost> measureShell(const QString& command) {
-    return measurePeer("sh", {"-c", command});
 }
 
 QTextStream& out() {
@@ -87,51 +100,152 @@ QTextStream& out() {
 }
 
 QString seconds(double s) {
-    return QString::number(s, 'f', s < 10 ? 3 : 1);
+    return QString::number(s, 'f', 3);
 }
 
-void row(const QString& figure, const Cost& ours, const std::optional<Cost>& peer,
-         const QString& peerName) {
-    out() << "| " << figure << " | " << seconds(ours.wall) << " | " << seconds(ours.cpu) << " | ";
-    if (peer)
-        out() << peerName << " | " << seconds(peer->wall) << " | " << seconds(peer->cpu) << " | "
-              << QString::number(peer->wall / ours.wall, 'f', 2) << "x | "
-              << QString::number(peer->cpu / ours.cpu, 'f', 2) << "x |\n";
-    else
-        out() << peerName << " | n/a | n/a | | |\n";
-    out().flush();
+// A word of at least six letters on the last pages that no earlier page contains, even inside
+// a longer word (the search matches parts of words). Reads the whole text once, untimed.
+QString lastPagesWord(const PdfDocument& doc) {
+    const int firstLast = std::max(1, doc.pageCount() - kLastPages + 1);
+    QString before;
+    for (int p = 1; p < firstLast; ++p)
+        before += doc.pageText(p)->text().toCaseFolded() + QLatin1Char(' ');
+    static const QRegularExpression word("\\p{L}{6,}");
+    for (int p = firstLast; p <= doc.pageCount(); ++p)
+        for (const QRegularExpressionMatch& m : word.globalMatch(doc.pageText(p)->text())) {
+            const QString candidate = m.captured().toCaseFolded();
+            if (!before.contains(candidate))
+                return m.captured();
+        }
+    return {};
 }
 
-// Renders the requests with a service of the given strategy and waits for all results.
-void renderAll(const std::shared_ptr<PdfDocument>& doc, PdfRenderService& service,
-               const QList<PdfRenderRequest>& requests) {
-    int left = int(requests.size());
+int searchMatches(const std::shared_ptr<PdfDocument>& doc, const QString& word) {
+    PdfTextSearcher searcher(doc);
+    searcher.setDebounceInterval(0);
     QEventLoop loop;
-    QObject::connect(&service, &PdfRenderService::rendered, &loop, [&](const PdfRenderResult& r) {
-        if (!r.error.isEmpty())
-            qWarning("page %d: %s", r.request.pageNumber, qPrintable(r.error));
-        if (--left == 0)
-            loop.quit();
+    QObject::connect(&searcher, &PdfTextSearcher::finished, &loop, &QEventLoop::quit);
+    searcher.startSearch(word);
+    loop.exec();
+    return int(searcher.matches().size());
+}
+
+// Peak memory of `lekto-pdf render-all FILE`, run as a child so that only that work counts.
+std::optional<double> renderAllPeakRssMB(const QString& file) {
+    QProcess child;
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), {"render-all", file});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return std::nullopt;
+    const QRegularExpressionMatch m = QRegularExpression("peak RSS MB: ([0-9.]+)")
+                                          .match(QString::fromUtf8(child.readAllStandardOutput()));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toDouble();
+}
+
+nlohmann::ordered_json orNull(const std::optional<double>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+}
+
+std::optional<double> ratio(double ours, const std::optional<Cost>& peer) {
+    if (!peer || peer->wall <= 0)
+        return std::nullopt;
+    return ours / peer->wall;
+}
+
+std::optional<double> wallOf(const std::optional<Cost>& cost) {
+    return cost ? std::optional<double>(cost->wall) : std::nullopt;
+}
+
+nlohmann::ordered_json benchFile(const QString& file) {
+    const double zoom = kDpi / 72;
+    const QString dpi = QString::number(kDpi);
+    const auto doc = PdfDocument::open(file);
+    const int renderPages = std::min(kRenderPages, doc->pageCount());
+    const QString word = lastPagesWord(*doc);
+
+    // 1. Opening a document and showing its first page: what a click on a book costs.
+    const Cost firstPage = measure([&] {
+        PdfRenderService service(PdfDocument::open(file));
+        renderAndWait(service, wholePages(1, 1, zoom));
     });
-    for (const PdfRenderRequest& r : requests)
-        service.request(r);
-    if (left > 0)
-        loop.exec();
+    const auto mutoolFirstPage =
+        measurePeer("mutool", {"draw", "-q", "-r", dpi, "-F", "pam", "-o", "/dev/null", file, "1"});
+
+    // 2. A run of pages, as scrolling through the document does, on every worker.
+    int workers = 0;
+    const Cost render = measure([&] {
+        PdfRenderService service(PdfDocument::open(file)); // cold every run
+        workers = service.workerCount();
+        renderAndWait(service, wholePages(1, renderPages, zoom));
+    });
+    const auto mutoolRender =
+        measurePeer("mutool", {"draw", "-q", "-r", dpi, "-F", "pam", "-o", "/dev/null", file,
+                               QString("1-%1").arg(renderPages)});
+
+    // 3. The search panel looking for a word that only the last pages have.
+    int matches = 0;
+    const Cost search = measure([&] { matches = searchMatches(PdfDocument::open(file), word); });
+    std::optional<Cost> grepSearch;
+    if (!word.isEmpty())
+        grepSearch =
+            measurePeer("pdftotext", {"-q", file, "-"}, "grep", {"-c", "-i", "-F", "-e", word});
+
+    // 4. Memory after a reader has been scrolled through every page.
+    const std::optional<double> peakRss = renderAllPeakRssMB(file);
+
+    return {
+        {"pages", doc->pageCount()},
+        {"openFirstPageSeconds", firstPage.wall},
+        {"mutoolFirstPageSeconds", orNull(wallOf(mutoolFirstPage))},
+        {"openFirstPageRatio", orNull(ratio(firstPage.wall, mutoolFirstPage))},
+        {"renderPages", renderPages},
+        {"renderWorkers", workers},
+        {"render100Seconds", render.wall},
+        {"mutoolRender100Seconds", orNull(wallOf(mutoolRender))},
+        {"render100Ratio", orNull(ratio(render.wall, mutoolRender))},
+        {"searchWord", word.toStdString()},
+        {"searchMatches", matches},
+        {"searchSeconds", search.wall},
+        {"pdftotextGrepSeconds", orNull(wallOf(grepSearch))},
+        {"searchRatio", orNull(ratio(search.wall, grepSearch))},
+        {"peakRssMB", orNull(peakRss)},
+    };
 }
 
-PdfRenderRequest request(int page, double zoom, const QRect& tile = {}) {
-    PdfRenderRequest r;
-    r.pageNumber = page;
-    r.scale = zoom;
-    r.tile = tile;
-    return r;
+QString cell(const nlohmann::ordered_json& value) {
+    return value.is_null() ? QString("n/a") : seconds(value.get<double>());
 }
 
-QList<PdfRenderRequest> wholePages(int first, int last, double zoom) {
-    QList<PdfRenderRequest> out;
-    for (int p = first; p <= last; ++p)
-        out.append(request(p, zoom));
-    return out;
+void printTable(const nlohmann::ordered_json& files) {
+    out() << "| file | figure | Lekto s | peer | peer s | ratio | goal |\n"
+             "|---|---|---|---|---|---|---|\n";
+    for (const auto& [name, f] : files.items()) {
+        const QString file = QString::fromStdString(name);
+        auto row = [&](const QString& figure, const char* ours, const QString& peer,
+                       const char* theirs, const char* ratioKey, const char* goal) {
+            out() << "| " << file << " | " << figure << " | " << cell(f[ours]) << " | " << peer
+                  << " | " << cell(f[theirs]) << " | " << cell(f[ratioKey]) << " | " << goal
+                  << " |\n";
+        };
+        row("open + page 1 at 150 dpi", "openFirstPageSeconds", "mutool draw -r 150",
+            "mutoolFirstPageSeconds", "openFirstPageRatio", "<= 1.1");
+        row(QString("pages 1-%1 at 150 dpi, %2 workers")
+                .arg(f["renderPages"].get<int>())
+                .arg(f["renderWorkers"].get<int>()),
+            "render100Seconds", "mutool draw (1 thread)", "mutoolRender100Seconds",
+            "render100Ratio", "<= 0.6");
+        row(QString("search \"%1\" (%2 matches)")
+                .arg(QString::fromStdString(f["searchWord"].get<std::string>()))
+                .arg(f["searchMatches"].get<int>()),
+            "searchSeconds", "pdftotext | grep", "pdftotextGrepSeconds", "searchRatio", "<= 1.0");
+        out() << "| " << file << " | peak RSS MB, every page at 100 % | "
+              << (f["peakRssMB"].is_null() ? QString("n/a")
+                                           : QString::number(f["peakRssMB"].get<double>(), 'f', 1))
+              << " | | | | <= 350 |\n";
+        out().flush();
+    }
 }
 
 QString strategyName(PdfRenderStrategy s) {
@@ -146,135 +260,29 @@ QString strategyName(PdfRenderStrategy s) {
     return {};
 }
 
-} // namespace
+PdfRenderRequest request(int page, double zoom, const QRect& tile = {}) {
+    PdfRenderRequest r;
+    r.pageNumber = page;
+    r.scale = zoom;
+    r.tile = tile;
+    return r;
+}
 
-int runPdfBench(const QStringList& args) {
-    QString corpus =
-        QDir(QCoreApplication::applicationDirPath()).filePath("../../../shared/corpus");
-    bool quick = false;
-    bool strategiesOnly = false;
-    for (const QString& arg : args) {
-        if (arg == "--quick")
-            quick = true;
-        else if (arg == "--strategies")
-            strategiesOnly = true;
-        else
-            corpus = arg;
-    }
-    g_runs = quick ? 1 : (strategiesOnly ? 5 : 3);
-    const QString manual = QDir(corpus).filePath("real/pgfmanual.pdf");
-    const QString source = QDir(corpus).filePath("real/source2e.pdf");
-    if (!QFile::exists(manual) || !QFile::exists(source)) {
-        std::fprintf(stderr, "lekto-pdf bench: corpus not found in %s\n", qPrintable(corpus));
-        return 1;
-    }
-    const int renderPages = quick ? 30 : 100;
-    const double zoom = 1.5; // 108 dpi
-    const QString dpi = "108";
-    QTemporaryDir scratch;
-
-    out() << "Corpus: " << QDir(corpus).canonicalPath() << ", best of " << g_runs
-          << " runs, worker threads: " << std::clamp(QThread::idealThreadCount(), 1, 4) << "\n\n";
-    std::shared_ptr<PdfDocument> manualDoc = PdfDocument::open(manual);
-    if (!strategiesOnly) {
-        out() << "| figure | Lekto wall s | Lekto CPU s | peer | peer wall s | peer CPU s | wall "
-                 "ratio "
-                 "| CPU ratio |\n|---|---|---|---|---|---|---|---|\n";
-
-        // 1. Opening a document and showing its first page: what a click on a book costs.
-        const Cost firstPage = measure([&] {
-            const auto doc = PdfDocument::open(manual);
-            PdfRenderService service(doc);
-            renderAll(doc, service, {request(1, zoom)});
-        });
-        row("open pgfmanual + page 1 at 108 dpi", firstPage,
-            measurePeer("mutool",
-                        {"draw", "-q", "-r", dpi, "-F", "pam", "-o", "/dev/null", manual, "1"}),
-            "mutool draw");
-
-        // 2. Rendering a run of pages, as scrolling through the manual does.
-        const QString range = QString("1-%1").arg(renderPages);
-        const Cost render = measure([&] {
-            const auto doc = PdfDocument::open(manual); // cold every run
-            PdfRenderService service(doc);
-            renderAll(doc, service, wholePages(1, renderPages, zoom));
-        });
-        const auto mutoolRender = measurePeer(
-            "mutool", {"draw", "-q", "-r", dpi, "-F", "pam", "-o", "/dev/null", manual, range});
-        row(QString("render pgfmanual pages %1 at 108 dpi").arg(range), render, mutoolRender,
-            "mutool draw");
-        row(QString("render pgfmanual pages %1 at 108 dpi").arg(range), render,
-            measurePeer("mutool", {"draw", "-q", "-P", "-r", dpi, "-F", "pam", "-o", "/dev/null",
-                                   manual, range}),
-            "mutool draw -P");
-
-        // 3. The whole text of a long document with character boxes.
-        const auto sourceDoc = PdfDocument::open(source);
-        const Cost text = measure([&] {
-            const auto doc = PdfDocument::open(source);
-            for (int p = 1; p <= doc->pageCount(); ++p)
-                doc->pageText(p);
-        });
-        const QString textOut = scratch.filePath("out.txt");
-        row(QString("text of source2e (%1 pages)").arg(sourceDoc->pageCount()), text,
-            measurePeer("pdftotext", {"-q", source, textOut}), "pdftotext");
-        row(QString("text of source2e (%1 pages)").arg(sourceDoc->pageCount()), text,
-            measurePeer("mutool", {"draw", "-q", "-F", "txt", "-o", textOut, source}),
-            "mutool draw -F txt");
-
-        // 4. Searching the whole document, as the search panel does.
-        int found = 0;
-        const Cost search = measure([&] {
-            const auto doc = PdfDocument::open(source);
-            PdfTextSearcher searcher(doc);
-            searcher.setDebounceInterval(0);
-            QEventLoop loop;
-            QObject::connect(&searcher, &PdfTextSearcher::finished, &loop, &QEventLoop::quit);
-            searcher.startSearch("environment");
-            loop.exec();
-            found = int(searcher.matches().size());
-        });
-        row(QString("search source2e for \"environment\" (%1 matches)").arg(found), search,
-            measureShell(QString("pdftotext -q '%1' - | grep -oi environment | wc -l").arg(source)),
-            "pdftotext | grep");
-
-        // 5. Covers: open each real document and render page 1 200 pixels wide.
-        const QStringList covers =
-            QDir(QDir(corpus).filePath("real")).entryList({"*.pdf"}, QDir::Files);
-        const Cost cover = measure([&] {
-            for (const QString& name : covers)
-                PdfDocument::open(QDir(corpus).filePath("real/" + name))->renderCover(200);
-        });
-        const Cost mutoolCover = measure(
-            [&] {
-                for (const QString& name : covers) {
-                    QProcess process;
-                    process.start(QStandardPaths::findExecutable("mutool"),
-                                  {"draw", "-q", "-w", "200", "-o", scratch.filePath("c.png"),
-                                   QDir(corpus).filePath("real/" + name), "1"});
-                    process.waitForFinished(-1);
-                }
-            },
-            RUSAGE_CHILDREN);
-        row(QString("covers of the %1 real documents (200 px)").arg(covers.size()), cover,
-            QStandardPaths::findExecutable("mutool").isEmpty() ? std::nullopt
-                                                               : std::optional<Cost>(mutoolCover),
-            "mutool draw -w 200");
-    }
-
-    // The render strategies against each other, on work a reader view generates.
-    out() << "\nRender strategies (2 workers unless the machine has fewer cores):\n\n"
-          << "| strategy | cold: pages 1-" << (quick ? 20 : 60)
+// The render strategies against each other, on work a reader view generates.
+void compareStrategies(const QString& file, bool quick) {
+    const int coldPages = quick ? 20 : 60;
+    const auto doc = PdfDocument::open(file);
+    out() << "Render strategies on " << QFileInfo(file).fileName() << ", best of " << g_runs
+          << " runs:\n\n| strategy | cold: pages 1-" << coldPages
           << " at 108 dpi, wall / CPU s | zooming: pages 5-8 at 5 zooms, wall / CPU s | tiles: "
              "pages 9-12 at 3x in 512 px tiles, wall / CPU s |\n|---|---|---|---|\n";
-    const int coldPages = quick ? 20 : 60;
     QList<PdfRenderRequest> zooms;
     for (double z : {1.0, 1.25, 1.5, 2.0, 3.0})
         for (int p = 5; p <= 8; ++p)
             zooms.append(request(p, z));
     QList<PdfRenderRequest> tiles;
     for (int p = 9; p <= 12; ++p) {
-        const QSizeF size = manualDoc->pageSize(p) * 3.0;
+        const QSizeF size = doc->pageSize(p) * 3.0;
         for (int y = 0; y < size.height(); y += 512)
             for (int x = 0; x < size.width(); x += 512)
                 tiles.append(request(p, 3.0, QRect(x, y, 512, 512)));
@@ -290,12 +298,11 @@ int runPdfBench(const QStringList& args) {
         options.cacheBytes = 0; // measure rendering, not the image cache
         auto once = [&](const QList<PdfRenderRequest>& requests) {
             return measure([&] {
-                const auto doc = PdfDocument::open(manual);
-                PdfRenderService service(doc, options);
-                renderAll(doc, service, requests);
+                PdfRenderService service(PdfDocument::open(file), options);
+                renderAndWait(service, requests);
             });
         };
-        const Cost cold = once(wholePages(1, coldPages, zoom));
+        const Cost cold = once(wholePages(1, coldPages, 1.5));
         const Cost zooming = once(zooms);
         const Cost tiled = once(tiles);
         out() << "| " << strategyName(strategy) << (workers == 1 ? ", 1 worker" : "") << " | "
@@ -304,5 +311,69 @@ int runPdfBench(const QStringList& args) {
               << seconds(tiled.cpu) << " |\n";
         out().flush();
     }
+}
+
+} // namespace
+
+QList<PdfRenderRequest> wholePages(int first, int last, double zoom) {
+    QList<PdfRenderRequest> requests;
+    for (int p = first; p <= last; ++p)
+        requests.append(request(p, zoom));
+    return requests;
+}
+
+int renderAndWait(PdfRenderService& service, const QList<PdfRenderRequest>& requests) {
+    int left = int(requests.size());
+    int failed = 0;
+    QEventLoop loop;
+    QObject::connect(&service, &PdfRenderService::rendered, &loop, [&](const PdfRenderResult& r) {
+        if (!r.error.isEmpty()) {
+            ++failed;
+            std::fprintf(stderr, "page %d: %s\n", r.request.pageNumber, qPrintable(r.error));
+        }
+        if (--left == 0)
+            loop.quit();
+    });
+    for (const PdfRenderRequest& r : requests)
+        service.request(r);
+    if (left > 0)
+        loop.exec();
+    return failed;
+}
+
+int runPdfBench(const QStringList& args) {
+    bool json = false;
+    bool quick = false;
+    bool strategies = false;
+    QStringList files;
+    for (const QString& arg : args) {
+        if (arg == "--json")
+            json = true;
+        else if (arg == "--quick")
+            quick = true;
+        else if (arg == "--strategies")
+            strategies = true;
+        else if (arg.startsWith("--"))
+            throw std::invalid_argument("unknown bench option " + arg.toStdString());
+        else
+            files.append(arg);
+    }
+    if (files.isEmpty())
+        throw std::invalid_argument("bench needs at least one PDF file");
+    g_runs = quick ? 1 : 3;
+    if (strategies) {
+        compareStrategies(files[0], quick);
+        return 0;
+    }
+    nlohmann::ordered_json result = {{"files", nlohmann::ordered_json::object()}};
+    for (const QString& file : files) {
+        if (!json)
+            out() << "measuring " << file << " ...\n" << Qt::flush;
+        result["files"][QFileInfo(file).fileName().toStdString()] = benchFile(file);
+    }
+    if (json)
+        out() << QString::fromStdString(result.dump(2)) << "\n";
+    else
+        printTable(result["files"]);
     return 0;
 }

@@ -4,39 +4,60 @@
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_render_service.h"
 #include "pdf/pdf_text_searcher.h"
+#include "utils/file_utils.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 
+#include <cmath>
 #include <cstdio>
-#include <functional>
+#include <stdexcept>
 
 namespace {
+
+// A command line that does not say what to do; reported like any other error.
+struct BadArguments : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 QTextStream& out() {
     static QTextStream stream(stdout);
     return stream;
 }
 
-int usage() {
-    std::fputs("usage: lekto-pdf COMMAND ...\n"
-               "  info FILE                      pages, title, page sizes\n"
-               "  md5 FILE                       digest of the whole file\n"
-               "  text FILE [FIRST [LAST]]       page text, pages separated by form feeds\n"
-               "  render FILE PAGE OUT.png [ZOOM [DPR]]\n"
-               "  cover FILE OUT.png [WIDTH]     page 1 at WIDTH pixels (200)\n"
-               "  render-range FILE FIRST LAST [ZOOM [WORKERS [STRATEGY]]]\n"
-               "                                 pages through the render service, timed\n"
-               "  outline FILE                   the outline tree\n"
-               "  links FILE PAGE                the links of a page\n"
-               "  search FILE TEXT               matches per page\n"
-               "  bench [CORPUS_DIR] [--quick]   the engine's benchmark against mutool and "
-               "pdftotext\n",
-               stderr);
-    return 2;
+const char* const kUsage =
+    "usage: lekto-pdf info FILE | text FILE PAGE | search FILE TERM | "
+    "render FILE PAGE OUT.png [--width W] | outline FILE | links FILE PAGE | md5 FILE | "
+    "render-range FILE FIRST LAST [ZOOM [WORKERS [STRATEGY]]] | render-all FILE | "
+    "bench [--json] [--quick] [--strategies] FILE...";
+
+int number(const QString& text, const char* what) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw BadArguments(QString("%1 is not a %2").arg(text, what).toStdString());
+    return value;
+}
+
+// A page number the document has; PdfError(pageOutOfRange) otherwise.
+int pageArg(const PdfDocument& doc, const QString& text) {
+    const int page = number(text, "page number");
+    doc.page(page);
+    return page;
+}
+
+int countNodes(const QList<PdfOutlineNode>& nodes) {
+    int count = int(nodes.size());
+    for (const PdfOutlineNode& node : nodes)
+        count += countNodes(node.children);
+    return count;
 }
 
 void printOutline(const QList<PdfOutlineNode>& nodes, int depth) {
@@ -51,106 +72,164 @@ void printOutline(const QList<PdfOutlineNode>& nodes, int depth) {
     }
 }
 
+int info(const PdfDocument& doc) {
+    nlohmann::ordered_json sizes = nlohmann::ordered_json::array();
+    // MuPDF keeps sizes as floats; two decimals drop the float noise (595.280029296875).
+    auto points = [](double v) { return std::round(v * 100) / 100; };
+    for (const QSizeF& size : doc.pageSizes())
+        sizes.push_back({points(size.width()), points(size.height())});
+    int links = 0;
+    for (int p = 1; p <= doc.pageCount(); ++p)
+        links += int(doc.links(p).size());
+    const nlohmann::ordered_json json = {{"pages", doc.pageCount()},
+                                         {"outlineEntries", countNodes(doc.outline())},
+                                         {"links", links},
+                                         {"pageSizes", sizes}};
+    out() << QString::fromStdString(json.dump(2)) << "\n";
+    return 0;
+}
+
+// The lines of the page text that the match touches, joined by a space as the search joins them.
+QString matchLine(const PdfPageText& text, TextRange range) {
+    QStringList parts;
+    for (const PdfPageText::Line& line : text.lines())
+        if (line.end >= range.start && line.start < range.end)
+            parts.append(text.text().mid(line.start, line.end - line.start));
+    return parts.join(QLatin1Char(' '));
+}
+
+int search(const std::shared_ptr<PdfDocument>& doc, const QString& term) {
+    if (term.simplified().isEmpty())
+        throw BadArguments("the search term is empty");
+    PdfTextSearcher searcher(doc);
+    searcher.setDebounceInterval(0);
+    QEventLoop loop;
+    QObject::connect(&searcher, &PdfTextSearcher::finished, &loop, &QEventLoop::quit);
+    searcher.startSearch(term);
+    loop.exec();
+    for (const PdfTextMatch& match : searcher.matches())
+        out() << match.pageNumber << "\t"
+              << matchLine(*doc->pageText(match.pageNumber), match.range) << "\n";
+    return 0;
+}
+
+int render(const PdfDocument& doc, const QStringList& args) {
+    if (args.size() != 4 && !(args.size() == 6 && args[4] == "--width"))
+        throw BadArguments(kUsage);
+    const int page = pageArg(doc, args[2]);
+    double scale = 1.0;
+    if (args.size() == 6) {
+        const int width = number(args[5], "width");
+        if (width < 1 || width > 20000)
+            throw BadArguments("the width must be between 1 and 20000 pixels");
+        scale = width / doc.pageSize(page).width();
+    }
+    if (!doc.renderPage(page, scale).save(args[3], "PNG"))
+        throw BadArguments(QString("cannot write %1").arg(args[3]).toStdString());
+    return 0;
+}
+
+int links(const PdfDocument& doc, int page) {
+    for (const PdfLink& link : doc.links(page)) {
+        const QRectF& r = link.rect;
+        out() << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " ";
+        if (!link.url.isEmpty())
+            out() << link.url;
+        else if (link.destination)
+            out() << "p" << link.destination->pageNumber << " @" << link.destination->point.x()
+                  << "," << link.destination->point.y();
+        out() << "\n";
+    }
+    return 0;
+}
+
+int renderRange(const std::shared_ptr<PdfDocument>& doc, const QStringList& args) {
+    if (args.size() < 4)
+        throw BadArguments(kUsage);
+    PdfRenderService::Options options;
+    options.workers = args.size() > 5 ? number(args[5], "worker count") : 0;
+    if (args.size() > 6)
+        options.strategy = args[6] == "perWorkerDocument" ? PdfRenderStrategy::perWorkerDocument
+                           : args[6] == "direct"          ? PdfRenderStrategy::direct
+                                                          : PdfRenderStrategy::sharedDocument;
+    const double zoom = args.size() > 4 ? args[4].toDouble() : 1.0;
+    if (!(zoom > 0 && zoom <= 16))
+        throw BadArguments("the zoom must be above 0 and at most 16");
+    PdfRenderService service(doc, options);
+    QElapsedTimer timer;
+    timer.start();
+    renderAndWait(service, wholePages(pageArg(*doc, args[2]), pageArg(*doc, args[3]), zoom));
+    out() << service.workerCount() << " workers: " << timer.elapsed() << " ms\n";
+    return 0;
+}
+
+// The peak resident set of this process so far, from the kernel's own bookkeeping.
+double peakRssMB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QRegularExpressionMatch m =
+        QRegularExpression("VmHWM:\\s*(\\d+) kB").match(QString::fromLatin1(status.readAll()));
+    return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
+}
+
+// Every page once at 100 % through a service with the default options (as a reader that is
+// scrolled through the whole document), then the peak memory. The bench runs it in a child
+// process so that nothing else it did counts.
+int renderAll(const std::shared_ptr<PdfDocument>& doc) {
+    PdfRenderService service(doc);
+    const int failed = renderAndWait(service, wholePages(1, doc->pageCount(), 1.0));
+    out() << "pages: " << doc->pageCount() << " failed: " << failed
+          << " cache MB: " << QString::number(service.cacheBytes() / 1048576.0, 'f', 1)
+          << "\npeak RSS MB: " << QString::number(peakRssMB(), 'f', 1) << "\n";
+    return 0;
+}
+
 int run(const QStringList& args) {
     if (args.isEmpty())
-        return usage();
+        throw BadArguments(kUsage);
     const QString command = args[0];
     if (command == "bench")
         return runPdfBench(args.mid(1));
     if (args.size() < 2)
-        return usage();
+        throw BadArguments(kUsage);
     const QString file = args[1];
     if (command == "md5") {
-        out() << PdfDocument::fileMd5(file) << "\n";
+        const std::optional<QString> md5 = FileUtils::md5OfFile(file);
+        if (!md5)
+            throw BadArguments(QString("cannot read %1").arg(file).toStdString());
+        out() << *md5 << "\n";
         return 0;
     }
     const std::shared_ptr<PdfDocument> doc = PdfDocument::open(file);
-    if (command == "info") {
-        doc->pageSizes(); // one pass over the page tree
-        out() << "pages: " << doc->pageCount() << "\ntitle: " << doc->title() << "\n";
-        for (int p = 1; p <= doc->pageCount(); ++p) {
-            const PdfPageGeometry& g = doc->page(p);
-            out() << "page " << p << ": " << g.size.width() << " x " << g.size.height()
-                  << " rotate " << g.rotation << (doc->isPageBroken(p) ? " broken" : "") << "\n";
-        }
+    if (command == "info" && args.size() == 2)
+        return info(*doc);
+    if (command == "text" && args.size() == 3) {
+        out() << doc->pageText(pageArg(*doc, args[2]))->text() << "\n";
         return 0;
     }
-    if (command == "text") {
-        const int first = args.size() > 2 ? args[2].toInt() : 1;
-        const int last = args.size() > 3 ? args[3].toInt() : doc->pageCount();
-        for (int p = first; p <= last; ++p)
-            out() << doc->pageText(p)->text() << "\n\f";
-        return 0;
-    }
-    if (command == "render" && args.size() >= 4) {
-        const double zoom = args.size() > 4 ? args[4].toDouble() : 1.0;
-        const double dpr = args.size() > 5 ? args[5].toDouble() : 1.0;
-        return doc->renderPage(args[2].toInt(), zoom, dpr).save(args[3]) ? 0 : 1;
-    }
-    if (command == "render-range" && args.size() >= 4) {
-        PdfRenderService::Options options;
-        options.workers = args.size() > 5 ? args[5].toInt() : 0;
-        if (args.size() > 6)
-            options.strategy = args[6] == "perWorkerDocument" ? PdfRenderStrategy::perWorkerDocument
-                               : args[6] == "direct"          ? PdfRenderStrategy::direct
-                                                              : PdfRenderStrategy::sharedDocument;
-        PdfRenderService service(doc, options);
-        const double zoom = args.size() > 4 ? args[4].toDouble() : 1.0;
-        int left = 0;
-        QEventLoop loop;
-        QObject::connect(&service, &PdfRenderService::rendered, [&](const PdfRenderResult& r) {
-            if (!r.error.isEmpty())
-                out() << "page " << r.request.pageNumber << ": " << r.error << "\n";
-            if (--left == 0)
-                loop.quit();
-        });
-        QElapsedTimer timer;
-        timer.start();
-        for (int p = args[2].toInt(); p <= args[3].toInt(); ++p, ++left) {
-            PdfRenderRequest request;
-            request.pageNumber = p;
-            request.scale = zoom;
-            service.request(request);
-        }
-        if (left > 0)
-            loop.exec();
-        out() << service.workerCount() << " workers: " << timer.elapsed() << " ms\n";
-        return 0;
-    }
-    if (command == "cover" && args.size() >= 3)
-        return doc->renderCover(args.size() > 3 ? args[3].toInt() : 200).save(args[2]) ? 0 : 1;
-    if (command == "outline") {
+    if (command == "search" && args.size() == 3)
+        return search(doc, args[2]);
+    if (command == "render")
+        return render(*doc, args);
+    if (command == "outline" && args.size() == 2) {
         printOutline(doc->outline(), 0);
         return 0;
     }
-    if (command == "links" && args.size() >= 3) {
-        for (const PdfLink& link : doc->links(args[2].toInt())) {
-            const QRectF& r = link.rect;
-            out() << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " ";
-            if (!link.url.isEmpty())
-                out() << link.url;
-            else if (link.destination)
-                out() << "p" << link.destination->pageNumber << " @" << link.destination->point.x()
-                      << "," << link.destination->point.y();
-            out() << "\n";
-        }
-        return 0;
-    }
-    if (command == "search" && args.size() >= 3) {
-        PdfTextSearcher searcher(doc);
-        searcher.setDebounceInterval(0);
-        QEventLoop loop;
-        QObject::connect(&searcher, &PdfTextSearcher::pageSearched, [&](int page, int count) {
-            if (count > 0)
-                out() << "page " << page << ": " << count << "\n";
-        });
-        QObject::connect(&searcher, &PdfTextSearcher::finished, &loop, &QEventLoop::quit);
-        searcher.startSearch(args[2]);
-        loop.exec();
-        out() << "matches: " << searcher.matches().size() << "\n";
-        return 0;
-    }
-    return usage();
+    if (command == "links" && args.size() == 3)
+        return links(*doc, pageArg(*doc, args[2]));
+    if (command == "render-range")
+        return renderRange(doc, args);
+    if (command == "render-all" && args.size() == 2)
+        return renderAll(doc);
+    throw BadArguments(kUsage);
+}
+
+// Errors are one line on stderr, so scripts can show them as they are.
+int fail(QString message) {
+    message.replace(QRegularExpression("\\s*\\n\\s*"), " ");
+    std::fprintf(stderr, "lekto-pdf: %s\n", qPrintable(message));
+    return 1;
 }
 
 } // namespace
@@ -159,10 +238,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
         return run(app.arguments().mid(1));
+    } catch (const BadArguments& e) {
+        fail(QString::fromUtf8(e.what()));
+        return 2;
     } catch (const PdfError& e) {
-        std::fprintf(stderr, "lekto-pdf: %s\n", e.what());
-        if (!e.detail().isEmpty())
-            std::fprintf(stderr, "  (%s)\n", qPrintable(e.detail()));
-        return 1;
+        return fail(e.detail().isEmpty() ? e.message()
+                                         : QString("%1 (%2)").arg(e.message(), e.detail()));
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
     }
 }

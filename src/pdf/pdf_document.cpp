@@ -2,9 +2,6 @@
 
 #include "pdf/detail/document_core.h"
 
-#include <QCryptographicHash>
-#include <QFile>
-
 using pdf_detail::DocumentCore;
 
 namespace {
@@ -97,16 +94,4 @@ QImage PdfDocument::renderCover(int width) const {
     const double scale = width / size.width();
     const int height = std::max(1, int(width * size.height() / size.width()));
     return renderPage(1, scale, 1.0, QRect(0, 0, width, height));
-}
-
-QString PdfDocument::fileMd5(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PdfError(PdfError::Kind::missingFile, QStringLiteral("无法读取文件：%1").arg(path),
-                       file.errorString());
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file))
-        throw PdfError(PdfError::Kind::missingFile, QStringLiteral("无法读取文件：%1").arg(path),
-                       file.errorString());
-    return QString::fromLatin1(hash.result().toHex());
 }

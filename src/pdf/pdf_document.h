@@ -35,8 +35,7 @@ struct DocumentCore;
 // and costs nothing afterwards.
 //
 // Typical use:
-//   bookshelf, on a worker:  md5 = PdfDocument::fileMd5(path);
-//                            cover = PdfDocument::open(path)->renderCover(200);
+//   bookshelf, on a worker:  cover = PdfDocument::open(path)->renderCover(200);
 //   reader, on a worker:     doc = PdfDocument::open(path); sizes = doc->pageSizes();
 //                            outline = doc->outline();
 //   reader, on the UI thread: PdfRenderService (pages, tiles, thumbnails) and PdfTextSearcher
@@ -88,10 +87,6 @@ public:
                       const QRect& tile = {}) const;
     // A cover: page 1 scaled to `width` pixels, as high as width * height / page width truncated.
     QImage renderCover(int width = 200) const;
-
-    // The MD5 of the whole file as 32 lower-case hexadecimal digits (the book's identity).
-    // Reads the file in chunks; throws PdfError(missingFile) when it cannot be read. Any thread.
-    static QString fileMd5(const QString& path);
 
     // For the engine's own classes.
     pdf_detail::DocumentCore& core() const { return *_core; }

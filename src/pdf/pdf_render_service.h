@@ -66,7 +66,7 @@ class PdfRenderService : public QObject {
 public:
     struct Options {
         int workers = 0; // 0: one per core, at most 4
-        qint64 cacheBytes = 100 * 1024 * 1024;
+        qint64 cacheBytes = 256 * 1024 * 1024;
         PdfRenderStrategy strategy = PdfRenderStrategy::sharedDocument;
     };
 

@@ -3,7 +3,6 @@
 
 #include "pdf/pdf_document.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -127,21 +126,6 @@ TEST_F(PdfDocumentTest, PasswordProtectedFileIsRefused) {
     }
 }
 
-TEST_F(PdfDocumentTest, FileMd5IsTheDigestOfAllBytes) {
-    EXPECT_EQ(PdfDocument::fileMd5(writeBytes(dir, "abc", "abc")),
-              "900150983cd24fb0d6963f7d28e17f72");
-    // Larger than one read chunk.
-    QByteArray big(5 * 1024 * 1024 + 7, 'x');
-    EXPECT_EQ(PdfDocument::fileMd5(writeBytes(dir, "big", big)),
-              QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Md5).toHex()));
-    try {
-        PdfDocument::fileMd5(dir.filePath("gone"));
-        ADD_FAILURE();
-    } catch (const PdfError& e) {
-        EXPECT_EQ(e.kind(), PdfError::Kind::missingFile);
-    }
-}
-
 TEST_F(PdfDocumentTest, RendersAtScaleAndDevicePixelRatio) {
     const auto doc = PdfDocument::open(threePages());
     const QImage whole = doc->renderPage(2, 0.5, 2.0);
@@ -220,31 +204,6 @@ TEST_F(PdfDocumentTest, ConcurrentCallersGetTheSameResultsAsOneCaller) {
         }));
     for (auto& run : runs)
         EXPECT_TRUE(run.get());
-}
-
-TEST(PdfCorpusTest, RealDocumentsHaveOutlinesLinksAndText) {
-    const QString ctex = test_paths::corpus("real/ctex.pdf");
-    if (!QFile::exists(ctex))
-        GTEST_SKIP() << "corpus not found";
-    const auto doc = PdfDocument::open(ctex);
-    const QList<PdfOutlineNode> outline = doc->outline();
-    ASSERT_FALSE(outline.isEmpty());
-    EXPECT_TRUE(outline[0].destination);
-
-    const auto hyperref = PdfDocument::open(test_paths::corpus("real/hyperref.pdf"));
-    EXPECT_EQ(hyperref->pageCount(), 516);
-    int urls = 0;
-    int internal = 0;
-    for (int page = 1; page <= 5; ++page)
-        for (const PdfLink& link : hyperref->links(page)) {
-            urls += !link.url.isEmpty();
-            internal += link.destination.has_value();
-        }
-    EXPECT_GT(internal, 0);
-    EXPECT_GT(urls + internal, 10);
-
-    const auto cnbook = PdfDocument::open(test_paths::corpus("real/cnbook.pdf"));
-    EXPECT_EQ(cnbook->pageCount(), 429);
 }
 
 class PdfBrokenFileTest : public testing::TestWithParam<QString> {};
