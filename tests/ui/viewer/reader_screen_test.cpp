@@ -1,4 +1,5 @@
 #include "data/repositories/archive_repository.h"
+#include "pdf/pdf_text_searcher.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
@@ -238,6 +239,38 @@ TEST_F(ReaderScreenTest, AFileThatCannotBeOpenedSaysSoAndTheReaderStillWorks) {
         QApplication::processEvents();
         viewer()->grab(); // paints without crashing
     }
+}
+
+TEST_F(ReaderScreenTest, ASearchShowsItsFirstMatchAndMarksItOnThePage) {
+    const BookPtr book = bookFor(QStringLiteral("hyperref.pdf"), 1);
+    open(book);
+    reader()->toggleSearch(QStringLiteral("pdfborderstyle"));
+    EXPECT_TRUE(reader()->isSearchActive());
+    PdfTextSearcher* searcher = reader()->textSearcher();
+    ASSERT_NE(searcher, nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return !searcher->matches().isEmpty() && !viewer()->isNavigating(); }));
+    const PdfTextMatch first = searcher->matches().first();
+    ASSERT_GT(first.pageNumber, 1);
+    settle();
+    EXPECT_EQ(book->lastReadPage, first.pageNumber);
+
+    // The match is painted over the page: its middle is no longer the page's own colour.
+    const QRectF page = viewer()->pageRectInView(first.pageNumber);
+    const QPointF middle = viewer()
+                               ->document()
+                               ->page(first.pageNumber)
+                               .unitsToView(first.rects.first(), page)
+                               .center();
+    ASSERT_TRUE(viewer()->viewport()->rect().contains(middle.toPoint()));
+    const QImage marked = viewer()->viewport()->grab().toImage();
+    reader()->toggleSearch(QString());
+    searcher->startSearch(QString()); // clears the matches
+    ASSERT_TRUE(waitUntil([&] { return searcher->matches().isEmpty(); }));
+    QApplication::processEvents();
+    const QImage plain = viewer()->viewport()->grab().toImage();
+    const QPoint at = (middle * marked.devicePixelRatio()).toPoint();
+    EXPECT_NE(marked.pixel(at), plain.pixel(at));
 }
 
 TEST_F(ReaderScreenTest, ClosingTheTabWritesItsAnnotationsAtOnce) {

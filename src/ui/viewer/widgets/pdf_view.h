@@ -2,6 +2,7 @@
 
 #include "pdf/page_text_ranges.h"
 #include "pdf/pdf_document.h"
+#include "pdf/pdf_match_painter.h"
 #include "pdf/pdf_render_service.h"
 #include "ui/viewer/vm/page_layout.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
@@ -33,8 +34,7 @@ class PdfView : public QAbstractScrollArea, public PdfViewController::View {
 public:
     static constexpr double kMaxZoom = 8.0;
 
-    using PagePainter =
-        std::function<void(QPainter& painter, const QRectF& pageRect, const PdfPageGeometry& page)>;
+    using PagePainter = PdfPagePainter;
     using OverlayFactory = std::function<QWidget*(int pageNumber, QWidget* parent)>;
     // Decides what a link does; the default asks before opening a web address.
     using UrlHandler = std::function<void(const QString& url)>;
