@@ -29,8 +29,6 @@ namespace {
 
 constexpr double kDpi = 150;
 constexpr int kRenderPages = 100;
-// The search word occurs on these last pages and nowhere before them.
-constexpr int kLastPages = 3;
 
 struct Cost {
     double wall = 0; // seconds
@@ -104,19 +102,22 @@ QString seconds(double s) {
 }
 
 // A word of at least six letters on the last pages that no earlier page contains, even inside
-// a longer word (the search matches parts of words). Reads the whole text once, untimed.
+// a longer word (the search matches parts of words). Back matter such as an index repeats the
+// book's words, so the window of last pages widens until it holds such a word. Reads the whole
+// text once, untimed; empty when no page has one.
 QString lastPagesWord(const PdfDocument& doc) {
-    const int firstLast = std::max(1, doc.pageCount() - kLastPages + 1);
-    QString before;
-    for (int p = 1; p < firstLast; ++p)
-        before += doc.pageText(p)->text().toCaseFolded() + QLatin1Char(' ');
+    QStringList folded;
+    for (int p = 1; p <= doc.pageCount(); ++p)
+        folded.append(doc.pageText(p)->text().toCaseFolded());
     static const QRegularExpression word("\\p{L}{6,}");
-    for (int p = firstLast; p <= doc.pageCount(); ++p)
-        for (const QRegularExpressionMatch& m : word.globalMatch(doc.pageText(p)->text())) {
-            const QString candidate = m.captured().toCaseFolded();
-            if (!before.contains(candidate))
-                return m.captured();
-        }
+    for (int window : {3, 10, 30, 100, 300}) {
+        const int firstLast = std::max(1, doc.pageCount() - window + 1);
+        const QString before = folded.mid(0, firstLast - 1).join(QLatin1Char(' '));
+        for (int p = firstLast; p <= doc.pageCount(); ++p)
+            for (const QRegularExpressionMatch& m : word.globalMatch(folded[p - 1]))
+                if (!before.contains(m.captured()))
+                    return m.captured();
+    }
     return {};
 }
 
@@ -186,11 +187,13 @@ nlohmann::ordered_json benchFile(const QString& file) {
 
     // 3. The search panel looking for a word that only the last pages have.
     int matches = 0;
-    const Cost search = measure([&] { matches = searchMatches(PdfDocument::open(file), word); });
+    std::optional<Cost> search;
     std::optional<Cost> grepSearch;
-    if (!word.isEmpty())
+    if (!word.isEmpty()) {
+        search = measure([&] { matches = searchMatches(PdfDocument::open(file), word); });
         grepSearch =
             measurePeer("pdftotext", {"-q", file, "-"}, "grep", {"-c", "-i", "-F", "-e", word});
+    }
 
     // 4. Memory after a reader has been scrolled through every page.
     const std::optional<double> peakRss = renderAllPeakRssMB(file);
@@ -207,9 +210,9 @@ nlohmann::ordered_json benchFile(const QString& file) {
         {"render100Ratio", orNull(ratio(render.wall, mutoolRender))},
         {"searchWord", word.toStdString()},
         {"searchMatches", matches},
-        {"searchSeconds", search.wall},
+        {"searchSeconds", orNull(wallOf(search))},
         {"pdftotextGrepSeconds", orNull(wallOf(grepSearch))},
-        {"searchRatio", orNull(ratio(search.wall, grepSearch))},
+        {"searchRatio", orNull(search ? ratio(search->wall, grepSearch) : std::nullopt)},
         {"peakRssMB", orNull(peakRss)},
     };
 }
