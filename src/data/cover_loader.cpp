@@ -34,6 +34,7 @@ void CoverLoader::load(const QString& path, QObject* context, Done done) {
 
 std::shared_ptr<QMutex> CoverLoader::_lockFor(const QString& md5) {
     QMutexLocker guard(&_locksMutex);
+    std::erase_if(_locks, [](const auto& entry) { return entry.second.expired(); });
     std::shared_ptr<QMutex> lock = _locks[md5].lock();
     if (!lock) {
         lock = std::make_shared<QMutex>();

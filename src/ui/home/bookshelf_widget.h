@@ -29,6 +29,8 @@ public:
     QList<BookCard*> cards() const;
     QScrollArea* scrollArea() const { return _scroll; }
     QLabel* dropHint() const { return _dropHint; }
+    // Puts picked and dropped files on the shelf and tells the user how that went.
+    BookImporter* importer() const { return _importer; }
 
     // Columns and cell size for a grid `width` wide (margins included).
     static int columnsFor(int width);

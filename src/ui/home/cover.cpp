@@ -25,18 +25,6 @@ Cover::Cover(CoverLoader* loader, QString path, QObject* parent)
     connect(_spinner, &QVariantAnimation::valueChanged, this, &Cover::changed);
 }
 
-void Cover::setPath(const QString& path) {
-    if (path == _path)
-        return;
-    _path = path;
-    _picture = QImage();
-    _error.clear();
-    _loading = true;
-    _started = false;
-    ++_generation;
-    Q_EMIT changed();
-}
-
 void Cover::_loadThumbnail() {
     _started = true;
     if (!_loader) {
@@ -45,10 +33,7 @@ void Cover::_loadThumbnail() {
         return;
     }
     _spinner->start();
-    const int generation = _generation;
-    _loader->load(_path, this, [this, generation](const QImage& image, const QString& error) {
-        if (generation != _generation)
-            return; // an answer for the previous path
+    _loader->load(_path, this, [this](const QImage& image, const QString& error) {
         _picture = image;
         _error = error;
         _loading = false;

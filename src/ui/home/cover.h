@@ -16,8 +16,6 @@ class Cover : public QObject {
 public:
     Cover(CoverLoader* loader, QString path, QObject* parent = nullptr);
 
-    // Another file: forget the picture and load again when next painted.
-    void setPath(const QString& path);
     const QString& path() const { return _path; }
     bool isLoading() const { return _loading; }
     bool hasPicture() const { return !_picture.isNull() && _error.isEmpty(); }
@@ -38,6 +36,5 @@ private:
     QString _error;
     bool _loading = true;
     bool _started = false;
-    int _generation = 0;
     QVariantAnimation* _spinner;
 };

@@ -4,7 +4,6 @@
 #include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/home/bookshelf_widget.h"
-#include "ui/home/import_feedback.h"
 #include "ui/home/navigation_rail.h"
 #include "ui/home/vm/book_importer.h"
 #include "ui/home/vm/dashboard_view_model.h"
@@ -38,7 +37,6 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
                                  QWidget* parent)
     : QWidget(parent)
     , _viewModel(viewModel)
-    , _importer(new BookImporter(viewModel, this))
     , _rail(new NavigationRail(this))
     , _shelf(new BookshelfWidget(viewModel, coverLoader, this))
     , _sync(new QPushButton(QStringLiteral("同步"), this))
@@ -118,10 +116,6 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
     connect(_rail, &NavigationRail::itemPressed, this, &DashboardScreen::_openNewTab);
     connect(_sync, &QPushButton::clicked, _viewModel, &DashboardViewModel::updateCurrentBook);
     connect(_add, &QPushButton::clicked, this, &DashboardScreen::_addBook);
-    connect(_importer, &BookImporter::finished, this,
-            [this](BookImporter::Outcome outcome, const QString& name, const QString& path) {
-                showImportOutcome(this, outcome, name, path);
-            });
 }
 
 void DashboardScreen::showEvent(QShowEvent*) {
@@ -145,5 +139,5 @@ void DashboardScreen::_addBook() {
     if (picked.isEmpty())
         return;
     const QString path = QFileInfo(picked).absoluteFilePath();
-    _importer->importBook(path, BookImporter::pickedName(path), QString());
+    _shelf->importer()->importBook(path, BookImporter::pickedName(path), QString());
 }

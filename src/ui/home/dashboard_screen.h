@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class BookImporter;
 class BookshelfWidget;
 class CoverLoader;
 class DashboardViewModel;
@@ -43,7 +42,6 @@ private:
     void _addBook();
 
     DashboardViewModel* _viewModel;
-    BookImporter* _importer;
     NavigationRail* _rail;
     BookshelfWidget* _shelf;
     QPushButton* _sync;
