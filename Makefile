@@ -2,7 +2,8 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-CMAKE_FLAGS ?=
+# ccache, where the machine has it, makes rebuilds in several checkouts cheap.
+CMAKE_FLAGS ?= $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 FUZZ_SECONDS ?= 300
 
 .PHONY: all deps configure build run test screenshots bench asan-test fuzz format
