@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -273,10 +274,12 @@ TEST_F(ChatCompletionClientTest, AbortEndsSilentlyAndDeletingTheClientAbortsItsR
     }
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
     first->abort();
-    EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
+    EXPECT_TRUE(first->isFinished());
+    EXPECT_FALSE(second->isFinished());
     client.reset();
+    EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());
-    QCoreApplication::processEvents();
+    QTest::qWait(100);
     EXPECT_FALSE(signalled);
 }
 

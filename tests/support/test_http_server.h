@@ -44,21 +44,31 @@ struct CannedResponse {
     QList<std::pair<QByteArray, QByteArray>> headers;
 
     static CannedResponse json(QByteArray body, int status = 200) {
-        return {status, std::move(body), "application/json", Kind::reply};
+        return make(status, std::move(body), "application/json", Kind::reply);
     }
     static CannedResponse text(QByteArray body) {
-        return {200, std::move(body), "text/plain", Kind::reply};
+        return make(200, std::move(body), "text/plain", Kind::reply);
     }
-    static CannedResponse hang() { return {0, {}, {}, Kind::hang}; }
-    static CannedResponse drop() { return {0, {}, {}, Kind::drop}; }
+    static CannedResponse hang() { return make(0, {}, {}, Kind::hang); }
+    static CannedResponse drop() { return make(0, {}, {}, Kind::drop); }
     static CannedResponse stream(QList<QByteArray> chunks, QByteArray contentType) {
-        CannedResponse response{200, {}, std::move(contentType), Kind::stream};
+        CannedResponse response = make(200, {}, std::move(contentType), Kind::stream);
         response.chunks = std::move(chunks);
         return response;
     }
     static CannedResponse redirect(int status, QByteArray location) {
-        CannedResponse response{status, {}, "text/plain", Kind::reply};
+        CannedResponse response = make(status, {}, "text/plain", Kind::reply);
         response.headers.append({"Location", std::move(location)});
+        return response;
+    }
+
+private:
+    static CannedResponse make(int status, QByteArray body, QByteArray contentType, Kind kind) {
+        CannedResponse response;
+        response.status = status;
+        response.body = std::move(body);
+        response.contentType = std::move(contentType);
+        response.kind = kind;
         return response;
     }
 };
