@@ -66,7 +66,8 @@ QString networkFailure(QNetworkReply::NetworkError error) {
         return QStringLiteral("安全连接失败");
     default:
         return QStringLiteral("网络错误（%1）")
-            .arg(QLatin1String(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)));
+            .arg(QLatin1String(
+                QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)));
     }
 }
 
@@ -214,8 +215,7 @@ void ChatCompletion::_onFinished() {
 QString ChatCompletion::_failureFromStatus(int status) const {
     QString reason = QStringLiteral("HTTP %1").arg(status);
     if (const auto text = decodeUtf8(_buffer)) {
-        const QString message =
-            serviceMessage(QJsonDocument::fromJson(text->toUtf8()).object());
+        const QString message = serviceMessage(QJsonDocument::fromJson(text->toUtf8()).object());
         if (!message.isEmpty())
             reason += QStringLiteral("：") + message;
     }
@@ -272,8 +272,7 @@ void ChatCompletion::_dispatchEvent() {
         _fail(message.isEmpty() ? kUnreadable : message);
         return;
     }
-    const QJsonObject choice =
-        event.value(QStringLiteral("choices")).toArray().at(0).toObject();
+    const QJsonObject choice = event.value(QStringLiteral("choices")).toArray().at(0).toObject();
     const QString delta = choice.value(QStringLiteral("delta"))
                               .toObject()
                               .value(QStringLiteral("content"))

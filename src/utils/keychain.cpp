@@ -88,8 +88,9 @@ void writeSecret(const QString& name, const QString& value,
     QObject::connect(job, &QKeychain::Job::finished, QCoreApplication::instance(),
                      [settle, removing](QKeychain::Job* finished) {
                          // Removing what is not there leaves the wanted state.
-                         const bool ok = finished->error() == QKeychain::NoError ||
-                                         (removing && finished->error() == QKeychain::EntryNotFound);
+                         const bool ok =
+                             finished->error() == QKeychain::NoError ||
+                             (removing && finished->error() == QKeychain::EntryNotFound);
                          settle(ok ? QString() : QStringLiteral("无法写入系统钥匙串"));
                      });
     QTimer::singleShot(kKeychainWriteWaitMs, QCoreApplication::instance(),

@@ -45,12 +45,13 @@ protected:
         return s;
     }
 
-    Outcome run(const ChatSettings& chatSettings, std::chrono::milliseconds idle = std::chrono::seconds(20)) {
+    Outcome run(const ChatSettings& chatSettings,
+                std::chrono::milliseconds idle = std::chrono::seconds(20)) {
         ChatCompletionClient client(chatSettings);
         client.setIdleTimeout(idle);
         Outcome outcome;
-        ChatCompletion* completion = client.complete(
-            {{"system", "您是一个AI助手，请回答用户的问题。"}, {"user", "你好"}});
+        ChatCompletion* completion =
+            client.complete({{"system", "您是一个AI助手，请回答用户的问题。"}, {"user", "你好"}});
         QObject::connect(completion, &ChatCompletion::textReceived,
                          [&](const QString& text) { outcome.progress << text; });
         QObject::connect(completion, &ChatCompletion::succeeded, [&](const QString& text) {
@@ -111,8 +112,7 @@ TEST_F(ChatCompletionClientTest, AssemblesAStreamedReplyInOrder) {
     const Outcome outcome = run(settings());
     EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
     EXPECT_EQ(outcome.text, "您好，这是**流式**回复");
-    EXPECT_EQ(outcome.progress,
-              QStringList({"您好", "您好，这是", "您好，这是**流式**回复"}));
+    EXPECT_EQ(outcome.progress, QStringList({"您好", "您好，这是", "您好，这是**流式**回复"}));
 }
 
 TEST_F(ChatCompletionClientTest, FollowsARedirectOnlyWithinTheOrigin) {
@@ -191,8 +191,8 @@ const QList<FailureCase> kFailures = {
     {"200 with empty content",
      [](TestHttpServer& s) { return answer(s, CannedResponse::json(completeBody("  "))); },
      "回复中没有内容"},
-    {"not json",
-     [](TestHttpServer& s) { return answer(s, CannedResponse::text("hello")); }, "无法读取回复"},
+    {"not json", [](TestHttpServer& s) { return answer(s, CannedResponse::text("hello")); },
+     "无法读取回复"},
     {"5 MB reply",
      [](TestHttpServer& s) {
          return answer(s, CannedResponse::json(completeBody(QString(5 * 1024 * 1024, 'x'))));
@@ -248,8 +248,7 @@ TEST_P(ChatCompletionFailureTest, EndsInOneReadableFailure) {
     chatSettings.baseUrl = GetParam().setUp(server);
     const Outcome outcome = run(chatSettings, std::chrono::milliseconds(300));
     EXPECT_TRUE(outcome.text.isEmpty());
-    EXPECT_TRUE(outcome.failure.startsWith(GetParam().expected))
-        << outcome.failure.toStdString();
+    EXPECT_TRUE(outcome.failure.startsWith(GetParam().expected)) << outcome.failure.toStdString();
     EXPECT_FALSE(outcome.failure.contains("sk-test-123"));
 }
 

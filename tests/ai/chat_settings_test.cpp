@@ -11,7 +11,7 @@ TEST(ChatSettingsTest, StoredValuesOutOfRangeFallBackToTheDefaults) {
     QTemporaryDir dir;
     QSettings prefs(dir.filePath("prefs.ini"), QSettings::IniFormat);
     const QList<std::pair<QString, QVariant>> broken = {
-        {"chatMaxTokens", -3}, {"chatMaxTokens", "many"}, {"chatTemperature", "hot"},
+        {"chatMaxTokens", -3},  {"chatMaxTokens", "many"}, {"chatTemperature", "hot"},
         {"chatTemperature", 9}, {"chatTemperature", -0.5},
     };
     for (const auto& [key, value] : broken) {

@@ -95,9 +95,8 @@ QString TestHttpServer::baseUrl() const {
 }
 
 void TestHttpServer::respond(const QByteArray& path, CannedResponse response) {
-    _responses.insert(path, [response = std::move(response)](const RecordedRequest&) {
-        return response;
-    });
+    _responses.insert(
+        path, [response = std::move(response)](const RecordedRequest&) { return response; });
 }
 
 void TestHttpServer::respondWith(const QByteArray& path,
@@ -135,8 +134,7 @@ void TestHttpServer::_serve(QTcpSocket* socket, const RecordedRequest& request) 
     _requests.append(request);
     const auto handler = _responses.value(request.path);
     const CannedResponse response =
-        handler ? handler(request)
-                : CannedResponse::json("{\"error\":\"no such path\"}", 404);
+        handler ? handler(request) : CannedResponse::json("{\"error\":\"no such path\"}", 404);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                       reasonPhrase(response.status) + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";

@@ -18,8 +18,7 @@ namespace {
 
 constexpr int kMaxReplyExcerpt = 60;
 
-template <typename Field>
-Field* named(Field* field, const QString& name) {
+template <typename Field> Field* named(Field* field, const QString& name) {
     field->setAccessibleName(name);
     return field;
 }
@@ -58,8 +57,8 @@ ChatSettingsSection::ChatSettingsSection(QWidget* parent)
     form->setHorizontalSpacing(16);
     form->setVerticalSpacing(8);
     const QList<std::pair<QString, QWidget*>> rows = {
-        {QStringLiteral("接口地址"), _baseUrl},  {QStringLiteral("模型"), _model},
-        {QStringLiteral("API 密钥"), _apiKey},   {QStringLiteral("最大回复长度"), _maxTokens},
+        {QStringLiteral("接口地址"), _baseUrl}, {QStringLiteral("模型"), _model},
+        {QStringLiteral("API 密钥"), _apiKey},  {QStringLiteral("最大回复长度"), _maxTokens},
         {QStringLiteral("温度"), _temperature},
     };
     for (const auto& [caption, field] : rows) {
@@ -131,8 +130,8 @@ void ChatSettingsSection::_testConnection() {
     _testClient = new ChatCompletionClient(fieldValues(), this);
     _test->setEnabled(false);
     _status->setText(QStringLiteral("正在测试…"));
-    ChatCompletion* completion = _testClient->complete({{QStringLiteral("user"),
-                                                         QStringLiteral("你好")}});
+    ChatCompletion* completion =
+        _testClient->complete({{QStringLiteral("user"), QStringLiteral("你好")}});
     connect(completion, &ChatCompletion::succeeded, this, [this](const QString& reply) {
         QString excerpt = reply.simplified();
         if (excerpt.size() > kMaxReplyExcerpt)

@@ -35,9 +35,12 @@ constexpr int kSectionGap = 48;
 constexpr int kZoomStep = 10;
 
 const QList<SectionList::Section> kSections = {
-    {QStringLiteral("常规"), Icons::tune},       {QStringLiteral("阅读"), Icons::menuBook},
-    {QStringLiteral("批注"), Icons::brush},      {QStringLiteral("性能"), Icons::speed},
-    {QStringLiteral("快捷键"), Icons::keyboard}, {ChatSettingsSection::kTitle, Icons::chatBubbleOutline},
+    {QStringLiteral("常规"), Icons::tune},
+    {QStringLiteral("阅读"), Icons::menuBook},
+    {QStringLiteral("批注"), Icons::brush},
+    {QStringLiteral("性能"), Icons::speed},
+    {QStringLiteral("快捷键"), Icons::keyboard},
+    {ChatSettingsSection::kTitle, Icons::chatBubbleOutline},
 };
 
 QWidget* column(QWidget* parent, int spacing = 0) {

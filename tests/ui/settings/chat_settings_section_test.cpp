@@ -72,7 +72,8 @@ TEST_F(ChatSettingsSectionTest, SavingNeverWritesTheKeyToThePreferencesFile) {
     section->apiKeyField()->setText("sk-secret-value");
     const QString status = waitForStatus(*section, section->saveButton());
     // Either the keychain took the key, or the user is told that it did not.
-    EXPECT_TRUE(status == "已保存" || status.startsWith("API 密钥未保存：")) << status.toStdString();
+    EXPECT_TRUE(status == "已保存" || status.startsWith("API 密钥未保存："))
+        << status.toStdString();
 
     auto prefs = openPreferences();
     prefs->sync();
@@ -87,7 +88,8 @@ TEST_F(ChatSettingsSectionTest, SavingNeverWritesTheKeyToThePreferencesFile) {
 
 TEST_F(ChatSettingsSectionTest, AnInvalidAddressIsNotSaved) {
     auto section = loadedSection();
-    for (const QString& address : {QStringLiteral("chat.example/v1"), QStringLiteral("https://a b/v1")}) {
+    for (const QString& address :
+         {QStringLiteral("chat.example/v1"), QStringLiteral("https://a b/v1")}) {
         section->baseUrlField()->setText(address);
         EXPECT_TRUE(waitForStatus(*section, section->saveButton()).startsWith("接口地址无效"));
         EXPECT_FALSE(openPreferences()->contains("chatBaseUrl"));
@@ -122,9 +124,9 @@ TEST_F(ChatSettingsSectionTest, TestConnectionAsksTheServiceWithTheFieldValues) 
 TEST_F(ChatSettingsSectionTest, FieldsCarryTheirAccessibleNames) {
     ChatSettingsSection section;
     const QList<std::pair<QWidget*, QString>> fields = {
-        {section.baseUrlField(), "接口地址"},      {section.modelField(), "模型"},
-        {section.apiKeyField(), "API 密钥"},       {section.maxTokensField(), "最大回复长度"},
-        {section.temperatureField(), "温度"},      {section.testButton(), "测试连接"},
+        {section.baseUrlField(), "接口地址"}, {section.modelField(), "模型"},
+        {section.apiKeyField(), "API 密钥"},  {section.maxTokensField(), "最大回复长度"},
+        {section.temperatureField(), "温度"}, {section.testButton(), "测试连接"},
     };
     for (const auto& [field, name] : fields)
         EXPECT_EQ(field->accessibleName(), name);

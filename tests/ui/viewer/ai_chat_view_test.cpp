@@ -31,7 +31,8 @@ const QByteArray kPath = "/v1/chat/completions";
 QByteArray streamEvent(const QString& delta) {
     const QJsonObject choice{{"index", 0}, {"delta", QJsonObject{{"content", delta}}}};
     return "data: " +
-           QJsonDocument(QJsonObject{{"choices", QJsonArray{choice}}}).toJson(QJsonDocument::Compact) +
+           QJsonDocument(QJsonObject{{"choices", QJsonArray{choice}}})
+               .toJson(QJsonDocument::Compact) +
            "\n\n";
 }
 
@@ -204,12 +205,12 @@ TEST_F(AiChatViewTest, WithoutSettingsPointsToThemAndAnswersWithAnError) {
 }
 
 TEST_F(AiChatViewTest, RepliesShowMarkdownAndRawHtmlAsText) {
-    server.respond(kPath, streamed({"**粗体** <b>不是标签</b> <img src=\"file:///etc/hostname\">"}));
+    server.respond(kPath,
+                   streamed({"**粗体** <b>不是标签</b> <img src=\"file:///etc/hostname\">"}));
     ask("格式");
     ChatBubble* reply = view->messageList()->bubbles().last();
-    const QTextDocument* document = reply->textView()->document();
-    EXPECT_EQ(document->toPlainText(),
-              "粗体 <b>不是标签</b> <img src=\"file:///etc/hostname\">");
+    QTextDocument* document = reply->textView()->document();
+    EXPECT_EQ(document->toPlainText(), "粗体 <b>不是标签</b> <img src=\"file:///etc/hostname\">");
     QTextCursor cursor(document);
     cursor.setPosition(1);
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
@@ -220,9 +221,9 @@ TEST_F(AiChatViewTest, RepliesShowMarkdownAndRawHtmlAsText) {
 }
 
 TEST_F(AiChatViewTest, ControlsCarryTheirAccessibleNames) {
-    for (const QString& name : {QStringLiteral("输入消息"), QStringLiteral("发送"),
-                                QStringLiteral("停止"), QStringLiteral("询问所选内容"),
-                                QStringLiteral("对话")}) {
+    for (const QString& name :
+         {QStringLiteral("输入消息"), QStringLiteral("发送"), QStringLiteral("停止"),
+          QStringLiteral("询问所选内容"), QStringLiteral("对话")}) {
         bool found = false;
         for (QWidget* widget : view->findChildren<QWidget*>())
             found = found || widget->accessibleName() == name;
@@ -277,8 +278,7 @@ TEST_F(RightPanelChatTest, AskAiOpensTheChatWithTheTextQuoted) {
     EXPECT_EQ(input->toPlainText(), "> 第一行\n> 第二行\n\n");
     input->insertPlainText("这是什么意思？");
     chat()->composer()->askSelectionButton()->click();
-    EXPECT_EQ(input->toPlainText(),
-              "> 当前页的文字\n\n> 第一行\n> 第二行\n\n这是什么意思？");
+    EXPECT_EQ(input->toPlainText(), "> 当前页的文字\n\n> 第一行\n> 第二行\n\n这是什么意思？");
     // Asking again keeps the open conversation.
     AiChatView* open = chat();
     panel->askAi("再问");

@@ -145,7 +145,8 @@ void AiChatView::_send(int questionIndex, const ChatSettings& settings) {
     auto reply = std::make_shared<int>(-1); // the reply's message, once text arrives
     connect(completion, &ChatCompletion::textReceived, this, [this, reply](const QString& text) {
         if (*reply < 0)
-            *reply = _chatController->insertMessage(_aiId, QDateTime::currentDateTime(), text, true);
+            *reply =
+                _chatController->insertMessage(_aiId, QDateTime::currentDateTime(), text, true);
         else
             _chatController->updateMessage(*reply, text, true);
     });
@@ -173,11 +174,15 @@ QList<ChatTurn> AiChatView::_contextBefore(int index) const {
         if (!message.inContext)
             continue;
         used += int(message.text.size());
-        if (used > kContextBudget)
+        if (used > kContextBudget) {
+            // A reply without its question would only confuse; the context starts with a question.
+            while (!turns.isEmpty() && turns.first().role != QStringLiteral("user"))
+                turns.removeFirst();
             break;
-        turns.prepend({message.authorId == _userId ? QStringLiteral("user")
-                                                   : QStringLiteral("assistant"),
-                       message.text});
+        }
+        turns.prepend(
+            {message.authorId == _userId ? QStringLiteral("user") : QStringLiteral("assistant"),
+             message.text});
     }
     return turns;
 }

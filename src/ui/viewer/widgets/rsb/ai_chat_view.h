@@ -31,7 +31,8 @@ struct ChatUser {
 class AiChatView : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kSystemPrompt = QStringLiteral("您是一个AI助手，请回答用户的问题。");
+    static inline const QString kSystemPrompt =
+        QStringLiteral("您是一个AI助手，请回答用户的问题。");
     static inline const QString kGreeting =
         QStringLiteral("您好！我是AI助手，有什么可以帮您的吗？");
     static inline const QString kErrorPrefix = QStringLiteral("抱歉，发生错误：");

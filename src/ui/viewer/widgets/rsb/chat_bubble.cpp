@@ -30,9 +30,9 @@ ChatMessageText::ChatMessageText(QWidget* parent)
 
 void ChatMessageText::showText(const QString& text, bool markdown) {
     if (markdown)
-        document()->setMarkdown(text, QTextDocument::MarkdownFeatures(
-                                          QTextDocument::MarkdownDialectGitHub |
-                                          QTextDocument::MarkdownNoHTML));
+        document()->setMarkdown(
+            text, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                  QTextDocument::MarkdownNoHTML));
     else
         document()->setPlainText(text);
     _fitHeight();

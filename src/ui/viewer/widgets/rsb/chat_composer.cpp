@@ -1,6 +1,5 @@
 #include "ui/viewer/widgets/rsb/chat_composer.h"
 
-
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>

@@ -4,8 +4,8 @@
 
 int ChatController::insertMessage(const QString& authorId, const QDateTime& createdAt,
                                   const QString& text, bool inContext) {
-    _messages.append({QUuid::createUuid().toString(QUuid::WithoutBraces), authorId, createdAt, text,
-                      inContext});
+    _messages.append(
+        {QUuid::createUuid().toString(QUuid::WithoutBraces), authorId, createdAt, text, inContext});
     Q_EMIT messageInserted(int(_messages.size()) - 1);
     return int(_messages.size()) - 1;
 }

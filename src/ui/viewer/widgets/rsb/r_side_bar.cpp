@@ -29,7 +29,8 @@ QWidget* RSideBar::_makePanel(int index) {
         return panel;
     }
     case SideViewModel::kChatPanel: {
-        auto* chat = new AiChatView(QStringLiteral("user123"), QStringLiteral("ai_assistant"), this);
+        auto* chat =
+            new AiChatView(QStringLiteral("user123"), QStringLiteral("ai_assistant"), this);
         chat->setDocumentTextSource(_documentText);
         connect(chat, &AiChatView::settingsRequested, this,
                 [] { SettingsScreen::open(ChatSettingsSection::kTitle); });
