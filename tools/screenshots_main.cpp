@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
 
         // The chat panel with a short conversation, filled in as if the service had answered.
         reader->sideViewModel()->toggleOutline(0);
-        reader->rightPanel()->askAi(QStringLiteral("The node's text is placed at the center."));
+        reader->sideViewModel()->toggleROutline(SideViewModel::kChatPanel);
         if (auto* chat = qobject_cast<AiChatView*>(reader->rightPanel()->currentPanel())) {
             ChatController* conversation = chat->chatController();
             const QDateTime now = QDateTime::currentDateTime();

@@ -20,7 +20,8 @@ ChatMessageText::ChatMessageText(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As wide as the panel allows, never wider: the text wraps instead.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("background: transparent;"));
     document()->setDocumentMargin(0);
@@ -39,7 +40,7 @@ void ChatMessageText::showText(const QString& text, bool markdown) {
 }
 
 QSize ChatMessageText::sizeHint() const {
-    return {QTextEdit::sizeHint().width(), height()};
+    return {0, height()};
 }
 
 QVariant ChatMessageText::loadResource(int, const QUrl&) {
