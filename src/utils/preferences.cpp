@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,6 +36,13 @@ QString shortWriteReason(const QString& dir, qint64 expectedBytes) {
     if (storage.isValid() && storage.bytesAvailable() < expectedBytes + 4096)
         return QStringLiteral("磁盘已满");
     return QStringLiteral("写入不完整");
+}
+
+bool endsWithNewline(const QString& path) {
+    QFile file(path);
+    char last = 0;
+    return file.open(QIODevice::ReadOnly) && file.size() > 0 && file.seek(file.size() - 1) &&
+           file.getChar(&last) && last == '\n';
 }
 
 bool syncFile(const QString& path) {
@@ -96,8 +104,10 @@ std::optional<QString> writePreferences(const QVariantMap& changes) {
         QFile::remove(staging);
         return systemReason(error);
     }
-    bool complete = true;
-    {
+    // Every line QSettings writes ends with a newline, so a file cut just before its last one
+    // would otherwise read back complete.
+    bool complete = expected.isEmpty() || endsWithNewline(checked);
+    if (complete) {
         QSettings back(checked, QSettings::IniFormat);
         complete = back.status() == QSettings::NoError && back.allKeys().size() == expected.size();
         for (auto it = expected.begin(); complete && it != expected.end(); ++it)
