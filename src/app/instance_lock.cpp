@@ -19,5 +19,5 @@ QString InstanceLock::lockPath() {
 
 bool InstanceLock::tryLock() {
     QDir().mkpath(QFileInfo(lockPath()).absolutePath());
-    return _lock.tryLock(0);
+    return _lock.tryLock(0) || _lock.error() != QLockFile::LockFailedError;
 }

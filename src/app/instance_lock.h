@@ -9,7 +9,8 @@ class InstanceLock {
 public:
     InstanceLock();
 
-    // True when this is the only running program; the lock is held until this object goes.
+    // Takes the lock, held until this object goes. False only when another running Lekto holds
+    // it: a folder that cannot take the lock file must not keep the program from starting.
     bool tryLock();
 
     static QString lockPath();
