@@ -1,28 +1,10 @@
 #include "utils/date_time.h"
 
+#include "support/local_zone.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs a test body with the local zone set to `zone`, restoring the previous one.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone)
-        : _old(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone() {
-        if (_old.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", _old);
-        tzset();
-    }
-
-private:
-    QByteArray _old;
-};
 
 struct RoundTrip {
     const char* input;
