@@ -63,26 +63,28 @@ BookRepository::LoadResult BookRepository::loadBooks() {
     const std::optional<QString> text = _storedText();
     if (!text)
         return LoadResult::nothingStored;
+    // A value QSettings did not read as one text is stored back as one, unchanged, before any
+    // other write of the file turns its list into something else.
+    QVariantMap changes;
+    if (openPreferences()->value(_storageKey).typeId() != QMetaType::QString)
+        changes.insert(_storageKey, *text);
+    LoadResult result = LoadResult::loaded;
     try {
         _books = decode(*text);
     } catch (const std::exception& e) {
+        result = LoadResult::unreadable;
         const QString key = _unreadableKeyFor(*text);
-        const std::optional<QString> failed = openPreferences()->value(key).toString() == *text
-                                                  ? std::nullopt
-                                                  : writePreferences({{key, *text}});
-        if (!failed)
-            _unreadableCopy = key;
+        if (openPreferences()->value(key).toString() != *text)
+            changes.insert(key, *text);
         logger().warning(QStringLiteral("The stored bookshelf could not be read; its text is kept "
                                         "under \"") +
-                             (failed ? _storageKey : key) + QStringLiteral("\"."),
+                             key + QStringLiteral("\"."),
                          QString::fromUtf8(e.what()));
-        return LoadResult::unreadable;
+        _unreadableCopy = key;
     }
-    // Understood, but not stored as one text: store it as one, unchanged, before anything else
-    // rewrites the file and turns the list into something else.
-    if (openPreferences()->value(_storageKey).typeId() != QMetaType::QString)
-        writePreferences({{_storageKey, *text}});
-    return LoadResult::loaded;
+    if (!changes.isEmpty() && writePreferences(changes) && result == LoadResult::unreadable)
+        _unreadableCopy.reset(); // the text is still only where it was
+    return result;
 }
 
 std::optional<QString> BookRepository::saveBooks(const QList<BookPtr>& list) {
