@@ -65,6 +65,7 @@ TEST_F(DashboardViewModelTest, SortsByNameDigitsFirstThenIgnoringCase) {
         {{"x10", "x9", "X1"}, {"X1", "x10", "x9"}},
     };
     for (const Case& c : cases) {
+        openPreferences()->clear(); // the sort chosen in the case before is kept otherwise
         QList<BookPtr> books;
         for (const QString& n : c.input)
             books << makeBook(n, QStringLiteral("/p/") + QString::number(books.size()));
