@@ -47,6 +47,9 @@ public:
     // The results of the current or last run.
     TranslationResults results() const { return _results; }
 
+    // Longer results are shown but not recorded in the history.
+    static constexpr qsizetype kMaxStoredResultLength = 100000;
+
     // Translates the input text with every enabled service; `done` gets the results once all
     // have ended (at once, with nothing, when the input is empty).
     void translate(ResultsCallback done = {});
@@ -62,6 +65,8 @@ public:
 Q_SIGNALS:
     void onStatusChanged(TranslationStatus status);
     void onResultsChanged(const TranslationResults& results);
+    // A service of the current run ended without a result; `reason` is short ("HTTP 401", "超时").
+    void onServiceFailed(const QString& service, const QString& reason);
 
 private:
     TranslatorController();

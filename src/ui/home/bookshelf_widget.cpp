@@ -141,8 +141,8 @@ void BookshelfWidget::resizeEvent(QResizeEvent*) {
 }
 
 void BookshelfWidget::_openBook(const BookPtr& book) {
-    NewTabbedViewController::_instance()->addTab([book] { return new ReaderScreen(book); },
-                                                 book->name);
+    NewTabbedViewController::_instance()->addDocumentTab([book] { return new ReaderScreen(book); },
+                                                         book->name, book->path);
 }
 
 void BookshelfWidget::_setDragOver(bool over) {

@@ -30,11 +30,18 @@ struct RecordedRequest {
 };
 
 struct CannedResponse {
-    enum class Kind { reply, hang, drop };
+    // reply: the body at once. hang: nothing. drop: the connection closes. drip: a 200 head that
+    // promises a long body, then one byte every `intervalMs`, without end. flood: a 200 reply of
+    // `size` bytes without a declared length, written as fast as the client reads them, until it
+    // hangs up.
+    enum class Kind { reply, hang, drop, drip, flood };
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
     Kind kind = Kind::reply;
+    QList<std::pair<QByteArray, QByteArray>> headers = {}; // further header lines
+    int intervalMs = 0;
+    qint64 size = 0;
 
     static CannedResponse json(QByteArray body, int status = 200) {
         return {status, std::move(body), "application/json", Kind::reply};
@@ -42,13 +49,22 @@ struct CannedResponse {
     static CannedResponse text(QByteArray body) {
         return {200, std::move(body), "text/plain", Kind::reply};
     }
+    static CannedResponse redirect(int status, QByteArray location) {
+        return {status, {}, "text/plain", Kind::reply, {{"Location", std::move(location)}}};
+    }
     static CannedResponse hang() { return {0, {}, {}, Kind::hang}; }
     static CannedResponse drop() { return {0, {}, {}, Kind::drop}; }
+    static CannedResponse drip(int intervalMs) {
+        return {200, {}, "application/json", Kind::drip, {}, intervalMs};
+    }
+    static CannedResponse flood(qint64 size) {
+        return {200, {}, "application/json", Kind::flood, {}, 0, size};
+    }
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 (any free port) that records every request and answers
-// each path with its canned response (404 for unknown paths), closing the connection after each
-// reply. It runs on the test's event loop.
+// each path with its canned response (404 for unknown paths unless told otherwise), closing the
+// connection after each reply. It runs on the test's event loop.
 class TestHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -57,8 +73,12 @@ public:
     QString baseUrl() const;
     quint16 port() const { return _server.serverPort(); }
     void respond(const QByteArray& path, CannedResponse response);
+    // The answer for every path without one of its own (else 404).
+    void respondToOtherPaths(CannedResponse response) { _otherPaths = std::move(response); }
     const QList<RecordedRequest>& requests() const { return _requests; }
     QList<RecordedRequest> requestsTo(const QByteArray& path) const;
+    // Body bytes handed to the network by drip and flood replies so far.
+    qint64 bodyBytesSent() const { return _bodyBytesSent; }
     void clear();
 
     // Reads one complete request from `buffer` (removing it); false while it is incomplete.
@@ -67,10 +87,14 @@ public:
 private:
     void _onConnection();
     void _serve(QTcpSocket* socket, const RecordedRequest& request);
+    void _drip(QTcpSocket* socket, int intervalMs);
+    void _flood(QTcpSocket* socket, qint64 size);
 
     QTcpServer _server;
     QHash<QByteArray, CannedResponse> _responses;
+    CannedResponse _otherPaths = CannedResponse::json("{\"error\":\"no such path\"}", 404);
     QList<RecordedRequest> _requests;
+    qint64 _bodyBytesSent = 0;
 };
 
 // A plain HTTP proxy on 127.0.0.1 that forwards absolute-form requests to their origin and
