@@ -106,7 +106,7 @@ struct LimitCase {
     const char* name;
     CannedResponse response;
     const char* error; // empty: the body arrives whole
-    qint64 bodySize = 0;
+    qint64 bodySize = 0; // a body cut short is dropped
 };
 
 const qint64 kMiB = 1024 * 1024;
@@ -119,7 +119,7 @@ TEST_F(HttpLimitsTest, EveryRequestEndsInTimeAndWithinTheReplyLimit) {
         {"FloodsWithoutALength", CannedResponse::flood(64 * kMiB), "回复过大"},
         {"DeclaresTooLongABody", CannedResponse::json(QByteArray(kMiB + 1, ' ')), "回复过大"},
         {"BodyAtTheLimit", CannedResponse::json(QByteArray(kMiB, ' ')), "", kMiB},
-        {"ServerError", CannedResponse::json("{}", 500), "HTTP 500"},
+        {"ServerErrorKeepsItsBody", CannedResponse::json("{}", 500), "HTTP 500", 2},
     };
     setRequestTimeout(std::chrono::milliseconds(400));
     setRequestDeadline(std::chrono::milliseconds(1500));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -73,7 +74,9 @@ TEST_F(TranslateToolTest, TellsWhyEachFailedServiceFailed) {
                    CannedResponse::json(R"({"code":200,"text":["你好"]})"));
     const ToolRun run = runTool({"hello"});
     EXPECT_EQ(run.exitCode, 0);
-    QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    // Qt may add lines of its own (about the environment); the services' lines are ours.
+    QStringList lines = run.err.split('\n', Qt::SkipEmptyParts)
+                            .filter(QRegularExpression("^(bing|google|yandex): "));
     lines.sort();
     ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
     EXPECT_EQ(lines[0], "bing: HTTP 500");

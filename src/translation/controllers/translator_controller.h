@@ -24,7 +24,7 @@ using ResultsCallback = std::function<void(const TranslationResults&)>;
 
 // The one object that runs translations: it holds the input text, the languages and the enabled
 // services, sends the text to every enabled service at once, records each successful answer in
-// the history as it arrives and announces the run's status and results. Both signals are
+// the history as it arrives and announces the run's status and results. The signals are
 // delivered from the event loop after the step that caused them has returned. UI thread only.
 class TranslatorController : public QObject {
     Q_OBJECT

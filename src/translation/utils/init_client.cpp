@@ -31,6 +31,13 @@ qint64& replyLimitSetting() {
 const QString kTimedOut = QStringLiteral("超时");
 const QString kTooLarge = QStringLiteral("回复过大");
 
+// What has arrived of a reply, and why the client cut it short.
+struct Progress {
+    QByteArray body;
+    bool timedOut = false;
+    bool tooLarge = false;
+};
+
 // What a reply ended with, as HttpResponse::error says it.
 QString replyError(QNetworkReply* reply, int status, bool timedOut, bool tooLarge) {
     if (same_origin_redirects::refused(reply))
@@ -66,6 +73,22 @@ std::optional<QNetworkProxy> parseProxy(const QString& address) {
     if (!ok || port <= 0 || port > 65535 || host.isEmpty())
         return std::nullopt;
     return QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(port));
+}
+
+HttpResponse finish(QNetworkReply* reply, Progress& progress, qint64 limit) {
+    HttpResponse response;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // An aborted reply is closed; what it had is in the progress already.
+    if (reply->isOpen()) {
+        progress.body += reply->readAll();
+        progress.tooLarge = progress.tooLarge || progress.body.size() > limit;
+    }
+    response.error = replyError(reply, response.status, progress.timedOut, progress.tooLarge);
+    // A body cut short is no answer; an error status keeps its body, which may say what went
+    // wrong.
+    if (reply->error() != QNetworkReply::OperationCanceledError && !progress.tooLarge)
+        response.body = std::move(progress.body);
+    return response;
 }
 
 void deliver(std::function<void(const HttpResponse&)> done, HttpResponse response) {
@@ -128,11 +151,6 @@ void HttpClient::send(const HttpRequest& request, std::function<void(const HttpR
         same_origin_redirects::guard(reply);
 
     // Read as it arrives, so that a reply over the limit is stopped before it fills the memory.
-    struct Progress {
-        QByteArray body;
-        bool timedOut = false;
-        bool tooLarge = false;
-    };
     auto progress = std::make_shared<Progress>();
     const qint64 limit = replyLimit();
     const auto stopIfTooLarge = [reply, progress, limit](qint64 size) {
@@ -165,17 +183,7 @@ void HttpClient::send(const HttpRequest& request, std::function<void(const HttpR
 
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [reply, progress, limit, done = std::move(done)]() mutable {
-                         HttpResponse response;
-                         response.status =
-                             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                         if (!progress->tooLarge) {
-                             progress->body += reply->readAll();
-                             progress->tooLarge = progress->body.size() > limit;
-                         }
-                         response.error = replyError(reply, response.status, progress->timedOut,
-                                                     progress->tooLarge);
-                         if (!progress->tooLarge)
-                             response.body = std::move(progress->body);
+                         HttpResponse response = finish(reply, *progress, limit);
                          reply->deleteLater();
                          // The handler usually owns this client; it must not stay behind in the
                          // reply's connection, or deleting the reply would delete the client and

@@ -283,34 +283,38 @@ TEST_F(MarkerViewModelTest, UnreadableFileIsSetAsideWhenTheFirstChangeIsSaved) {
     EXPECT_TRUE(ArchiveRepository::decode(file_helpers::read(path)));
 }
 
-TEST_F(MarkerViewModelTest, FileThatCannotBeReadIsLeftAloneWithOneMessage) {
-    // Something at the archive path that cannot be read as a file (as a file without read
-    // permission): the tab is told once, and nothing is ever written there.
-    ASSERT_TRUE(QDir().mkpath(path));
-    MarkerViewModel vm;
-    QSignalSpy failed(&vm, &MarkerViewModel::loadFailed);
-    QSignalSpy messages(&vm, &MarkerViewModel::messageForUser);
-    vm.loadArchive(book());
-    ASSERT_TRUE(failed.wait(10000));
-    EXPECT_FALSE(vm.archive());
-    vm.addStroke(pen(1), 1);
-    EXPECT_TRUE(vm.flush());
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.first().first().toString().contains(path));
-    EXPECT_TRUE(QFileInfo(path).isDir());
-    EXPECT_TRUE(file_helpers::entries(path).isEmpty());
-}
-
-TEST_F(MarkerViewModelTest, BookWithoutAUsableDigestHasNoArchive) {
-    MarkerViewModel vm;
-    QSignalSpy failed(&vm, &MarkerViewModel::loadFailed);
-    vm.loadArchive(book(QStringLiteral("../../escape")));
-    ASSERT_TRUE(failed.wait(10000));
-    EXPECT_FALSE(vm.archive());
-    vm.addStroke(pen(1), 1);
-    EXPECT_FALSE(vm.canUndo());
-    EXPECT_TRUE(vm.flush());
-    EXPECT_FALSE(QFileInfo::exists(documents));
+// A document without an archive ignores edits and never writes anything.
+TEST_F(MarkerViewModelTest, ArchiveThatCannotBeLoadedIsLeftAlone) {
+    const struct {
+        const char* name;
+        QString md5;
+        bool folderAtThePath; // as a file without read permission: there, but not readable
+        int messages;         // the tab is told when something it cannot read is in the way
+    } cases[] = {
+        {"UnreadableFile", kMd5, true, 1},
+        {"DigestThatCouldLeaveTheNotesFolder", QStringLiteral("../../escape"), false, 0},
+    };
+    for (const auto& c : cases) {
+        QDir(documents).removeRecursively();
+        if (c.folderAtThePath)
+            ASSERT_TRUE(QDir().mkpath(path));
+        MarkerViewModel vm;
+        QSignalSpy failed(&vm, &MarkerViewModel::loadFailed);
+        QSignalSpy messages(&vm, &MarkerViewModel::messageForUser);
+        vm.loadArchive(book(c.md5));
+        ASSERT_TRUE(failed.wait(10000)) << c.name;
+        EXPECT_FALSE(vm.archive()) << c.name;
+        vm.addStroke(pen(1), 1);
+        EXPECT_FALSE(vm.canUndo()) << c.name;
+        EXPECT_TRUE(vm.flush()) << c.name;
+        ASSERT_EQ(messages.count(), c.messages) << c.name;
+        if (c.messages)
+            EXPECT_TRUE(messages.first().first().toString().contains(path)) << c.name;
+        EXPECT_EQ(QFileInfo(path).isDir(), c.folderAtThePath) << c.name;
+        EXPECT_EQ(file_helpers::entries(documents + "/Lekto/notes"),
+                  c.folderAtThePath ? QStringList{kMd5 + ".json"} : QStringList())
+            << c.name;
+    }
 }
 
 // Two tabs on one archive file: two shelf entries whose PDFs have the same content.
