@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     if (manual) {
         manual->lastReadPage = 12;
         ReaderScreen* reader = nullptr;
-        tabs->addTab([&] { return reader = new ReaderScreen(manual); }, manual->name);
+        tabs->addDocumentTab([&] { return reader = new ReaderScreen(manual); }, manual->name,
+                             manual->path);
         settle(1500);
         ok = save(window, dir, QStringLiteral("reader")) && ok;
         reader->readerViewModel()->setDoublePageMode(true);

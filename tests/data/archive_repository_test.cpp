@@ -78,6 +78,7 @@ const StoredCase kStoredCases[] = {
     {"EmptyFile", "empty.json", false, 0},
     {"JsonArray", "array.json", false, 1},
     {"LassoStrokeHidesEverything", "lasso_stroke.json", false, 1},
+    {"PageListedTwiceUnderTwoNames", "page_listed_twice.json", false, 1},
     {"ReferenceArchive", "reference.json", true, 0},
     {"HandWrittenArchive", "hand_written.json", true, 0},
 };

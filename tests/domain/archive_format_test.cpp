@@ -242,6 +242,38 @@ const ReaderCase kReaderCases[] = {
     {"PageNameBeyondInt",
      [](ordered_json& d) { d["strokes"]["99999999999"] = ordered_json::array(); }, "page name"},
     {"PageNotArray", [](ordered_json& d) { d["strokes"]["4"] = ordered_json::object(); }, "page 4"},
+    // One page under two names: either list alone would lose the other's annotations.
+    {"PageNamedTwiceWithLeadingZeros",
+     [](ordered_json& d) { d["strokes"]["0003"] = d["strokes"]["3"]; }, "page 3 is listed twice"},
+    {"MarkerPageNamedTwice", [](ordered_json& d) { d["markers"]["01"] = d["markers"]["1"]; },
+     "page 1 is listed twice"},
+    {"PageNameWithLeadingZerosAlone",
+     [](ordered_json& d) {
+         d["strokes"]["007"] = d["strokes"]["3"];
+         d["strokes"].erase("3");
+     },
+     "", [](const Archive& a) { EXPECT_EQ(a.strokes.pages(), QList<int>{7}); }},
+    // The JSON library would keep one of two equal member names without a word.
+    {"SamePageNameTwice", nullptr, "\"3\" is given twice", nullptr,
+     [] {
+         QByteArray text = QByteArray::fromStdString(baseDocument().dump());
+         const qsizetype at = text.indexOf("\"strokes\":{") + 11;
+         const QByteArray page = text.mid(at, text.lastIndexOf(']') + 1 - at);
+         return text.insert(text.lastIndexOf(']') + 1, ',' + page);
+     }},
+    {"SameTopLevelMemberTwice", nullptr, "\"markers\" is given twice", nullptr,
+     [] {
+         QByteArray text = QByteArray::fromStdString(baseDocument().dump());
+         return text.insert(1, "\"markers\":{},");
+     }},
+    {"SameMemberTwiceInAManyMemberObject", nullptr, "\"x20\" is given twice", nullptr,
+     [] {
+         QByteArray text = QByteArray::fromStdString(baseDocument().dump());
+         QByteArray extra;
+         for (int i = 0; i < 40; ++i)
+             extra += "\"x" + QByteArray::number(i) + "\":1,";
+         return text.insert(1, extra + "\"x20\":2,");
+     }},
     {"StrokeListedUnderOtherPage",
      [](ordered_json& d) {
          d["strokes"]["2"] = d["strokes"]["3"];

@@ -154,7 +154,7 @@ void BookshelfWidget::resizeEvent(QResizeEvent*) {
 }
 
 void BookshelfWidget::_openBook(const BookPtr& book) {
-    NewTabbedViewController::_instance()->addTab(
+    NewTabbedViewController::_instance()->addDocumentTab(
         [book, shelf = _viewModel] {
             auto* screen = new ReaderScreen(book);
             connect(screen->readerViewModel(), &ReaderViewModel::readingPositionChanged, shelf,
@@ -162,7 +162,7 @@ void BookshelfWidget::_openBook(const BookPtr& book) {
             shelf->readingPositionChanged(); // opening it set its last-read time
             return screen;
         },
-        book->name);
+        book->name, book->path);
 }
 
 void BookshelfWidget::_askToRemove(const BookPtr& book) {
