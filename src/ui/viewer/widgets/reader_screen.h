@@ -10,6 +10,7 @@ class OutlineViewModel;
 class QHBoxLayout;
 class ReaderViewModel;
 class SideViewModel;
+class SplitPdfViewer;
 
 // A book's reader tab. It owns the tab's view models, which live exactly as long as the tab.
 class ReaderScreen : public QWidget {
@@ -43,10 +44,16 @@ public:
     ~ReaderScreeninner() override;
 
     CustomPdfViewer* pdfViewer() const { return _viewer; }
+    // The split view while split mode is on, otherwise null.
+    SplitPdfViewer* splitView() const { return _split; }
 
 private:
     void _loadOutline();
+    // Moves the one main view between the document area and the split view's left pane.
+    void _followSplitMode();
 
     ReaderScreen* _screen;
     CustomPdfViewer* _viewer;
+    QHBoxLayout* _row = nullptr;
+    SplitPdfViewer* _split = nullptr;
 };
