@@ -11,6 +11,7 @@ ReaderViewModel::ReaderViewModel(BookPtr book, QObject* parent)
     , currentBook(std::move(book))
     , _controller(new PdfViewController(this))
     , _secondController(new PdfViewController(this)) {
+    currentBook->lastReadTime = DateTime::now();
     _searchNotify.setSingleShot(true);
     _searchNotify.setInterval(16);
     connect(&_searchNotify, &QTimer::timeout, this, &ReaderViewModel::changed);
@@ -39,7 +40,11 @@ void ReaderViewModel::setDoublePageMode(bool on) {
 }
 
 void ReaderViewModel::setCurrentPage(int page) {
-    currentBook->lastReadPage = page;
+    if (page != currentBook->lastReadPage) {
+        currentBook->lastReadPage = page;
+        currentBook->lastReadTime = DateTime::now();
+        Q_EMIT readingPositionChanged();
+    }
     Q_EMIT changed();
 }
 
