@@ -83,6 +83,20 @@ double peerSeconds(const QString& file, const QString& word) {
     return clock.nsecsElapsed() / 1e9;
 }
 
+// Moves a scroll bar from top to bottom in `frames` steps of one 60 Hz frame each, calling
+// `perFrame` after every frame.
+void scrollThrough(QScrollBar* scroll, int frames, const std::function<void()>& perFrame = {}) {
+    for (int i = 1; i <= frames; ++i) {
+        scroll->setValue(int(qint64(scroll->maximum()) * i / frames));
+        QElapsedTimer frame;
+        frame.start();
+        while (frame.elapsed() < 16)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 4);
+        if (perFrame)
+            perFrame();
+    }
+}
+
 struct SearchFigures {
     QString word;
     int matches = 0;
@@ -132,16 +146,8 @@ SearchFigures measureSearch(ReaderScreen& screen, const QString& file, const QSt
     f.firstRowMs = firstRow - scanStart;
     f.wholeMs = done - scanStart;
     if (scrollList && view) {
-        QScrollBar* scroll = view->list()->verticalScrollBar();
-        const int frames = 240;
         stalls.start();
-        for (int i = 1; i <= frames; ++i) {
-            scroll->setValue(int(qint64(scroll->maximum()) * i / frames));
-            QElapsedTimer frame;
-            frame.start();
-            while (frame.elapsed() < 16)
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 4);
-        }
+        scrollThrough(view->list()->verticalScrollBar(), 240);
         f.scrollStallMs = stalls.stop();
     }
     bar->clear();
@@ -183,18 +189,10 @@ ThumbnailFigures measureThumbnails(ReaderScreen& screen) {
     view->viewport()->repaint();
     f.visiblePaintedMs = clock.nsecsElapsed() / 1e6;
 
-    QScrollBar* scroll = view->verticalScrollBar();
-    const int frames = 120;
     StallMeter stalls;
     stalls.start();
-    for (int i = 1; i <= frames; ++i) {
-        scroll->setValue(int(qint64(scroll->maximum()) * i / frames));
-        QElapsedTimer frame;
-        frame.start();
-        while (frame.elapsed() < 16)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 4);
-        f.mostBytes = std::max(f.mostBytes, view->thumbnails()->imageBytes());
-    }
+    scrollThrough(view->verticalScrollBar(), 120,
+                  [&] { f.mostBytes = std::max(f.mostBytes, view->thumbnails()->imageBytes()); });
     runUntil([&] { return visibleRendered(view); }, 20000);
     f.mostBytes = std::max(f.mostBytes, view->thumbnails()->imageBytes());
     f.flingStallMs = stalls.stop();

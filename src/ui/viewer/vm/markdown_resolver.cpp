@@ -117,6 +117,12 @@ MarkdownImage loadMarkdownImage(const QString& address, const QString& shownFile
     return loaded;
 }
 
+QString fileExtension(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
 MarkdownFileRead readMarkdownFile(const QString& path) {
     MarkdownFileRead read;
     const QFileInfo info(path);

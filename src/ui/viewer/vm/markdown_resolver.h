@@ -49,6 +49,10 @@ struct MarkdownImage {
 // is empty. Any thread.
 MarkdownImage loadMarkdownImage(const QString& address, const QString& shownFile);
 
+// A file's extension as the messages show it: from the last dot of its name, dot included,
+// lower-cased; empty when there is none.
+QString fileExtension(const QString& path);
+
 // Reading a Markdown file as the viewer shows it.
 struct MarkdownFileRead {
     bool ok = false;

@@ -2,6 +2,7 @@
 
 #include "app/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/plain_label.h"
 #include "ui/common/short_message.h"
 #include "ui/viewer/widgets/split/markdown_text_browser.h"
 
@@ -24,27 +25,6 @@ namespace {
 
 const QColor kRed(0xFFD32F2Fu);
 const QColor kGrey(0xFF8E8E93u);
-
-QLabel* makeLabel(const QString& text, const QColor& color, int pixelSize, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    label->setFont(f);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-// The extension as the messages show it: from the last dot, dot included.
-QString extensionOf(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
-}
 
 } // namespace
 
@@ -70,8 +50,8 @@ MarkdownViewer::MarkdownViewer(const QString& path, QWidget* parent)
     auto* icon = new QLabel(_errorView);
     icon->setPixmap(Icons::icon(Icons::errorOutline, kRed, 64).pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
-    _errorPath = makeLabel(QString(), kGrey, 12, _errorView);
-    _errorText = makeLabel(QString(), kRed, 12, _errorView);
+    _errorPath = makePlainLabel(QString(), kGrey, 12, _errorView);
+    _errorText = makePlainLabel(QString(), kRed, 12, _errorView);
     auto* retry = new QPushButton(QStringLiteral("刷新"), _errorView);
     retry->setAccessibleName(QStringLiteral("刷新"));
     connect(retry, &QPushButton::clicked, this, &MarkdownViewer::refresh);
@@ -79,7 +59,7 @@ MarkdownViewer::MarkdownViewer(const QString& path, QWidget* parent)
     errorLayout->addStretch(1);
     errorLayout->addWidget(icon);
     errorLayout->addWidget(
-        makeLabel(QStringLiteral("加载Markdown文件时出错"), kRed, 14, _errorView));
+        makePlainLabel(QStringLiteral("加载Markdown文件时出错"), kRed, 14, _errorView));
     errorLayout->addWidget(_errorPath);
     errorLayout->addWidget(_errorText);
     errorLayout->addWidget(retry, 0, Qt::AlignCenter);
@@ -214,7 +194,8 @@ void MarkdownViewer::_handleLinkTap(const QString& target) {
         _read(link.path, true);
         return;
     }
-    ShortMessage::showMessage(this, QStringLiteral("不支持的文件类型: ") + extensionOf(link.path));
+    ShortMessage::showMessage(this,
+                              QStringLiteral("不支持的文件类型: ") + fileExtension(link.path));
 }
 
 void MarkdownViewer::_openWebLink(const QUrl& url) {

@@ -3,6 +3,8 @@
 #include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/plain_label.h"
+#include "ui/viewer/vm/markdown_resolver.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/split/markdown_viewer.h"
 #include "ui/viewer/widgets/split/secondary_pdf_viewer.h"
@@ -25,19 +27,6 @@ QLabel* iconLabel(char16_t glyph, const QColor& color, int size, QWidget* parent
     auto* label = new QLabel(parent);
     label->setPixmap(Icons::icon(glyph, color, size).pixmap(size, size));
     label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QLabel* textLabel(const QString& text, const QColor& color, int pixelSize, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    label->setFont(f);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 
@@ -72,12 +61,6 @@ std::pair<char16_t, QColor> typeIcon(SecondDocumentType type) {
         break;
     }
     return {Icons::insertDriveFile, kGrey};
-}
-
-QString extensionOf(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot).toLower();
 }
 
 } // namespace
@@ -199,8 +182,8 @@ QWidget* SplitPdfViewer::_buildSelectDocumentPrompt() {
     connect(button, &QPushButton::clicked, this, &SplitPdfViewer::_selectSecondDocument);
     return centredMessage(
         this, iconLabel(Icons::insertDriveFile, kGrey, 64, nullptr),
-        {textLabel(QStringLiteral("请选择要在此区域显示的文档"), kGrey, 14, nullptr),
-         textLabel(QStringLiteral("支持的格式: PDF, Markdown"), kGrey, 12, nullptr)},
+        {makePlainLabel(QStringLiteral("请选择要在此区域显示的文档"), kGrey, 14, nullptr),
+         makePlainLabel(QStringLiteral("支持的格式: PDF, Markdown"), kGrey, 12, nullptr)},
         button);
 }
 
@@ -218,7 +201,8 @@ QWidget* SplitPdfViewer::_buildSecondDocumentViewer(const QString& path) {
     connect(button, &QPushButton::clicked, this, &SplitPdfViewer::_selectSecondDocument);
     return centredMessage(
         this, iconLabel(Icons::errorOutline, kRed, 64, nullptr),
-        {textLabel(QStringLiteral("不支持的文件类型: ") + extensionOf(path), kRed, 14, nullptr)},
+        {makePlainLabel(QStringLiteral("不支持的文件类型: ") + fileExtension(path), kRed, 14,
+                        nullptr)},
         button);
 }
 
