@@ -2,6 +2,7 @@
 // private home directory: the user's own shelf and preferences are never touched.
 #include "app/app_scope.h"
 #include "app/my_app.h"
+#include "pdf/pdf_text_searcher.h"
 #include "ui/home/book_card.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
@@ -15,6 +16,7 @@
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/lsb/search_bar.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/ai_chat_view.h"
 #include "ui/viewer/widgets/rsb/chat_composer.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -80,6 +83,61 @@ void waitForCovers(QWidget& window) {
     }
 }
 
+// A Markdown file with headings, a table, code and a picture, for the split view.
+QString writeMarkdownSample(const QDir& folder) {
+    QImage picture(360, 120, QImage::Format_RGB32);
+    picture.fill(QColor(0xFFE3F2FDu));
+    QPainter p(&picture);
+    p.setPen(QPen(QColor(0xFF1E88E5u), 6));
+    p.drawEllipse(QRect(20, 20, 80, 80));
+    p.fillRect(QRect(130, 40, 200, 40), QColor(0xFF43A047u));
+    p.end();
+    picture.save(folder.filePath(QStringLiteral("diagram.png")));
+    QFile file(folder.filePath(QStringLiteral("notes.md")));
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("# Reading notes\n\n"
+               "Notes on the **TikZ and PGF** manual, kept beside the document.\n\n"
+               "## Key commands\n\n"
+               "| Command | Purpose |\n|---|---|\n"
+               "| `\\draw` | strokes a path |\n| `\\fill` | fills a path |\n"
+               "| `\\node` | places text |\n\n"
+               "### Example\n\n"
+               "```\n\\begin{tikzpicture}\n  \\draw (0,0) circle (1cm);\n"
+               "\\end{tikzpicture}\n```\n\n"
+               "> Paths are built from moves, lines and curves.\n\n"
+               "![diagram](diagram.png)\n\n---\n\nSee [the next notes](./more.md).\n");
+    return file.fileName();
+}
+
+// The search, thumbnail and split panels of a reader tab.
+bool savePanels(QWidget& window, const QDir& dir, ReaderScreen& reader) {
+    reader.sideViewModel()->toggleOutline(SideViewModel::kSearchPanel);
+    settle(300);
+    bool ok = false;
+    if (auto* bar = reader.findChild<SearchBar*>()) {
+        bar->setText(QStringLiteral("coordinate"));
+        PdfTextSearcher* searcher = reader.readerViewModel()->textSearcher();
+        QDeadlineTimer deadline(60000);
+        do
+            settle(200);
+        while (searcher && searcher->isRunning() && !deadline.hasExpired());
+        settle(1000);
+        ok = save(window, dir, QStringLiteral("reader-search"));
+    }
+    reader.sideViewModel()->toggleOutline(SideViewModel::kThumbnailPanel);
+    settle(2500);
+    ok = save(window, dir, QStringLiteral("reader-thumbnails-double")) && ok;
+
+    reader.sideViewModel()->toggleOutline(SideViewModel::kThumbnailPanel);
+    reader.readerViewModel()->setDoublePageMode(false);
+    static QTemporaryDir samples;
+    reader.readerViewModel()->toggleSplitViewMode();
+    reader.readerViewModel()->setSecondDocument(writeMarkdownSample(QDir(samples.path())));
+    settle(2000);
+    return save(window, dir, QStringLiteral("reader-split-markdown")) && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +178,7 @@ int main(int argc, char** argv) {
         view->setZoom(view->zoomStops().value(1), std::nullopt);
         settle(1500);
         ok = save(window, dir, QStringLiteral("reader-double-outline")) && ok;
+        ok = savePanels(window, dir, *reader) && ok;
 
         // The chat panel with a short conversation, filled in as if the service had answered.
         reader->sideViewModel()->toggleOutline(0);

@@ -62,6 +62,12 @@ inline constexpr char16_t keyboardArrowDown = 0xe313;
 inline constexpr char16_t article = 0xef42;
 inline constexpr char16_t verticalSplit = 0xe949;
 inline constexpr char16_t chatBubbleOutline = 0xe0cb;
+// Split view and Markdown viewer.
+inline constexpr char16_t errorOutline = 0xe001;
+inline constexpr char16_t helpOutline = 0xe8fd;
+inline constexpr char16_t refresh = 0xe5d5;
+inline constexpr char16_t arrowUpward = 0xe5d8;
+inline constexpr char16_t arrowDownward = 0xe5db;
 
 // Registers the bundled font with the application; safe to call more than once.
 void load();

@@ -47,6 +47,7 @@ public:
     void stop();
     void setDebounceInterval(int milliseconds);
 
+    const std::shared_ptr<PdfDocument>& document() const { return _document; }
     QString searchText() const { return _query; }
     const QList<PdfTextMatch>& matches() const { return _matches; }
     // Indices into matches() of the matches on a page, in text order.

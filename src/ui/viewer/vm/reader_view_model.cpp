@@ -12,6 +12,9 @@ ReaderViewModel::ReaderViewModel(BookPtr book, QObject* parent)
     , _controller(new PdfViewController(this))
     , _secondController(new PdfViewController(this)) {
     currentBook->lastReadTime = DateTime::now();
+    _searchNotify.setSingleShot(true);
+    _searchNotify.setInterval(16);
+    connect(&_searchNotify, &QTimer::timeout, this, &ReaderViewModel::changed);
 }
 
 ReaderViewModel::~ReaderViewModel() {
@@ -21,7 +24,10 @@ ReaderViewModel::~ReaderViewModel() {
 PdfTextSearcher* ReaderViewModel::textSearcher() {
     if (!_textSearcher && _controller->isReady()) {
         _textSearcher = new PdfTextSearcher(_controller->document(), this);
-        connect(_textSearcher, &PdfTextSearcher::changed, this, &ReaderViewModel::changed);
+        connect(_textSearcher, &PdfTextSearcher::changed, this, [this] {
+            if (!_searchNotify.isActive())
+                _searchNotify.start();
+        });
     }
     return _textSearcher;
 }
@@ -114,6 +120,7 @@ void ReaderViewModel::dispose() {
     logger().info(QStringLiteral("ReaderViewModel dispose: ") + currentBook->name);
     if (_textSearcher) {
         disconnect(_textSearcher, nullptr, this, nullptr);
+        _searchNotify.stop();
         _textSearcher->stop();
     }
     QTextStream(stdout) << QStringLiteral("ReaderViewModel 所有资源已释放") << Qt::endl;

@@ -118,7 +118,10 @@ void PdfView::_documentLoaded() {
         Q_EMIT documentFailed(_error);
         return;
     }
-    _renderService = std::make_unique<PdfRenderService>(_document);
+    PdfRenderService::Options options;
+    if (_renderCacheBytes > 0)
+        options.cacheBytes = _renderCacheBytes;
+    _renderService = std::make_unique<PdfRenderService>(_document, options);
     connect(_renderService.get(), &PdfRenderService::rendered, this, &PdfView::_rendered);
     _content = new PageContentLoader(_document, this);
     connect(_content, &PageContentLoader::loaded, this, [this] { viewport()->update(); });
@@ -128,7 +131,7 @@ void PdfView::_documentLoaded() {
     const double initialZoom =
         std::clamp((viewport()->width() - 100.0) / first, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
-    _controller->reportDocument(_document);
+    _controller->reportDocument(_document, _renderService.get());
     _goToPage(_initialPage, false);
     Q_EMIT documentOpened();
 }

@@ -52,6 +52,8 @@ public:
     void setDoublePageMode(bool on);
     bool isDoublePageMode() const { return _doublePage; }
     void setBackground(const QColor& color);
+    // The byte budget of the rendered bitmaps; takes effect for the next document opened.
+    void setRenderCacheBytes(qint64 bytes) { _renderCacheBytes = bytes; }
 
     void addPagePainter(PagePainter painter) { _painters << std::move(painter); }
     void addPageOverlay(OverlayFactory factory);
@@ -145,6 +147,7 @@ private:
     QString _loadError;
     std::shared_ptr<PdfDocument> _document;
     std::unique_ptr<PdfRenderService> _renderService;
+    qint64 _renderCacheBytes = 0; // 0: the service's default
     PageContentLoader* _content = nullptr;
     QString _error;
     int _initialPage = 1;

@@ -10,6 +10,7 @@
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
+#include "ui/viewer/widgets/split/split_pdf_viewer.h"
 #include "ui/viewer/widgets/top_bar.h"
 #include "utils/logger.h"
 
@@ -57,7 +58,7 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     ReaderViewModel* reader = screen->readerViewModel();
     SideViewModel* side = screen->sideViewModel();
     // The panels show and hide themselves as the side model says.
-    auto* row = new QHBoxLayout;
+    auto* row = _row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(new LeftFoldedSidebar(reader, side, this));
@@ -76,6 +77,7 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     column->addLayout(row, 1);
     connect(screen->readerViewModel()->controller(), &PdfViewController::ready, this,
             &ReaderScreeninner::_loadOutline);
+    connect(reader, &ReaderViewModel::changed, this, &ReaderScreeninner::_followSplitMode);
 
     MarkerViewModel* marker = screen->markerViewModel();
     marker->loadArchive(screen->book());
@@ -86,6 +88,25 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
 
 ReaderScreeninner::~ReaderScreeninner() {
     logger().info(QStringLiteral("ReaderScreeninner dispose: ") + _screen->book()->name);
+    // The main view belongs to this screen, not to the split view that may be holding it.
+    if (_split)
+        _split->takeMainView()->setParent(this);
+}
+
+void ReaderScreeninner::_followSplitMode() {
+    const bool split = _screen->readerViewModel()->isSplitViewMode();
+    if (split == (_split != nullptr))
+        return;
+    const int at = _row->indexOf(split ? static_cast<QWidget*>(_viewer) : _split);
+    if (split) {
+        _split = new SplitPdfViewer(_screen->readerViewModel(), _viewer, this);
+        _row->insertWidget(at, _split, 1);
+        return;
+    }
+    _row->insertWidget(at, _split->takeMainView(), 1);
+    _viewer->show();
+    delete _split;
+    _split = nullptr;
 }
 
 void ReaderScreeninner::_documentText(QObject* context,
