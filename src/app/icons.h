@@ -62,6 +62,10 @@ inline constexpr char16_t keyboardArrowDown = 0xe313;
 inline constexpr char16_t article = 0xef42;
 inline constexpr char16_t verticalSplit = 0xe949;
 inline constexpr char16_t chatBubbleOutline = 0xe0cb;
+// Text markup.
+inline constexpr char16_t borderColor = 0xe22b;
+inline constexpr char16_t formatUnderlined = 0xe249;
+inline constexpr char16_t strikethroughS = 0xe257;
 
 // Registers the bundled font with the application; safe to call more than once.
 void load();
