@@ -6,7 +6,9 @@
 // through MarkerViewModel::applyMark, over the page's lines in turn: highlights, underlines in
 // the four styles and strikethroughs. Then paints the page as the reader does, into an image of
 // the page at the zoom (default 1.5): the page bitmap alone, and the bitmap with the markers over
-// it. Prints the median and mean UI time per paint of each and the difference, the markers' cost.
+// it through the reader's MarkerPainter. Prints the median and mean UI time per paint of each and
+// the difference, the markers' cost, and the time to draw the markers afresh (what the first paint
+// after a change or a zoom costs).
 #include "pdf/pdf_document.h"
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
@@ -110,12 +112,14 @@ int main(int argc, char** argv) {
         QPainter p(&canvas);
         paintBitmap(p);
     });
+    // The reader's painter: the markers drawn once into an image, then that image.
+    MarkerPainter painter(&model);
     const Figures marked = time(runs, [&] {
         QPainter p(&canvas);
         paintBitmap(p);
-        paintMarkers(model, p, pageRect, page);
+        painter.paint(p, pageRect, page);
     });
-    const Figures alone = time(runs, [&] {
+    const Figures uncached = time(runs / 10, [&] {
         QPainter p(&canvas);
         paintMarkers(model, p, pageRect, page);
     });
@@ -131,7 +135,7 @@ int main(int argc, char** argv) {
     };
     row("page bitmap", bare);
     row("page bitmap + markers", marked);
-    row("markers alone", alone);
+    row("markers drawn afresh", uncached);
     out << QStringLiteral("  markers beyond the bitmap: median %1 ms\n")
                .arg(marked.median - bare.median, 0, 'f', 3);
     return 0;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <cmath>
+
 QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry& page) {
     QList<QRectF> rects;
     const QRectF area(QPointF(0, 0), page.size);
@@ -57,10 +59,72 @@ void paintMarkers(const MarkerViewModel& model, QPainter& canvas, const QRectF& 
     canvas.restore();
 }
 
-PdfPagePainter markerPainter(const MarkerViewModel& model) {
-    return [model = QPointer<const MarkerViewModel>(&model)](
-               QPainter& canvas, const QRectF& pageRect, const PdfPageGeometry& page) {
-        if (model)
-            paintMarkers(*model, canvas, pageRect, page);
+namespace {
+
+// Pages whose marker images are kept: more than a view shows at once.
+constexpr int kCachedPages = 8;
+
+} // namespace
+
+MarkerPainter::MarkerPainter(const MarkerViewModel* model, QObject* parent)
+    : QObject(parent)
+    , _model(model) {
+    connect(model, &MarkerViewModel::changed, this, [this] { _pages.clear(); });
+}
+
+PdfPagePainter MarkerPainter::pagePainter() {
+    return [self = QPointer<MarkerPainter>(this)](QPainter& canvas, const QRectF& pageRect,
+                                                  const PdfPageGeometry& page) {
+        if (self)
+            self->paint(canvas, pageRect, page);
     };
+}
+
+void MarkerPainter::paint(QPainter& canvas, const QRectF& pageRect, const PdfPageGeometry& page) {
+    if (!_model)
+        return;
+    const QList<MarkerPtr>* markers = _model->markers(page.pageNumber);
+    if (!markers)
+        return;
+    if (!canvas.transform().isIdentity()) {
+        paintMarkers(*_model, canvas, pageRect, page);
+        return;
+    }
+    const double dpr = canvas.device()->devicePixelRatioF();
+    const double scale = page.viewScale(pageRect) * dpr;
+    const QPointF origin = pageRect.topLeft() * dpr;
+    const QPointF corner(std::floor(origin.x()), std::floor(origin.y()));
+    const QPointF phase = origin - corner;
+    auto it = _pages.find(page.pageNumber);
+    if (it == _pages.end() || it->scale != scale || it->phase != phase) {
+        // What the markers cover, with room for line widths and waves.
+        QRectF bounds;
+        double reach = 3;
+        for (const MarkerPtr& marker : *markers) {
+            for (const QRectF& r : markerRectsInPageUnits(*marker, page))
+                bounds |= r;
+            reach = std::max(reach, marker->paint.strokeWidth / 2.0 + 3);
+        }
+        Cached cached{scale, phase, {}, {}};
+        if (!bounds.isEmpty()) {
+            const QRectF area = bounds.adjusted(-reach, -reach, reach, reach);
+            cached.placement =
+                QRectF(phase + area.topLeft() * scale, area.size() * scale).toAlignedRect();
+            cached.image = QImage(cached.placement.size(), QImage::Format_ARGB32_Premultiplied);
+            cached.image.fill(Qt::transparent);
+            QPainter p(&cached.image);
+            p.translate(-cached.placement.topLeft());
+            paintMarkers(*_model, p, QRectF(phase, page.size * scale), page);
+        }
+        if (it == _pages.end() && _pages.size() >= kCachedPages)
+            _pages.clear();
+        it = _pages.insert(page.pageNumber, cached);
+    }
+    if (it->image.isNull())
+        return;
+    canvas.save();
+    // In device pixels, so that the image lands on whole pixels as it was drawn.
+    canvas.scale(1 / dpr, 1 / dpr);
+    canvas.drawImage(corner + it->placement.topLeft(), it->image);
+    canvas.restore();
 }

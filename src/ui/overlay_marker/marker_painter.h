@@ -3,7 +3,11 @@
 #include "domain/models/marker.h"
 #include "pdf/pdf_match_painter.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QRectF>
 
 class MarkerViewModel;
@@ -27,5 +31,28 @@ void drawMarkerRect(QPainter& canvas, const Marker& marker, const QRectF& rect);
 void paintMarkers(const MarkerViewModel& model, QPainter& canvas, const QRectF& pageRect,
                   const PdfPageGeometry& page);
 
-// paintMarkers as a page paint callback of the PDF view; paints nothing once the model is gone.
-PdfPagePainter markerPainter(const MarkerViewModel& model);
+// The page paint callback of the reader: paintMarkers through a cache. A page's markers are
+// drawn once into an image at the zoom and pixel phase they are shown at, and later paints only
+// draw that image, so a page with hundreds of markers costs one image draw per paint. Any change
+// of the view model drops the cache. The model belongs to the tab; once it is gone the painter
+// paints nothing.
+class MarkerPainter : public QObject {
+    Q_OBJECT
+public:
+    explicit MarkerPainter(const MarkerViewModel* model, QObject* parent = nullptr);
+
+    void paint(QPainter& canvas, const QRectF& pageRect, const PdfPageGeometry& page);
+    // paint() as a callback for the PDF view; does nothing once this painter is gone.
+    PdfPagePainter pagePainter();
+
+private:
+    struct Cached {
+        double scale = 0;
+        QPointF phase;   // sub-pixel position of the page in device pixels
+        QRect placement; // device pixels, from the page's whole-pixel corner
+        QImage image;
+    };
+
+    QPointer<const MarkerViewModel> _model;
+    QHash<int, Cached> _pages;
+};

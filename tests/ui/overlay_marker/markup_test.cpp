@@ -415,6 +415,63 @@ TEST_F(MarkupPageTest, MultiLineHighlightIsDrawnPerLine) {
         tinted(image, QPointF(first.left() + 2, (first.bottom() + second.top()) / 2), scale));
 }
 
+namespace {
+
+// The largest difference of one colour channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+} // namespace
+
+// The reader's cached painter draws what paintMarkers draws (up to the rounding of blending
+// through an image), and follows every change of the
+// markers and of the zoom.
+TEST_F(MarkupPageTest, CachedPainterFollowsTheMarkersAndTheZoom) {
+    const auto doc = write(pdf_fixture::textPage({"One line of text", "Another line here"}));
+    const auto text = doc->pageText(1);
+    const PdfPageGeometry& page = doc->page(1);
+    MarkerPainter painter(vm.get());
+    auto both = [&](double scale, QPointF at) {
+        QImage direct(700, 900, QImage::Format_RGB32), cached(700, 900, QImage::Format_RGB32);
+        direct.fill(Qt::white);
+        cached.fill(Qt::white);
+        const QRectF pageRect(at, page.size * scale);
+        QPainter a(&direct);
+        paintMarkers(*vm, a, pageRect, page);
+        a.end();
+        QPainter b(&cached);
+        painter.paint(b, pageRect, page);
+        b.end();
+        return std::make_pair(direct, cached);
+    };
+    vm->setUnderlineStyle(UnderlineStyle::wavy);
+    vm->setSelectedRanges({PageTextRanges{1, text->text(), {{0, 20}}, text}});
+    vm->applyMark(MarkerType::underline);
+    vm->applyMark(MarkerType::highlight);
+    for (const auto& [scale, at] :
+         {std::pair{1.0, QPointF(10, 10)}, std::pair{1.0, QPointF(10, 10)},
+          std::pair{0.8, QPointF(20.5, 3.25)}}) {
+        const auto [direct, cached] = both(scale, at);
+        EXPECT_LE(largestDifference(direct, cached), 2) << scale;
+    }
+    const QRectF words = *text->rangeBounds({0, 3});
+    vm->removeMarker(1, vm->markers(1)->last());
+    const auto [direct, cached] = both(0.8, QPointF(20.5, 3.25));
+    EXPECT_LE(largestDifference(direct, cached), 2);
+    EXPECT_FALSE(tinted(cached, words.center() + QPointF(20.5, 3.25) / 0.8, 0.8));
+    vm->undo();
+    EXPECT_TRUE(tinted(both(0.8, QPointF(20.5, 3.25)).second,
+                       words.center() + QPointF(20.5, 3.25) / 0.8, 0.8));
+}
+
 // Rectangles read from a file: too few points, an odd last point, points off the page and
 // absurd values draw nothing in the wrong place and never hang.
 TEST_F(MarkupPageTest, StoredRectanglesAreCutToThePage) {
@@ -458,8 +515,9 @@ TEST_F(MarkupPageTest, StoredRectanglesAreCutToThePage) {
             const QRect outside = pageRect.adjusted(-2, -2, 2, 2).toAlignedRect();
             for (int y = 0; y < image.height(); y += 3)
                 for (int x = 0; x < image.width(); x += 3)
-                    if (!outside.contains(x, y))
+                    if (!outside.contains(x, y)) {
                         ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+                    }
             vm->undo();
         }
     }

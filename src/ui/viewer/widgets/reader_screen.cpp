@@ -81,8 +81,9 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     marker->loadArchive(screen->book());
     connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
     // Markers lie over the search matches, which the viewer paints first.
+    auto* markerPainter = new MarkerPainter(marker, this);
     connect(_viewer, &PdfView::documentOpened, this,
-            [this, marker] { _viewer->addPagePainter(markerPainter(*marker)); });
+            [this, markerPainter] { _viewer->addPagePainter(markerPainter->pagePainter()); });
     connect(marker, &MarkerViewModel::changed, _viewer->viewport(), qOverload<>(&QWidget::update));
     _viewer->addPageOverlay([this, marker](int page, QWidget* parent) {
         return new MarkerOverlayBuilder(marker, _viewer->document()->page(page), parent);
