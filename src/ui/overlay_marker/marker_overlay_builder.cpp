@@ -10,22 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-
-QString markerName(MarkerType type) {
-    switch (type) {
-    case MarkerType::highlight:
-        return QStringLiteral("高亮注释");
-    case MarkerType::underline:
-        return QStringLiteral("下划线注释");
-    case MarkerType::strikethrough:
-        break;
-    }
-    return QStringLiteral("删除线注释");
-}
-
-} // namespace
-
 // One rectangle of one marker.
 class MarkerOverlayBuilder::HitArea : public QWidget {
 public:
@@ -37,7 +21,7 @@ public:
         setFocusPolicy(Qt::TabFocus);
         // Hover moves must reach the page below (its cursor follows text and links).
         setMouseTracking(true);
-        setAccessibleName(markerName(this->marker->tool->type()));
+        setAccessibleName(markerLabel(this->marker->tool->type()) + QStringLiteral("注释"));
         if (this->marker->textRanges)
             setAccessibleDescription(this->marker->textRanges->selectedText());
     }

@@ -7,6 +7,18 @@
 
 #include <cmath>
 
+QString markerLabel(MarkerType type) {
+    switch (type) {
+    case MarkerType::highlight:
+        return QStringLiteral("高亮");
+    case MarkerType::underline:
+        return QStringLiteral("下划线");
+    case MarkerType::strikethrough:
+        break;
+    }
+    return QStringLiteral("删除线");
+}
+
 QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry& page) {
     QList<QRectF> rects;
     const QRectF area(QPointF(0, 0), page.size);

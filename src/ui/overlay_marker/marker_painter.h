@@ -20,6 +20,9 @@ class QPainter;
 // Everything is drawn in layout units (page points scaled by the zoom), so line widths, dashes,
 // dots and waves grow with the page.
 
+// The kind's name as the interface shows it: "高亮", "下划线" or "删除线".
+QString markerLabel(MarkerType type);
+
 // The marker's rectangles in page units, cut to the page; rectangles that miss the page are left
 // out. What is drawn and what takes a click.
 QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry& page);

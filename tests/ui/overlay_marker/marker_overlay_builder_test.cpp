@@ -4,6 +4,7 @@
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_fixture.h"
 #include "support/file_helpers.h"
+#include "ui/overlay_marker/loaded_marker_model.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,7 @@ class MarkerOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        file_helpers::freshDocumentsDir();
-        auto book = std::make_shared<Book>();
-        book->md5 = QStringLiteral("fedcba9876543210fedcba9876543210");
-        QSignalSpy loaded(&vm, &MarkerViewModel::changed);
-        vm.loadArchive(book);
-        ASSERT_TRUE(loaded.wait(10000));
+        vm = loadedMarkerModel(QStringLiteral("fedcba9876543210fedcba9876543210"));
         doc = PdfDocument::open(pdf_fixture::write(
             dir.filePath("page.pdf"), {pdf_fixture::textPage({"First marked words", "Plain"})}));
         text = doc->pageText(1);
@@ -42,15 +38,15 @@ protected:
 
     // Marks the characters [start, end) of the page's text.
     MarkerPtr mark(MarkerType kind, int start, int end) {
-        vm.setSelectedRanges({PageTextRanges{1, text->text(), {{start, end}}, text}});
-        vm.applyMark(kind);
-        return vm.markers(1)->last();
+        vm->setSelectedRanges({PageTextRanges{1, text->text(), {{start, end}}, text}});
+        vm->applyMark(kind);
+        return vm->markers(1)->last();
     }
 
     // The page at half size, in a window of its own, with the marker layer over it.
     void show() {
         page.setGeometry(40, 40, 306, 396);
-        layer = new MarkerOverlayBuilder(&vm, doc->page(1), &page);
+        layer = new MarkerOverlayBuilder(vm.get(), doc->page(1), &page);
         layer->setGeometry(page.rect());
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -61,7 +57,7 @@ protected:
     QPoint at(QPointF units) const { return (units * 0.5).toPoint(); }
 
     QTemporaryDir dir;
-    MarkerViewModel vm;
+    std::unique_ptr<MarkerViewModel> vm;
     std::shared_ptr<PdfDocument> doc;
     std::shared_ptr<const PdfPageText> text;
     PageStandIn page;
@@ -117,14 +113,14 @@ TEST_F(MarkerOverlayTest, DeleteMenuOpensAtThePointerAndRemovesTheMarker) {
 
     menu->actions().first()->trigger();
     delete menu;
-    EXPECT_FALSE(vm.markers(1));
+    EXPECT_FALSE(vm->markers(1));
     EXPECT_TRUE(layer->hitAreas().isEmpty());
     page.presses.clear();
     QTest::mouseClick(page.windowHandle(), Qt::RightButton, {}, click);
     EXPECT_EQ(page.presses, QList<Qt::MouseButton>{Qt::RightButton}); // nothing left to take it
 
-    vm.undo();
-    EXPECT_EQ(vm.markers(1)->first(), marker);
+    vm->undo();
+    EXPECT_EQ(vm->markers(1)->first(), marker);
     EXPECT_EQ(layer->hitAreas().size(), 1);
 }
 
@@ -136,21 +132,21 @@ TEST_F(MarkerOverlayTest, LaterMarkerTakesTheClick) {
     QTest::mouseClick(page.windowHandle(), Qt::RightButton, {}, at(text->charBoxes()[8].center()));
     ASSERT_TRUE(layer->markerMenu());
     layer->markerMenu()->actions().first()->trigger();
-    EXPECT_EQ(*vm.markers(1), QList<MarkerPtr>{earlier});
+    EXPECT_EQ(*vm->markers(1), QList<MarkerPtr>{earlier});
 }
 
 // A marker read from a file may carry another page number than the page it is filed under; it
 // is deleted from the page it is shown on.
 TEST_F(MarkerOverlayTest, DeletesFromThePageItIsShownOn) {
     const MarkerPtr marker = mark(MarkerType::highlight, 0, 5);
-    vm.archive()->markers.take(1, marker);
+    vm->archive()->markers.take(1, marker);
     marker->pageNumber = 5;
-    vm.archive()->markers.append(1, marker);
+    vm->archive()->markers.append(1, marker);
     show();
     QTest::mouseClick(page.windowHandle(), Qt::RightButton, {}, at(text->charBoxes()[2].center()));
     ASSERT_TRUE(layer->markerMenu());
     layer->markerMenu()->actions().first()->trigger();
-    EXPECT_FALSE(vm.markers(1));
+    EXPECT_FALSE(vm->markers(1));
 }
 
 // A marker on two lines has a target on each; from the keyboard the menu key opens the menu.

@@ -5,6 +5,7 @@
 #include "pdf/pdf_fixture.h"
 #include "support/file_helpers.h"
 #include "support/test_paths.h"
+#include "ui/overlay_marker/loaded_marker_model.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,7 @@ namespace {
 const QString kMd5 = QStringLiteral("0123456789abcdef0123456789abcdef");
 
 std::unique_ptr<MarkerViewModel> loadedModel() {
-    file_helpers::freshDocumentsDir();
-    auto book = std::make_shared<Book>();
-    book->md5 = kMd5;
-    book->path = QStringLiteral("/books/a.pdf");
-    auto vm = std::make_unique<MarkerViewModel>();
-    QSignalSpy changed(vm.get(), &MarkerViewModel::changed);
-    vm->loadArchive(book);
-    EXPECT_TRUE(changed.wait(10000));
-    return vm;
+    return loadedMarkerModel(kMd5);
 }
 
 std::shared_ptr<PdfDocument> openCorpus(const QString& name) {

@@ -1,6 +1,7 @@
 #include "ui/viewer/widgets/markup_button.h"
 
 #include "app/icons.h"
+#include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
 
 #include <QGridLayout>
@@ -63,23 +64,11 @@ QString widthCaption(double width) {
 
 } // namespace
 
-QString MarkupButton::label(MarkerType markerType) {
-    switch (markerType) {
-    case MarkerType::highlight:
-        return QStringLiteral("高亮");
-    case MarkerType::underline:
-        return QStringLiteral("下划线");
-    case MarkerType::strikethrough:
-        break;
-    }
-    return QStringLiteral("删除线");
-}
-
 MarkupButton::MarkupButton(MarkerType markerType, MarkerViewModel* markerViewModel, QWidget* parent)
     : QToolButton(parent)
     , _markerType(markerType)
     , _markerViewModel(markerViewModel) {
-    setAccessibleName(label(markerType));
+    setAccessibleName(markerLabel(markerType));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(kButtonSize, kButtonSize);
     connect(this, &QToolButton::clicked, this, &MarkupButton::_openMenu);
@@ -112,7 +101,7 @@ MarkupMenu::MarkupMenu(MarkerType markerType, MarkerViewModel* markerViewModel, 
     , _markerType(markerType)
     , _markerViewModel(markerViewModel) {
     setObjectName(QStringLiteral("markupMenu"));
-    setAccessibleName(MarkupButton::label(markerType));
+    setAccessibleName(markerLabel(markerType));
     setStyleSheet(QStringLiteral("#markupMenu{background:white;border:1px solid #E0E0E0;"
                                  "border-radius:8px;}"));
     setFixedWidth(kWidth + 24);

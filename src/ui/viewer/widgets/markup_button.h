@@ -46,7 +46,6 @@ public:
     MarkerType markerType() const { return _markerType; }
     // The menu while it is open.
     MarkupMenu* markupMenu() const { return _menu; }
-    static QString label(MarkerType markerType);
 
 protected:
     void paintEvent(QPaintEvent*) override;

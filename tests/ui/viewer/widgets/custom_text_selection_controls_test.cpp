@@ -3,6 +3,7 @@
 #include "pdf/pdf_fixture.h"
 #include "support/file_helpers.h"
 #include "translation/controllers/translator_controller.h"
+#include "ui/overlay_marker/loaded_marker_model.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/widgets/pdf_view.h"
@@ -30,19 +31,14 @@ class SelectionControlsTest : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        file_helpers::freshDocumentsDir();
-        auto book = std::make_shared<Book>();
-        book->md5 = QStringLiteral("abcdefabcdefabcdefabcdefabcdefab");
-        QSignalSpy loaded(&vm, &MarkerViewModel::changed);
-        vm.loadArchive(book);
-        ASSERT_TRUE(loaded.wait(10000));
+        vm = loadedMarkerModel(QStringLiteral("abcdefabcdefabcdefabcdefabcdefab"));
         // A translation started here must not leave the machine.
         TranslatorController::_instance().setEnabledServices({});
 
         view.resize(700, 500);
-        QObject::connect(&view, &PdfView::selectionChanged, &vm,
+        QObject::connect(&view, &PdfView::selectionChanged, vm.get(),
                          &MarkerViewModel::setSelectedRanges);
-        controls = new CustomTextSelectionControls(&view, &vm);
+        controls = new CustomTextSelectionControls(&view, vm.get());
         QSignalSpy opened(&view, &PdfView::documentOpened);
         view.openDocument(pdf_fixture::write(dir.filePath("page.pdf"),
                                              {pdf_fixture::textPage({"Select these words please",
@@ -73,7 +69,7 @@ public:
     }
 
     QTemporaryDir dir;
-    MarkerViewModel vm;
+    std::unique_ptr<MarkerViewModel> vm;
     PdfViewController controller;
     PdfView view{&controller};
     CustomTextSelectionControls* controls = nullptr;
@@ -133,13 +129,13 @@ TEST_F(SelectionControlsTest, ActsOnTheSelection) {
         dragSelect();
         ASSERT_TRUE(controls->isVisible());
         view.setFocus();
-        const qsizetype before = vm.history().undoStack.size();
+        const qsizetype before = vm->history().undoStack.size();
         c.act(*this);
         EXPECT_EQ(controls->isVisible(), c.toolbarStays);
         EXPECT_EQ(view.selection().isEmpty(), !c.selectionStays);
-        EXPECT_EQ(vm.history().undoStack.size(), before + (c.marks ? 1 : 0));
+        EXPECT_EQ(vm->history().undoStack.size(), before + (c.marks ? 1 : 0));
         if (c.marks) {
-            EXPECT_EQ(vm.markers(1)->last()->tool->type(), *c.marks);
+            EXPECT_EQ(vm->markers(1)->last()->tool->type(), *c.marks);
         }
         const bool copies = QString(c.name) == "copy" || QString(c.name) == "Ctrl+C";
         EXPECT_EQ(QApplication::clipboard()->text(),
@@ -156,5 +152,5 @@ TEST_F(SelectionControlsTest, TranslateHandsTheTextOnAndAsksForThePanel) {
     EXPECT_EQ(TranslatorController::_instance().inputController()->toPlainText(),
               QStringLiteral("these words"));
     EXPECT_FALSE(controls->isVisible());
-    EXPECT_TRUE(vm.archive()->markers.isEmpty());
+    EXPECT_TRUE(vm->archive()->markers.isEmpty());
 }

@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/markup_button.h"
 
-#include "support/file_helpers.h"
+#include "ui/overlay_marker/loaded_marker_model.h"
 #include "ui/overlay_marker/marker_view_model.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +23,7 @@ struct MenuCase {
 class MarkupButtonTest : public testing::TestWithParam<MenuCase> {
 protected:
     void SetUp() override {
-        file_helpers::freshDocumentsDir();
-        auto book = std::make_shared<Book>();
-        book->md5 = QStringLiteral("11112222333344445555666677778888");
-        QSignalSpy loaded(&vm, &MarkerViewModel::changed);
-        vm.loadArchive(book);
-        ASSERT_TRUE(loaded.wait(10000));
+        vm = loadedMarkerModel(QStringLiteral("11112222333344445555666677778888"));
     }
 
     template <typename T> T* named(QWidget* in, const QString& name) {
@@ -38,7 +33,7 @@ protected:
         return nullptr;
     }
 
-    MarkerViewModel vm;
+    std::unique_ptr<MarkerViewModel> vm;
 };
 
 } // namespace
@@ -48,7 +43,7 @@ protected:
 TEST_P(MarkupButtonTest, MenuSetsTheKindsSettings) {
     const MenuCase& c = GetParam();
     QWidget bar;
-    auto* button = new MarkupButton(c.kind, &vm, &bar);
+    auto* button = new MarkupButton(c.kind, vm.get(), &bar);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.name));
@@ -69,10 +64,10 @@ TEST_P(MarkupButtonTest, MenuSetsTheKindsSettings) {
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_Right);
         // Onto the 0.5 grid.
-        EXPECT_DOUBLE_EQ(vm.getMarkupWidth(c.kind), 1.5);
+        EXPECT_DOUBLE_EQ(vm->getMarkupWidth(c.kind), 1.5);
         EXPECT_EQ(caption->text(), QStringLiteral("线条粗细: 1.5"));
         QTest::keyClick(slider, Qt::Key_End);
-        EXPECT_DOUBLE_EQ(vm.getMarkupWidth(c.kind), 5.0);
+        EXPECT_DOUBLE_EQ(vm->getMarkupWidth(c.kind), 5.0);
     }
 
     for (const char* style : {"Solid", "Dashed", "Dotted", "Wavy"})
@@ -81,7 +76,7 @@ TEST_P(MarkupButtonTest, MenuSetsTheKindsSettings) {
         auto* wavy = named<QToolButton>(menu, QStringLiteral("Wavy"));
         EXPECT_EQ(wavy->toolTip(), QStringLiteral("Wavy"));
         QTest::mouseClick(wavy, Qt::LeftButton);
-        EXPECT_EQ(vm.underline().style, UnderlineStyle::wavy);
+        EXPECT_EQ(vm->underline().style, UnderlineStyle::wavy);
         EXPECT_TRUE(wavy->isChecked());
         EXPECT_FALSE(named<QToolButton>(menu, QStringLiteral("Solid"))->isChecked());
     }
@@ -90,9 +85,9 @@ TEST_P(MarkupButtonTest, MenuSetsTheKindsSettings) {
                               "蓝色", "紫色", "棕色", "灰色", "黑色"};
     for (const QString& colour : colours)
         EXPECT_TRUE(named<QToolButton>(menu, colour)) << colour.toStdString();
-    QSignalSpy changed(&vm, &MarkerViewModel::changed);
+    QSignalSpy changed(vm.get(), &MarkerViewModel::changed);
     QTest::mouseClick(named<QToolButton>(menu, QStringLiteral("紫色")), Qt::LeftButton);
-    EXPECT_EQ(vm.markupColor(c.kind), 0xFF9C27B0u);
+    EXPECT_EQ(vm->markupColor(c.kind), 0xFF9C27B0u);
     EXPECT_EQ(changed.size(), 1); // the button's face follows
     EXPECT_TRUE(menu->isVisible());
     // The face is drawn in the new colour.
