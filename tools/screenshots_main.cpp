@@ -7,16 +7,19 @@
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
 #include "ui/home/vm/dashboard_view_model.h"
+#include "ui/overlay_marker/marker_view_model.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
 #include "ui/pdftools/pdf_tools_screen.h"
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/lsb/search_bar.h"
+#include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/ai_chat_view.h"
 #include "ui/viewer/widgets/rsb/chat_composer.h"
@@ -43,6 +46,47 @@ void settle(int ms = 200) {
         QApplication::sendPostedEvents();
         QThread::msleep(5);
     }
+}
+
+// Marks lines of the page shown with every kind of marker, then selects a few words and shows
+// their toolbar.
+void markPage(ReaderScreen* reader, int page) {
+    PdfView* view = reader->pdfViewer();
+    MarkerViewModel* marker = reader->markerViewModel();
+    const auto text = view->contentLoader()->text(page);
+    if (!text)
+        return;
+    QList<PdfPageText::Line> lines;
+    for (const PdfPageText::Line& line : text->lines())
+        if (line.end - line.start > 20)
+            lines << line;
+    if (lines.size() < 10)
+        return;
+    auto mark = [&](int first, int last, MarkerType kind) {
+        marker->setSelectedRanges(
+            {PageTextRanges{page, text->text(), {{lines[first].start, lines[last].end}}, text}});
+        marker->applyMark(kind);
+    };
+    mark(1, 2, MarkerType::highlight);
+    const UnderlineStyle styles[] = {UnderlineStyle::solid, UnderlineStyle::dashed,
+                                     UnderlineStyle::dotted, UnderlineStyle::wavy};
+    for (int i = 0; i < 4; ++i) {
+        marker->setUnderlineStyle(styles[i]);
+        marker->setMarkupWidth(MarkerType::underline, 1.0);
+        mark(4 + i, 4 + i, MarkerType::underline);
+    }
+    mark(8, 8, MarkerType::strikethrough);
+    marker->setMarkupColor(MarkerType::highlight, 0xFF4CAF50);
+    mark(9, 9, MarkerType::highlight);
+    // A few words of a later line selected, with the selection toolbar above them.
+    const PdfPageText::Line& words = lines.value(12, lines.last());
+    const QRectF box = text->charBoxes()[words.start];
+    const QRectF last = text->charBoxes()[words.start + 12];
+    view->selectBetween({page, box.center() - QPointF(box.width() / 2, 0)}, {page, last.center()});
+    const QRectF rect = view->pageRectInView(page);
+    const QRectF bounds = view->document()->page(page).unitsToView(box.united(last), rect);
+    if (auto* controls = view->findChild<CustomTextSelectionControls*>())
+        controls->buildToolbar(bounds.toAlignedRect());
 }
 
 bool save(QWidget& window, const QDir& dir, const QString& name) {
@@ -170,6 +214,9 @@ int main(int argc, char** argv) {
                              manual->path);
         settle(1500);
         ok = save(window, dir, QStringLiteral("reader")) && ok;
+        markPage(reader, 12);
+        ok = save(window, dir, QStringLiteral("reader-markup")) && ok;
+        reader->pdfViewer()->clearSelection();
         reader->readerViewModel()->setDoublePageMode(true);
         reader->sideViewModel()->toggleOutline(0);
         settle(300);

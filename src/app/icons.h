@@ -68,6 +68,10 @@ inline constexpr char16_t helpOutline = 0xe8fd;
 inline constexpr char16_t refresh = 0xe5d5;
 inline constexpr char16_t arrowUpward = 0xe5d8;
 inline constexpr char16_t arrowDownward = 0xe5db;
+// Text markup.
+inline constexpr char16_t borderColor = 0xe22b;
+inline constexpr char16_t formatUnderlined = 0xe249;
+inline constexpr char16_t strikethroughS = 0xe257;
 
 // Registers the bundled font with the application; safe to call more than once.
 void load();

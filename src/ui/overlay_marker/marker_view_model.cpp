@@ -1,9 +1,37 @@
 #include "ui/overlay_marker/marker_view_model.h"
 
+#include "pdf/pdf_page_text.h"
 #include "utils/logger.h"
 
 #include <QDebug>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Highlights are see-through whatever the alpha of the chosen colour.
+constexpr double kHighlightOpacity = 0.7;
+
+int alphaFromOpacity(double opacity) {
+    return int(std::lround(std::clamp(opacity, 0.0, 1.0) * 255.0));
+}
+
+// One (left, top), (right, bottom) pair in page space per line that the ranges touch.
+QList<QPointF> lineRectPoints(const PageTextRanges& selected) {
+    QList<QPointF> points;
+    if (!selected.text)
+        return points;
+    for (const TextRange& range : selected.ranges)
+        for (const QRectF& line : selected.text->rangeRects(range)) {
+            const PageSpaceRect r = selected.text->geometry().toPageSpace(line);
+            points << QPointF(r.left, r.top) << QPointF(r.right, r.bottom);
+        }
+    return points;
+}
+
+} // namespace
 
 MarkerViewModel::MarkerViewModel(ArchiveRepository archiveRepository, QObject* parent)
     : QObject(parent)
@@ -58,6 +86,98 @@ void MarkerViewModel::removeStroke(int pageNumber, StrokePtr stroke) {
     archive->strokes.take(pageNumber, stroke);
     history().record({DrawActionType::removeStroke, pageNumber, stroke, nullptr});
     _archiveChanged();
+}
+
+void MarkerViewModel::applyMark(MarkerType kind) {
+    if (_selectedRanges.isEmpty() || !archive())
+        return;
+    const Annotation& settings = _settings(kind);
+    for (const PageTextRanges& selected : std::as_const(_selectedRanges)) {
+        QList<QPointF> points = lineRectPoints(selected);
+        if (points.isEmpty())
+            continue; // nothing to see, nothing to click: such a marker could never be removed
+        auto marker = std::make_shared<Marker>();
+        marker->timestamp = DateTime::now();
+        marker->pageNumber = selected.pageNumber;
+        marker->points = std::move(points);
+        marker->textRanges = selected;
+        switch (kind) {
+        case MarkerType::highlight:
+            marker->paint = {(settings.color & 0x00FFFFFFu) |
+                                 (QRgb(alphaFromOpacity(kHighlightOpacity)) << 24),
+                             PaintingStyle::fill, 0.0f};
+            marker->tool = std::make_shared<HighlightMarkerTool>();
+            break;
+        case MarkerType::underline:
+            marker->paint = {settings.color, PaintingStyle::stroke, float(settings.width)};
+            marker->tool = std::make_shared<UnderlineMarkerTool>(_underline.style);
+            break;
+        case MarkerType::strikethrough:
+            marker->paint = {settings.color, PaintingStyle::fill, float(settings.width)};
+            marker->tool = std::make_shared<StrikethroughMarkerTool>();
+            break;
+        }
+        addMarker(marker);
+    }
+    emit changed();
+}
+
+void MarkerViewModel::addMarker(const MarkerPtr& marker) {
+    if (!archive() || !marker)
+        return;
+    archive()->markers.append(marker->pageNumber, marker);
+    history().record({DrawActionType::addMarker, marker->pageNumber, nullptr, marker});
+    _archiveChanged();
+}
+
+void MarkerViewModel::removeMarker(int pageNumber, MarkerPtr marker) {
+    if (!archive())
+        return;
+    const QList<MarkerPtr>* markers = archive()->markers.list(pageNumber);
+    if (!markers || !markers->contains(marker))
+        return;
+    archive()->markers.take(pageNumber, marker);
+    history().record({DrawActionType::removeMarker, pageNumber, nullptr, marker});
+    _archiveChanged();
+}
+
+const QList<MarkerPtr>* MarkerViewModel::markers(int pageNumber) const {
+    return archive() ? archive()->markers.list(pageNumber) : nullptr;
+}
+
+const Annotation& MarkerViewModel::_settings(MarkerType kind) const {
+    switch (kind) {
+    case MarkerType::highlight:
+        return _highlighter;
+    case MarkerType::underline:
+        return _underline;
+    case MarkerType::strikethrough:
+        break;
+    }
+    return _strikethrough;
+}
+
+void MarkerViewModel::setUnderlineStyle(UnderlineStyle style) {
+    _underline.style = style;
+    emit changed();
+}
+
+double MarkerViewModel::getMarkupWidth(MarkerType kind) const {
+    return kind == MarkerType::highlight ? 0.0 : _settings(kind).width;
+}
+
+QRgb MarkerViewModel::markupColor(MarkerType kind) const {
+    return _settings(kind).color;
+}
+
+void MarkerViewModel::setMarkupColor(MarkerType kind, QRgb color) {
+    _settings(kind).color = color;
+    emit changed();
+}
+
+void MarkerViewModel::setMarkupWidth(MarkerType kind, double width) {
+    if (kind != MarkerType::highlight)
+        _settings(kind).width = width;
 }
 
 void MarkerViewModel::undo() {

@@ -40,6 +40,26 @@ public:
     // Replaced by the PDF view at each change of the text selection.
     void setSelectedRanges(QList<PageTextRanges> ranges) { _selectedRanges = std::move(ranges); }
 
+    // Turns the selection into one marker of the kind per page, each with its history entry. A
+    // marker gets its rectangles here, one per line of the selection, in page space: its
+    // `points` are one (left, top), (right, bottom) pair per line, so that it is drawn and saved
+    // even on a page that is never shown. A page whose selection covers no character box gets
+    // no marker. The selection stays.
+    void applyMark(MarkerType kind);
+    void addMarker(const MarkerPtr& marker);
+    // Takes the marker by value: callers often pass an element of the very list it leaves.
+    void removeMarker(int pageNumber, MarkerPtr marker);
+    // The page's markers in drawing order; null when it has none (or the archive is not loaded).
+    const QList<MarkerPtr>* markers(int pageNumber) const;
+
+    // Settings for new markers; existing markers keep what they were made with.
+    void setUnderlineStyle(UnderlineStyle style);
+    double getMarkupWidth(MarkerType kind) const;
+    QRgb markupColor(MarkerType kind) const;
+    void setMarkupColor(MarkerType kind, QRgb color);
+    // Does not notify: the menu that calls it redraws itself. Highlights have no width.
+    void setMarkupWidth(MarkerType kind, double width);
+
     // Reads the book's archive off the UI thread (or joins the tabs that already show it); sets
     // archive() and emits changed(), or emits loadFailed() when the file system failed. Only the
     // first call has an effect.
@@ -68,6 +88,10 @@ signals:
     void messageForUser(const QString& message);
 
 private:
+    const Annotation& _settings(MarkerType kind) const;
+    Annotation& _settings(MarkerType kind) {
+        return const_cast<Annotation&>(std::as_const(*this)._settings(kind));
+    }
     // Ends every change to the archive: saves later and notifies every tab of the document.
     void _archiveChanged() { _document->edited(); }
 

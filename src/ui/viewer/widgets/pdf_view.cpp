@@ -806,7 +806,7 @@ void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
     const TextRange word = text->wordRangeAt(hit->second);
     if (word.end <= word.start)
         return;
-    _setSelection({PageTextRanges{hit->first, text->text(), {word}}});
+    _setSelection({PageTextRanges{hit->first, text->text(), {word}, text}});
     if (const auto r = text->rangeBounds(word))
         Q_EMIT selectionFinished(_document->page(hit->first)
                                      .unitsToView(*r, pageRectInView(hit->first))

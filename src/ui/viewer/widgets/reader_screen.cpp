@@ -1,13 +1,17 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
 #include "ui/common/short_message.h"
+#include "ui/overlay_marker/marker_overlay_builder.h"
+#include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
+#include "ui/viewer/widgets/markup_button.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
 #include "ui/viewer/widgets/split/split_pdf_viewer.h"
@@ -73,7 +77,12 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new TopBar(reader, this));
+    auto* bar = new TopBar(reader, this);
+    for (MarkerType kind :
+         {MarkerType::highlight, MarkerType::underline, MarkerType::strikethrough})
+        bar->toolArea()->layout()->addWidget(
+            new MarkupButton(kind, screen->markerViewModel(), bar->toolArea()));
+    column->addWidget(bar);
     column->addLayout(row, 1);
     connect(screen->readerViewModel()->controller(), &PdfViewController::ready, this,
             &ReaderScreeninner::_loadOutline);
@@ -82,6 +91,17 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     MarkerViewModel* marker = screen->markerViewModel();
     marker->loadArchive(screen->book());
     connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
+    // Markers lie over the search matches, which the viewer paints first.
+    auto* markerPainter = new MarkerPainter(marker, this);
+    connect(_viewer, &PdfView::documentOpened, this,
+            [this, markerPainter] { _viewer->addPagePainter(markerPainter->pagePainter()); });
+    connect(marker, &MarkerViewModel::changed, _viewer->viewport(), qOverload<>(&QWidget::update));
+    _viewer->addPageOverlay([this, marker](int page, QWidget* parent) {
+        return new MarkerOverlayBuilder(marker, _viewer->document()->page(page), parent);
+    });
+    auto* selectionControls = new CustomTextSelectionControls(_viewer, marker);
+    connect(selectionControls, &CustomTextSelectionControls::translationRequested, side,
+            [side] { side->showRightPanel(SideViewModel::kTranslationPanel); });
     connect(marker, &MarkerViewModel::messageForUser, this,
             [this](const QString& message) { ShortMessage::showMessage(this, message); });
 }
