@@ -87,10 +87,12 @@ PdfError::Kind kindOf(const std::function<void()>& call) {
 } // namespace
 
 TEST_F(PdfLimitsTest, WorkPastItsTimeOrMemoryIsStoppedAndSaysSo) {
+    // Drawing straight into a bitmap and reading text keep nothing of the squares, so only
+    // time stops them; a display list keeps every square, so memory stops it first.
     const struct {
         const char* name;
         PdfJobLimits limits;
-        bool text; // text extraction keeps no drawing, so only time stops it
+        bool direct;
     } cases[] = {
         {"time", {500ms, qint64(2) << 30}, true},
         {"memory", {10min, qint64(48) << 20}, false},
@@ -98,12 +100,12 @@ TEST_F(PdfLimitsTest, WorkPastItsTimeOrMemoryIsStoppedAndSaysSo) {
     for (const auto& c : cases) {
         setPdfJobLimits(c.limits);
         const auto doc = PdfDocument::open(_slow);
-        auto render = std::async(std::launch::async, [&] {
-            return kindOf([&] { doc->renderPage(1, 1.0); });
-        });
-        ASSERT_TRUE(endsWithin(render, 60s)) << c.name;
-        EXPECT_EQ(render.get(), PdfError::Kind::overLimit) << c.name;
-        if (c.text) {
+        if (c.direct) {
+            auto render = std::async(std::launch::async, [&] {
+                return kindOf([&] { doc->renderPage(1, 1.0); });
+            });
+            ASSERT_TRUE(endsWithin(render, 60s)) << c.name;
+            EXPECT_EQ(render.get(), PdfError::Kind::overLimit) << c.name;
             auto text = std::async(std::launch::async,
                                    [&] { return kindOf([&] { doc->pageText(1); }); });
             ASSERT_TRUE(endsWithin(text, 60s)) << c.name;
@@ -144,7 +146,9 @@ TEST_F(PdfLimitsTest, OwnersGoAwayWithoutWaitingForAPageInProgress) {
     } owners[] = {
         {"render service",
          [&] {
-             auto service = std::make_shared<PdfRenderService>(doc);
+             // Drawing straight into the bitmap: the page holds no memory while it runs.
+             auto service = std::make_shared<PdfRenderService>(
+                 doc, PdfRenderService::Options{1, 64 << 20, PdfRenderStrategy::direct});
              service->request({1, 1.0, 1.0, {}, PdfRenderPriority::visible, 0});
              return std::static_pointer_cast<QObject>(service);
          }},

@@ -1,6 +1,7 @@
 #include "data/repositories/archive_repository.h"
 #include "pdf/pdf_text_searcher.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
@@ -9,6 +10,7 @@
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/scroll_thumb.h"
 
+#include "pdf/pdf_fixture.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +305,48 @@ TEST_F(ReaderScreenTest, ASearchShowsItsFirstMatchAndMarksItOnThePage) {
     const QImage plain = viewer()->viewport()->grab().toImage();
     const QPoint at = (middle * marked.devicePixelRatio()).toPoint();
     EXPECT_NE(marked.pixel(at), plain.pixel(at));
+}
+
+// A link to another PDF beside the document ("file:target.pdf#page=2") opens it in a tab of its
+// own at that page; a link to a file that is not there says so.
+TEST_F(ReaderScreenTest, RelativeFileLinksOpenThePdfBesideTheDocument) {
+    QTemporaryDir dir;
+    pdf_fixture::Page first = pdf_fixture::textPage({"links"});
+    first.links = {{QRectF(QPointF(72, 690), QPointF(300, 710)), "file:target.pdf#page=2", 0, 0},
+                   {QRectF(QPointF(72, 590), QPointF(300, 610)), "file:missing.pdf", 0, 0}};
+    const QString source = pdf_fixture::write(dir.filePath("source.pdf"), {first});
+    pdf_fixture::write(dir.filePath("target.pdf"),
+                       {pdf_fixture::textPage({"one"}), pdf_fixture::textPage({"two"})});
+    auto book = bookFor(QString(), 1);
+    book->path = source;
+    open(book);
+    ASSERT_TRUE(viewer()->document());
+    ASSERT_TRUE(waitUntil([&] { return viewer()->contentLoader()->links(1).size() == 2; }));
+    auto click = [&](int index) {
+        const PdfLink link = viewer()->contentLoader()->links(1)[index];
+        const QRectF rect =
+            viewer()->document()->page(1).unitsToView(link.rect, viewer()->pageRectInView(1));
+        QTest::mouseClick(viewer()->viewport(), Qt::LeftButton, {}, rect.center().toPoint());
+    };
+    TabController* tabs = NewTabbedViewController::_instance()->controller();
+    const int before = int(tabs->tabs().size());
+    click(0);
+    ASSERT_TRUE(waitUntil([&] { return tabs->tabs().size() == before + 1; }));
+    auto* opened = qobject_cast<ReaderScreen*>(tabs->tabs().last().content);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->book()->path, dir.filePath("target.pdf"));
+    EXPECT_EQ(opened->book()->lastReadPage, 2);
+    EXPECT_EQ(opened->book()->md5.size(), 32);
+
+    click(1);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QLabel* label : _screen->window()->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(QStringLiteral("找不到文件")))
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(tabs->tabs().size(), before + 1);
+    NewTabbedViewController::resetInstance();
 }
 
 TEST_F(ReaderScreenTest, AnEncryptedFileAsksForItsPasswordUntilItIsRight) {
