@@ -31,8 +31,7 @@ void CoverLoader::load(const QString& path, QObject* context, Done done) {
             QTextStream(stdout) << "Error loading thumbnail: " << result.error << Qt::endl;
         if (receiver)
             QMetaObject::invokeMethod(
-                receiver, [done, result] { done(result.image, result.error); },
-                Qt::QueuedConnection);
+                receiver, [done, result] { done(result); }, Qt::QueuedConnection);
     });
 }
 

@@ -10,8 +10,7 @@ namespace {
 
 // Runs engine work as a job of the document (see engine_jobs.h); MuPDF's own allocations fail
 // into PdfError, C++ ones are turned into one here.
-template <class Work>
-decltype(auto) asJob(DocumentCore* core, Work&& work) {
+template <class Work> decltype(auto) asJob(DocumentCore* core, Work&& work) {
     try {
         pdf_detail::EngineJob job(core ? &core->jobs : nullptr);
         return work(job);
@@ -44,8 +43,7 @@ std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
                 if (!pdf_detail::looksLikePdf(path))
                     throw PdfError(PdfError::Kind::notPdf,
                                    QStringLiteral("不是 PDF 文件：%1").arg(path.section('/', -1)));
-                throw PdfError(PdfError::Kind::damaged,
-                               QStringLiteral("PDF 文件没有可显示的页面"));
+                throw PdfError(PdfError::Kind::damaged, QStringLiteral("PDF 文件没有可显示的页面"));
             }
             auto core = std::make_unique<DocumentCore>(path, count, secret);
             core->title = pdf_detail::metadata(*slot, FZ_META_INFO_TITLE);
@@ -114,8 +112,7 @@ QList<PdfLink> PdfDocument::links(int pageNumber) const {
     return asJob(_core.get(), [&](pdf_detail::EngineJob&) {
         _core->setup(pageNumber);
         DocumentCore::Lease slot = _core->lease();
-        return pdf_detail::loadLinks(*slot, pageCount(), setupsWith(*_core, *slot),
-                                     pageNumber - 1);
+        return pdf_detail::loadLinks(*slot, pageCount(), setupsWith(*_core, *slot), pageNumber - 1);
     });
 }
 

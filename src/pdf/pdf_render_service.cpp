@@ -196,9 +196,7 @@ struct PdfRenderService::Private {
         return image;
     }
 
-    static void work(std::shared_ptr<Private> self) {
-        self->_work();
-    }
+    static void work(std::shared_ptr<Private> self) { self->_work(); }
 
     void _work() {
         fz_context* ctx = nullptr;

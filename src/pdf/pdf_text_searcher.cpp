@@ -28,8 +28,7 @@ struct PdfTextSearcher::Worker {
     std::atomic<bool> stop{false};
 
     // Runs `deliver` on the searcher's thread unless the search was stopped.
-    template <class F>
-    bool post(F deliver) {
+    template <class F> bool post(F deliver) {
         std::lock_guard lock(mutex);
         if (!owner)
             return false;

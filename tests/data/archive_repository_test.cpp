@@ -128,7 +128,9 @@ TEST_F(ArchiveStore, FileSystemFailureIsNotMistakenForAMissingArchive) {
     } cases[] = {
         {"folder", [](const QString& path) { return QDir().mkpath(path); }},
         {"named pipe",
-         [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+         [](const QString& path) {
+             return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+         }},
         {"link to /dev/zero",
          [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
     };

@@ -145,8 +145,8 @@ TEST_F(PdfDocumentTest, PasswordProtectedFileOpensOnlyWithItsPassword) {
             // Readers on other threads open copies of their own: they need the password too.
             const QImage expected = PdfDocument::open(plain)->renderPage(2, 1.0);
             auto other = std::async(std::launch::async, [&] {
-                auto first = std::async(std::launch::async,
-                                              [&] { return doc->renderPage(2, 1.0); });
+                auto first =
+                    std::async(std::launch::async, [&] { return doc->renderPage(2, 1.0); });
                 const QImage second = doc->renderPage(2, 1.0);
                 return std::make_pair(first.get(), second);
             });

@@ -32,11 +32,11 @@ QByteArray nestedFormsPdf(int depth) {
         const bool leaf = level == depth - 1;
         const QByteArray content = leaf ? "0 0 1 1 re f" : "/F Do /F Do";
         const QByteArray resources =
-            leaf ? QByteArray() : "/Resources << /XObject << /F " +
-                                      QByteArray::number(6 + level) + " 0 R >> >> ";
+            leaf ? QByteArray()
+                 : "/Resources << /XObject << /F " + QByteArray::number(6 + level) + " 0 R >> >> ";
         objects << "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] " + resources +
-                       "/Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
-                       content + "\nendstream";
+                       "/Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+                       "\nendstream";
     }
     QByteArray out = "%PDF-1.4\n";
     QList<qsizetype> offsets;
@@ -65,8 +65,7 @@ protected:
     void TearDown() override { setPdfJobLimits(_saved); }
 
     // Waits for a call on another thread; false when it is still running after `limit`.
-    template <class T>
-    static bool endsWithin(std::future<T>& result, std::chrono::seconds limit) {
+    template <class T> static bool endsWithin(std::future<T>& result, std::chrono::seconds limit) {
         return result.wait_for(limit) == std::future_status::ready;
     }
 
@@ -101,13 +100,12 @@ TEST_F(PdfLimitsTest, WorkPastItsTimeOrMemoryIsStoppedAndSaysSo) {
         setPdfJobLimits(c.limits);
         const auto doc = PdfDocument::open(_slow);
         if (c.direct) {
-            auto render = std::async(std::launch::async, [&] {
-                return kindOf([&] { doc->renderPage(1, 1.0); });
-            });
+            auto render = std::async(std::launch::async,
+                                     [&] { return kindOf([&] { doc->renderPage(1, 1.0); }); });
             ASSERT_TRUE(endsWithin(render, 60s)) << c.name;
             EXPECT_EQ(render.get(), PdfError::Kind::overLimit) << c.name;
-            auto text = std::async(std::launch::async,
-                                   [&] { return kindOf([&] { doc->pageText(1); }); });
+            auto text =
+                std::async(std::launch::async, [&] { return kindOf([&] { doc->pageText(1); }); });
             ASSERT_TRUE(endsWithin(text, 60s)) << c.name;
             EXPECT_EQ(text.get(), PdfError::Kind::overLimit) << c.name;
         }

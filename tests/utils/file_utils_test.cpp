@@ -49,8 +49,8 @@ TEST(FileUtilsTest, OnlyRegularFilesAreReadAndNothingBlocks) {
         bool readable;
     } cases[] = {
         {regular.fileName(), true},
-        {dir.filePath("link.pdf"), true}, // a link to a regular file is that file
-        {pipe, false},                    // opening it would wait for a writer
+        {dir.filePath("link.pdf"), true},  // a link to a regular file is that file
+        {pipe, false},                     // opening it would wait for a writer
         {dir.filePath("zero.pdf"), false}, // reading it would never end
         {dir.path(), false},
         {dir.filePath("gone"), false},
@@ -63,8 +63,9 @@ TEST(FileUtilsTest, OnlyRegularFilesAreReadAndNothingBlocks) {
         EXPECT_EQ(error.isEmpty(), c.readable) << c.path.toStdString();
         const auto md5 = FileUtils::md5OfFile(c.path);
         EXPECT_EQ(md5.has_value(), c.readable) << c.path.toStdString();
-        if (md5)
+        if (md5) {
             EXPECT_EQ(*md5, "900150983cd24fb0d6963f7d28e17f72");
+        }
     }
     // A digest stops when asked to.
     const std::atomic<bool> stop{true};

@@ -144,9 +144,8 @@ void* countedRealloc(void* user, void* p, std::size_t size) {
     const std::size_t old = sizeOf(p);
     if (size > SIZE_MAX - kHeader || (size > old && !admit(size - old)))
         return nullptr;
-    auto* block =
-        static_cast<unsigned char*>(std::realloc(static_cast<unsigned char*>(p) - kHeader,
-                                                 size + kHeader));
+    auto* block = static_cast<unsigned char*>(
+        std::realloc(static_cast<unsigned char*>(p) - kHeader, size + kHeader));
     if (!block)
         return nullptr;
     std::memcpy(block, &size, sizeof size);

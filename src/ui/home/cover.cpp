@@ -72,7 +72,8 @@ void Cover::paint(QPainter& p, const QRectF& area) {
         // An encrypted file is no error: it shows a lock until it is opened with its password.
         p.setFont(Icons::font(48));
         p.setPen(kIconGrey);
-        p.drawText(area, Qt::AlignCenter, QString(QChar(_locked ? Icons::lock : Icons::description)));
+        p.drawText(area, Qt::AlignCenter,
+                   QString(QChar(_locked ? Icons::lock : Icons::description)));
     }
     p.restore();
 }

@@ -79,12 +79,8 @@ TEST(PageLayoutTest, ZoomLadderAboveTheTopStaysOrdered) {
         double fitPage, fitWidth;
         QList<double> stops;
     } cases[] = {
-        {10.0, 12.0, {8.0}},
-        {3.0, 12.0, {3.0, 8.0}},
-        {12.0, 3.0, {3.0, 8.0}},
-        {8.0, 8.0, {8.0}},
-        {4.0, 8.0, {4.0, 8.0}},
-        {1.0, 1.0, {1.0, 2.0, 4.0, 8.0}},
+        {10.0, 12.0, {8.0}}, {3.0, 12.0, {3.0, 8.0}}, {12.0, 3.0, {3.0, 8.0}},
+        {8.0, 8.0, {8.0}},   {4.0, 8.0, {4.0, 8.0}},  {1.0, 1.0, {1.0, 2.0, 4.0, 8.0}},
     };
     for (const auto& c : cases) {
         const QList<double> stops = zoomStops(c.fitPage, c.fitWidth);

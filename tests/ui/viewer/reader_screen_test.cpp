@@ -108,7 +108,6 @@ TEST_F(ReaderScreenTest, PageButtonsStopAtBothEndsAndAlignTheLastPageAtTheBottom
     settle();
     EXPECT_EQ(book->lastReadPage, 516);
     EXPECT_NEAR(viewer()->pageRectInView(516).bottom(), viewer()->viewport()->height(), 1.0);
-
 }
 
 // Two pages per row move by rows: from either page of a row to the left page of the next, and
@@ -122,9 +121,8 @@ TEST_F(ReaderScreenTest, DoublePageModeMovesByRows) {
         bool next;
         int shown;
     } cases[] = {
-        {3, true, 5},    {4, true, 5},      {5, false, 3},   {6, false, 3},
-        {1, false, 1},   {2, false, 2},     {1, true, 3},    {515, true, 515},
-        {513, true, 515}, {515, false, 513},
+        {3, true, 5},  {4, true, 5}, {5, false, 3},    {6, false, 3},    {1, false, 1},
+        {2, false, 2}, {1, true, 3}, {515, true, 515}, {513, true, 515}, {515, false, 513},
     };
     for (const auto& c : cases) {
         reader()->controller()->goToPage(c.from);
@@ -355,11 +353,10 @@ TEST_F(ReaderScreenTest, AnEncryptedFileAsksForItsPasswordUntilItIsRight) {
         GTEST_SKIP() << "qpdf is not installed";
     QTemporaryDir dir;
     const QString locked = dir.filePath(QStringLiteral("locked.pdf"));
-    ASSERT_EQ(QProcess::execute(qpdf, {QStringLiteral("--encrypt"), QStringLiteral("secret"),
-                                       QStringLiteral("owner"), QStringLiteral("256"),
-                                       QStringLiteral("--"),
-                                       test_paths::corpus(QStringLiteral("real/ctex.pdf")),
-                                       locked}),
+    ASSERT_EQ(QProcess::execute(
+                  qpdf, {QStringLiteral("--encrypt"), QStringLiteral("secret"),
+                         QStringLiteral("owner"), QStringLiteral("256"), QStringLiteral("--"),
+                         test_paths::corpus(QStringLiteral("real/ctex.pdf")), locked}),
               0);
     const struct {
         QStringList answers; // empty: "取消"
@@ -429,8 +426,8 @@ TEST_F(ReaderScreenTest, AFileCutWhileOpenSaysSoInsteadOfShowingBlankPages) {
         if (label->isVisible() && label->text().contains(viewer()->errorText()))
             shown = label;
     ASSERT_NE(shown, nullptr);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
-        const_cast<QLabel*>(shown));
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(const_cast<QLabel*>(shown));
     ASSERT_NE(accessible, nullptr);
     EXPECT_TRUE(accessible->text(QAccessible::Name).contains(viewer()->errorText()));
     EXPECT_FALSE(viewer()->failedPages().isEmpty());

@@ -8,8 +8,8 @@
 // their own folder ("file:hyperref-doc.pdf#page=1"; MuPDF writes that one "file://hyperref-doc.pdf
 // #page=1").
 struct FileLinkTarget {
-    QString path;  // absolute, cleaned
-    int page = 0;  // 1-based page asked for with "#page=N"; 0 when none is
+    QString path; // absolute, cleaned
+    int page = 0; // 1-based page asked for with "#page=N"; 0 when none is
     bool isPdf() const { return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive); }
 };
 

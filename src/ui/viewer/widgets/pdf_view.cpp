@@ -152,7 +152,8 @@ void PdfView::_documentLoaded() {
     _relayout();
     // Page 1 is 100 pixels narrower than the view.
     const double first = _document->pageSize(1).width();
-    const double initialZoom = std::clamp((viewport()->width() - 100.0) / first, minZoom(), kMaxZoom);
+    const double initialZoom =
+        std::clamp((viewport()->width() - 100.0) / first, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     _controller->reportDocument(_document);
     _goToPage(_initialPage, false);
