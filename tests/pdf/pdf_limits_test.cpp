@@ -1,3 +1,5 @@
+#include "pdf/pdf_fixture.h"
+
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_job_limits.h"
 #include "pdf/pdf_render_service.h"
@@ -38,19 +40,7 @@ QByteArray nestedFormsPdf(int depth) {
                        "/Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
                        "\nendstream";
     }
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << out.size();
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return pdf_fixture::fromObjects(objects);
 }
 
 class PdfLimitsTest : public testing::Test {

@@ -173,16 +173,20 @@ EngineJob::EngineJob(const AbortGroup* group, fz_cookie* cookie) {
     if (cookie)
         state->cookie = cookie;
     state->group = group;
+    bool first;
     {
         std::lock_guard lock(r.mutex);
         if (r.allAborted || (group && group->aborted))
             throwStopped(false);
         state->deadline = Clock::now() + r.limits.time;
         state->budget = r.limits.bytes;
+        first = r.jobs.empty();
         r.jobs.push_back(state.get());
         startWatching(r);
     }
-    r.wake.notify_one();
+    // The watchdog sleeps without a timeout only while there are no jobs.
+    if (first)
+        r.wake.notify_one();
     _state = state.release();
     _cookie = _state->cookie;
     t_job = _state;
