@@ -63,7 +63,17 @@ void ReaderViewModel::_goToPageBy(int step) {
         return;
     if (const auto page = _controller->currentPageNumber())
         currentBook->lastReadPage = *page;
-    _controller->goToPage(currentBook->lastReadPage + step);
+    if (!_isDoublePageMode) {
+        _controller->goToPage(currentBook->lastReadPage + step);
+        Q_EMIT changed();
+        return;
+    }
+    // Two pages per row move by rows: a row that fits in the view does not scroll when its right
+    // page is asked for, so the current page would fall back to the left one and never advance.
+    const int rows = (_controller->document()->pageCount() + 1) / 2;
+    const int row = (std::max(currentBook->lastReadPage, 1) - 1) / 2 + step;
+    if (row >= 0 && row < rows)
+        _controller->goToPage(2 * row + 1);
     Q_EMIT changed();
 }
 

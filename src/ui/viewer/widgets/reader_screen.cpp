@@ -157,6 +157,12 @@ void ReaderScreeninner::_loadOutline() {
         _screen->outlineViewModel()->setOutline(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(
-        QtConcurrent::run([document = _viewer->document()] { return document->outline(); }));
+    watcher->setFuture(QtConcurrent::run([document = _viewer->document()] {
+        // A document stopped or changed under it has no outline; the reader still works.
+        try {
+            return document->outline();
+        } catch (const PdfError&) {
+            return QList<PdfOutlineNode>();
+        }
+    }));
 }
