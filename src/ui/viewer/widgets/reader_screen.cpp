@@ -1,11 +1,14 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
 #include "ui/common/short_message.h"
+#include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/drawing_tool_group.h"
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
@@ -23,8 +26,10 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
     , _book(std::move(book))
     , _reader(new ReaderViewModel(_book, this))
     , _marker(new MarkerViewModel(ArchiveRepository(), this))
+    , _drawing(new DrawingViewModel(this))
     , _side(new SideViewModel(this))
     , _outline(new OutlineViewModel(this)) {
+    _drawing->initToolManager(ToolContext{_marker, _drawing});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _inner = new ReaderScreeninner(this, this);
@@ -34,6 +39,8 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
 ReaderScreen::~ReaderScreen() {
     // The body goes first: its views still refer to the models.
     delete _inner;
+    // An open text or a drag under way is finished into the archive before it is written.
+    _drawing->dispose();
     _reader->dispose();
     // Writes what is not on disk yet: closing the tab never loses an annotation.
     _marker->dispose();
@@ -63,12 +70,27 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new TopBar(reader, this));
+    auto* topBar = new TopBar(reader, this);
+    topBar->toolArea()->layout()->addWidget(
+        new DrawingToolGroup(screen->drawingViewModel(), screen->markerViewModel(), topBar));
+    column->addWidget(topBar);
     column->addLayout(row, 1);
     connect(screen->readerViewModel()->controller(), &PdfViewController::ready, this,
             &ReaderScreeninner::_loadOutline);
 
     MarkerViewModel* marker = screen->markerViewModel();
+    DrawingViewModel* drawing = screen->drawingViewModel();
+    // Drawing starts once the archive is there to take the strokes.
+    connect(marker, &MarkerViewModel::changed, drawing, [marker, drawing] {
+        if (marker->archive() && drawing->archiveState() != DrawingViewModel::ArchiveState::ready)
+            drawing->setArchiveState(DrawingViewModel::ArchiveState::ready);
+    });
+    connect(marker, &MarkerViewModel::loadFailed, drawing,
+            [drawing] { drawing->setArchiveState(DrawingViewModel::ArchiveState::failed); });
+    _viewer->addPageOverlay([this, marker, drawing](int page, QWidget* parent) {
+        return new DrawingOverlay(page, _viewer->document()->page(page).size, drawing, marker,
+                                  parent);
+    });
     marker->loadArchive(screen->book());
     connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
     connect(marker, &MarkerViewModel::messageForUser, this,

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CustomPdfViewer;
+class DrawingViewModel;
 class MarkerViewModel;
 class OutlineViewModel;
 class QHBoxLayout;
@@ -23,12 +24,14 @@ public:
     SideViewModel* sideViewModel() const { return _side; }
     OutlineViewModel* outlineViewModel() const { return _outline; }
     MarkerViewModel* markerViewModel() const { return _marker; }
+    DrawingViewModel* drawingViewModel() const { return _drawing; }
     CustomPdfViewer* pdfViewer() const;
 
 private:
     BookPtr _book;
     ReaderViewModel* _reader;
     MarkerViewModel* _marker;
+    DrawingViewModel* _drawing;
     SideViewModel* _side;
     OutlineViewModel* _outline;
     class ReaderScreeninner* _inner;
