@@ -1,5 +1,7 @@
 #include "ui/overlay_canvas/drawing_overlay.h"
 
+#include "ui/overlay_canvas/text_input_overlay.h"
+#include "ui/overlay_canvas/vm/text_handler.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 
@@ -15,6 +17,10 @@ DrawingOverlay::DrawingOverlay(int pageNumber, QSizeF pageSize, DrawingViewModel
     , _painter(pageNumber, pageSize) {
     setMouseTracking(true);
     connect(_drawing, &DrawingViewModel::changed, this, &DrawingOverlay::_syncInput);
+    connect(_drawing, &DrawingViewModel::toolChanged, this, [this] {
+        _syncEditor();
+        update();
+    });
     connect(_marker, &MarkerViewModel::changed, this, [this] {
         _painter.invalidate();
         update();
@@ -28,6 +34,11 @@ DrawingOverlay::~DrawingOverlay() {
     // Scrolled far away or closed in the middle of a drag: the stroke so far is kept.
     if (_dragging)
         _endDrag();
+    // Likewise an open text.
+    ToolManager* manager = _drawing->toolManager();
+    if (_editor && manager)
+        if (auto* text = dynamic_cast<TextHandler*>(manager->currentHandler()))
+            text->saveText();
 }
 
 double DrawingOverlay::scale() const {
@@ -40,9 +51,27 @@ void DrawingOverlay::_syncInput() {
     setAttribute(Qt::WA_TransparentForMouseEvents, !input);
     if (!input)
         unsetCursor();
+    else if (_drawing->currentTool() == ToolType::text)
+        setCursor(Qt::IBeamCursor);
     else
         setCursor(Qt::CrossCursor);
+    _syncEditor();
     update();
+}
+
+void DrawingOverlay::_syncEditor() {
+    ToolManager* manager = _drawing->toolManager();
+    auto* text = manager ? dynamic_cast<TextHandler*>(manager->currentHandler()) : nullptr;
+    const bool open = text && text->isEditing() && text->panPageNumber() == pageNumber();
+    if (open && !_editor) {
+        _editor = new TextInputOverlay(
+            text, scale(), [this] { update(); }, this);
+    } else if (!open && _editor) {
+        // Deleted later: the editor may be closing from one of its own buttons.
+        _editor->hide();
+        _editor->deleteLater();
+        _editor = nullptr;
+    }
 }
 
 QList<StrokePtr> DrawingOverlay::_strokes() const {
@@ -74,6 +103,7 @@ void DrawingOverlay::mousePressEvent(QMouseEvent* event) {
     _dragging = false;
     _downPosition = event->position();
     manager->handlePointerDown(_pointerEvent(event->position()));
+    _syncEditor();
 }
 
 void DrawingOverlay::mouseMoveEvent(QMouseEvent* event) {
@@ -114,6 +144,8 @@ void DrawingOverlay::resizeEvent(QResizeEvent* event) {
         _endDrag();
         _pressed = false;
     }
+    if (_editor)
+        _editor->place(scale());
 }
 
 void DrawingOverlay::_endDrag() {

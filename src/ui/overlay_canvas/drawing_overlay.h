@@ -8,6 +8,7 @@
 
 class DrawingViewModel;
 class MarkerViewModel;
+class TextInputOverlay;
 
 // The drawing layer over one page of the PDF view, exactly the page's size. It paints the page's
 // strokes and the active tool's visuals, and while the document takes drawing input it turns
@@ -17,7 +18,8 @@ class MarkerViewModel;
 //
 // A drag keeps to the overlay where it started. It starts at the pointer-down position once the
 // pointer has moved far enough, and it is finished (its stroke kept) when this overlay goes
-// away or the zoom changes under it.
+// away or the zoom changes under it. The text tool's editor is shown only on the page it was
+// opened on; an overlay that goes away with an open editor saves its text.
 //
 // Both view models belong to the reader tab and outlive the overlay.
 class DrawingOverlay : public QWidget {
@@ -31,6 +33,8 @@ public:
     // View pixels per page unit.
     double scale() const;
     bool isDragging() const { return _dragging; }
+    // The text tool's editor, while it is open on this page.
+    TextInputOverlay* textEditor() const { return _editor; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +45,7 @@ protected:
 
 private:
     void _syncInput();
+    void _syncEditor();
     void _endDrag();
     // The overlay area a drag step changed, or the whole overlay when it cannot tell.
     QRect _dirtyAfterStep() const;
@@ -50,6 +55,7 @@ private:
     DrawingViewModel* _drawing;
     MarkerViewModel* _marker;
     CanvasPainter _painter;
+    TextInputOverlay* _editor = nullptr;
     bool _pressed = false;
     bool _dragging = false;
     QPointF _downPosition;

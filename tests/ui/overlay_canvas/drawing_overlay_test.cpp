@@ -1,5 +1,6 @@
 #include "data/repositories/archive_repository.h"
 #include "ui/overlay_canvas/drawing_overlay.h"
+#include "ui/overlay_canvas/text_input_overlay.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
@@ -201,6 +202,67 @@ TEST_F(DrawingOverlayTest, NoDrawingWithoutALoadedArchive) {
     DrawingOverlay* o = overlay(12);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The editor opens on the page that took the click, with its text where the saved text will be
+// drawn; a click elsewhere saves it there, and scrolling the page far away saves an open one.
+TEST_F(DrawingOverlayTest, TextEditorBelongsToItsPageAndIsNeverDropped) {
+    open(manual(12));
+    drawing()->switchTool(ToolType::text);
+    DrawingOverlay* page = overlay(12);
+    ASSERT_TRUE(page);
+    const double scale = page->scale();
+    send(page, QEvent::MouseButtonPress, {150, 120}, Qt::LeftButton);
+    send(page, QEvent::MouseButtonRelease, {150, 120}, Qt::NoButton);
+    TextInputOverlay* editor = page->textEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->pos(), QPoint(149, 119));
+    EXPECT_EQ(editor->field()->accessibleName(), QStringLiteral("输入文字"));
+    for (DrawingOverlay* other : viewer()->viewport()->findChildren<DrawingOverlay*>())
+        if (other != page) {
+            EXPECT_FALSE(other->textEditor());
+        }
+    QTest::keyClicks(editor->field(), QStringLiteral("first note"));
+
+    send(page, QEvent::MouseButtonPress, {300, 400}, Qt::LeftButton);
+    send(page, QEvent::MouseButtonRelease, {300, 400}, Qt::NoButton);
+    ASSERT_EQ(strokes(12).size(), 1);
+    EXPECT_NEAR(strokes(12)[0]->points[0].x(), 150 / scale, 1e-9);
+    EXPECT_NEAR(strokes(12)[0]->points[0].y(), 120 / scale, 1e-9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->textEditor() != editor; }, 1000));
+    ASSERT_TRUE(page->textEditor());
+    QTest::keyClicks(page->textEditor()->field(), QStringLiteral("second"));
+
+    viewer()->goToPage(40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay(12); }, 5000));
+    ASSERT_EQ(strokes(12).size(), 2);
+    EXPECT_EQ(static_cast<const TextTool*>(strokes(12)[1]->tool.get())->text,
+              QStringLiteral("second"));
+    EXPECT_EQ(strokes(12)[1]->pageNumber, 12);
+}
+
+TEST_F(DrawingOverlayTest, EraserAndLassoWorkOnTheirPage) {
+    open(manual(12));
+    drawing()->switchTool(ToolType::pen);
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    drag(o, {{100, 100}, {150, 100}, {200, 100}});
+    drag(o, {{100, 300}, {150, 300}, {200, 300}});
+    ASSERT_EQ(strokes(12).size(), 2);
+
+    drawing()->switchTool(ToolType::lasso);
+    drawing()->setDrawingMode(true);
+    drag(o, {{80, 80}, {220, 80}, {220, 120}, {80, 120}, {80, 81}});
+    const StrokePtr top = strokes(12)[0];
+    const QPointF before = top->points[0];
+    drag(o, {{150, 100}, {150, 130}, {150, 160}});
+    EXPECT_NEAR(top->points[0].y() - before.y(), 60 / o->scale(), 1e-9);
+    EXPECT_EQ(strokes(12)[1]->points[0], QPointF(100, 300) / o->scale());
+
+    drawing()->switchTool(ToolType::eraser);
+    drag(o, {{150, 300}, {160, 300}, {170, 300}});
+    ASSERT_EQ(strokes(12).size(), 1);
+    EXPECT_EQ(strokes(12)[0], top);
 }
 
 } // namespace

@@ -62,6 +62,9 @@ TEST_F(DrawingToolGroupTest, SelectedToolsReportTheCheckedState) {
         {"钢笔", {"手型", "钢笔"}},
         {"马克笔", {"手型", "马克笔"}},
         {"形状", {"手型", "形状"}},
+        {"橡皮擦", {"手型", "橡皮擦"}},
+        {"套索", {"手型", "套索"}},
+        {"文本", {"手型", "文本"}},
         {"手型", {}},
         {"钢笔", {"钢笔"}},
     };
@@ -87,6 +90,7 @@ TEST_F(DrawingToolGroupTest, MenusShowTheSettingsAndNameTheirControls) {
         {"钢笔", ToolType::pen, {"笔画粗细: 2.0"}},
         {"马克笔", ToolType::marker, {"马克笔粗细: 4.0", "透明度: 50%"}},
         {"形状", ToolType::shape, {"边框粗细: 2.0", "填充透明度: 30%"}},
+        {"橡皮擦", ToolType::eraser, {"橡皮大小: 10.0"}},
     };
     for (const auto& c : cases) {
         QAbstractButton* b = button(QString::fromUtf8(c.button));

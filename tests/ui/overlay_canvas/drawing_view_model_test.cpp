@@ -26,6 +26,14 @@ void pressTool(DrawingViewModel& vm, ToolType tool) {
     if (!selected)
         vm.switchTool(tool);
 }
+void pressEraser(DrawingViewModel& vm) {
+    if (vm.currentTool() != ToolType::eraser)
+        vm.switchTool(ToolType::eraser);
+}
+void pressLasso(DrawingViewModel& vm) {
+    vm.switchTool(ToolType::lasso);
+    vm.setDrawingMode(true);
+}
 
 struct StateCase {
     const char* name;
@@ -49,6 +57,12 @@ const StateCase kStateCases[] = {
      [](DrawingViewModel& vm) { pressTool(vm, ToolType::shape); },
      {ToolType::shape, true, true},
      ToolType::shape},
+    {"EraserButton", pressEraser, {ToolType::eraser, true, true}, ToolType::eraser},
+    {"LassoButton", pressLasso, {ToolType::lasso, true, true}, ToolType::lasso},
+    {"TextButton",
+     [](DrawingViewModel& vm) { vm.switchTool(ToolType::text); },
+     {ToolType::text, true, true},
+     ToolType::text},
     {"HandButtonAfterMarker",
      [](DrawingViewModel& vm) {
          pressTool(vm, ToolType::marker);
@@ -72,6 +86,14 @@ const StateCase kStateCases[] = {
      },
      {ToolType::pen, true, false},
      ToolType::pen},
+    {"EraserAfterHandSelectsTheEraserAgain",
+     [](DrawingViewModel& vm) {
+         pressEraser(vm);
+         pressHand(vm);
+         pressEraser(vm);
+     },
+     {ToolType::eraser, true, false},
+     ToolType::eraser},
     {"ShapeFromTheMenu",
      [](DrawingViewModel& vm) {
          pressTool(vm, ToolType::pen);

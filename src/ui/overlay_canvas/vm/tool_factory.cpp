@@ -1,8 +1,11 @@
 #include "ui/overlay_canvas/vm/tool_factory.h"
 
+#include "ui/overlay_canvas/vm/eraser_handler.h"
+#include "ui/overlay_canvas/vm/lasso_handler.h"
 #include "ui/overlay_canvas/vm/marker_handler.h"
 #include "ui/overlay_canvas/vm/pen_handler.h"
 #include "ui/overlay_canvas/vm/shape_handler.h"
+#include "ui/overlay_canvas/vm/text_handler.h"
 #include "utils/logger.h"
 
 #include <stdexcept>
@@ -29,7 +32,13 @@ ToolHandlerPtr ToolFactory::_createNewHandler(ToolType toolType, const ToolConte
         return std::make_shared<MarkerHandler>(toolContext);
     case ToolType::shape:
         return std::make_shared<ShapeHandler>(toolContext);
-    default:
+    case ToolType::eraser:
+        return std::make_shared<EraserHandler>(toolContext);
+    case ToolType::lasso:
+        return std::make_shared<LassoHandler>(toolContext);
+    case ToolType::text:
+        return std::make_shared<TextHandler>(toolContext);
+    case ToolType::image:
         break;
     }
     throw std::invalid_argument(
