@@ -21,9 +21,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -68,11 +68,13 @@ QList<QPointF> wiggle(int count, int seed) {
 struct Bench {
     explicit Bench(const QString& md5)
         : view(new QWidget) {
-        QSignalSpy loaded(&marker, &MarkerViewModel::changed);
+        QEventLoop loaded;
+        QObject::connect(&marker, &MarkerViewModel::changed, &loaded, &QEventLoop::quit);
         auto book = std::make_shared<Book>();
         book->md5 = md5;
         marker.loadArchive(book);
-        loaded.wait(10000);
+        if (!marker.archive())
+            loaded.exec();
         drawing.initToolManager(ToolContext{&marker, &drawing});
         drawing.setArchiveState(DrawingViewModel::ArchiveState::ready);
         drawing.switchTool(ToolType::pen);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 DrawingOverlay::DrawingOverlay(int pageNumber, QSizeF pageSize, DrawingViewModel* drawing,
                                MarkerViewModel* marker, QWidget* parent)
@@ -146,6 +147,21 @@ void DrawingOverlay::resizeEvent(QResizeEvent* event) {
     }
     if (_editor)
         _editor->place(scale());
+}
+
+// The wheel belongs to the view under the overlay: scrolling and Ctrl+wheel zoom go on while
+// drawing. Handed on explicitly, since Qt does not pass on a wheel event that was sent.
+void DrawingOverlay::wheelEvent(QWheelEvent* event) {
+    QWidget* view = parentWidget();
+    if (!view) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent forwarded(mapToParent(event->position()), event->globalPosition(),
+                          event->pixelDelta(), event->angleDelta(), event->buttons(),
+                          event->modifiers(), event->phase(), event->inverted(), event->source());
+    QApplication::sendEvent(view, &forwarded);
+    event->accept();
 }
 
 void DrawingOverlay::_endDrag() {

@@ -17,9 +17,16 @@ inline BookPtr book(const QString& md5) {
     return b;
 }
 
+// A digest no other document of the test run has: each document starts with an empty archive
+// (a document saves its archive when it closes).
+inline QString freshMd5() {
+    static int count = 0;
+    return QStringLiteral("%1").arg(++count, 32, 16, QLatin1Char('0'));
+}
+
 // One open document: its two models with a loaded, empty archive and the tool manager.
 struct Document {
-    explicit Document(const QString& md5 = QStringLiteral("0123456789abcdef0123456789abcdef")) {
+    explicit Document(const QString& md5 = freshMd5()) {
         QSignalSpy loaded(&marker, &MarkerViewModel::changed);
         marker.loadArchive(book(md5));
         EXPECT_TRUE(loaded.wait(10000));

@@ -151,8 +151,7 @@ TEST_F(DrawingOverlayTest, PageScrolledIntoViewDuringAStrokeKeepsIt) {
     const double scale = o->scale();
     drag(o, {{100, 100}, {150, 150}, {200, 150}}, false);
     const QList<DrawingOverlay*> before = viewer()->viewport()->findChildren<DrawingOverlay*>();
-    viewer()->verticalScrollBar()->setValue(viewer()->verticalScrollBar()->value() +
-                                            int(o->height() * 0.6));
+    viewer()->verticalScrollBar()->setValue(viewer()->verticalScrollBar()->value() + o->height());
     QApplication::processEvents();
     EXPECT_NE(viewer()->viewport()->findChildren<DrawingOverlay*>(), before);
     ASSERT_EQ(overlay(12), o);

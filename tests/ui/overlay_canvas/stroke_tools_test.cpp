@@ -158,8 +158,8 @@ TEST_F(StrokeTools, RefuseDragsWithoutAUsableScaleOrPosition) {
 // Each document has its own handlers: a tool switch in one tab leaves the other's drag alive,
 // and closing one tab disposes only its own handlers.
 TEST_F(StrokeTools, TwoTabsKeepTheirOwnHandlers) {
-    Document first(QStringLiteral("11111111111111111111111111111111"));
-    auto second = std::make_unique<Document>(QStringLiteral("22222222222222222222222222222222"));
+    Document first;
+    auto second = std::make_unique<Document>();
     first.drawing.switchTool(ToolType::pen);
     second->drawing.switchTool(ToolType::pen);
     first.manager().handlePanStart({QPointF(1, 1)}, 1, 1.0);

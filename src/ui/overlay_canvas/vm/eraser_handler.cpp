@@ -1,6 +1,7 @@
 #include "ui/overlay_canvas/vm/eraser_handler.h"
 
 #include "domain/models/opacity.h"
+#include "ui/overlay_canvas/vm/point_bounds.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 
@@ -11,19 +12,6 @@
 namespace {
 
 constexpr QRgb kRed = 0xFFF44336;
-
-QRectF pointBounds(const QList<QPointF>& points) {
-    if (points.isEmpty())
-        return {};
-    double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
-    for (const QPointF& p : points) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "ui/overlay_canvas/vm/lasso_selection.h"
 
+#include "ui/overlay_canvas/vm/point_bounds.h"
+
 #include <QSet>
 
 #include <cmath>
@@ -8,17 +10,6 @@ namespace {
 
 // Below this a start extent counts as none: dividing by it would send points to infinity.
 constexpr double kNoExtent = 1e-9;
-
-QRectF boundsOf(const QList<QPointF>& points) {
-    double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
-    for (const QPointF& p : points) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
 
 } // namespace
 
@@ -103,7 +94,7 @@ void LassoSelection::calculateSelectionRect() {
     if (all.isEmpty())
         selectionRect.reset();
     else
-        selectionRect = boundsOf(all);
+        selectionRect = pointBounds(all);
 }
 
 void LassoSelection::beginTransform(QPointF p) {
@@ -152,7 +143,7 @@ void LassoSelection::handleControlPointDrag(ControlPoint handle, QPointF p) {
 void LassoSelection::resizeStrokes() {
     if (!selectionRect || selectedStrokes.isEmpty() || dragStartPoints.isEmpty())
         return;
-    const QRectF o = boundsOf(dragStartPoints);
+    const QRectF o = pointBounds(dragStartPoints);
     const QRectF& r = *selectionRect;
     const bool scaleX = o.width() > kNoExtent;
     const bool scaleY = o.height() > kNoExtent;
