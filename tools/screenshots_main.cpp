@@ -8,6 +8,7 @@
 #include "ui/home/cover.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
 #include "ui/pdftools/pdf_tools_screen.h"
@@ -15,6 +16,7 @@
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/page_content_loader.h"
+#include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
@@ -25,6 +27,7 @@
 #include "ui/viewer/widgets/rsb/chat_composer.h"
 #include "ui/viewer/widgets/rsb/chat_controller.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
+#include "ui/viewer/widgets/top_bar.h"
 #include "utils/file_utils.h"
 
 #include <QApplication>
@@ -36,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+
+#include <cmath>
 
 namespace {
 
@@ -180,6 +185,40 @@ bool savePanels(QWidget& window, const QDir& dir, ReaderScreen& reader) {
     reader.readerViewModel()->setSecondDocument(writeMarkdownSample(QDir(samples.path())));
     settle(2000);
     return save(window, dir, QStringLiteral("reader-split-markdown")) && ok;
+// One stroke of each kind on the page: pen, marker and the six shapes, drawn as drags would.
+void drawSampleStrokes(ReaderScreen* reader, int page) {
+    DrawingViewModel* drawing = reader->drawingViewModel();
+    DrawingOverlay* overlay = nullptr;
+    for (DrawingOverlay* o : reader->pdfViewer()->viewport()->findChildren<DrawingOverlay*>())
+        if (o->pageNumber() == page)
+            overlay = o;
+    if (!overlay || !drawing->toolManager())
+        return;
+    const double scale = overlay->scale();
+    auto drag = [&](QList<QPointF> points) {
+        ToolManager* manager = drawing->toolManager();
+        manager->handlePanStart({points.first() * scale}, page, scale);
+        for (const QPointF& p : points.mid(1))
+            manager->handlePanUpdate({p * scale});
+        manager->handlePanEnd();
+    };
+    drawing->switchTool(ToolType::pen);
+    QList<QPointF> wave;
+    for (int i = 0; i <= 40; ++i)
+        wave << QPointF(80 + i * 6, 140 + 25 * std::sin(i / 3.0));
+    drag(wave);
+    drawing->switchTool(ToolType::marker);
+    drag({{80, 200}, {200, 205}, {330, 200}});
+    drawing->switchTool(ToolType::shape);
+    const ShapeType kinds[] = {ShapeType::rectangle, ShapeType::circle,   ShapeType::line,
+                               ShapeType::arrow,     ShapeType::triangle, ShapeType::star};
+    for (int i = 0; i < 6; ++i) {
+        drawing->setShapeType(kinds[i]);
+        const QPointF at(80 + (i % 3) * 140, 250 + (i / 3) * 120);
+        drag({at, at + QPointF(100, 90)});
+    }
+    drawing->setPenColor(0xFFF44336);
+    drawing->switchTool(ToolType::pen);
 }
 
 } // namespace
@@ -244,6 +283,20 @@ int main(int argc, char** argv) {
             chat->composer()->input()->insertPlainText(QStringLiteral("居中是相对什么？"));
         }
         ok = save(window, dir, QStringLiteral("reader-ai-chat")) && ok;
+
+        reader->sideViewModel()->toggleOutline(0);
+        reader->readerViewModel()->setDoublePageMode(false);
+        settle(500);
+        view->goToPage(12);
+        settle(1500);
+        drawSampleStrokes(reader, 12);
+        ok = save(window, dir, QStringLiteral("reader-drawing")) && ok;
+        if (auto* bar = reader->findChild<TopBar*>()) {
+            const QString path = dir.filePath(QStringLiteral("reader-toolbar.png"));
+            const bool saved = bar->grab().save(path);
+            QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+            ok = saved && ok;
+        }
     }
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },
                  QStringLiteral("示例文档"));

@@ -1,6 +1,22 @@
 #include "domain/models/archive.h"
 
+#include "utils/logger.h"
+
+#include <cmath>
+
 namespace {
+
+// JSON has no NaN or infinity; the writer would put null in their place and the file could not
+// be read back.
+bool allFinite(const ordered_json& json) {
+    if (json.is_number_float())
+        return std::isfinite(json.get<double>());
+    if (json.is_structured())
+        for (const ordered_json& element : json)
+            if (!allFinite(element))
+                return false;
+    return true;
+}
 
 // Page names are decimal integers; "3" and "-1" pass, "3a", " 3" or "0x3" do not.
 int pageFromName(const std::string& name) {
@@ -46,8 +62,17 @@ template <typename T> ordered_json writePages(const PageMap<T>& map) {
     members.reserve(std::size_t(map.size()));
     for (const auto& [page, items] : map) {
         ordered_json list = ordered_json::array();
-        for (const auto& item : items)
-            list.push_back(item->toJson());
+        for (const auto& item : items) {
+            ordered_json written = item->toJson();
+            if (!allFinite(written)) {
+                logger().error(QStringLiteral("Archive writer: an annotation on page ") +
+                               QString::number(page) +
+                               QStringLiteral(" holds a number that is not finite; it is not "
+                                              "written"));
+                continue;
+            }
+            list.push_back(std::move(written));
+        }
         // Pages are unique in the map: appended directly, without the object's linear lookup.
         members.ordered_json::object_t::Container::emplace_back(std::to_string(page),
                                                                 std::move(list));

@@ -60,7 +60,7 @@ CustomTextSelectionControls::CustomTextSelectionControls(PdfView* view,
     add(Icons::borderColor, QStringLiteral("高亮"), [this] { _mark(MarkerType::highlight); });
     add(Icons::formatUnderlined, QStringLiteral("下划线"),
         [this] { _mark(MarkerType::underline); });
-    add(Icons::strikethroughS, QStringLiteral("删除线"),
+    add(Icons::formatStrikethrough, QStringLiteral("删除线"),
         [this] { _mark(MarkerType::strikethrough); });
     add(Icons::contentCopy, QStringLiteral("复制"), [this] { _copy(); });
     add(Icons::translate, QStringLiteral("翻译"), [this] { _translate(); });

@@ -32,7 +32,7 @@ char16_t glyphOf(MarkerType type) {
     case MarkerType::strikethrough:
         break;
     }
-    return Icons::strikethroughS;
+    return Icons::formatStrikethrough;
 }
 
 struct StyleEntry {

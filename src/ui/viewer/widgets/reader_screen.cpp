@@ -3,12 +3,15 @@
 #include "ui/common/short_message.h"
 #include "ui/overlay_marker/marker_overlay_builder.h"
 #include "ui/overlay_marker/marker_painter.h"
+#include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
+#include "ui/viewer/widgets/drawing_tool_group.h"
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/markup_button.h"
@@ -28,8 +31,10 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
     , _book(std::move(book))
     , _reader(new ReaderViewModel(_book, this))
     , _marker(new MarkerViewModel(ArchiveRepository(), this))
+    , _drawing(new DrawingViewModel(this))
     , _side(new SideViewModel(this))
     , _outline(new OutlineViewModel(this)) {
+    _drawing->initToolManager(ToolContext{_marker, _drawing});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _inner = new ReaderScreeninner(this, this);
@@ -39,6 +44,8 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
 ReaderScreen::~ReaderScreen() {
     // The body goes first: its views still refer to the models.
     delete _inner;
+    // An open text or a drag under way is finished into the archive before it is written.
+    _drawing->dispose();
     _reader->dispose();
     // Writes what is not on disk yet: closing the tab never loses an annotation.
     _marker->dispose();
@@ -78,10 +85,19 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new TopBar(reader, this);
-    for (MarkerType kind :
-         {MarkerType::highlight, MarkerType::underline, MarkerType::strikethrough})
-        bar->toolArea()->layout()->addWidget(
-            new MarkupButton(kind, screen->markerViewModel(), bar->toolArea()));
+    auto* tools = new DrawingToolGroup(screen->drawingViewModel(), screen->markerViewModel(), bar);
+    // The markup buttons, with their menus, take the places the tool group keeps for them.
+    const std::pair<QWidget*, MarkerType> markup[] = {
+        {tools->highlightButton(), MarkerType::highlight},
+        {tools->underlineButton(), MarkerType::underline},
+        {tools->strikethroughButton(), MarkerType::strikethrough}};
+    for (const auto& [placeholder, kind] : markup) {
+        delete tools->layout()->replaceWidget(
+            placeholder, new MarkupButton(kind, screen->markerViewModel(), tools));
+        placeholder->hide();
+        placeholder->setAccessibleName(QString());
+    }
+    bar->toolArea()->layout()->addWidget(tools);
     column->addWidget(bar);
     column->addLayout(row, 1);
     connect(screen->readerViewModel()->controller(), &PdfViewController::ready, this,
@@ -89,6 +105,18 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     connect(reader, &ReaderViewModel::changed, this, &ReaderScreeninner::_followSplitMode);
 
     MarkerViewModel* marker = screen->markerViewModel();
+    DrawingViewModel* drawing = screen->drawingViewModel();
+    // Drawing starts once the archive is there to take the strokes.
+    connect(marker, &MarkerViewModel::changed, drawing, [marker, drawing] {
+        if (marker->archive() && drawing->archiveState() != DrawingViewModel::ArchiveState::ready)
+            drawing->setArchiveState(DrawingViewModel::ArchiveState::ready);
+    });
+    connect(marker, &MarkerViewModel::loadFailed, drawing,
+            [drawing] { drawing->setArchiveState(DrawingViewModel::ArchiveState::failed); });
+    _viewer->addPageOverlay([this, marker, drawing](int page, QWidget* parent) {
+        return new DrawingOverlay(page, _viewer->document()->page(page).size, drawing, marker,
+                                  parent);
+    });
     marker->loadArchive(screen->book());
     connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
     // Markers lie over the search matches, which the viewer paints first.

@@ -7,6 +7,7 @@
 #include <functional>
 
 class CustomPdfViewer;
+class DrawingViewModel;
 class MarkerViewModel;
 class OutlineViewModel;
 class QHBoxLayout;
@@ -27,6 +28,7 @@ public:
     SideViewModel* sideViewModel() const { return _side; }
     OutlineViewModel* outlineViewModel() const { return _outline; }
     MarkerViewModel* markerViewModel() const { return _marker; }
+    DrawingViewModel* drawingViewModel() const { return _drawing; }
     CustomPdfViewer* pdfViewer() const;
     RSideBar* rightPanel() const;
 
@@ -34,6 +36,7 @@ private:
     BookPtr _book;
     ReaderViewModel* _reader;
     MarkerViewModel* _marker;
+    DrawingViewModel* _drawing;
     SideViewModel* _side;
     OutlineViewModel* _outline;
     class ReaderScreeninner* _inner;
