@@ -6,8 +6,12 @@
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
 #include "ui/home/vm/dashboard_view_model.h"
+#include "ui/pdftools/page_preview_card.h"
+#include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
+#include "ui/pdftools/pdf_tool_form.h"
+#include "ui/pdftools/pdf_tool_forms.h"
 #include "ui/pdftools/pdf_tools_screen.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
@@ -21,6 +25,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -114,10 +119,27 @@ int main(int argc, char** argv) {
 
     tabs->addTab([] { return new PDFToolsScreen; }, QStringLiteral("PDF 工具"));
     ok = save(window, dir, QStringLiteral("PDFToolsScreen")) && ok;
-    tabs->addTab([] { return new PDFMergeScreen; }, PDFMergeScreen::tabLabel);
+    // The forms on real files from the corpus.
+    const QDir corpus(QStringLiteral(LEKTO_CORPUS_DIR "/real"));
+    tabs->addTab(
+        [&] {
+            auto* merge = new PDFMergeScreen;
+            merge->addFiles({corpus.filePath("hyperref.pdf"), corpus.filePath("ctex.pdf")});
+            return merge;
+        },
+        PDFMergeScreen::tabLabel);
     ok = save(window, dir, QStringLiteral("PDFMergeScreen")) && ok;
-    tabs->addTab([] { return new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
+    PDFExtractScreen* extract = nullptr;
+    tabs->addTab([&] { return extract = new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
+    extract->selectedFile()->setValue(corpus.filePath("hyperref.pdf"));
+    extract->pageRange()->setText(QStringLiteral("2,4-5"));
+    settle(300);
+    for (int page : {2, 4, 5})
+        extract->tiles()[page - 1]->setChecked(true);
+    settle(1500);
     ok = save(window, dir, QStringLiteral("PDFExtractScreen")) && ok;
+    tabs->addTab([] { return PdfToolForms::watermark(); }, QStringLiteral("PDF 水印"));
+    ok = save(window, dir, QStringLiteral("PdfToolForm-watermark")) && ok;
     tabs->addTab([] { return new SettingsScreen; }, QStringLiteral("设置"));
     ok = save(window, dir, QStringLiteral("SettingsScreen")) && ok;
     return ok ? 0 : 1;

@@ -109,7 +109,7 @@ void BookshelfWidget::_sync() {
         BookCard* card = _cards.take(book.get());
         if (!card) {
             card = new BookCard(book, _coverLoader, _grid);
-            connect(card, &BookCard::clicked, this, [this, book] { _openBook(book); });
+            connect(card, &BookCard::clicked, this, [book] { openBook(book); });
         }
         kept.insert(book.get(), card);
         _order << card;
@@ -140,7 +140,7 @@ void BookshelfWidget::resizeEvent(QResizeEvent*) {
     _layoutCards();
 }
 
-void BookshelfWidget::_openBook(const BookPtr& book) {
+void BookshelfWidget::openBook(const BookPtr& book) {
     NewTabbedViewController::_instance()->addTab([book] { return new ReaderScreen(book); },
                                                  book->name);
 }

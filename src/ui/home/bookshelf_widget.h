@@ -36,6 +36,9 @@ public:
     static int columnsFor(int width);
     static QSize cellSizeFor(int width);
 
+    // Opens the book in its reader tab (or selects the tab that shows it).
+    static void openBook(const BookPtr& book);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -48,7 +51,6 @@ private:
     void _sync();
     void _layoutCards();
     void _setDragOver(bool over);
-    void _openBook(const BookPtr& book);
 
     DashboardViewModel* _viewModel;
     CoverLoader* _coverLoader;
