@@ -14,7 +14,8 @@ best() { # best wall time of three runs of "$@"
   local best=999999
   for _ in 1 2 3; do
     local t
-    t=$( { /usr/bin/time -f %e "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+    /usr/bin/time -f %e -o "$work/time" "$@" >/dev/null 2>&1
+    t=$(tail -1 "$work/time")
     best=$(echo "$t $best" | awk '{print ($1 < $2) ? $1 : $2}')
   done
   echo "$best"

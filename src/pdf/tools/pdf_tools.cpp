@@ -192,7 +192,9 @@ void merge(const QStringList& inputs, const Output& output, const Progress& prog
         done += docs[i]->pageCount();
         docs[i].reset(); // everything needed was copied
     }
-    merged->save(out.tempPath(), writeOptions());
+    // Every object of the new document is in use and numbered without gaps: it can be written
+    // compactly straight away.
+    pdf_detail::writeCompact(*merged, out.tempPath());
     out.commit();
 }
 

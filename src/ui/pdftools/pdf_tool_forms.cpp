@@ -25,7 +25,11 @@ namespace {
 // A caption above a control, the control named by its caption for screen readers.
 template <typename Control>
 Control* addRow(PdfToolForm* form, const QString& caption, Control* control) {
-    form->optionsLayout()->addWidget(FormStyle::label(caption, 14, form));
+    QLabel* label = FormStyle::label(caption, 14, form);
+    // Screen readers on Linux name a combo box by its current text and find the caption
+    // through the label's buddy relation; other controls carry the caption as their name.
+    label->setBuddy(control);
+    form->optionsLayout()->addWidget(label);
     control->setAccessibleName(caption);
     form->optionsLayout()->addWidget(control);
     return control;

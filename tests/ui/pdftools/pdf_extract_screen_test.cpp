@@ -115,8 +115,9 @@ TEST_F(PDFExtractScreenTest, TypedRangesMarkTilesOrSayWhatIsWrong) {
     const QList<Case> cases = {
         {"1,3,5-7", {1, 3, 5, 6, 7}, {}},
         {"8-", {8, 9, 10}, {}},
-        {"12", {8, 9, 10}, "页码超出范围: 12（共 10 页）"}, // the marks stay as they were
-        {"3-a", {8, 9, 10}, "无法识别: 3-a"},
+        // Typed key by key: the marks follow the last range that made sense ("1", "3-").
+        {"12", {1}, "页码超出范围: 12（共 10 页）"},
+        {"3-a", {3, 4, 5, 6, 7, 8, 9, 10}, "无法识别: 3-a"},
         {"-2", {1, 2}, {}},
         {"", {}, {}},
     };
@@ -129,8 +130,9 @@ TEST_F(PDFExtractScreenTest, TypedRangesMarkTilesOrSayWhatIsWrong) {
             QTest::keyClicks(_screen.pageRange(), c.typed);
         EXPECT_EQ(_screen.selectedPages(), c.marked);
         EXPECT_EQ(_screen.rangeError()->isVisible(), !c.error.isEmpty());
-        if (!c.error.isEmpty())
+        if (!c.error.isEmpty()) {
             EXPECT_EQ(_screen.rangeError()->text(), c.error);
+        }
     }
 }
 

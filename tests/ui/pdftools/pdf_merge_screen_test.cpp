@@ -226,6 +226,9 @@ TEST(PDFMergeScreenTest, MergesTheListIntoOneFile) {
 
 TEST(PDFMergeScreenTest, AddFilesUsesThePickerAndReportsUnreadableFiles) {
     PDFMergeScreen screen;
+    screen.resize(1100, 700);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     QTemporaryDir dir;
     QFile text(dir.filePath("notes.pdf"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,8 +35,13 @@ struct FormRun {
     QString error;                                    // instead: the message the form shows
 };
 
+// A control by its accessible name, or by the caption whose buddy it is (combo boxes are named
+// by their current text).
 template <typename T> T* control(QWidget* form, const QString& name) {
     T* found = WidgetDriver::find<T>(form, name);
+    if (!found)
+        if (auto* label = WidgetDriver::find<QLabel>(form, name))
+            found = qobject_cast<T*>(label->buddy());
     EXPECT_NE(found, nullptr) << name.toStdString();
     return found;
 }

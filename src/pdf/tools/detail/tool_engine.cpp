@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace pdf_detail {
 
@@ -48,13 +49,19 @@ void resolveActionDest(fz_context* ctx, pdf_document* doc, pdf_obj* holder) {
         resolveNamedDest(ctx, doc, action, PDF_NAME(D));
 }
 
-// Outline items, depth first, with a bound so that a cyclic outline ends.
-void resolveOutlineDests(fz_context* ctx, pdf_document* doc, pdf_obj* first, int& budget) {
+// Outline items are visited depth first, with bounds so that a cyclic or absurdly deep outline
+// ends: a budget of items and a depth.
+constexpr int kMaxOutlineDepth = 64;
+
+void resolveOutlineDests(fz_context* ctx, pdf_document* doc, pdf_obj* first, int depth,
+                         int& budget) {
+    if (depth > kMaxOutlineDepth)
+        return;
     for (pdf_obj* item = first; item && budget > 0;
          item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
         --budget;
         resolveActionDest(ctx, doc, item);
-        resolveOutlineDests(ctx, doc, pdf_dict_get(ctx, item, PDF_NAME(First)), budget);
+        resolveOutlineDests(ctx, doc, pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1, budget);
     }
 }
 
@@ -73,7 +80,12 @@ void detachPage(fz_context* ctx, pdf_obj* page) {
     pdf_dict_del(ctx, page, PDF_NAME(B)); // article beads point into the source's threads
 }
 
-void prepareSource(fz_context* ctx, pdf_document* src, int pageCount, ToolFailure& failure) {
+// Also takes each page's annotations off it (kept in `annots`, one reference per page, null for
+// none): links point at other pages, and grafting a page with its links would graft the linked
+// pages, their links' pages and so on, as deep as MuPDF's exception stack allows. Pages go
+// first, then every page gets its annotations back.
+void prepareSource(fz_context* ctx, pdf_document* src, int pageCount, pdf_obj** annots,
+                   ToolFailure& failure) {
     fz_try(ctx) {
         for (int i = 0; i < pageCount; ++i) {
             pdf_obj* page = pdf_lookup_page_obj(ctx, src, i);
@@ -83,9 +95,29 @@ void prepareSource(fz_context* ctx, pdf_document* src, int pageCount, ToolFailur
         }
         int budget = 1000000;
         resolveOutlineDests(
-            ctx, src, pdf_dict_getp(ctx, pdf_trailer(ctx, src), "Root/Outlines/First"), budget);
-        for (int i = 0; i < pageCount; ++i)
-            detachPage(ctx, pdf_lookup_page_obj(ctx, src, i));
+            ctx, src, pdf_dict_getp(ctx, pdf_trailer(ctx, src), "Root/Outlines/First"), 0, budget);
+        for (int i = 0; i < pageCount; ++i) {
+            pdf_obj* page = pdf_lookup_page_obj(ctx, src, i);
+            detachPage(ctx, page);
+            annots[i] = pdf_keep_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Annots)));
+            pdf_dict_del(ctx, page, PDF_NAME(Annots));
+        }
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+}
+
+void restoreAnnots(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, int dstIndex,
+                   pdf_obj* annots, ToolFailure& failure) {
+    pdf_obj* copy = nullptr;
+    fz_var(copy);
+    fz_try(ctx) {
+        copy = pdf_graft_mapped_object(ctx, map, annots);
+        pdf_dict_put(ctx, pdf_lookup_page_obj(ctx, dst, dstIndex), PDF_NAME(Annots), copy);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, copy);
     }
     fz_catch(ctx) {
         failure.capture(ctx);
@@ -119,13 +151,62 @@ pdf_obj* outlineRoot(fz_context* ctx, pdf_document* doc) {
     return outlines;
 }
 
+void graftKey(fz_context* ctx, pdf_graft_map* map, pdf_obj* from, pdf_obj* to, pdf_obj* key) {
+    pdf_obj* value = pdf_dict_get(ctx, from, key);
+    if (value)
+        pdf_dict_put_drop(ctx, to, key, pdf_graft_mapped_object(ctx, map, value));
+}
+
+// Copies the items from `first` on (and their children) under `parent`, item by item: grafting
+// the outline whole would follow the /Next chain recursively, too deep for a long outline.
+void copyOutlineItems(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf_obj* first,
+                      pdf_obj* parent, int depth, int& budget) {
+    if (depth > kMaxOutlineDepth)
+        return;
+    pdf_obj* previous = nullptr;
+    int children = 0;
+    for (pdf_obj* item = first; item && budget > 0;
+         item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
+        --budget;
+        pdf_obj* copy = pdf_add_new_dict(ctx, dst, 8);
+        fz_try(ctx) {
+            for (pdf_obj* key :
+                 {PDF_NAME(Title), PDF_NAME(Dest), PDF_NAME(A), PDF_NAME(C), PDF_NAME(F)})
+                graftKey(ctx, map, item, copy, key);
+            pdf_dict_put(ctx, copy, PDF_NAME(Parent), parent);
+            if (previous) {
+                pdf_dict_put(ctx, previous, PDF_NAME(Next), copy);
+                pdf_dict_put(ctx, copy, PDF_NAME(Prev), previous);
+            } else {
+                pdf_dict_put(ctx, parent, PDF_NAME(First), copy);
+            }
+            pdf_dict_put(ctx, parent, PDF_NAME(Last), copy);
+            copyOutlineItems(ctx, map, dst, pdf_dict_get(ctx, item, PDF_NAME(First)), copy,
+                             depth + 1, budget);
+            // Open or closed as it was.
+            if (pdf_dict_get_int(ctx, item, PDF_NAME(Count)) < 0)
+                pdf_dict_put_int(ctx, copy, PDF_NAME(Count),
+                                 -pdf_dict_get_int(ctx, copy, PDF_NAME(Count)));
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, previous);
+        }
+        fz_catch(ctx) {
+            pdf_drop_obj(ctx, copy);
+            fz_rethrow(ctx);
+        }
+        previous = copy;
+        ++children;
+    }
+    pdf_drop_obj(ctx, previous);
+    pdf_dict_put_int(ctx, parent, PDF_NAME(Count), children);
+}
+
 // The new top-level entry for one merged file, with the file's own outline below it.
 void addOutlineEntry(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf_document* src,
                      int firstPage, const char* title, ToolFailure& failure) {
     pdf_obj* item = nullptr;
-    pdf_obj* grafted = nullptr;
     fz_var(item);
-    fz_var(grafted);
     fz_try(ctx) {
         pdf_obj* root = outlineRoot(ctx, dst);
         item = pdf_add_new_dict(ctx, dst, 8);
@@ -135,19 +216,12 @@ void addOutlineEntry(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf
         pdf_array_push(ctx, dest, pdf_lookup_page_obj(ctx, dst, firstPage));
         pdf_array_push(ctx, dest, PDF_NAME(Fit));
 
-        pdf_obj* srcOutlines = pdf_dict_getp(ctx, pdf_trailer(ctx, src), "Root/Outlines");
-        if (pdf_dict_get(ctx, srcOutlines, PDF_NAME(First))) {
-            grafted = pdf_graft_mapped_object(ctx, map, srcOutlines);
-            pdf_obj* first = pdf_dict_get(ctx, grafted, PDF_NAME(First));
-            pdf_dict_put(ctx, item, PDF_NAME(First), first);
-            pdf_dict_put(ctx, item, PDF_NAME(Last), pdf_dict_get(ctx, grafted, PDF_NAME(Last)));
-            int children = 0;
-            for (pdf_obj* child = first; child && children < 1000000;
-                 child = pdf_dict_get(ctx, child, PDF_NAME(Next)), ++children)
-                pdf_dict_put(ctx, child, PDF_NAME(Parent), item);
-            // Closed: a long manual's outline should not unfold under every file.
-            pdf_dict_put_int(ctx, item, PDF_NAME(Count), -children);
-        }
+        int budget = 1000000;
+        copyOutlineItems(ctx, map, dst,
+                         pdf_dict_getp(ctx, pdf_trailer(ctx, src), "Root/Outlines/First"), item, 0,
+                         budget);
+        // Closed: a long manual's outline should not unfold under every file.
+        pdf_dict_put_int(ctx, item, PDF_NAME(Count), -pdf_dict_get_int(ctx, item, PDF_NAME(Count)));
 
         pdf_obj* last = pdf_dict_get(ctx, root, PDF_NAME(Last));
         if (last) {
@@ -161,7 +235,6 @@ void addOutlineEntry(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf
                          pdf_dict_get_int(ctx, root, PDF_NAME(Count)) + 1);
     }
     fz_always(ctx) {
-        pdf_drop_obj(ctx, grafted);
         pdf_drop_obj(ctx, item);
     }
     fz_catch(ctx) {
@@ -351,8 +424,17 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
     fz_context* ctx = dst.ctx;
     const int count = src.pageCount();
     const int firstPage = dst.pageCount();
+    // One kept reference per page, dropped whatever happens.
+    struct Annots {
+        fz_context* ctx;
+        std::vector<pdf_obj*> list;
+        ~Annots() {
+            for (pdf_obj* obj : list)
+                pdf_drop_obj(ctx, obj);
+        }
+    } annots{ctx, std::vector<pdf_obj*>(size_t(count), nullptr)};
     ToolFailure failure;
-    prepareSource(ctx, src.doc, count, failure);
+    prepareSource(ctx, src.doc, count, annots.list.data(), failure);
     failure.raiseIfFailed(QStringLiteral("PDF 文件已损坏，无法读取页面"));
 
     pdf_graft_map* map = nullptr;
@@ -374,6 +456,12 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
         failure.raiseIfFailed(QStringLiteral("第 %1 页无法复制").arg(i + 1));
         if (step && !step(i + 1, count))
             return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!annots.list[size_t(i)])
+            continue;
+        restoreAnnots(ctx, map, dst.doc, firstPage + i, annots.list[size_t(i)], failure);
+        failure.raiseIfFailed(QStringLiteral("第 %1 页的链接无法复制").arg(i + 1));
     }
     if (count > 0) {
         const QByteArray utf8 = title.toUtf8();
