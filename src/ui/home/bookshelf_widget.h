@@ -14,7 +14,9 @@ class QScrollArea;
 class QVariantAnimation;
 
 // The shelf: a scrolling grid of book cards (cells at most 200 wide, 0.7 as wide as high, 16
-// apart), or a hint when it is empty. The whole area takes dropped PDF files.
+// apart), or a hint when it is empty. The whole area takes dropped PDF files. A card's context
+// menu opens the book, shows its folder, or takes it off the shelf after asking (its PDF, cover
+// aside, and its annotations stay on disk).
 class BookshelfWidget : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +39,7 @@ public:
     static QSize cellSizeFor(int width);
 
     // Opens the book in its reader tab (or selects the tab that shows it).
-    static void openBook(const BookPtr& book);
+    static void openBook(const BookPtr& book, DashboardViewModel* shelf);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -51,6 +53,8 @@ private:
     void _sync();
     void _layoutCards();
     void _setDragOver(bool over);
+    void _askToRemove(const BookPtr& book);
+    void _removeBook(const BookPtr& book);
 
     DashboardViewModel* _viewModel;
     CoverLoader* _coverLoader;

@@ -17,7 +17,7 @@ namespace {
 void openShelved(DashboardViewModel* shelf, const QString& path) {
     for (const BookPtr& book : shelf->books())
         if (book->path == path) {
-            BookshelfWidget::openBook(book);
+            BookshelfWidget::openBook(book, shelf);
             return;
         }
 }
