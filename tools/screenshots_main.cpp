@@ -9,8 +9,12 @@
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/overlay_canvas/drawing_overlay.h"
+#include "ui/pdftools/page_preview_card.h"
+#include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
+#include "ui/pdftools/pdf_tool_form.h"
+#include "ui/pdftools/pdf_tool_forms.h"
 #include "ui/pdftools/pdf_tools_screen.h"
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/settings_screen.h"
@@ -36,6 +40,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPainter>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -304,11 +309,29 @@ int main(int argc, char** argv) {
 
     tabs->addTab([] { return new PDFToolsScreen; }, QStringLiteral("PDF 工具"));
     ok = save(window, dir, QStringLiteral("PDFToolsScreen")) && ok;
-    tabs->addTab([] { return new PDFMergeScreen; }, PDFMergeScreen::tabLabel);
+    // The forms on real files from the corpus.
+    const QDir corpus(QStringLiteral(LEKTO_CORPUS_DIR "/real"));
+    tabs->addTab(
+        [&] {
+            auto* merge = new PDFMergeScreen;
+            merge->addFiles({corpus.filePath("hyperref.pdf"), corpus.filePath("ctex.pdf")});
+            return merge;
+        },
+        PDFMergeScreen::tabLabel);
     ok = save(window, dir, QStringLiteral("PDFMergeScreen")) && ok;
-    tabs->addTab([] { return new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
+    PDFExtractScreen* extract = nullptr;
+    tabs->addTab([&] { return extract = new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
+    extract->selectedFile()->setValue(corpus.filePath("hyperref.pdf"));
+    extract->pageRange()->setText(QStringLiteral("2,4-5"));
+    settle(300);
+    for (int page : {2, 4, 5})
+        extract->tiles()[page - 1]->setChecked(true);
+    settle(1500);
     ok = save(window, dir, QStringLiteral("PDFExtractScreen")) && ok;
     SettingsScreen::open();
+    tabs->addTab([] { return PdfToolForms::watermark(); }, QStringLiteral("PDF 水印"));
+    ok = save(window, dir, QStringLiteral("PdfToolForm-watermark")) && ok;
+    tabs->addTab([] { return new SettingsScreen; }, QStringLiteral("设置"));
     ok = save(window, dir, QStringLiteral("SettingsScreen")) && ok;
     SettingsScreen::open(ChatSettingsSection::kTitle);
     settle(SettingsScreen::kScrollDurationMs + 200);
