@@ -2,6 +2,7 @@
 // private home directory: the user's own shelf and preferences are never touched.
 #include "app/app_scope.h"
 #include "app/my_app.h"
+#include "translation/controllers/translator_controller.h"
 #include "ui/home/book_card.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
@@ -9,18 +10,26 @@
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
 #include "ui/pdftools/pdf_tools_screen.h"
+#include "ui/settings/section_list.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/translation/pages/home_page.h"
+#include "ui/translation/pages/translation_page.h"
+#include "ui/translation/views/translator_view.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "utils/file_utils.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -68,6 +77,47 @@ void waitForCovers(QWidget& window) {
     }
 }
 
+// The translation panel with a finished run (answers put in as the services would give them,
+// since screenshots never go on the network), then the clipboard history.
+bool saveTranslationPanel(QWidget& window, const QDir& dir, ReaderScreen* reader) {
+    SideViewModel* side = reader->sideViewModel();
+    side->toggleOutline(0);
+    // The first opening starts the module; the cards follow the services of the next one.
+    side->toggleROutline(0);
+    settle(100);
+    auto& controller = TranslatorController::_instance();
+    controller.setEnabledServices({QStringLiteral("google"), QStringLiteral("bing"),
+                                   QStringLiteral("deeplFree"), QStringLiteral("baidu")});
+    side->toggleROutline(0);
+    side->toggleROutline(0);
+    settle(300);
+    auto* view = reader->findChild<TranslatorView*>();
+    if (!view || !view->homePage())
+        return false;
+    HomePage* home = view->homePage();
+    TranslationPage* page = home->translationPage();
+    controller.inputController()->setPlainText(
+        QStringLiteral("The TikZ package draws pictures inside a TeX document."));
+    emit controller.onStatusChanged(TranslationStatus::translating);
+    settle(100);
+    emit controller.onResultsChanged(
+        {{QStringLiteral("google"), QStringLiteral("TikZ 宏包在 TeX 文档中绘制图片。")},
+         {QStringLiteral("bing"), QStringLiteral("TikZ 包在 TeX 文档中绘制图片。")}});
+    emit controller.onServiceFailed(QStringLiteral("baidu"), QStringLiteral("HTTP 401"));
+    settle(100);
+    bool ok = page && save(window, dir, QStringLiteral("reader-translation"));
+
+    for (const char* text :
+         {"pgfmanual.pdf", "\\begin{tikzpicture}\n  \\draw (0,0) -- (1,1);\n\\end{tikzpicture}",
+          "Lekto translates the selected text with every enabled service."})
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+    home->showClipboardHistory(true);
+    settle(500);
+    ok = save(window, dir, QStringLiteral("reader-clipboard-history")) && ok;
+    home->showClipboardHistory(false);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +157,7 @@ int main(int argc, char** argv) {
         view->setZoom(view->zoomStops().value(1), std::nullopt);
         settle(1500);
         ok = save(window, dir, QStringLiteral("reader-double-outline")) && ok;
+        ok = saveTranslationPanel(window, dir, reader) && ok;
     }
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },
                  QStringLiteral("示例文档"));
@@ -118,7 +169,11 @@ int main(int argc, char** argv) {
     ok = save(window, dir, QStringLiteral("PDFMergeScreen")) && ok;
     tabs->addTab([] { return new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
     ok = save(window, dir, QStringLiteral("PDFExtractScreen")) && ok;
-    tabs->addTab([] { return new SettingsScreen; }, QStringLiteral("设置"));
+    SettingsScreen* settings = nullptr;
+    tabs->addTab([&] { return settings = new SettingsScreen; }, QStringLiteral("设置"));
     ok = save(window, dir, QStringLiteral("SettingsScreen")) && ok;
+    settings->sectionList()->entry(QStringLiteral("翻译"))->click();
+    settle(800);
+    ok = save(window, dir, QStringLiteral("SettingsScreen-translation")) && ok;
     return ok ? 0 : 1;
 }

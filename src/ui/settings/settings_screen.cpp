@@ -11,6 +11,7 @@
 #include "ui/settings/shortcut_list.h"
 #include "ui/settings/switch_button.h"
 #include "ui/settings/theme_option.h"
+#include "ui/settings/translation_settings_section.h"
 
 #include <QButtonGroup>
 #include <QEasingCurve>
@@ -35,7 +36,7 @@ constexpr int kZoomStep = 10;
 const QList<SectionList::Section> kSections = {
     {QStringLiteral("常规"), Icons::tune},       {QStringLiteral("阅读"), Icons::menuBook},
     {QStringLiteral("批注"), Icons::brush},      {QStringLiteral("性能"), Icons::speed},
-    {QStringLiteral("快捷键"), Icons::keyboard},
+    {QStringLiteral("快捷键"), Icons::keyboard}, {QStringLiteral("翻译"), Icons::translate},
 };
 
 QWidget* column(QWidget* parent, int spacing = 0) {
@@ -113,6 +114,7 @@ QWidget* SettingsScreen::_buildContent() {
         {kSections[2].title, _buildAnnotationSettings()},
         {kSections[3].title, _buildPerformanceSettings()},
         {kSections[4].title, _buildShortcutSettings()},
+        {kSections[5].title, new TranslationSettingsSection(this)},
     };
     for (const auto& [title, section] : sections) {
         // Each section opens with its SectionTitle: that is where the list scrolls to.

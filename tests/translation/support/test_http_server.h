@@ -35,6 +35,8 @@ struct CannedResponse {
     QByteArray body;
     QByteArray contentType = "application/json";
     Kind kind = Kind::reply;
+    // A reply that waits this long after the request arrived.
+    int delayMs = 0;
 
     static CannedResponse json(QByteArray body, int status = 200) {
         return {status, std::move(body), "application/json", Kind::reply};
@@ -44,6 +46,10 @@ struct CannedResponse {
     }
     static CannedResponse hang() { return {0, {}, {}, Kind::hang}; }
     static CannedResponse drop() { return {0, {}, {}, Kind::drop}; }
+    static CannedResponse delayed(CannedResponse response, int delayMs) {
+        response.delayMs = delayMs;
+        return response;
+    }
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 (any free port) that records every request and answers

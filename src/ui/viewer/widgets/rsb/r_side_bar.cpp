@@ -2,6 +2,7 @@
 
 #include "app/app_theme.h"
 #include "ui/common/edge_line.h"
+#include "ui/translation/views/translator_view.h"
 #include "ui/viewer/vm/side_view_model.h"
 
 #include <QPainter>
@@ -18,21 +19,18 @@ RSideBar::RSideBar(SideViewModel* side, QWidget* parent)
 }
 
 QWidget* RSideBar::_makePanel(int index) {
-    // Stand-ins for the translation panel and the AI chat until they are built.
-    QString name;
     switch (index) {
     case SideViewModel::kTranslationPanel:
-        name = QStringLiteral("translationPanel");
-        break;
-    case SideViewModel::kChatPanel:
-        name = QStringLiteral("aiChatPanel");
-        break;
+        return new TranslatorView(this);
+    case SideViewModel::kChatPanel: {
+        // A stand-in for the AI chat until it is built.
+        auto* panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("aiChatPanel"));
+        return panel;
+    }
     default:
         return nullptr;
     }
-    auto* panel = new QWidget(this);
-    panel->setObjectName(name);
-    return panel;
 }
 
 void RSideBar::_refresh() {
