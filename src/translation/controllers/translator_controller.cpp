@@ -199,8 +199,9 @@ void TranslatorController::_finishService(const std::shared_ptr<Run>& run) {
             later([this, results] { emit onResultsChanged(results); });
         }
     }
+    // After the results event, so that listeners hold the new results when the caller goes on.
     if (run->done)
-        run->done(run->results);
+        later([run] { run->done(run->results); });
 }
 
 void TranslatorController::_updateStatus(TranslationStatus status) {

@@ -78,8 +78,12 @@ QComboBox* comboBox(const QString& name, QWidget* parent) {
     return box;
 }
 
-QLabel* fieldLabel(const QString& text, QWidget* parent) {
-    return FormStyle::label(text, 14, parent);
+// The label of a control, also its accessible label: on Linux a combo box announces its current
+// text as its name and its label through the labelled-by relation.
+QLabel* fieldLabel(const QString& text, QWidget* control) {
+    QLabel* label = FormStyle::label(text, 14, control->parentWidget());
+    label->setBuddy(control);
+    return label;
 }
 
 } // namespace
@@ -224,9 +228,9 @@ QWidget* TranslationSettingsSection::_buildDefaults() {
     grid->setHorizontalSpacing(12);
     _from = comboBox(QStringLiteral("默认源语言"), box);
     _to = comboBox(QStringLiteral("默认目标语言"), box);
-    grid->addWidget(fieldLabel(QStringLiteral("默认源语言"), box), 0, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("默认源语言"), _from), 0, 0);
     grid->addWidget(_from, 0, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("默认目标语言"), box), 1, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("默认目标语言"), _to), 1, 0);
     grid->addWidget(_to, 1, 1);
     grid->setColumnStretch(2, 1);
     _fillLanguageChoices();
@@ -264,7 +268,7 @@ QWidget* TranslationSettingsSection::_buildAutoCopy() {
         if (_prefs)
             _prefs->setValue(kAutoCopyKey, on);
     });
-    grid->addWidget(fieldLabel(QStringLiteral("自动复制翻译结果"), box), 0, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("自动复制翻译结果"), toggle), 0, 0);
     grid->addWidget(toggle, 0, 1, Qt::AlignLeft);
 
     _copyService = comboBox(QStringLiteral("自动复制的服务"), box);
@@ -284,7 +288,7 @@ QWidget* TranslationSettingsSection::_buildAutoCopy() {
         else
             _prefs->setValue(kAutoCopyServiceKey, key);
     });
-    grid->addWidget(fieldLabel(QStringLiteral("自动复制的服务"), box), 1, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("自动复制的服务"), _copyService), 1, 0);
     grid->addWidget(_copyService, 1, 1);
     grid->setColumnStretch(2, 1);
     return box;
@@ -301,7 +305,7 @@ QWidget* TranslationSettingsSection::_buildProxy() {
         if (_prefs)
             _prefs->setValue(QStringLiteral("useProxy"), on);
     });
-    grid->addWidget(fieldLabel(QStringLiteral("使用代理"), box), 0, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("使用代理"), toggle), 0, 0);
     grid->addWidget(toggle, 0, 1, Qt::AlignLeft);
     auto* address = FormStyle::textField(QStringLiteral("127.0.0.1:7890"), QString(), box);
     address->setAccessibleName(QStringLiteral("代理地址"));
@@ -312,7 +316,7 @@ QWidget* TranslationSettingsSection::_buildProxy() {
         if (_prefs)
             _prefs->setValue(QStringLiteral("proxyAddress"), address->text().trimmed());
     });
-    grid->addWidget(fieldLabel(QStringLiteral("代理地址"), box), 1, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("代理地址"), address), 1, 0);
     grid->addWidget(address, 1, 1);
     grid->setColumnStretch(2, 1);
     return box;
@@ -342,7 +346,7 @@ QWidget* TranslationSettingsSection::_buildCredentials(const KeyedService& servi
                     }
                 });
         const int row = grid->rowCount();
-        grid->addWidget(fieldLabel(label, box), row, 0);
+        grid->addWidget(fieldLabel(label, field), row, 0);
         grid->addWidget(field, row, 1);
         names << preference;
         fields << field;

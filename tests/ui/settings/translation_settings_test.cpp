@@ -31,6 +31,11 @@ protected:
     }
     template <typename T> T* find(const QString& name) {
         T* found = WidgetDriver::find<T>(section.get(), name);
+        // A combo box's accessible name on Linux is its current text; its label names it.
+        if constexpr (std::is_same_v<T, QComboBox>)
+            for (QComboBox* box : section->findChildren<QComboBox*>())
+                if (box->accessibleName() == name)
+                    found = box;
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }

@@ -233,6 +233,9 @@ TEST_F(TranslationPageTest, ADroppedCardMovesAndTheOrderIsSaved) {
     mime.setData(ResultCard::kDragMimeType, "google");
     const QPoint below(10, page->cards().last()->geometry().bottom() + 2);
     EXPECT_EQ(page->dropPosition(below), 3);
+    QDragEnterEvent enter(below, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(page->shimmer(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(below, Qt::MoveAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(page->shimmer(), &drop);
     EXPECT_TRUE(drop.isAccepted());
@@ -274,10 +277,14 @@ TEST(TranslationPageModelMoveTest, DropPositionsCountTheCardsBeforeTheMove) {
 TEST_F(TranslationPageTest, KeyboardMovesACardToo) {
     answerAll();
     open({"google", "bing", "baidu"});
-    WidgetDriver::find<QToolButton>(page.get(), "复制 Google 翻译")->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto* copy = WidgetDriver::find<QToolButton>(page.get(), "复制 Google 翻译");
+    copy->setFocus();
+    QTest::keyClick(copy, Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(controller().enabledServices(), (QStringList{"bing", "google", "baidu"}));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(page->cards()[1]->service(), "google");
+    QTest::keyClick(copy, Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(controller().enabledServices(), (QStringList{"google", "bing", "baidu"}));
 }
 
@@ -335,20 +342,20 @@ TEST_F(TranslationPageTest, LanguagesStartFromThePreferencesAndMenusListTheEnabl
         for (const auto& [button, expected] :
              {std::pair{source, c.source}, std::pair{target, c.target}}) {
             button->click();
-            ASSERT_NE(button->menu(), nullptr);
+            ASSERT_NE(button->popupMenu(), nullptr);
             QStringList entries;
-            for (QAction* action : button->menu()->actions())
+            for (QAction* action : button->popupMenu()->actions())
                 entries << action->text();
             EXPECT_EQ(entries, expected);
             // The menu opens right below its button.
-            EXPECT_EQ(button->menu()->pos(), button->mapToGlobal(QPoint(0, button->height())));
-            button->menu()->close();
+            EXPECT_EQ(button->popupMenu()->pos(), button->mapToGlobal(QPoint(0, button->height())));
+            button->popupMenu()->close();
         }
     }
     // A choice sets the panel and the controller, not the preferences.
     auto* target = WidgetDriver::find<SelectedTextButton>(page.get(), "目标语言");
     target->click();
-    target->menu()->actions().first()->trigger();
+    target->popupMenu()->actions().first()->trigger();
     EXPECT_EQ(target->text(), "英语");
     EXPECT_EQ(controller().toLanguage(), "英语");
     EXPECT_EQ(prefs()->value("toLanguage").toString(), "德语");

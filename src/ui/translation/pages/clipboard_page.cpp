@@ -148,8 +148,10 @@ void ClipboardPage::_copyRow(int row) {
 
 void ClipboardPage::_showState() {
     const auto state = _model->state();
-    if (state == ClipboardListModel::State::loaded && _model->rowCount() > 0) {
-        _list->setCurrentIndex(_model->index(0));
+    // While a newer read is under way the rows already shown stay.
+    if (_model->rowCount() > 0 && state != ClipboardListModel::State::failed) {
+        if (state == ClipboardListModel::State::loaded)
+            _list->setCurrentIndex(_model->index(0));
         _stack->setCurrentWidget(_list);
         return;
     }

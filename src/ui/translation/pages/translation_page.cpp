@@ -200,7 +200,6 @@ void TranslationPage::_move(ResultCard* card, int step) {
         return;
     // A drop position counts the card itself, so moving down lands one further.
     _model->moveService(from, step > 0 ? to + 1 : to);
-    card->setFocus();
 }
 
 bool TranslationPage::eventFilter(QObject* watched, QEvent* event) {

@@ -21,7 +21,7 @@ public:
     // The entries are asked for each time the menu opens, so they follow the preferences.
     void setEntries(std::function<QStringList()> entries) { _entries = std::move(entries); }
     // The menu that is open now; null otherwise.
-    QMenu* menu() const { return _menu; }
+    QMenu* popupMenu() const { return _menu; }
 
 Q_SIGNALS:
     void chosen(const QString& entry);
