@@ -1,6 +1,6 @@
 // How the translation panel feels.
 //
-//   lekto-translation-bench [--runs N]
+//   lekto-translation-bench [--runs N] [--verbose]
 //
 // Runs in a private home directory, offscreen, against local stand-ins on 127.0.0.1:
 //   - a translation over the ten implemented services, each stand-in answering after its own
@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
     const int runs = runsAt > 0 ? std::max(1, args.value(runsAt + 1).toInt()) : 10;
+    const bool verbose = args.contains(QStringLiteral("--verbose"));
 
     init();
     TestHttpServer server;
@@ -154,6 +155,9 @@ int main(int argc, char** argv) {
         }
         fills.push_back(clock.nsecsElapsed() / 1e6);
         longestStall = std::max(longestStall, stalls.longestMs());
+        if (verbose)
+            QTextStream(stdout) << "run " << run << ": " << fills.back() << " ms, stall "
+                                << stalls.longestMs() << " ms\n";
     }
 
     fillHistory();
@@ -172,9 +176,13 @@ int main(int argc, char** argv) {
         });
         history.list()->viewport()->repaint();
         opens.push_back(clock.nsecsElapsed() / 1e6);
+        if (verbose)
+            QTextStream(stdout) << "opening " << run << ": " << opens.back() << " ms\n";
         // The batched layout of the remaining rows goes on after the first screen.
         spinUntil([] { return false; }, 300);
         longestOpenStall = std::max(longestOpenStall, stalls.longestMs());
+        if (verbose)
+            QTextStream(stdout) << "  stall " << stalls.longestMs() << " ms\n";
         if (history.model()->rowCount() != kEntries) {
             QTextStream(stderr) << "the history page shows " << history.model()->rowCount()
                                 << " rows\n";

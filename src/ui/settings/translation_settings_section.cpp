@@ -48,9 +48,12 @@ QWidget* column(QWidget* parent, int spacing) {
 QListWidget* checkList(const QString& name, int height, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setAccessibleName(name);
+    list->setStyleSheet(QStringLiteral("QListWidget{background:%1;border:1px solid %2;"
+                                       "border-radius:8px;padding:4px;font-size:14px;}")
+                            .arg(AppTheme::lightTheme.surfaceContainerLowest.name(),
+                                 AppTheme::lightTheme.outlineVariant.name()));
     list->setFixedHeight(height);
     list->setMaximumWidth(420);
-    list->setStyleSheet(FormStyle::boxStyle(QStringLiteral("QListWidget")));
     return list;
 }
 

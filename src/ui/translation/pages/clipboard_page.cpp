@@ -20,6 +20,7 @@ namespace {
 constexpr char16_t kEmptyClipboardIcon = 0xe14f; // content_paste
 constexpr int kTextPixelSize = 17;
 constexpr int kMaxLines = 10;
+constexpr int kMaxCharsPerLine = 60;
 constexpr int kRowPadding = 8;
 constexpr int kRowGap = 6;
 
@@ -34,7 +35,8 @@ QFont rowFont() {
 QStringList visibleLines(const QString& text, int width) {
     const QFont font = rowFont();
     const QFontMetrics metrics(font);
-    QString shown = text.left(kMaxLines * 400); // a row never needs more to fill ten lines
+    // Ten lines of a 250-wide panel never hold more; a long entry is not laid out in full.
+    QString shown = text.left(kMaxLines * kMaxCharsPerLine);
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(shown, font);
     QTextOption option;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -26,12 +27,7 @@ constexpr int kEmptyBodyHeight = 4;
 ResultCard::ResultCard(const QString& service, const QString& displayName, QWidget* parent)
     : QFrame(parent)
     , _service(service) {
-    setObjectName(QStringLiteral("resultCard"));
     setAccessibleName(QStringLiteral("翻译结果 ") + displayName);
-    setStyleSheet(
-        QStringLiteral("#resultCard{background:%1;border:1px solid %2;border-radius:8px;}")
-            .arg(AppTheme::lightTheme.surfaceContainerLowest.name(),
-                 AppTheme::lightTheme.outlineVariant.name()));
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(12, 12, 8, 4);
     _layout->setSpacing(8);
@@ -70,8 +66,12 @@ QWidget* ResultCard::_buildBar(const QString& displayName) {
     row->addWidget(logo);
     auto* name = new QLabel(_bar);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(QStringLiteral("color:%1;font-size:12px;")
-                            .arg(AppTheme::lightTheme.onSurfaceVariant.name()));
+    QFont font = name->font();
+    font.setPixelSize(12);
+    name->setFont(font);
+    QPalette palette = name->palette();
+    palette.setColor(QPalette::WindowText, AppTheme::lightTheme.onSurfaceVariant);
+    name->setPalette(palette);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setText(displayName);
     row->addWidget(name, 1);
@@ -100,17 +100,29 @@ void ResultCard::setOutput(const CardOutput& output) {
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Font and palette rather than a style sheet: ten cards are filled in one go.
         const bool failed = output.kind == CardOutput::Kind::failure;
-        label->setStyleSheet(
-            QStringLiteral("color:%1;font-size:%2px;")
-                .arg((failed ? AppTheme::lightTheme.error : AppTheme::lightTheme.onSurface).name())
-                .arg(failed ? 12 : 16));
+        QFont font = label->font();
+        font.setPixelSize(failed ? 12 : 16);
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText,
+                         failed ? AppTheme::lightTheme.error : AppTheme::lightTheme.onSurface);
+        label->setPalette(palette);
         label->setText(output.text);
         _body = label;
         break;
     }
     }
     _slotLayout->addWidget(_body);
+}
+
+void ResultCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppTheme::lightTheme.outlineVariant, 1));
+    p.setBrush(AppTheme::lightTheme.surfaceContainerLowest);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
 bool ResultCard::eventFilter(QObject* watched, QEvent* event) {

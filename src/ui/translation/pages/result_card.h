@@ -30,6 +30,7 @@ Q_SIGNALS:
     void moveRequested(int step);
 
 protected:
+    void paintEvent(QPaintEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
