@@ -64,6 +64,12 @@ void fillShelf() {
         book->fileSize = QString::number(QFileInfo(book->path).size());
         shelf->addBook(book);
     }
+    // A book whose file has gone since it was added.
+    auto gone = std::make_shared<Book>();
+    gone->path = QStringLiteral("/nowhere/旧笔记.pdf");
+    gone->name = QStringLiteral("旧笔记");
+    gone->md5 = QStringLiteral("00000000000000000000000000000000");
+    shelf->addBook(gone);
 }
 
 void waitForCovers(QWidget& window) {

@@ -45,6 +45,11 @@ bool CoverCache::put(const QString& md5, const QByteArray& png) const {
     return file.commit();
 }
 
+void CoverCache::remove(const QString& md5) const {
+    if (const auto path = _fileFor(md5))
+        QFile::remove(*path);
+}
+
 void CoverCache::prune() const {
     QFileInfoList entries = QDir(_directory)
                                 .entryInfoList({QStringLiteral("*.png")}, QDir::Files,

@@ -24,6 +24,8 @@ public:
     std::optional<QString> get(const QString& md5) const;
     // Stores PNG bytes under a digest, atomically. False when it could not be written.
     bool put(const QString& md5, const QByteArray& png) const;
+    // Forgets the cover of a digest (nothing happens when there is none).
+    void remove(const QString& md5) const;
     void prune() const;
 
     const QString& directory() const { return _directory; }

@@ -88,45 +88,59 @@ std::optional<DateTime> DateTime::parse(const QString& text) {
     for (int i = 0; i < 6; ++i)
         fraction = fraction * 10 + (i < digits.size() ? digits[i].digitValue() : 0);
 
-    // Roll over out-of-range months and days the way a calendar addition does.
-    const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-    if (!date.isValid())
+    // Out-of-range fields are refused, never rolled over: "2025-13-45" is a broken value, not a
+    // date in 2026.
+    if (!QDate::isValid(year, month, day) || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
+    const QDate date(year, month, day);
     const qint64 timeUs = ((hour * 60 + minute) * 60 + second) * kUsPerSecond + fraction;
 
     const bool hasZone = !m.captured(8).isEmpty();
     std::optional<qint64> us;
+    std::optional<qint64> gapWallUs;
     if (hasZone) {
-        qint64 offsetMinutes = 0;
-        if (!m.captured(9).isEmpty()) {
-            offsetMinutes = number(10) * 60 + number(11);
-            if (m.captured(9) == QLatin1String("-"))
-                offsetMinutes = -offsetMinutes;
-        }
+        const qint64 zoneHours = number(10), zoneMinutes = number(11);
+        if (zoneHours > 23 || zoneMinutes > 59)
+            return std::nullopt;
+        qint64 offsetMinutes = zoneHours * 60 + zoneMinutes;
+        if (m.captured(9) == QLatin1String("-"))
+            offsetMinutes = -offsetMinutes;
         const qint64 dayStartMs = QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
         us = microseconds(dayStartMs, timeUs - offsetMinutes * 60 * kUsPerSecond);
     } else {
-        // Local wall-clock time: split into whole milliseconds for the zone lookup.
-        const qint64 wholeDays = floorDiv(timeUs, 86400 * kUsPerSecond);
-        const qint64 inDayUs = floorMod(timeUs, 86400 * kUsPerSecond);
-        const QTime time = QTime::fromMSecsSinceStartOfDay(int(inDayUs / kUsPerMs));
-        const QDateTime local(date.addDays(wholeDays), time, Qt::LocalTime);
-        if (!local.isValid())
-            return std::nullopt;
-        us = microseconds(local.toMSecsSinceEpoch(), inDayUs % kUsPerMs);
+        const QTime time = QTime::fromMSecsSinceStartOfDay(int(timeUs / kUsPerMs));
+        const QDateTime local(date, time, Qt::LocalTime);
+        if (local.isValid()) {
+            us = microseconds(local.toMSecsSinceEpoch(), timeUs % kUsPerMs);
+        } else {
+            // A wall-clock time the local zone skips (a daylight-saving gap) is read with the
+            // offset in force before the gap, i.e. moved forward by the gap's length, as ISO 8601
+            // readers do. Its text is kept so that writing it back changes nothing.
+            const qint64 wallMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+            const int offsetBefore = QDateTime::fromMSecsSinceEpoch(wallMs - 86400 * 1000, Qt::UTC)
+                                         .toLocalTime()
+                                         .offsetFromUtc();
+            us = microseconds(wallMs - qint64(offsetBefore) * 1000, timeUs % kUsPerMs);
+            gapWallUs = microseconds(wallMs, timeUs % kUsPerMs);
+        }
     }
     if (!us)
         return std::nullopt;
-    return fromMicrosecondsSinceEpoch(*us, hasZone);
+    DateTime dt = fromMicrosecondsSinceEpoch(*us, hasZone);
+    dt._gapWallUs = gapWallUs;
+    return dt;
 }
 
 QString DateTime::_format(QChar separator) const {
     if (!_valid)
         return {};
-    const QDateTime dt = toQDateTime();
+    const qint64 shownUs = _gapWallUs.value_or(_us);
+    const QDateTime dt = _gapWallUs
+                             ? QDateTime::fromMSecsSinceEpoch(floorDiv(shownUs, kUsPerMs), Qt::UTC)
+                             : toQDateTime();
     const QDate d = dt.date();
     const QTime t = dt.time();
-    const int micro = int(floorMod(_us, kUsPerMs));
+    const int micro = int(floorMod(shownUs, kUsPerMs));
     QString out = yearText(d.year()) + '-' + two(d.month()) + '-' + two(d.day()) + separator +
                   two(t.hour()) + ':' + two(t.minute()) + ':' + two(t.second()) + '.' +
                   three(t.msec());

@@ -18,8 +18,9 @@ public:
     // ISO 8601 as the stored formats accept it: "2024-05-01T09:30:00.000", a space instead of
     // "T", basic forms without separators, a fraction of any length (the first six digits count),
     // and an optional zone ("Z", "+08", "+0800", "+08:00"). A time with a zone is read as that
-    // instant in UTC; one without is a local time. Out-of-range fields roll over, as in
-    // 2024-02-30 == 2024-03-01. Returns nothing when the text is not such a date-time.
+    // instant in UTC; one without is a local time. A local time in a daylight-saving gap is moved
+    // forward by the gap and still written back as it was read. Out-of-range fields (month 13,
+    // 30 February, hour 24) are refused. Returns nothing when the text is not such a date-time.
     static std::optional<DateTime> parse(const QString& text);
 
     bool isValid() const { return _valid; }
@@ -38,7 +39,8 @@ public:
     QString toString() const;
 
     friend bool operator==(const DateTime& a, const DateTime& b) {
-        return a._valid == b._valid && a._us == b._us && a._utc == b._utc;
+        return a._valid == b._valid && a._us == b._us && a._utc == b._utc &&
+               a._gapWallUs == b._gapWallUs;
     }
 
 private:
@@ -47,4 +49,6 @@ private:
     qint64 _us = 0;
     bool _utc = false;
     bool _valid = false;
+    // The wall-clock reading (as if it were UTC) of a parsed local time that the zone skips.
+    std::optional<qint64> _gapWallUs;
 };

@@ -89,6 +89,8 @@ const ReaderCase kReaderCases[] = {
      [](const Archive& a) { EXPECT_TRUE(a.strokes.isEmpty()); }},
     {"MissingDateCreated", [](ordered_json& d) { d.erase("dateCreated"); }, "dateCreated"},
     {"DateCreatedNotADate", [](ordered_json& d) { d["dateCreated"] = "yesterday"; }, "dateCreated"},
+    {"DateCreatedOutOfRange", [](ordered_json& d) { d["dateCreated"] = "2025-13-45T99:99:99"; },
+     "dateCreated"},
     {"DateCreatedBeyondMicroseconds",
      [](ordered_json& d) { d["dateCreated"] = "+427000-01-01T00:00:00Z"; }, "dateCreated"},
     {"LocalDateBeyondMicroseconds",

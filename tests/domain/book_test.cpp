@@ -1,5 +1,7 @@
 #include "domain/models/book.h"
 
+#include "support/local_zone.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,20 @@ TEST(BookTest, ZonedTimesAreWrittenBackInUtc) {
     const ordered_json written = Book::fromJson(json).toJson();
     EXPECT_EQ(written["lastReadTime"], "2024-05-01T01:30:00.000Z");
     EXPECT_EQ(written["addedTime"], "2024-05-01T09:30:00.500Z");
+}
+
+// Berlin skips 02:00-03:00 on 2024-03-31: a book last read "then" must not hide the shelf.
+TEST(BookTest, TimesInADaylightSavingGapAreReadAndWrittenBackUnchanged) {
+    LocalZone zone("Europe/Berlin");
+    ordered_json json = full();
+    json["lastReadTime"] = "2024-03-31T02:30:00.000";
+    json["addedTime"] = "2024-03-31T02:00:00.000";
+    const Book book = Book::fromJson(json);
+    EXPECT_EQ(book.lastReadTime.toLocal().toIso8601String(),
+              QStringLiteral("2024-03-31T03:30:00.000"));
+    const ordered_json written = book.toJson();
+    EXPECT_EQ(written["lastReadTime"], "2024-03-31T02:30:00.000");
+    EXPECT_EQ(written["addedTime"], "2024-03-31T02:00:00.000");
 }
 
 } // namespace

@@ -1,28 +1,10 @@
 #include "utils/date_time.h"
 
+#include "support/local_zone.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs a test body with the local zone set to `zone`, restoring the previous one.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone)
-        : _old(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone() {
-        if (_old.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", _old);
-        tzset();
-    }
-
-private:
-    QByteArray _old;
-};
 
 struct RoundTrip {
     const char* input;
@@ -42,7 +24,6 @@ TEST(DateTimeTest, ParsesAndWritesBackTheStoredForms) {
         {"20250301T140509", "2025-03-01T14:05:09.000"},
         {"2025-03-01", "2025-03-01T00:00:00.000"},
         {"2025-03-01T14:05", "2025-03-01T14:05:00.000"},
-        {"2024-02-30T00:00:00", "2024-03-01T00:00:00.000"},
         // A zone designator is read as that instant and written back in UTC with "Z".
         {"2024-05-01T09:30:00Z", "2024-05-01T09:30:00.000Z"},
         {"2024-05-01T09:30:00.000+08:00", "2024-05-01T01:30:00.000Z"},
@@ -60,6 +41,45 @@ TEST(DateTimeTest, RejectsTextThatIsNotADateTime) {
     for (const char* text : {"", "yesterday", "2024-5-1", "2024-05-01T9:30", "2024-05-01X09:30:00",
                              "2024-05-01T09:30:00+8", "2024-05-01T09:30:00.", "12345"})
         EXPECT_FALSE(DateTime::parse(QString::fromUtf8(text)).has_value()) << text;
+}
+
+// Fields out of range are a broken value; rolling them over would invent a different date.
+TEST(DateTimeTest, RefusesFieldsOutOfRangeInsteadOfRollingThemOver) {
+    for (const char* text : {"2025-13-45T99:99:99", "2025-13-01T00:00:00", "2025-00-10T00:00:00",
+                             "2024-02-30T00:00:00", "2023-02-29T00:00:00", "2024-04-31",
+                             "2024-05-01T24:00:00", "2024-05-01T09:60:00", "2024-05-01T09:30:60",
+                             "2024-05-01T09:30:00+24:00", "2024-05-01T09:30:00+05:60"})
+        EXPECT_FALSE(DateTime::parse(QString::fromUtf8(text)).has_value()) << text;
+    EXPECT_TRUE(DateTime::parse(QStringLiteral("2024-02-29T23:59:59.999999")).has_value());
+}
+
+struct GapCase {
+    const char* input;
+    const char* utc; // the instant it stands for
+};
+
+// Europe/Berlin skips 02:00-03:00 on 2024-03-31 and repeats 02:00-03:00 on 2024-10-27.
+TEST(DateTimeTest, LocalTimesInADaylightSavingGapMoveForwardAndKeepTheirText) {
+    LocalZone zone("Europe/Berlin");
+    const GapCase cases[] = {
+        {"2024-03-31T02:30:00.000", "2024-03-31T01:30:00.000Z"},
+        {"2024-03-31T02:00:00.000", "2024-03-31T01:00:00.000Z"},
+        {"2024-03-31T02:59:59.999999", "2024-03-31T01:59:59.999999Z"},
+        {"2024-03-31T01:59:00.000", "2024-03-31T00:59:00.000Z"},
+        {"2024-03-31T03:00:00.000", "2024-03-31T01:00:00.000Z"},
+        {"2024-10-27T02:30:00.000", nullptr}, // repeated hour: either instant will do
+    };
+    for (const GapCase& c : cases) {
+        const auto parsed = DateTime::parse(QString::fromUtf8(c.input));
+        ASSERT_TRUE(parsed.has_value()) << c.input;
+        EXPECT_EQ(parsed->toIso8601String().toStdString(), c.input);
+        EXPECT_FALSE(parsed->isUtc());
+        if (c.utc)
+            EXPECT_EQ(parsed->toUtc().toIso8601String().toStdString(), c.utc) << c.input;
+    }
+    // Moved forward: 02:30 that day is 03:30 summer time, after 01:59 winter time.
+    EXPECT_EQ(DateTime::parse(QStringLiteral("2024-03-31T02:30:00"))->toLocal().toIso8601String(),
+              QStringLiteral("2024-03-31T03:30:00.000"));
 }
 
 TEST(DateTimeTest, LocalTimesKeepTheirWallClockAcrossZones) {

@@ -26,51 +26,79 @@ QString BookRepository::encode(const QList<BookPtr>& list) {
     return QString::fromStdString(json.dump());
 }
 
-bool BookRepository::loadBooks() {
-    const auto prefs = openPreferences();
-    const QVariant stored = prefs->value(_storageKey);
+std::optional<QString> BookRepository::_storedText() const {
+    const QVariant stored = openPreferences()->value(_storageKey);
     if (!stored.isValid())
-        return false;
-    try {
-        _books = decode(stored.toString());
-        return true;
-    } catch (const std::exception& e) {
-        logger().warning(QStringLiteral("The stored bookshelf could not be read; it is kept "
-                                        "and will be set aside before the next save."),
-                         QString::fromUtf8(e.what()));
-        return false;
-    }
+        return std::nullopt;
+    if (stored.typeId() == QMetaType::QString)
+        return stored.toString();
+    // JSON written into the file by hand, without quotes, comes back from QSettings as a list
+    // split at its commas and stripped of its quotes: the file's own text is the value.
+    return rawPreferenceText(_storageKey).value_or(stored.toString());
 }
 
-void BookRepository::saveBooks(const QList<BookPtr>& list) {
+QString BookRepository::_unreadableKeyFor(const QString& text) const {
     const auto prefs = openPreferences();
-    const QVariant stored = prefs->value(_storageKey);
-    if (stored.isValid()) {
+    const QString base = _storageKey + QStringLiteral(".unreadable");
+    QStringList taken;
+    for (const QString& key : prefs->allKeys()) {
+        if (key != base && !key.startsWith(base + '.'))
+            continue;
+        if (prefs->value(key).toString() == text)
+            return key; // kept already
+        taken << key;
+    }
+    if (!taken.contains(base))
+        return base;
+    const QString stamped =
+        base + '.' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString key = stamped;
+    for (int n = 2; taken.contains(key); ++n)
+        key = stamped + '-' + QString::number(n);
+    return key;
+}
+
+BookRepository::LoadResult BookRepository::loadBooks() {
+    _unreadableCopy.reset();
+    const std::optional<QString> text = _storedText();
+    if (!text)
+        return LoadResult::nothingStored;
+    // A value QSettings did not read as one text is stored back as one, unchanged, before any
+    // other write of the file turns its list into something else.
+    QVariantMap changes;
+    if (openPreferences()->value(_storageKey).typeId() != QMetaType::QString)
+        changes.insert(_storageKey, *text);
+    LoadResult result = LoadResult::loaded;
+    try {
+        _books = decode(*text);
+    } catch (const std::exception& e) {
+        result = LoadResult::unreadable;
+        const QString key = _unreadableKeyFor(*text);
+        if (openPreferences()->value(key).toString() != *text)
+            changes.insert(key, *text);
+        logger().warning(QStringLiteral("The stored bookshelf could not be read; its text is kept "
+                                        "under \"") +
+                             key + QStringLiteral("\"."),
+                         QString::fromUtf8(e.what()));
+        _unreadableCopy = key;
+    }
+    if (!changes.isEmpty() && writePreferences(changes) && result == LoadResult::unreadable)
+        _unreadableCopy.reset(); // the text is still only where it was
+    return result;
+}
+
+std::optional<QString> BookRepository::saveBooks(const QList<BookPtr>& list) {
+    QVariantMap changes{{_storageKey, encode(list)}};
+    if (const std::optional<QString> stored = _storedText()) {
         try {
-            decode(stored.toString());
+            decode(*stored);
         } catch (const std::exception&) {
-            _preserveUnreadable(stored.toString());
+            changes.insert(_unreadableKeyFor(*stored), *stored);
         }
     }
-    prefs->setValue(_storageKey, encode(list));
-    prefs->sync();
-    if (prefs->status() != QSettings::NoError)
-        logger().error(QStringLiteral("Saving the bookshelf failed: ") + prefs->fileName());
-}
-
-void BookRepository::_preserveUnreadable(const QString& text) {
-    const auto prefs = openPreferences();
-    QString key = _storageKey + QStringLiteral(".unreadable");
-    if (prefs->contains(key)) {
-        const QString stamped =
-            key + '.' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-        key = stamped;
-        for (int n = 2; prefs->contains(key); ++n)
-            key = stamped + '-' + QString::number(n);
-    }
-    prefs->setValue(key, text);
-    prefs->sync();
-    logger().warning(QStringLiteral("The stored bookshelf could not be read and is about to be "
-                                    "replaced; its text was kept under \"") +
-                     key + QStringLiteral("\"."));
+    const std::optional<QString> failed = writePreferences(changes);
+    if (failed)
+        logger().error(QStringLiteral("Saving the bookshelf failed; the stored one is unchanged."),
+                       *failed);
+    return failed;
 }

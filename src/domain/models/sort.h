@@ -17,3 +17,8 @@ inline QString sortOptionLabel(SortOption option) {
     }
     return {};
 }
+
+// The names the preference "sortOption" stores.
+inline QString sortOptionKey(SortOption option) {
+    return option == SortOption::fileSize ? QStringLiteral("fileSize") : QStringLiteral("fileName");
+}

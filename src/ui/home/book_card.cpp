@@ -4,7 +4,10 @@
 #include "app/icons.h"
 #include "ui/home/cover.h"
 
+#include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,6 +47,31 @@ BookCard::BookCard(BookPtr book, CoverLoader* loader, QWidget* parent)
     _scale->setEasingCurve(QEasingCurve::InOutQuad);
     connect(_scale, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(_cover, &Cover::changed, this, qOverload<>(&QWidget::update));
+    refresh();
+}
+
+void BookCard::refresh() {
+    const bool missing = !QFileInfo::exists(_book->path);
+    setAccessibleDescription(missing ? QStringLiteral("找不到文件") : QString());
+    if (missing != _fileMissing) {
+        _fileMissing = missing;
+        update();
+    }
+}
+
+void BookCard::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(_book->name);
+    connect(menu->addAction(QStringLiteral("打开")), &QAction::triggered, this, &BookCard::clicked);
+    connect(menu->addAction(QStringLiteral("在文件夹中显示")), &QAction::triggered, this,
+            &BookCard::showInFolderRequested);
+    connect(menu->addAction(QStringLiteral("从书架移除")), &QAction::triggered, this,
+            &BookCard::removeRequested);
+    // The Menu key puts the menu over the card, a click where the pointer is.
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                  : mapToGlobal(rect().center());
+    menu->popup(at);
 }
 
 QString BookCard::_formatDate(const DateTime& time) {
@@ -62,7 +90,7 @@ QString BookCard::_formatFileSize(qint64 bytes) {
 
 QString BookCard::sizeText(const Book& book) {
     if (book.fileSize.isEmpty())
-        return QStringLiteral("1 B");
+        return {};
     bool ok = false;
     const qint64 bytes = book.fileSize.toLongLong(&ok);
     return _formatFileSize(ok ? bytes : 0);
@@ -131,6 +159,14 @@ void BookCard::paintEvent(QPaintEvent*) {
     const QRectF coverArea(card.left() + 1, card.top() + 1, card.width() - 2,
                            card.height() - kFooterHeight - 1);
     _cover->paint(p, coverArea);
+    if (_fileMissing) {
+        QRectF banner = coverArea;
+        banner.setTop(coverArea.bottom() - 32);
+        p.fillRect(banner, QColor(0, 0, 0, 150));
+        p.setPen(Qt::white);
+        p.setFont(pixelFont(13, QFont::Medium));
+        p.drawText(banner, Qt::AlignCenter, QStringLiteral("找不到文件"));
+    }
 
     const qreal left = card.left() + kFooterPadding;
     const qreal width = card.width() - 2 * kFooterPadding;
@@ -149,6 +185,8 @@ void BookCard::paintEvent(QPaintEvent*) {
     p.drawText(row.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                _formatDate(_book->lastReadTime));
     const QString size = sizeText(*_book);
+    if (size.isEmpty())
+        return;
     const int sizeWidth = p.fontMetrics().horizontalAdvance(size);
     p.drawText(row, Qt::AlignRight | Qt::AlignVCenter, size);
     p.setFont(Icons::font(12));

@@ -1,17 +1,23 @@
 #include "ui/home/bookshelf_widget.h"
 
+#include "data/cover_loader.h"
 #include "ui/common/alert_dialog.h"
 #include "ui/home/book_card.h"
 #include "ui/home/import_feedback.h"
 #include "ui/home/vm/book_importer.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/reader_screen.h"
 
+#include <QDesktopServices>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -56,7 +62,7 @@ BookshelfWidget::BookshelfWidget(DashboardViewModel* viewModel, CoverLoader* cov
 
     auto* emptyLayout = new QVBoxLayout(_empty);
     emptyLayout->addStretch(1);
-    auto* hint = new QLabel(QStringLiteral("书架为空，点击右下角添加书籍"), _empty);
+    auto* hint = new QLabel(QStringLiteral("书架为空，点击右上角添加书籍"), _empty);
     hint->setAlignment(Qt::AlignCenter);
     hint->setStyleSheet(QStringLiteral("color:#8E8E93;font-size:16px;"));
     emptyLayout->addWidget(hint);
@@ -110,6 +116,13 @@ void BookshelfWidget::_sync() {
         if (!card) {
             card = new BookCard(book, _coverLoader, _grid);
             connect(card, &BookCard::clicked, this, [this, book] { _openBook(book); });
+            connect(card, &BookCard::showInFolderRequested, this, [book] {
+                QDesktopServices::openUrl(
+                    QUrl::fromLocalFile(QFileInfo(book->path).absolutePath()));
+            });
+            connect(card, &BookCard::removeRequested, this, [this, book] { _askToRemove(book); });
+        } else {
+            card->refresh();
         }
         kept.insert(book.get(), card);
         _order << card;
@@ -141,8 +154,37 @@ void BookshelfWidget::resizeEvent(QResizeEvent*) {
 }
 
 void BookshelfWidget::_openBook(const BookPtr& book) {
-    NewTabbedViewController::_instance()->addTab([book] { return new ReaderScreen(book); },
-                                                 book->name);
+    NewTabbedViewController::_instance()->addTab(
+        [book, shelf = _viewModel] {
+            auto* screen = new ReaderScreen(book);
+            connect(screen->readerViewModel(), &ReaderViewModel::readingPositionChanged, shelf,
+                    &DashboardViewModel::readingPositionChanged);
+            shelf->readingPositionChanged(); // opening it set its last-read time
+            return screen;
+        },
+        book->name);
+}
+
+void BookshelfWidget::_askToRemove(const BookPtr& book) {
+    auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("从书架移除"),
+                                QStringLiteral("从书架移除《") + book->name +
+                                    QStringLiteral("》？文件和批注仍保留在磁盘上。"),
+                                QMessageBox::NoButton, this);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = ask->addButton(QStringLiteral("移除"), QMessageBox::AcceptRole);
+    ask->setDefaultButton(ask->addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+    connect(remove, &QPushButton::clicked, this, [this, book] { _removeBook(book); });
+    ask->open();
+}
+
+void BookshelfWidget::_removeBook(const BookPtr& book) {
+    if (!_viewModel->removeBook(book))
+        return;
+    // Two books with the same content share one cover: it goes with the last of them.
+    const bool shared = std::any_of(_viewModel->books().begin(), _viewModel->books().end(),
+                                    [&](const BookPtr& b) { return b->md5 == book->md5; });
+    if (!shared && _coverLoader)
+        _coverLoader->cache().remove(book->md5);
 }
 
 void BookshelfWidget::_setDragOver(bool over) {

@@ -14,7 +14,9 @@ class QScrollArea;
 class QVariantAnimation;
 
 // The shelf: a scrolling grid of book cards (cells at most 200 wide, 0.7 as wide as high, 16
-// apart), or a hint when it is empty. The whole area takes dropped PDF files.
+// apart), or a hint when it is empty. The whole area takes dropped PDF files. A card's context
+// menu opens the book, shows its folder, or takes it off the shelf after asking (its PDF, cover
+// aside, and its annotations stay on disk).
 class BookshelfWidget : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +51,8 @@ private:
     void _layoutCards();
     void _setDragOver(bool over);
     void _openBook(const BookPtr& book);
+    void _askToRemove(const BookPtr& book);
+    void _removeBook(const BookPtr& book);
 
     DashboardViewModel* _viewModel;
     CoverLoader* _coverLoader;

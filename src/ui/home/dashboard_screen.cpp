@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "ui/common/short_message.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/navigation_rail.h"
 #include "ui/home/vm/book_importer.h"
@@ -11,6 +12,7 @@
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -76,9 +78,13 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
                                             "QMenu::item{font-size:14px;padding:0 24px;"
                                             "min-height:40px;}"
                                             "QMenu::item:selected{background:#F0F0F0;}"));
-    for (SortOption option : kSortOptions)
-        connect(_sortMenu->addAction(sortOptionLabel(option)), &QAction::triggered, this,
+    for (SortOption option : kSortOptions) {
+        QAction* action = _sortMenu->addAction(sortOptionLabel(option));
+        action->setCheckable(true);
+        action->setData(int(option));
+        connect(action, &QAction::triggered, this,
                 [this, option] { _viewModel->setSortOption(option); });
+    }
     connect(_sort, &QToolButton::clicked, this,
             [this] { _sortMenu->popup(_sort->mapToGlobal(QPoint(0, 40))); });
 
@@ -116,6 +122,25 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
     connect(_rail, &NavigationRail::itemPressed, this, &DashboardScreen::_openNewTab);
     connect(_sync, &QPushButton::clicked, _viewModel, &DashboardViewModel::updateCurrentBook);
     connect(_add, &QPushButton::clicked, this, &DashboardScreen::_addBook);
+    connect(_viewModel, &DashboardViewModel::noticeRaised, this,
+            [this](const QString& message) { ShortMessage::showMessage(this, message); });
+    connect(_viewModel, &DashboardViewModel::changed, this, &DashboardScreen::_markActiveSort);
+    _markActiveSort();
+}
+
+void DashboardScreen::_markActiveSort() {
+    const bool ascending = _viewModel->sortDirection() == SortDirection::ascending;
+    for (QAction* action : _sortMenu->actions()) {
+        const auto option = SortOption(action->data().toInt());
+        const bool active = option == _viewModel->sortOption();
+        action->setChecked(active);
+        action->setText(
+            sortOptionLabel(option) +
+            (active ? (ascending ? QStringLiteral(" ↑") : QStringLiteral(" ↓")) : QString()));
+    }
+    _sort->setAccessibleDescription(
+        sortOptionLabel(_viewModel->sortOption()) +
+        (ascending ? QStringLiteral("，升序") : QStringLiteral("，降序")));
 }
 
 void DashboardScreen::showEvent(QShowEvent*) {

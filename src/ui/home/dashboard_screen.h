@@ -40,6 +40,8 @@ protected:
 
 private:
     void _addBook();
+    // Ticks the active sort option in the menu and shows its direction with an arrow.
+    void _markActiveSort();
 
     DashboardViewModel* _viewModel;
     NavigationRail* _rail;

@@ -3,6 +3,8 @@
 #include "ui/common/alert_dialog.h"
 #include "ui/common/short_message.h"
 
+#include <QFileInfo>
+
 void showImportOutcome(QWidget* anchor, BookImporter::Outcome outcome, const QString& name,
                        const QString& path) {
     switch (outcome) {
@@ -15,6 +17,10 @@ void showImportOutcome(QWidget* anchor, BookImporter::Outcome outcome, const QSt
         return;
     case BookImporter::Outcome::unreadable:
         ShortMessage::showMessage(anchor, QStringLiteral("无法读取文件: ") + path);
+        return;
+    case BookImporter::Outcome::notPdf:
+        ShortMessage::showMessage(anchor,
+                                  QStringLiteral("不是 PDF 文件: ") + QFileInfo(path).fileName());
         return;
     }
 }

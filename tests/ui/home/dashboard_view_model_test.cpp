@@ -2,12 +2,15 @@
 
 #include "utils/preferences.h"
 
+#include "support/file_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -62,6 +65,7 @@ TEST_F(DashboardViewModelTest, SortsByNameDigitsFirstThenIgnoringCase) {
         {{"x10", "x9", "X1"}, {"X1", "x10", "x9"}},
     };
     for (const Case& c : cases) {
+        openPreferences()->clear(); // the sort chosen in the case before is kept otherwise
         QList<BookPtr> books;
         for (const QString& n : c.input)
             books << makeBook(n, QStringLiteral("/p/") + QString::number(books.size()));
@@ -113,7 +117,7 @@ TEST_F(DashboardViewModelTest, AddingAPathAlreadyOnTheShelfChangesNothing) {
     EXPECT_TRUE(vm->addBook(makeBook(QStringLiteral("b"), QStringLiteral("/x/A.pdf"))));
     EXPECT_EQ(changed.count(), 1);
     BookRepository stored(QStringLiteral("bookshelf"));
-    ASSERT_TRUE(stored.loadBooks());
+    ASSERT_EQ(stored.loadBooks(), BookRepository::LoadResult::loaded);
     EXPECT_EQ(stored.books().size(), 2);
 }
 
@@ -128,13 +132,120 @@ TEST_F(DashboardViewModelTest, ReadingPositionsReachTheStoreWhenTheShelfIsSaved)
     EXPECT_EQ(stored.books().first()->lastReadPage, 42);
 }
 
-TEST_F(DashboardViewModelTest, EveryStartSortsByNameAscending) {
-    auto vm = modelWith({makeBook(QStringLiteral("b")), makeBook(QStringLiteral("a"))});
-    vm->setSortOption(SortOption::fileName);
-    vm->saveShelf(); // stored in descending order
-    auto restarted = modelWith(vm->books());
-    EXPECT_EQ(names(*restarted), (QStringList{"a", "b"}));
-    EXPECT_EQ(restarted->sortOption(), SortOption::fileName);
+TEST_F(DashboardViewModelTest, SortChoiceIsKeptAcrossRestarts) {
+    struct Case {
+        std::vector<SortOption> chosen;
+        SortOption option;
+        SortDirection direction;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{}, SortOption::fileName, SortDirection::ascending, {"a", "b", "c"}},
+        {{SortOption::fileName}, SortOption::fileName, SortDirection::descending, {"c", "b", "a"}},
+        {{SortOption::fileSize}, SortOption::fileSize, SortDirection::ascending, {"b", "c", "a"}},
+        {{SortOption::fileSize, SortOption::fileSize},
+         SortOption::fileSize,
+         SortDirection::descending,
+         {"a", "c", "b"}},
+        {{SortOption::fileSize, SortOption::fileName},
+         SortOption::fileName,
+         SortDirection::ascending,
+         {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        openPreferences()->clear();
+        auto vm = modelWith({makeBook(QStringLiteral("b"), writeFile(QStringLiteral("b"), 1)),
+                             makeBook(QStringLiteral("a"), writeFile(QStringLiteral("a"), 30)),
+                             makeBook(QStringLiteral("c"), writeFile(QStringLiteral("c"), 20))});
+        for (SortOption option : c.chosen)
+            vm->setSortOption(option);
+        auto restarted = std::make_unique<DashboardViewModel>(
+            std::make_unique<BookRepository>(QStringLiteral("bookshelf")));
+        restarted->loadBooks();
+        EXPECT_EQ(restarted->sortOption(), c.option);
+        EXPECT_EQ(restarted->sortDirection(), c.direction);
+        EXPECT_EQ(names(*restarted), c.names);
+    }
+}
+
+TEST_F(DashboardViewModelTest, StoredBooksWithoutASizeGetItFromTheirFile) {
+    BookPtr old = makeBook(QStringLiteral("old"), writeFile(QStringLiteral("old.pdf"), 1536));
+    BookPtr known = makeBook(QStringLiteral("known"), writeFile(QStringLiteral("known.pdf"), 10));
+    known->fileSize = QStringLiteral("777"); // what was stored is kept
+    BookPtr gone = makeBook(QStringLiteral("gone"), _dir.filePath(QStringLiteral("gone.pdf")));
+    auto vm = modelWith({old, known, gone});
+    const std::pair<const char*, const char*> cases[] = {
+        {"old", "1536"}, {"known", "777"}, {"gone", ""}};
+    for (const auto& [name, size] : cases) {
+        const auto it = std::find_if(vm->books().begin(), vm->books().end(),
+                                     [&](const BookPtr& b) { return b->name == name; });
+        ASSERT_NE(it, vm->books().end());
+        EXPECT_EQ((*it)->fileSize.toStdString(), size) << name;
+    }
+    vm->saveShelf();
+    BookRepository stored(QStringLiteral("bookshelf"));
+    ASSERT_EQ(stored.loadBooks(), BookRepository::LoadResult::loaded);
+    EXPECT_TRUE(BookRepository::encode(stored.books()).contains(QStringLiteral("\"1536\"")));
+}
+
+TEST_F(DashboardViewModelTest, RemovingABookStoresTheShelfWithoutItAndKeepsItsFiles) {
+    const QString pdf = writeFile(QStringLiteral("keep.pdf"), 100);
+    const QString notes = writeFile(QStringLiteral("keep.json"), 20);
+    BookPtr keep = makeBook(QStringLiteral("keep"), pdf);
+    auto vm = modelWith({keep, makeBook(QStringLiteral("other"))});
+    QSignalSpy changed(vm.get(), &DashboardViewModel::changed);
+    EXPECT_TRUE(vm->removeBook(vm->books().first()));
+    EXPECT_FALSE(vm->removeBook(keep)) << "already gone";
+    EXPECT_EQ(names(*vm), QStringList{QStringLiteral("other")});
+    EXPECT_EQ(changed.count(), 1);
+    BookRepository stored(QStringLiteral("bookshelf"));
+    ASSERT_EQ(stored.loadBooks(), BookRepository::LoadResult::loaded);
+    ASSERT_EQ(stored.books().size(), 1);
+    EXPECT_EQ(stored.books().first()->name, QStringLiteral("other"));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(QFile::exists(notes));
+}
+
+TEST_F(DashboardViewModelTest, ReadingPositionsAreStoredAFewSecondsAfterTheLastChange) {
+    auto vm = modelWith({makeBook(QStringLiteral("a"))});
+    auto storedPage = [] {
+        BookRepository stored(QStringLiteral("bookshelf"));
+        stored.loadBooks();
+        return stored.books().first()->lastReadPage;
+    };
+    for (int page = 1; page <= 3; ++page) {
+        vm->books().first()->lastReadPage = page;
+        vm->readingPositionChanged();
+    }
+    QTest::qWait(DashboardViewModel::kSaveDelayMs / 2);
+    EXPECT_EQ(storedPage(), 0) << "not yet: pages still turning";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return storedPage() == 3; }, DashboardViewModel::kSaveDelayMs * 3));
+}
+
+TEST_F(DashboardViewModelTest, UnreadableShelfAndFailedSavesAreToldOnce) {
+    openPreferences()->setValue(QStringLiteral("bookshelf"), QStringLiteral("[{broken"));
+    DashboardViewModel vm(std::make_unique<BookRepository>(QStringLiteral("bookshelf")));
+    QSignalSpy notices(&vm, &DashboardViewModel::noticeRaised);
+    vm.loadBooks();
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices[0][0].toString(),
+              QStringLiteral("书架数据无法读取，原内容已保存为 bookshelf.unreadable"));
+
+    // The folder cannot take the new file: one notice for a run of failures, a new one after a
+    // save went through.
+    const QString config = QFileInfo(openPreferences()->fileName()).absolutePath();
+    const QString blocked = config + QStringLiteral(".blocked");
+    ASSERT_TRUE(QDir().rename(config, blocked));
+    ASSERT_TRUE(file_helpers::write(config, "a file where the folder should be"));
+    EXPECT_FALSE(vm.saveShelf());
+    EXPECT_FALSE(vm.saveShelf());
+    ASSERT_TRUE(QFile::remove(config));
+    ASSERT_TRUE(QDir().rename(blocked, config));
+    EXPECT_EQ(notices.count(), 2);
+    EXPECT_TRUE(notices[1][0].toString().startsWith(QStringLiteral("无法保存书架：")));
+    EXPECT_TRUE(vm.saveShelf());
+    EXPECT_EQ(notices.count(), 2);
 }
 
 } // namespace

@@ -10,13 +10,17 @@
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/preferences.h"
 
+#include "support/file_helpers.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -43,7 +47,7 @@ TEST(BookCardTest, FormatsFileSizes) {
 
 TEST(BookCardTest, SizeTextOfABookFollowsItsStoredSize) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "1 B"}, {"abc", "0 B"}, {"2048", "2.0 KB"}, {"3614365", "3.4 MB"}};
+        {"", ""}, {"abc", "0 B"}, {"2048", "2.0 KB"}, {"3614365", "3.4 MB"}};
     for (const auto& [stored, text] : cases) {
         Book book;
         book.fileSize = QString::fromUtf8(stored);
@@ -150,7 +154,7 @@ TEST_F(HomeScreenTest, PickedFileIsAddedNamedUpToItsFirstDotAndStored) {
     EXPECT_EQ(book->md5.size(), 32);
     EXPECT_TRUE(book->fileFormat.isEmpty());
     BookRepository stored(QStringLiteral("bookshelf"));
-    ASSERT_TRUE(stored.loadBooks());
+    ASSERT_EQ(stored.loadBooks(), BookRepository::LoadResult::loaded);
     EXPECT_EQ(stored.books().first()->md5, book->md5);
 
     // The same file again, picked or dropped, is reported and not added.
@@ -272,10 +276,28 @@ TEST_F(HomeScreenTest, CardsFollowTheShelfOrderAndOpenTheirBookInATab) {
 TEST_F(HomeScreenTest, SortMenuAndRailOpenWhatTheyName) {
     QMenu* menu = _screen->sortMenu();
     ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("文件名"));
-    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("文件大小"));
+    // The active option is ticked and shows its direction.
+    const struct {
+        int press; // -1: none yet
+        const char* first;
+        const char* second;
+        int checked;
+    } steps[] = {
+        {-1, "文件名 ↑", "文件大小", 0}, {1, "文件名", "文件大小 ↑", 1},
+        {1, "文件名", "文件大小 ↓", 1},  {0, "文件名 ↑", "文件大小", 0},
+        {0, "文件名 ↓", "文件大小", 0},
+    };
+    for (const auto& step : steps) {
+        if (step.press >= 0)
+            menu->actions()[step.press]->trigger();
+        EXPECT_EQ(menu->actions()[0]->text().toStdString(), step.first);
+        EXPECT_EQ(menu->actions()[1]->text().toStdString(), step.second);
+        EXPECT_TRUE(menu->actions()[step.checked]->isChecked());
+        EXPECT_FALSE(menu->actions()[1 - step.checked]->isChecked());
+    }
     menu->actions()[1]->trigger();
     EXPECT_EQ(_viewModel->sortOption(), SortOption::fileSize);
+    EXPECT_EQ(_screen->sortButton()->accessibleDescription(), QStringLiteral("文件大小，升序"));
     EXPECT_EQ(_screen->sortButton()->accessibleName(), QStringLiteral("排序方式"));
 
     NavigationRail* rail = _screen->rail();
@@ -295,6 +317,136 @@ TEST_F(HomeScreenTest, SortMenuAndRailOpenWhatTheyName) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(rail, &leave);
     EXPECT_FALSE(rail->isExpanded());
+}
+
+TEST_F(HomeScreenTest, EmptyShelfPointsToTheAddButtonAtTheTopRight) {
+    QStringList texts;
+    for (QLabel* label : _screen->shelf()->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("书架为空，点击右上角添加书籍")))
+        << texts.join('|').toStdString();
+}
+
+// A name ending in .pdf proves nothing: the engine must open the file.
+TEST_F(HomeScreenTest, FilesThatAreNotPdfAreRefusedWhateverTheirName) {
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"notes.pdf", "just some text\n"},
+        {"empty.pdf", ""},
+        {"picture.PDF", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0')},
+    };
+    for (const auto& [name, bytes] : cases) {
+        const QString path = _dir.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(file_helpers::write(path, bytes));
+        _screen->setFilePicker([&](QWidget*) { return path; });
+        QTest::mouseClick(_screen->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            auto* message = _screen->window()->findChild<ShortMessage*>();
+            return message && message->text() == QStringLiteral("不是 PDF 文件: ") + name;
+        })) << name;
+        EXPECT_TRUE(_viewModel->books().isEmpty()) << name;
+        EXPECT_FALSE(openPreferences()->contains(QStringLiteral("bookshelf")));
+    }
+    // A real PDF gets its size with it.
+    const QString real = pdfCopy(QStringLiteral("real.pdf"));
+    _screen->setFilePicker([&](QWidget*) { return real; });
+    QTest::mouseClick(_screen->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 1; }));
+    EXPECT_EQ(_viewModel->books().first()->fileSize, QString::number(QFileInfo(real).size()));
+}
+
+QMenu* openMenu() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+QMessageBox* openQuestion() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+QAbstractButton* buttonNamed(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+TEST_F(HomeScreenTest, CardMenuOpensShowsAndRemovesAfterAsking) {
+    const QString path = pdfCopy(QStringLiteral("kept.pdf"));
+    drop({QUrl::fromLocalFile(path)});
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 1; }));
+    BookCard* card = _screen->shelf()->cards().first();
+    ASSERT_TRUE(waitUntil([&] { return !card->cover()->isLoading(); }));
+    const QString md5 = _viewModel->books().first()->md5;
+    const QString coverFile =
+        _dir.filePath(QStringLiteral("covers/") + md5 + QStringLiteral(".png"));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(coverFile); }));
+
+    // The Menu key and a right click both open it.
+    struct Way {
+        QContextMenuEvent::Reason reason;
+    };
+    for (const Way way : {Way{QContextMenuEvent::Keyboard}, Way{QContextMenuEvent::Mouse}}) {
+        QContextMenuEvent event(way.reason, card->rect().center(),
+                                card->mapToGlobal(card->rect().center()));
+        QApplication::sendEvent(card, &event);
+        QMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        EXPECT_EQ(texts, (QStringList{"打开", "在文件夹中显示", "从书架移除"}));
+        menu->close();
+    }
+
+    // "打开" opens the book's tab.
+    QContextMenuEvent open(QContextMenuEvent::Keyboard, card->rect().center());
+    QApplication::sendEvent(card, &open);
+    openMenu()->actions()[0]->trigger();
+    EXPECT_EQ(NewTabbedViewController::_instance()->controller()->count(), 2);
+
+    // "从书架移除" asks; "取消" keeps the book, "移除" takes it off with its cover only.
+    for (const char* answer : {"取消", "移除"}) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, card->rect().center());
+        QApplication::sendEvent(card, &event);
+        openMenu()->actions()[2]->trigger();
+        QMessageBox* ask = openQuestion();
+        ASSERT_NE(ask, nullptr);
+        EXPECT_TRUE(ask->text().contains(QStringLiteral("kept.pdf")));
+        EXPECT_EQ(ask->defaultButton()->text(), QStringLiteral("取消"));
+        QAbstractButton* button = buttonNamed(ask, QString::fromUtf8(answer));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(_viewModel->books().isEmpty());
+    EXPECT_TRUE(_screen->shelf()->cards().isEmpty());
+    EXPECT_FALSE(QFile::exists(coverFile));
+    EXPECT_TRUE(QFile::exists(path)) << "the PDF stays on disk";
+    BookRepository stored(QStringLiteral("bookshelf"));
+    ASSERT_EQ(stored.loadBooks(), BookRepository::LoadResult::loaded);
+    EXPECT_TRUE(stored.books().isEmpty());
+}
+
+TEST_F(HomeScreenTest, CardOfAMissingFileSaysSo) {
+    const QString present = pdfCopy(QStringLiteral("present.pdf"));
+    const QString missing = pdfCopy(QStringLiteral("missing.pdf"));
+    drop({QUrl::fromLocalFile(present)});
+    drop({QUrl::fromLocalFile(missing)});
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 2; }));
+    QFile::remove(missing);
+    _viewModel->loadBooks(); // the shelf as the next start shows it
+    const QList<BookCard*> cards = _screen->shelf()->cards();
+    ASSERT_EQ(cards.size(), 2);
+    for (BookCard* card : cards) {
+        const bool gone = card->book()->path == missing;
+        EXPECT_EQ(card->isFileMissing(), gone);
+        EXPECT_EQ(card->accessibleDescription(), gone ? QStringLiteral("找不到文件") : QString());
+    }
 }
 
 } // namespace

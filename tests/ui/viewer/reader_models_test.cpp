@@ -150,4 +150,26 @@ TEST(ReaderViewModelTest, FlagsNotifyOnlyOnChangeAndNavigationWaitsForTheDocumen
     EXPECT_TRUE(reader.isSplitViewMode());
 }
 
+TEST(ReaderViewModelTest, OpeningAndTurningPagesMarkTheBookAsJustRead) {
+    auto book = std::make_shared<Book>();
+    book->lastReadPage = 4;
+    book->lastReadTime = *DateTime::parse(QStringLiteral("2020-01-01T00:00:00"));
+    const qint64 before = DateTime::now().microsecondsSinceEpoch();
+    ReaderViewModel reader(book);
+    EXPECT_GE(book->lastReadTime.microsecondsSinceEpoch(), before) << "opened counts as read";
+    QSignalSpy moved(&reader, &ReaderViewModel::readingPositionChanged);
+    const struct {
+        int page;
+        int announcements;
+    } steps[] = {{4, 0}, {5, 1}, {5, 1}, {1, 2}};
+    for (const auto& step : steps) {
+        book->lastReadTime = *DateTime::parse(QStringLiteral("2020-01-01T00:00:00"));
+        const bool turns = step.page != book->lastReadPage;
+        reader.setCurrentPage(step.page);
+        EXPECT_EQ(book->lastReadPage, step.page);
+        EXPECT_EQ(moved.count(), step.announcements) << step.page;
+        EXPECT_EQ(book->lastReadTime.microsecondsSinceEpoch() >= before, turns) << step.page;
+    }
+}
+
 } // namespace

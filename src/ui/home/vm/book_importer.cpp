@@ -1,5 +1,6 @@
 #include "ui/home/vm/book_importer.h"
 
+#include "pdf/pdf_document.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "utils/file_utils.h"
 
@@ -7,6 +8,34 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QTextStream>
+#include <QtConcurrent>
+
+namespace {
+
+// What the worker finds out about a file before it goes on the shelf.
+struct Probe {
+    std::optional<QString> md5;
+    qint64 size = 0;
+    bool isPdf = false;
+};
+
+Probe probe(const QString& path) {
+    Probe result;
+    if (!QFileInfo(path).isFile())
+        return result;
+    result.md5 = FileUtils::md5OfFile(path);
+    result.size = QFileInfo(path).size();
+    try {
+        PdfDocument::open(path);
+        result.isPdf = true;
+    } catch (const PdfError& e) {
+        // A locked PDF is still a PDF; it asks for its password when opened.
+        result.isPdf = e.kind() == PdfError::Kind::passwordProtected;
+    }
+    return result;
+}
+
+} // namespace
 
 BookImporter::BookImporter(DashboardViewModel* shelf, QObject* parent)
     : QObject(parent)
@@ -27,12 +56,16 @@ void BookImporter::importBook(const QString& path, const QString& name, const QS
         Q_EMIT finished(Outcome::alreadyExists, name, path);
         return;
     }
-    auto* watcher = new QFutureWatcher<std::optional<QString>>(this);
+    auto* watcher = new QFutureWatcher<Probe>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [=, this] {
         watcher->deleteLater();
-        const std::optional<QString> md5 = watcher->result();
-        if (!md5 || !QFileInfo(path).isFile()) {
+        const Probe found = watcher->result();
+        if (!found.md5) {
             Q_EMIT finished(Outcome::unreadable, name, path);
+            return;
+        }
+        if (!found.isPdf) {
+            Q_EMIT finished(Outcome::notPdf, name, path);
             return;
         }
         // Checked again: the same file may have been added while its digest was computed.
@@ -42,12 +75,13 @@ void BookImporter::importBook(const QString& path, const QString& name, const QS
         }
         QTextStream(stdout) << QStringLiteral("添加成功") << Qt::endl;
         auto book = std::make_shared<Book>();
-        book->md5 = *md5;
+        book->md5 = *found.md5;
         book->name = name;
         book->path = path;
         book->fileFormat = fileFormat;
+        book->fileSize = QString::number(found.size);
         _shelf->addBook(book);
         Q_EMIT finished(Outcome::added, name, path);
     });
-    watcher->setFuture(FileUtils::calculateFileHash(path));
+    watcher->setFuture(QtConcurrent::run(probe, path));
 }

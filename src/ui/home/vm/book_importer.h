@@ -6,12 +6,13 @@
 
 class DashboardViewModel;
 
-// Puts one picked or dropped PDF on the shelf: checks that it is new and readable, computes its
-// digest off the UI thread, then hands the new book to the shelf. UI thread only.
+// Puts one picked or dropped PDF on the shelf: checks that it is new, readable and really a PDF
+// (the engine opens it: a name ending in .pdf proves nothing), computes its digest and size off
+// the UI thread, then hands the new book to the shelf. UI thread only.
 class BookImporter : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { added, alreadyExists, unreadable };
+    enum class Outcome { added, alreadyExists, unreadable, notPdf };
 
     explicit BookImporter(DashboardViewModel* shelf, QObject* parent = nullptr);
 

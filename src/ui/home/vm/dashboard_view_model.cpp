@@ -1,6 +1,7 @@
 #include "ui/home/vm/dashboard_view_model.h"
 
 #include "utils/logger.h"
+#include "utils/preferences.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -38,13 +39,37 @@ qint64 currentLength(const QString& path) {
 
 DashboardViewModel::DashboardViewModel(std::unique_ptr<BookRepository> repository, QObject* parent)
     : QObject(parent)
-    , _repository(std::move(repository)) {}
+    , _repository(std::move(repository)) {
+    const auto prefs = openPreferences();
+    if (prefs->value(QStringLiteral("sortOption")).toString() ==
+        sortOptionKey(SortOption::fileSize))
+        _sortOption = SortOption::fileSize;
+    if (!prefs->value(QStringLiteral("sortAscending"), true).toBool())
+        _sortDirection = SortDirection::descending;
+    _saveTimer.setSingleShot(true);
+    _saveTimer.setInterval(kSaveDelayMs);
+    connect(&_saveTimer, &QTimer::timeout, this, &DashboardViewModel::saveShelf);
+}
 
 void DashboardViewModel::loadBooks() {
-    _repository->loadBooks();
+    const BookRepository::LoadResult result = _repository->loadBooks();
+    _loaded = true;
     _books = _repository->books();
+    for (const BookPtr& book : std::as_const(_books)) {
+        const QFileInfo file(book->path);
+        if (book->fileSize.isEmpty() && file.isFile())
+            book->fileSize = QString::number(file.size());
+    }
     _sortBooks();
+    logger().info(QStringLiteral("Bookshelf loaded: ") + QString::number(_books.size()) +
+                  QStringLiteral(" books"));
     Q_EMIT changed();
+    if (result == BookRepository::LoadResult::unreadable) {
+        const std::optional<QString>& copy = _repository->unreadableCopy();
+        Q_EMIT noticeRaised(copy ? QStringLiteral("书架数据无法读取，原内容已保存为 ") + *copy
+                                 : QStringLiteral("书架数据无法读取，原内容仍在 ") +
+                                       openPreferences()->fileName());
+    }
 }
 
 void DashboardViewModel::setSortOption(SortOption option) {
@@ -57,6 +82,9 @@ void DashboardViewModel::setSortOption(SortOption option) {
     }
     _sortBooks();
     Q_EMIT changed();
+    writePreferences(
+        {{QStringLiteral("sortOption"), sortOptionKey(_sortOption)},
+         {QStringLiteral("sortAscending"), _sortDirection == SortDirection::ascending}});
 }
 
 bool DashboardViewModel::addBook(const BookPtr& book) {
@@ -69,13 +97,33 @@ bool DashboardViewModel::addBook(const BookPtr& book) {
     return true;
 }
 
+bool DashboardViewModel::removeBook(const BookPtr& book) {
+    if (!_books.removeOne(book))
+        return false;
+    Q_EMIT changed();
+    saveShelf();
+    return true;
+}
+
 bool DashboardViewModel::isBookExists(const QString& path) const {
     return std::any_of(_books.begin(), _books.end(),
                        [&](const BookPtr& b) { return b->path == path; });
 }
 
-void DashboardViewModel::saveShelf() {
-    _repository->saveBooks(_books);
+bool DashboardViewModel::saveShelf() {
+    _saveTimer.stop();
+    // Before the first load the list is empty, not the user's shelf: writing it would erase it.
+    if (!_loaded)
+        return true;
+    const std::optional<QString> failed = _repository->saveBooks(_books);
+    if (failed && !_saveFailureShown)
+        Q_EMIT noticeRaised(QStringLiteral("无法保存书架：") + *failed);
+    _saveFailureShown = failed.has_value();
+    return !failed;
+}
+
+void DashboardViewModel::readingPositionChanged() {
+    _saveTimer.start();
 }
 
 void DashboardViewModel::updateCurrentBook() {

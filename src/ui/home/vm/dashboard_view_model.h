@@ -4,6 +4,7 @@
 #include "domain/models/sort.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
@@ -12,6 +13,10 @@
 class DashboardViewModel : public QObject {
     Q_OBJECT
 public:
+    // How long after a reading position changes the shelf is written.
+    static constexpr int kSaveDelayMs = 3000;
+
+    // The sort chosen last (preferences "sortOption" and "sortAscending") is restored.
     explicit DashboardViewModel(std::unique_ptr<BookRepository> repository,
                                 QObject* parent = nullptr);
 
@@ -20,19 +25,30 @@ public:
     SortDirection sortDirection() const { return _sortDirection; }
     BookRepository& repository() const { return *_repository; }
 
+    // Books stored without a size get it from their file (kept with the next save).
     void loadBooks();
-    // The active option again reverses the direction; another option sorts ascending by it.
+    // The active option again reverses the direction; another option sorts ascending by it. The
+    // choice is kept for the next start.
     void setSortOption(SortOption option);
     // Adds, sorts, notifies and saves; false (and nothing changes) when the path is on the shelf.
     bool addBook(const BookPtr& book);
+    // Takes the book off the shelf and saves; its file and annotations stay where they are.
+    bool removeBook(const BookPtr& book);
     bool isBookExists(const QString& path) const;
     // Writes the whole shelf, with every book's reading position, and logs the positions.
     void updateCurrentBook();
-    // Writes the whole shelf.
-    void saveShelf();
+    // Writes the whole shelf now; false when it could not be written (the stored one is then
+    // unchanged, and the user is told once through noticeRaised). Nothing is written before
+    // the shelf was first loaded.
+    bool saveShelf();
+    // A book's reading position changed: the shelf is written kSaveDelayMs after the last such
+    // change, so paging through a book costs one write.
+    void readingPositionChanged();
 
 Q_SIGNALS:
     void changed();
+    // Something about the stored shelf the user must know, as a short sentence.
+    void noticeRaised(const QString& message);
 
 private:
     void _sortBooks();
@@ -41,4 +57,7 @@ private:
     QList<BookPtr> _books;
     SortOption _sortOption = SortOption::fileName;
     SortDirection _sortDirection = SortDirection::ascending;
+    QTimer _saveTimer;
+    bool _loaded = false;
+    bool _saveFailureShown = false;
 };

@@ -10,7 +10,9 @@ ReaderViewModel::ReaderViewModel(BookPtr book, QObject* parent)
     : QObject(parent)
     , currentBook(std::move(book))
     , _controller(new PdfViewController(this))
-    , _secondController(new PdfViewController(this)) {}
+    , _secondController(new PdfViewController(this)) {
+    currentBook->lastReadTime = DateTime::now();
+}
 
 ReaderViewModel::~ReaderViewModel() {
     dispose();
@@ -32,7 +34,11 @@ void ReaderViewModel::setDoublePageMode(bool on) {
 }
 
 void ReaderViewModel::setCurrentPage(int page) {
-    currentBook->lastReadPage = page;
+    if (page != currentBook->lastReadPage) {
+        currentBook->lastReadPage = page;
+        currentBook->lastReadTime = DateTime::now();
+        Q_EMIT readingPositionChanged();
+    }
     Q_EMIT changed();
 }
 

@@ -17,6 +17,7 @@ enum class SecondDocumentType { none, pdf, markdown, unsupported };
 class ReaderViewModel : public QObject {
     Q_OBJECT
 public:
+    // Opening a book counts as reading it: its lastReadTime becomes now.
     explicit ReaderViewModel(BookPtr book, QObject* parent = nullptr);
     ~ReaderViewModel() override;
 
@@ -33,6 +34,7 @@ public:
     bool isSplitViewMode() const { return _isSplitViewMode; }
     const std::optional<QString>& secondDocumentPath() const { return _secondDocumentPath; }
 
+    // A new page also sets the book's lastReadTime and announces readingPositionChanged.
     void setCurrentPage(int page);
     void zoomUp();
     void zoomDown();
@@ -47,6 +49,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The book's lastReadPage changed; the shelf stores it.
+    void readingPositionChanged();
 
 private:
     void _performSearch(const QString& text);
