@@ -3,12 +3,13 @@
 #include "app/app_scope.h"
 #include "app/my_app.h"
 #include "pdf/pdf_text_searcher.h"
+#include "translation/controllers/translator_controller.h"
 #include "ui/home/book_card.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
 #include "ui/home/vm/dashboard_view_model.h"
-#include "ui/overlay_marker/marker_view_model.h"
 #include "ui/overlay_canvas/drawing_overlay.h"
+#include "ui/overlay_marker/marker_view_model.h"
 #include "ui/pdftools/page_preview_card.h"
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
@@ -17,15 +18,19 @@
 #include "ui/pdftools/pdf_tool_forms.h"
 #include "ui/pdftools/pdf_tools_screen.h"
 #include "ui/settings/chat_settings_section.h"
+#include "ui/settings/section_list.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
-#include "ui/viewer/vm/page_content_loader.h"
+#include "ui/translation/pages/home_page.h"
+#include "ui/translation/pages/translation_page.h"
+#include "ui/translation/views/translator_view.h"
 #include "ui/viewer/vm/drawing_view_model.h"
+#include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
-#include "ui/viewer/widgets/lsb/search_bar.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
+#include "ui/viewer/widgets/lsb/search_bar.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/ai_chat_view.h"
 #include "ui/viewer/widgets/rsb/chat_composer.h"
@@ -34,13 +39,17 @@
 #include "ui/viewer/widgets/top_bar.h"
 #include "utils/file_utils.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -190,6 +199,8 @@ bool savePanels(QWidget& window, const QDir& dir, ReaderScreen& reader) {
     reader.readerViewModel()->setSecondDocument(writeMarkdownSample(QDir(samples.path())));
     settle(2000);
     return save(window, dir, QStringLiteral("reader-split-markdown")) && ok;
+}
+
 // One stroke of each kind on the page: pen, marker and the six shapes, drawn as drags would.
 void drawSampleStrokes(ReaderScreen* reader, int page) {
     DrawingViewModel* drawing = reader->drawingViewModel();
@@ -224,6 +235,47 @@ void drawSampleStrokes(ReaderScreen* reader, int page) {
     }
     drawing->setPenColor(0xFFF44336);
     drawing->switchTool(ToolType::pen);
+}
+
+// The translation panel with a finished run (answers put in as the services would give them,
+// since screenshots never go on the network), then the clipboard history.
+bool saveTranslationPanel(QWidget& window, const QDir& dir, ReaderScreen* reader) {
+    SideViewModel* side = reader->sideViewModel();
+    side->toggleOutline(0);
+    // The first opening starts the module; the cards follow the services of the next one.
+    side->toggleROutline(0);
+    settle(100);
+    auto& controller = TranslatorController::_instance();
+    controller.setEnabledServices({QStringLiteral("google"), QStringLiteral("bing"),
+                                   QStringLiteral("deeplFree"), QStringLiteral("baidu")});
+    side->toggleROutline(0);
+    side->toggleROutline(0);
+    settle(300);
+    auto* view = reader->findChild<TranslatorView*>();
+    if (!view || !view->homePage())
+        return false;
+    HomePage* home = view->homePage();
+    TranslationPage* page = home->translationPage();
+    controller.inputController()->setPlainText(
+        QStringLiteral("The TikZ package draws pictures inside a TeX document."));
+    emit controller.onStatusChanged(TranslationStatus::translating);
+    settle(100);
+    emit controller.onResultsChanged(
+        {{QStringLiteral("google"), QStringLiteral("TikZ 宏包在 TeX 文档中绘制图片。")},
+         {QStringLiteral("bing"), QStringLiteral("TikZ 包在 TeX 文档中绘制图片。")}});
+    emit controller.onServiceFailed(QStringLiteral("baidu"), QStringLiteral("HTTP 401"));
+    settle(100);
+    bool ok = page && save(window, dir, QStringLiteral("reader-translation"));
+
+    for (const char* text :
+         {"pgfmanual.pdf", "\\begin{tikzpicture}\n  \\draw (0,0) -- (1,1);\n\\end{tikzpicture}",
+          "Lekto translates the selected text with every enabled service."})
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+    home->showClipboardHistory(true);
+    settle(500);
+    ok = save(window, dir, QStringLiteral("reader-clipboard-history")) && ok;
+    home->showClipboardHistory(false);
+    return ok;
 }
 
 } // namespace
@@ -302,6 +354,7 @@ int main(int argc, char** argv) {
             QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
             ok = saved && ok;
         }
+        ok = saveTranslationPanel(window, dir, reader) && ok;
     }
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },
                  QStringLiteral("示例文档"));
@@ -328,13 +381,15 @@ int main(int argc, char** argv) {
         extract->tiles()[page - 1]->setChecked(true);
     settle(1500);
     ok = save(window, dir, QStringLiteral("PDFExtractScreen")) && ok;
-    SettingsScreen::open();
     tabs->addTab([] { return PdfToolForms::watermark(); }, QStringLiteral("PDF 水印"));
     ok = save(window, dir, QStringLiteral("PdfToolForm-watermark")) && ok;
-    tabs->addTab([] { return new SettingsScreen; }, QStringLiteral("设置"));
+    SettingsScreen::open();
     ok = save(window, dir, QStringLiteral("SettingsScreen")) && ok;
     SettingsScreen::open(ChatSettingsSection::kTitle);
     settle(SettingsScreen::kScrollDurationMs + 200);
     ok = save(window, dir, QStringLiteral("SettingsScreen-ai")) && ok;
+    SettingsScreen::open(QStringLiteral("翻译"));
+    settle(SettingsScreen::kScrollDurationMs + 200);
+    ok = save(window, dir, QStringLiteral("SettingsScreen-translation")) && ok;
     return ok ? 0 : 1;
 }

@@ -170,8 +170,15 @@ void TestHttpServer::_serve(QTcpSocket* socket, const RecordedRequest& request) 
         break;
     }
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    socket->write(head + "Connection: close\r\n\r\n" + response.body);
-    socket->disconnectFromHost();
+    const QByteArray reply = head + "Connection: close\r\n\r\n" + response.body;
+    const auto send = [socket, reply] {
+        socket->write(reply);
+        socket->disconnectFromHost();
+    };
+    if (response.delayMs > 0)
+        QTimer::singleShot(response.delayMs, socket, send);
+    else
+        send();
 }
 
 void TestHttpServer::_stream(QTcpSocket* socket, const CannedResponse& response, qsizetype next) {

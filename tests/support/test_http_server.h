@@ -46,6 +46,8 @@ struct CannedResponse {
     QList<std::pair<QByteArray, QByteArray>> headers;
     int intervalMs = 0;
     qint64 size = 0;
+    // A reply that waits this long after the request arrived.
+    int delayMs = 0;
 
     static CannedResponse json(QByteArray body, int status = 200) {
         return make(status, std::move(body), "application/json", Kind::reply);
@@ -73,6 +75,10 @@ private:
         response.body = std::move(body);
         response.contentType = std::move(contentType);
         response.kind = kind;
+        return response;
+    }
+    static CannedResponse delayed(CannedResponse response, int delayMs) {
+        response.delayMs = delayMs;
         return response;
     }
     static CannedResponse drip(int intervalMs) {

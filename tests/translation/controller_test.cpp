@@ -72,6 +72,7 @@ protected:
 
 const QStringList kTranslatingThenSuccess{"TranslationStatus.translating",
                                           "TranslationStatus.success"};
+const QStringList kTranslatingThenError{"TranslationStatus.translating", "TranslationStatus.error"};
 
 TEST_F(TranslatorControllerTest, EmptyInputAnswersNothingAndCallsNoService) {
     controller.inputController()->setPlainText("");
@@ -119,8 +120,8 @@ void PrintTo(const RunCase& c, std::ostream* os) {
 class TranslatorRunTest : public TranslatorControllerTest,
                           public ::testing::WithParamInterface<RunCase> {};
 
-// Every run goes translating, then success, whatever its services answer; only answers are
-// shown and recorded.
+// Every run goes translating, then success when at least one service answered and error when
+// none did; only answers are shown and recorded.
 TEST_P(TranslatorRunTest, RunsEveryEnabledServiceAndKeepsOnlyAnswers) {
     const RunCase& c = GetParam();
     setRequestTimeout(std::chrono::milliseconds(500));
@@ -135,9 +136,14 @@ TEST_P(TranslatorRunTest, RunsEveryEnabledServiceAndKeepsOnlyAnswers) {
     const TranslationResults results = run();
 
     EXPECT_EQ(results, c.expected);
-    EXPECT_EQ(statuses, kTranslatingThenSuccess);
-    ASSERT_EQ(resultEvents.size(), 1);
-    EXPECT_EQ(resultEvents[0], c.expected);
+    if (c.expected.isEmpty()) {
+        EXPECT_EQ(statuses, kTranslatingThenError);
+        EXPECT_TRUE(resultEvents.isEmpty());
+    } else {
+        EXPECT_EQ(statuses, kTranslatingThenSuccess);
+        ASSERT_EQ(resultEvents.size(), 1);
+        EXPECT_EQ(resultEvents[0], c.expected);
+    }
     QList<std::pair<QString, QString>> recorded;
     for (const TranslationItem& item : history())
         recorded.append({item.service, item.result});
@@ -226,6 +232,88 @@ TEST_F(TranslatorControllerTest, NotificationsArriveAfterTheCallReturns) {
     ASSERT_TRUE(waitUntil([&] { return results.has_value(); }));
     settle();
     EXPECT_EQ(statuses, kTranslatingThenSuccess);
+}
+
+struct FailureCase {
+    const char* name;
+    QString service;
+    CannedResponse response;
+    QString reason;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TranslatorFailureTest : public TranslatorControllerTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+// A failed service is reported with a short reason, once, beside the run's answers.
+TEST_P(TranslatorFailureTest, AFailedServiceIsReportedWithItsReason) {
+    const FailureCase& c = GetParam();
+    setRequestTimeout(std::chrono::milliseconds(300));
+    controller.setEnabledServices({c.service, "bing"});
+    answerBing("你好");
+    server.respond(c.service == "niutrans" ? "/NiuTransServer/translation" : kGooglePath,
+                   c.response);
+    QList<std::pair<QString, QString>> failures;
+    QObject::connect(&controller, &TranslatorController::onServiceFailed,
+                     [&](const QString& service, const QString& reason) {
+                         failures.append({service, reason});
+                     });
+
+    EXPECT_EQ(run(), (TranslationResults{{"bing", "你好"}}));
+    EXPECT_EQ(failures, (QList<std::pair<QString, QString>>{{c.service, c.reason}}));
+    EXPECT_EQ(statuses, kTranslatingThenSuccess);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, TranslatorFailureTest,
+    ::testing::Values(
+        FailureCase{"Refused", "google", CannedResponse::json("{}", 401), "HTTP 401"},
+        FailureCase{"ServerError", "google", CannedResponse::json("oops", 500), "HTTP 500"},
+        FailureCase{"NoAnswerInTime", "google", CannedResponse::hang(), "超时"},
+        FailureCase{"HtmlInsteadOfJson",
+                    "google",
+                    {200, "<html><body>blocked</body></html>", "text/html"},
+                    "回复无法识别"},
+        FailureCase{"InvalidUtf8", "google", CannedResponse::json("[[[\"\xff\xfe\",1]]]"),
+                    "回复无法识别"},
+        FailureCase{"UnsupportedLanguage", "niutrans", CannedResponse::json("{}"), "不支持的语言"},
+        FailureCase{"NoImplementation", "minimax", CannedResponse::json("{}"), "暂不支持该服务"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// Answers of a run that a newer run replaced reach neither the newer run's results nor the
+// listeners; they are still recorded, with the text and languages they were asked for.
+TEST_F(TranslatorControllerTest, LateAnswersOfAnEarlierRunStayOutOfTheNewerRun) {
+    controller.setEnabledServices({"google"});
+    controller.setFromLanguage("英语");
+    answerGoogle(CannedResponse::delayed(CannedResponse::json(R"([[["旧的","x"]]])"), 400));
+    std::optional<TranslationResults> first;
+    controller.translate([&](const TranslationResults& r) { first = r; });
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo(kGooglePath).size() == 1; }));
+
+    answerGoogle(CannedResponse::json(R"([[["新的","x"]]])"));
+    controller.inputController()->setPlainText("world");
+    controller.setFromLanguage("自动");
+    const TranslationResults second = run();
+    EXPECT_EQ(second, (TranslationResults{{"google", "新的"}}));
+    ASSERT_TRUE(waitUntil([&] { return first.has_value(); }));
+    settle();
+
+    EXPECT_EQ(*first, (TranslationResults{{"google", "旧的"}}));
+    EXPECT_EQ(controller.results(), second);
+    EXPECT_EQ(resultEvents, QList<TranslationResults>{second});
+    EXPECT_EQ(statuses,
+              (QStringList{"TranslationStatus.translating", "TranslationStatus.translating",
+                           "TranslationStatus.success"}));
+    EXPECT_FALSE(controller.isTranslating());
+    QList<std::tuple<QString, QString, QString>> recorded;
+    for (const TranslationItem& item : history())
+        recorded.append({item.text, item.result, item.from});
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(recorded, (QList<std::tuple<QString, QString, QString>>{{"hello", "旧的", "英语"},
+                                                                      {"world", "新的", "自动"}}));
 }
 
 TEST(TranslationStatusTest, TextFormNamesTheEnumeration) {

@@ -1,9 +1,9 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
 #include "ui/common/short_message.h"
+#include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_marker/marker_overlay_builder.h"
 #include "ui/overlay_marker/marker_painter.h"
-#include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
