@@ -1,6 +1,6 @@
 #pragma once
 
-#include "translation/support/test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QString>
 #include <QStringList>

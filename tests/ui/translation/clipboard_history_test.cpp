@@ -2,7 +2,7 @@
 #include "translation/modules/history_database.h"
 #include "translation/pages/clipboard_history.h"
 #include "translation/pages/clipboard_list_model.h"
-#include "translation/support/test_http_server.h"
+#include "support/test_http_server.h"
 #include "translation/utils/clipboard_watcher.h"
 #include "ui/pdftools/widget_driver.h"
 #include "ui/translation/pages/clipboard_page.h"
