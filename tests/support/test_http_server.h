@@ -68,7 +68,6 @@ struct CannedResponse {
         return response;
     }
 
-private:
     static CannedResponse make(int status, QByteArray body, QByteArray contentType, Kind kind) {
         CannedResponse response;
         response.status = status;
