@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -175,8 +176,6 @@ TEST_F(SplitViewTest, TheSecondPdfHasItsOwnBudgetAndIsReleasedWithTheSplit) {
 }
 
 TEST_F(SplitViewTest, ThePickerIsQtsOwnDialog) {
-    // Offscreen, the dialog's own event loop is never answered and the test waits forever.
-    GTEST_SKIP() << "hangs offscreen: the picker's modal loop is not driven yet";
     const QString notes = file(QStringLiteral("notes.md"), "# Notes\n");
     toggle();
     // Drive the dialog as a user would: choose the file and accept.
@@ -184,8 +183,10 @@ TEST_F(SplitViewTest, ThePickerIsQtsOwnDialog) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
                 EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-                dialog->setDirectory(_dir.path());
-                dialog->selectFile(notes);
+                // Typed into the name field, as a user would; the list fills in the background.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(notes);
                 QMetaObject::invokeMethod(dialog, "accept");
             }
     });
@@ -376,19 +377,20 @@ TEST_F(MarkdownViewerTest, AnOlderReadEndingLateNeverReplacesANewerOne) {
 }
 
 TEST_F(MarkdownViewerTest, RendersWithTheToolbarAndNamedControls) {
-    // Two "刷新" buttons (toolbar and error view) and one image fewer than expected: the test
-    // and the viewer disagree; to be settled before it runs again.
-    GTEST_SKIP() << "expectations not settled with the viewer yet";
     write(QStringLiteral("pic.png"), png({40, 30}, Qt::red));
     const QString path =
-        write(QStringLiteral("doc.md"), "# Title\n\n## Part\n\nSome `code` here.\n\n"
-                                        "| a | b |\n|---|---|\n| 1 | 2 |\n\n```\nblock\n```\n\n"
-                                        "> quoted\n\n![pic](pic.png)\n\n<img src=\"pic.png\">\n\n"
-                                        "<b>not</b> [link](./doc.md)\n");
+        write(QStringLiteral("doc.md"),
+              "# Title\n\n## Part\n\nSome `code` here.\n\n"
+              "| a | b |\n|---|---|\n| 1 | 2 |\n\n```\nblock\n```\n\n"
+              "> quoted\n\n![pic](pic.png)\n\n<img src=\"pic.png\">\n\n![](pic.png)\n\n"
+              "<b>not</b> [link](./doc.md)\n\n"
+              "`<img src=\"pic.png\">` the end\n");
     MarkdownViewer* viewer = show(path);
     ASSERT_FALSE(viewer->hasError());
-    for (const char* name : {"刷新", "滚动到顶部", "滚动到底部", "Markdown 文档"})
-        EXPECT_NE(find(viewer, QString::fromUtf8(name)), nullptr) << name;
+    // The error view has a "刷新" of its own; the toolbar's buttons are tool buttons.
+    for (const char* name : {"刷新", "滚动到顶部", "滚动到底部"})
+        EXPECT_NE(find<QToolButton>(viewer, QString::fromUtf8(name)), nullptr) << name;
+    EXPECT_NE(find(viewer, QStringLiteral("Markdown 文档")), nullptr);
     QTextDocument* document = viewer->browser()->document();
     EXPECT_TRUE(document->toPlainText().contains(QStringLiteral("Title")));
     QTextBlock heading = document->begin();
@@ -396,7 +398,7 @@ TEST_F(MarkdownViewerTest, RendersWithTheToolbarAndNamedControls) {
     EXPECT_EQ(heading.begin().fragment().charFormat().property(QTextFormat::FontPixelSize).toInt(),
               24);
     EXPECT_FALSE(viewer->browser()->openLinks());
-    // Both image forms went through our resolver and found the picture.
+    // Every image form went through our resolver and found the picture.
     int images = 0;
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
@@ -409,7 +411,11 @@ TEST_F(MarkdownViewerTest, RendersWithTheToolbarAndNamedControls) {
                           QSize(40, 30))
                     << name.toStdString();
             }
-    EXPECT_EQ(images, 2);
+    // Raw HTML shows as written and the text after it is all there.
+    EXPECT_TRUE(document->toPlainText().contains(QStringLiteral("<b>not</b> link")))
+        << document->toPlainText().toStdString();
+    EXPECT_TRUE(document->toPlainText().endsWith(QStringLiteral("the end")));
+    EXPECT_EQ(images, 3) << document->toPlainText().toStdString();
 }
 
 TEST(MarkdownReadTest, ReadsUtf8AndDropsAByteOrderMark) {

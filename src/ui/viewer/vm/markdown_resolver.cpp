@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace {
@@ -163,4 +164,60 @@ MarkdownFileRead readMarkdownFile(const QString& path) {
     read.ok = true;
     read.text = std::move(text);
     return read;
+}
+
+namespace {
+
+// The <img> tags of a stretch of text outside code as Markdown images, and every image with a
+// description the renderer keeps.
+QString imagesAsMarkdown(const QString& text) {
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<img\b[^>]*?\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)')[^>]*>)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression alt(
+        QStringLiteral(R"re(\balt\s*=\s*(?:"([^"]*)"|'([^']*)'))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        const QString src = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        const QRegularExpressionMatch a = alt.match(m.captured());
+        QString altText = a.hasMatch() ? (a.captured(1) + a.captured(2)) : QString();
+        altText.replace(QLatin1Char(']'), QLatin1String("\\]"));
+        out += QStringLiteral("![%1](<%2>)").arg(altText, src);
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    // The renderer drops images whose description is empty.
+    out.replace(QLatin1String("![]("), QLatin1String("![ ]("));
+    return out;
+}
+
+} // namespace
+
+QString markdownForDisplay(const QString& markdown) {
+    QStringList lines = markdown.split(QLatin1Char('\n'));
+    QString fence; // the open code fence, if any
+    for (QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (fence.isEmpty()) {
+            if (trimmed.startsWith(QLatin1String("```")) ||
+                trimmed.startsWith(QLatin1String("~~~"))) {
+                fence = trimmed.left(3);
+                continue;
+            }
+        } else {
+            if (trimmed.startsWith(fence))
+                fence.clear();
+            continue;
+        }
+        // Even pieces between backticks are outside code spans.
+        QStringList pieces = line.split(QLatin1Char('`'));
+        for (qsizetype i = 0; i < pieces.size(); i += 2)
+            pieces[i] = imagesAsMarkdown(pieces[i]);
+        line = pieces.join(QLatin1Char('`'));
+    }
+    return lines.join(QLatin1Char('\n'));
 }

@@ -66,3 +66,9 @@ inline constexpr qint64 kMaxMarkdownBytes = 8 * 1024 * 1024;
 // Reads the whole file as UTF-8. Refuses a missing file, a directory, a file over
 // kMaxMarkdownBytes and bytes that are not UTF-8. Any thread.
 MarkdownFileRead readMarkdownFile(const QString& path);
+
+// The text handed to the renderer. Raw HTML is shown as written, never interpreted (the renderer
+// drops everything after the first HTML block otherwise), except <img> tags, which become Markdown
+// images so that they go through the same image rules; images without a description get a blank
+// one, which the renderer needs to keep them. Code spans and fenced code stay as they are.
+QString markdownForDisplay(const QString& markdown);

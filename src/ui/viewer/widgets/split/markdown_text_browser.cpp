@@ -26,12 +26,17 @@ void MarkdownTextBrowser::showMarkdown(const QString& markdown, const QString& f
     _shownFile = file;
     // A new document per file: images cached for the previous file must not stand in for this
     // one's, which may have the same relative names.
+    // setDocument() deletes the editor's own first document itself; only ours are left to us,
+    // and whether it is ours must be asked before the swap.
     auto* document = new QTextDocument(this);
     QTextDocument* old = this->document();
+    const bool oldIsOurs = old && old->parent() == this;
     setDocument(document);
-    if (old && old->parent() == this)
+    if (oldIsOurs)
         old->deleteLater();
-    document->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    document->setMarkdown(markdownForDisplay(markdown),
+                          QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                          QTextDocument::MarkdownNoHTML));
     styleMarkdownDocument(*document);
 }
 
