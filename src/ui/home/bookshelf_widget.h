@@ -50,7 +50,6 @@ private:
     void _sync();
     void _layoutCards();
     void _setDragOver(bool over);
-    void _openBook(const BookPtr& book);
     void _askToRemove(const BookPtr& book);
     void _removeBook(const BookPtr& book);
 

@@ -41,16 +41,17 @@ NewTabbedViewController::NewTabbedViewController()
 
 void NewTabbedViewController::_initTabs() {
     _controller->setCloseCheck([this](int index) { return _controller->tabs()[index].closable; });
-    _controller->append({kHomeLabel, new DashboardScreen(), false});
+    _controller->append({kHomeLabel, new DashboardScreen(), false, {}});
     _controller->select(0);
 }
 
-void NewTabbedViewController::addTab(const ContentFactory& makeContent, const QString& label) {
+void NewTabbedViewController::addTab(const ContentFactory& makeContent, const QString& label,
+                                     const QString& toolTip) {
     const int existing = _controller->indexOf(label);
     if (existing >= 0) {
         _controller->select(existing);
     } else {
-        _controller->append({label, makeContent(), true});
+        _controller->append({label, makeContent(), true, toolTip});
         _controller->select(_controller->count() - 1);
     }
     Q_EMIT changed();
@@ -58,4 +59,10 @@ void NewTabbedViewController::addTab(const ContentFactory& makeContent, const QS
 
 bool NewTabbedViewController::closeTab(int index) {
     return _controller->close(index);
+}
+
+void NewTabbedViewController::selectNeighbour(int step) {
+    const int count = _controller->count();
+    if (count > 0)
+        _controller->select(((_controller->selectedIndex() + step) % count + count) % count);
 }

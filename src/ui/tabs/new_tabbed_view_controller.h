@@ -19,8 +19,11 @@ public:
 
     // Opens a screen in a new closable tab and selects it, or selects the open tab with that
     // label. The content is made only when a new tab is needed.
-    void addTab(const ContentFactory& makeContent, const QString& label);
+    void addTab(const ContentFactory& makeContent, const QString& label,
+                const QString& toolTip = {});
     bool closeTab(int index);
+    // Selects the tab `step` places to the right (left when negative), wrapping around.
+    void selectNeighbour(int step);
     void selectTab(int index) { _controller->select(index); }
 
     TabController* controller() const { return _controller; }

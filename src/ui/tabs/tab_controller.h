@@ -13,6 +13,7 @@ struct Tab {
     QString label;
     QPointer<QWidget> content;
     bool closable = true;
+    QString toolTip; // shown over the tab; the label when empty
 };
 
 // The tab-strip kit's model: the ordered tabs and the selected index. It owns the contents of its
