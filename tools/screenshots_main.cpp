@@ -9,18 +9,24 @@
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
 #include "ui/pdftools/pdf_tools_screen.h"
+#include "ui/settings/chat_settings_section.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/reader_screen.h"
+#include "ui/viewer/widgets/rsb/ai_chat_view.h"
+#include "ui/viewer/widgets/rsb/chat_composer.h"
+#include "ui/viewer/widgets/rsb/chat_controller.h"
+#include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "utils/file_utils.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -113,6 +119,24 @@ int main(int argc, char** argv) {
         view->setZoom(view->zoomStops().value(1), std::nullopt);
         settle(1500);
         ok = save(window, dir, QStringLiteral("reader-double-outline")) && ok;
+
+        // The chat panel with a short conversation, filled in as if the service had answered.
+        reader->sideViewModel()->toggleOutline(0);
+        reader->sideViewModel()->toggleROutline(SideViewModel::kChatPanel);
+        if (auto* chat = qobject_cast<AiChatView*>(reader->rightPanel()->currentPanel())) {
+            ChatController* conversation = chat->chatController();
+            const QDateTime now = QDateTime::currentDateTime();
+            conversation->insertMessage(QStringLiteral("user123"), now,
+                                        QStringLiteral("TikZ 里的 node 是什么？"), true);
+            conversation->insertMessage(
+                QStringLiteral("ai_assistant"), now,
+                QStringLiteral("**node** 是放在路径上某一点的一段文字或形状，例如：\n\n"
+                               "- `\\node at (0,0) {A};` 在原点放一个 A\n"
+                               "- 形状由 `draw`、`circle` 等选项决定"),
+                true);
+            chat->composer()->input()->insertPlainText(QStringLiteral("居中是相对什么？"));
+        }
+        ok = save(window, dir, QStringLiteral("reader-ai-chat")) && ok;
     }
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },
                  QStringLiteral("示例文档"));
@@ -124,7 +148,10 @@ int main(int argc, char** argv) {
     ok = save(window, dir, QStringLiteral("PDFMergeScreen")) && ok;
     tabs->addTab([] { return new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
     ok = save(window, dir, QStringLiteral("PDFExtractScreen")) && ok;
-    tabs->addTab([] { return new SettingsScreen; }, QStringLiteral("设置"));
+    SettingsScreen::open();
     ok = save(window, dir, QStringLiteral("SettingsScreen")) && ok;
+    SettingsScreen::open(ChatSettingsSection::kTitle);
+    settle(SettingsScreen::kScrollDurationMs + 200);
+    ok = save(window, dir, QStringLiteral("SettingsScreen-ai")) && ok;
     return ok ? 0 : 1;
 }

@@ -156,7 +156,7 @@ void DashboardScreen::_openNewTab(const QString& id) {
     if (id == QLatin1String("tools"))
         tabs->addTab([] { return new PDFToolsScreen; }, QStringLiteral("PDF 工具"));
     else if (id == QLatin1String("settings"))
-        tabs->addTab([] { return new SettingsScreen; }, QStringLiteral("设置"));
+        SettingsScreen::open();
 }
 
 void DashboardScreen::_addBook() {

@@ -3,6 +3,7 @@
 #include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/pdftools/form_style.h"
+#include "ui/settings/chat_settings_section.h"
 #include "ui/settings/color_option.h"
 #include "ui/settings/reading_mode_option.h"
 #include "ui/settings/section_list.h"
@@ -11,6 +12,7 @@
 #include "ui/settings/shortcut_list.h"
 #include "ui/settings/switch_button.h"
 #include "ui/settings/theme_option.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
 
 #include <QButtonGroup>
 #include <QEasingCurve>
@@ -33,9 +35,12 @@ constexpr int kSectionGap = 48;
 constexpr int kZoomStep = 10;
 
 const QList<SectionList::Section> kSections = {
-    {QStringLiteral("常规"), Icons::tune},       {QStringLiteral("阅读"), Icons::menuBook},
-    {QStringLiteral("批注"), Icons::brush},      {QStringLiteral("性能"), Icons::speed},
+    {QStringLiteral("常规"), Icons::tune},
+    {QStringLiteral("阅读"), Icons::menuBook},
+    {QStringLiteral("批注"), Icons::brush},
+    {QStringLiteral("性能"), Icons::speed},
     {QStringLiteral("快捷键"), Icons::keyboard},
+    {ChatSettingsSection::kTitle, Icons::chatBubbleOutline},
 };
 
 QWidget* column(QWidget* parent, int spacing = 0) {
@@ -85,10 +90,7 @@ SettingsScreen::SettingsScreen(QWidget* parent)
     layout->addWidget(card, 1);
 
     _sectionList->setSelected(_selectedSection);
-    connect(_sectionList, &SectionList::sectionClicked, this, [this](const QString& title) {
-        _selectSection(title);
-        _scrollToSection(title);
-    });
+    connect(_sectionList, &SectionList::sectionClicked, this, &SettingsScreen::showSection);
     connect(_content->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SettingsScreen::_updateSelectedSection);
 }
@@ -113,6 +115,7 @@ QWidget* SettingsScreen::_buildContent() {
         {kSections[2].title, _buildAnnotationSettings()},
         {kSections[3].title, _buildPerformanceSettings()},
         {kSections[4].title, _buildShortcutSettings()},
+        {kSections[5].title, new ChatSettingsSection(this)},
     };
     for (const auto& [title, section] : sections) {
         // Each section opens with its SectionTitle: that is where the list scrolls to.
@@ -338,6 +341,20 @@ QWidget* SettingsScreen::_buildActions() {
         FormStyle::outlinedButton(QStringLiteral("恢复默认设置"), actions, Icons::restore));
     row->addWidget(FormStyle::filledButton(QStringLiteral("保存设置"), actions));
     return actions;
+}
+
+void SettingsScreen::open(const QString& section) {
+    auto* tabs = NewTabbedViewController::_instance();
+    tabs->addTab([] { return new SettingsScreen; }, kTabLabel);
+    const int index = tabs->controller()->indexOf(kTabLabel);
+    auto* screen = qobject_cast<SettingsScreen*>(tabs->controller()->tabs().value(index).content);
+    if (screen && !section.isEmpty())
+        screen->showSection(section);
+}
+
+void SettingsScreen::showSection(const QString& title) {
+    _selectSection(title);
+    _scrollToSection(title);
 }
 
 void SettingsScreen::_selectSection(const QString& title) {

@@ -29,7 +29,7 @@ struct SettingsOptions {
     bool operator==(const SettingsOptions&) const = default;
 };
 
-// The "设置" tab: five sections of settings in a scrolling column, with a section list on the
+// The "设置" tab: six sections of settings in a scrolling column, with a section list on the
 // left that scrolls to a section when clicked and follows the scrolling.
 class SettingsScreen : public QWidget {
     Q_OBJECT
@@ -38,7 +38,14 @@ public:
     // A section counts as reached once its title is this close to the top of the content.
     static constexpr int kSelectionThreshold = 100;
 
+    static inline const QString kTabLabel = QStringLiteral("设置");
+
     explicit SettingsScreen(QWidget* parent = nullptr);
+
+    // Opens the settings tab (or selects it when open) and scrolls to `section` when given.
+    static void open(const QString& section = {});
+    // Selects the section in the list and scrolls to its heading.
+    void showSection(const QString& title);
 
     const SettingsOptions& options() const { return _options; }
     const QString& selectedSection() const { return _selectedSection; }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "support/test_http_server.h"
 #include "translation/services/translation/translation_service.h"
-#include "translation/support/test_http_server.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QStringList kSections = {"常规", "阅读", "批注", "性能", "快捷键"};
+const QStringList kSections = {"常规", "阅读", "批注", "性能", "快捷键", "AI 助手"};
 
 void showScreen(QWidget* screen) {
     screen->resize(1100, 700);

@@ -1,13 +1,20 @@
+#include "ai/chat_settings.h"
 #include "data/repositories/archive_repository.h"
 #include "pdf/pdf_text_searcher.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/link_confirm_dialog.h"
 #include "ui/viewer/widgets/reader_screen.h"
+#include "ui/viewer/widgets/rsb/ai_chat_view.h"
+#include "ui/viewer/widgets/rsb/chat_composer.h"
+#include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/scroll_thumb.h"
+#include "utils/preferences.h"
 
+#include "support/test_http_server.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +22,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -157,6 +169,50 @@ TEST_F(ReaderScreenTest, ASelectionOverTwoPagesGivesOneRangeSetPerPage) {
     EXPECT_FALSE(copied.isEmpty());
     EXPECT_EQ(copied, viewer()->selectedText());
     EXPECT_TRUE(copied.contains('\n'));
+}
+
+TEST_F(ReaderScreenTest, TheChatAsksAboutTheSelectionOrElseTheCurrentPage) {
+    TestHttpServer server;
+    server.respond("/v1/chat/completions",
+                   CannedResponse::json(R"({"choices":[{"message":{"content":"好的"}}]})"));
+    openPreferences()->setValue(ChatSettings::kBaseUrlKey, server.baseUrl() + "/v1");
+    open(bookFor(QStringLiteral("pgfmanual.pdf"), 12));
+    settle();
+    _screen->sideViewModel()->toggleROutline(SideViewModel::kChatPanel);
+    auto* chat = qobject_cast<AiChatView*>(_screen->rightPanel()->currentPanel());
+    ASSERT_NE(chat, nullptr);
+    QPlainTextEdit* input = chat->composer()->input();
+    const int page = viewer()->currentPage().value_or(0);
+    const auto pageText = viewer()->document()->pageText(page);
+    ASSERT_TRUE(pageText && pageText->lines().size() > 4);
+
+    // No selection: the page's text.
+    chat->composer()->askSelectionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !input->toPlainText().isEmpty(); }));
+    const QString firstLine = pageText->text().trimmed().section('\n', 0, 0);
+    EXPECT_TRUE(input->toPlainText().startsWith("> " + firstLine))
+        << input->toPlainText().toStdString();
+
+    // A selection: just that, quoted, and sent with the question.
+    input->clear();
+    viewer()->selectBetween({page, pageText->lines()[2].bounds.topLeft()},
+                            {page, pageText->lines()[3].bounds.bottomRight()});
+    const QString selected = viewer()->selectedText();
+    ASSERT_TRUE(selected.contains('\n'));
+    chat->composer()->askSelectionButton()->click();
+    EXPECT_EQ(input->toPlainText(), "> " + selected.trimmed().replace("\n", "\n> ") + "\n\n");
+    input->insertPlainText("这段说的是什么？");
+    chat->composer()->sendButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !chat->isTyping(); }));
+    ASSERT_EQ(server.requests().size(), 1);
+    const QJsonArray messages = QJsonDocument::fromJson(server.requests().first().body)
+                                    .object()
+                                    .value("messages")
+                                    .toArray();
+    const QString question = messages.last().toObject().value("content").toString();
+    EXPECT_TRUE(question.endsWith("这段说的是什么？"));
+    EXPECT_TRUE(question.contains(selected.trimmed().section('\n', 0, 0)));
+    openPreferences()->clear();
 }
 
 TEST_F(ReaderScreenTest, WebLinksAskFirstAndInDocumentLinksJump) {

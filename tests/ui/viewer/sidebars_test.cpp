@@ -8,6 +8,7 @@
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/lsb/outline.h"
 #include "ui/viewer/widgets/lsb/outline_row.h"
+#include "ui/viewer/widgets/rsb/ai_chat_view.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
 #include "ui/viewer/widgets/top_bar.h"
@@ -302,15 +303,17 @@ TEST_F(SidebarsTest, RightStripChoosesTheRightPanel) {
     };
     const Step steps[] = {
         {"翻译", true, 0, "translationPanel"}, {"翻译", false, 0, nullptr},
-        {"AI 助手", true, 1, "aiChatPanel"},   {"翻译", true, 0, "translationPanel"},
-        {"AI 助手", true, 1, "aiChatPanel"},   {"AI 助手", false, 1, nullptr},
+        {"AI 助手", true, 1, "AiChatView"},    {"翻译", true, 0, "translationPanel"},
+        {"AI 助手", true, 1, "AiChatView"},    {"AI 助手", false, 1, nullptr},
     };
     for (const Step& s : steps) {
         click(find<QToolButton>(_strip, QString::fromUtf8(s.press)));
         EXPECT_EQ(_side->rightPanelVisible(), s.visible) << s.press;
         EXPECT_EQ(_side->rightPanelIndex(), s.index) << s.press;
         EXPECT_EQ(_right->isVisible(), s.visible) << s.press;
-        if (s.panel)
+        if (s.index == SideViewModel::kChatPanel && s.panel)
+            EXPECT_NE(qobject_cast<AiChatView*>(_right->currentPanel()), nullptr) << s.press;
+        else if (s.panel)
             EXPECT_EQ(_right->currentPanel()->objectName(), QLatin1String(s.panel)) << s.press;
         else
             EXPECT_EQ(_right->currentPanel(), nullptr) << s.press;

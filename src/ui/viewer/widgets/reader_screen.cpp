@@ -43,10 +43,15 @@ CustomPdfViewer* ReaderScreen::pdfViewer() const {
     return _inner->pdfViewer();
 }
 
+RSideBar* ReaderScreen::rightPanel() const {
+    return _inner->rightPanel();
+}
+
 ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     : QWidget(parent)
     , _screen(screen)
-    , _viewer(new CustomPdfViewer(screen->readerViewModel(), this)) {
+    , _viewer(new CustomPdfViewer(screen->readerViewModel(), this))
+    , _rightPanel(new RSideBar(screen->sideViewModel(), this)) {
     logger().info(QStringLiteral("ReaderScreeninner start: ") + screen->book()->name);
     logger().info(QStringLiteral("currentPage: ") + QString::number(screen->book()->lastReadPage));
     ReaderViewModel* reader = screen->readerViewModel();
@@ -58,7 +63,11 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     row->addWidget(new LeftFoldedSidebar(reader, side, this));
     row->addWidget(new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this));
     row->addWidget(_viewer, 1);
-    row->addWidget(new RSideBar(side, this));
+    _rightPanel->setDocumentTextSource(
+        [this](QObject* context, std::function<void(const QString&)> done) {
+            _documentText(context, std::move(done));
+        });
+    row->addWidget(_rightPanel);
     row->addWidget(new RightSidebar(side, this));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +86,28 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
 
 ReaderScreeninner::~ReaderScreeninner() {
     logger().info(QStringLiteral("ReaderScreeninner dispose: ") + _screen->book()->name);
+}
+
+void ReaderScreeninner::_documentText(QObject* context,
+                                      std::function<void(const QString&)> done) const {
+    const QString selected = _viewer->selectedText();
+    const std::optional<int> page = _viewer->currentPage();
+    const std::shared_ptr<PdfDocument> document = _viewer->document();
+    if (!selected.trimmed().isEmpty() || !page || !document) {
+        done(selected);
+        return;
+    }
+    // Page text comes from the engine, off the UI thread; the watcher goes with `context`.
+    auto* watcher = new QFutureWatcher<QString>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, done = std::move(done)] {
+                         done(watcher->result());
+                         watcher->deleteLater();
+                     });
+    watcher->setFuture(QtConcurrent::run([document, page = *page] {
+        const auto text = document->pageText(page);
+        return text ? text->text() : QString();
+    }));
 }
 
 void ReaderScreeninner::_loadOutline() {

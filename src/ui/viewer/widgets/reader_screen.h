@@ -4,11 +4,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CustomPdfViewer;
 class MarkerViewModel;
 class OutlineViewModel;
 class QHBoxLayout;
 class ReaderViewModel;
+class RSideBar;
 class SideViewModel;
 
 // A book's reader tab. It owns the tab's view models, which live exactly as long as the tab.
@@ -24,6 +27,7 @@ public:
     OutlineViewModel* outlineViewModel() const { return _outline; }
     MarkerViewModel* markerViewModel() const { return _marker; }
     CustomPdfViewer* pdfViewer() const;
+    RSideBar* rightPanel() const;
 
 private:
     BookPtr _book;
@@ -43,10 +47,14 @@ public:
     ~ReaderScreeninner() override;
 
     CustomPdfViewer* pdfViewer() const { return _viewer; }
+    RSideBar* rightPanel() const { return _rightPanel; }
 
 private:
     void _loadOutline();
+    // The selected text, or without a selection the current page's text, for the AI chat.
+    void _documentText(QObject* context, std::function<void(const QString&)> done) const;
 
     ReaderScreen* _screen;
     CustomPdfViewer* _viewer;
+    RSideBar* _rightPanel;
 };

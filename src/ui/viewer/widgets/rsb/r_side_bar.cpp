@@ -2,7 +2,10 @@
 
 #include "app/app_theme.h"
 #include "ui/common/edge_line.h"
+#include "ui/settings/chat_settings_section.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/viewer/vm/side_view_model.h"
+#include "ui/viewer/widgets/rsb/ai_chat_view.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -18,21 +21,31 @@ RSideBar::RSideBar(SideViewModel* side, QWidget* parent)
 }
 
 QWidget* RSideBar::_makePanel(int index) {
-    // Stand-ins for the translation panel and the AI chat until they are built.
-    QString name;
     switch (index) {
-    case SideViewModel::kTranslationPanel:
-        name = QStringLiteral("translationPanel");
-        break;
-    case SideViewModel::kChatPanel:
-        name = QStringLiteral("aiChatPanel");
-        break;
+    case SideViewModel::kTranslationPanel: {
+        // A stand-in for the translation panel until it is built.
+        auto* panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("translationPanel"));
+        return panel;
+    }
+    case SideViewModel::kChatPanel: {
+        auto* chat =
+            new AiChatView(QStringLiteral("user123"), QStringLiteral("ai_assistant"), this);
+        chat->setDocumentTextSource(_documentText);
+        connect(chat, &AiChatView::settingsRequested, this,
+                [] { SettingsScreen::open(ChatSettingsSection::kTitle); });
+        return chat;
+    }
     default:
         return nullptr;
     }
-    auto* panel = new QWidget(this);
-    panel->setObjectName(name);
-    return panel;
+}
+
+void RSideBar::askAi(const QString& text) {
+    if (!_side->rightPanelVisible() || _side->rightPanelIndex() != SideViewModel::kChatPanel)
+        _side->toggleROutline(SideViewModel::kChatPanel);
+    if (auto* chat = qobject_cast<AiChatView*>(_panel))
+        chat->askAboutText(text);
 }
 
 void RSideBar::_refresh() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/viewer/widgets/rsb/document_text_source.h"
+
 #include <QWidget>
 
 class SideViewModel;
@@ -18,6 +20,13 @@ public:
     // The content shown now; null when there is none.
     QWidget* currentPanel() const { return _panel; }
 
+    // Where the AI chat's "询问所选内容" takes the reader's text from.
+    void setDocumentTextSource(DocumentTextSource source) { _documentText = std::move(source); }
+
+    // Opens the AI chat (keeping its conversation if it is open) with `text` quoted in its
+    // composer, ready for the user's question. The reader's "询问 AI" goes through here.
+    void askAi(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
@@ -26,6 +35,7 @@ private:
     QWidget* _makePanel(int index);
 
     SideViewModel* _side;
+    DocumentTextSource _documentText;
     QWidget* _panel = nullptr;
     int _panelIndex = -1;
 };

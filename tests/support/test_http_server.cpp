@@ -1,8 +1,9 @@
-#include "translation/support/test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -16,6 +17,8 @@ QByteArray reasonPhrase(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 307:
+        return "Temporary Redirect";
     case 401:
         return "Unauthorized";
     case 404:
@@ -92,7 +95,13 @@ QString TestHttpServer::baseUrl() const {
 }
 
 void TestHttpServer::respond(const QByteArray& path, CannedResponse response) {
-    _responses.insert(path, std::move(response));
+    _responses.insert(
+        path, [response = std::move(response)](const RecordedRequest&) { return response; });
+}
+
+void TestHttpServer::respondWith(const QByteArray& path,
+                                 std::function<CannedResponse(const RecordedRequest&)> handler) {
+    _responses.insert(path, std::move(handler));
 }
 
 QList<RecordedRequest> TestHttpServer::requestsTo(const QByteArray& path) const {
@@ -123,24 +132,47 @@ void TestHttpServer::_onConnection() {
 
 void TestHttpServer::_serve(QTcpSocket* socket, const RecordedRequest& request) {
     _requests.append(request);
+    const auto handler = _responses.value(request.path);
     const CannedResponse response =
-        _responses.value(request.path, CannedResponse::json("{\"error\":\"no such path\"}", 404));
+        handler ? handler(request) : CannedResponse::json("{\"error\":\"no such path\"}", 404);
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                      reasonPhrase(response.status) + "\r\n";
+    head += "Content-Type: " + response.contentType + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
     switch (response.kind) {
     case CannedResponse::Kind::hang:
         return;
     case CannedResponse::Kind::drop:
         socket->abort();
         return;
+    case CannedResponse::Kind::stream:
+    case CannedResponse::Kind::cutStream:
+        socket->write(head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+        _stream(socket, response, 0);
+        return;
     case CannedResponse::Kind::reply:
         break;
     }
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-                       reasonPhrase(response.status) + "\r\n";
-    reply += "Content-Type: " + response.contentType + "\r\n";
-    reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    reply += "Connection: close\r\n\r\n" + response.body;
-    socket->write(reply);
+    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    socket->write(head + "Connection: close\r\n\r\n" + response.body);
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::_stream(QTcpSocket* socket, const CannedResponse& response, qsizetype next) {
+    if (next == response.chunks.size()) {
+        if (response.kind == CannedResponse::Kind::cutStream) {
+            socket->abort();
+            return;
+        }
+        socket->write("0\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
+    const QByteArray& chunk = response.chunks[next];
+    socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+    QTimer::singleShot(response.chunkDelayMs, socket,
+                       [this, socket, response, next] { _stream(socket, response, next + 1); });
 }
 
 TestHttpProxy::TestHttpProxy() {

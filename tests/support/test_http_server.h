@@ -30,20 +30,47 @@ struct RecordedRequest {
 };
 
 struct CannedResponse {
-    enum class Kind { reply, hang, drop };
+    // reply: the body at once; hang: never answer; drop: close without answering; stream: the
+    // chunks one by one, `chunkDelayMs` apart, in chunked encoding; cutStream: the same, but
+    // the connection is cut before the last chunk's end.
+    enum class Kind { reply, hang, drop, stream, cutStream };
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
     Kind kind = Kind::reply;
+    QList<QByteArray> chunks;
+    int chunkDelayMs = 10;
+    // Further header lines ("Location", ...).
+    QList<std::pair<QByteArray, QByteArray>> headers;
 
     static CannedResponse json(QByteArray body, int status = 200) {
-        return {status, std::move(body), "application/json", Kind::reply};
+        return make(status, std::move(body), "application/json", Kind::reply);
     }
     static CannedResponse text(QByteArray body) {
-        return {200, std::move(body), "text/plain", Kind::reply};
+        return make(200, std::move(body), "text/plain", Kind::reply);
     }
-    static CannedResponse hang() { return {0, {}, {}, Kind::hang}; }
-    static CannedResponse drop() { return {0, {}, {}, Kind::drop}; }
+    static CannedResponse hang() { return make(0, {}, {}, Kind::hang); }
+    static CannedResponse drop() { return make(0, {}, {}, Kind::drop); }
+    static CannedResponse stream(QList<QByteArray> chunks, QByteArray contentType) {
+        CannedResponse response = make(200, {}, std::move(contentType), Kind::stream);
+        response.chunks = std::move(chunks);
+        return response;
+    }
+    static CannedResponse redirect(int status, QByteArray location) {
+        CannedResponse response = make(status, {}, "text/plain", Kind::reply);
+        response.headers.append({"Location", std::move(location)});
+        return response;
+    }
+
+private:
+    static CannedResponse make(int status, QByteArray body, QByteArray contentType, Kind kind) {
+        CannedResponse response;
+        response.status = status;
+        response.body = std::move(body);
+        response.contentType = std::move(contentType);
+        response.kind = kind;
+        return response;
+    }
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 (any free port) that records every request and answers
@@ -57,6 +84,9 @@ public:
     QString baseUrl() const;
     quint16 port() const { return _server.serverPort(); }
     void respond(const QByteArray& path, CannedResponse response);
+    // Answers `path` by what `handler` makes of each request.
+    void respondWith(const QByteArray& path,
+                     std::function<CannedResponse(const RecordedRequest&)> handler);
     const QList<RecordedRequest>& requests() const { return _requests; }
     QList<RecordedRequest> requestsTo(const QByteArray& path) const;
     void clear();
@@ -69,7 +99,9 @@ private:
     void _serve(QTcpSocket* socket, const RecordedRequest& request);
 
     QTcpServer _server;
-    QHash<QByteArray, CannedResponse> _responses;
+    void _stream(QTcpSocket* socket, const CannedResponse& response, qsizetype next);
+
+    QHash<QByteArray, std::function<CannedResponse(const RecordedRequest&)>> _responses;
     QList<RecordedRequest> _requests;
 };
 

@@ -1,0 +1,361 @@
+#include "ai/chat_completion_client.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr int kMaxServiceMessage = 200;
+
+bool isLoopbackHost(const QString& host) {
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+bool isSameOrigin(const QUrl& a, const QUrl& b) {
+    const int defaultPort = a.scheme() == QStringLiteral("https") ? 443 : 80;
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort) == b.port(defaultPort);
+}
+
+// Strict UTF-8: a reply that is not valid UTF-8 is an error, not a text with replacement marks.
+std::optional<QString> decodeUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The service's own words in an error body: {"error": {"message": ...}}, {"error": "..."} or
+// {"message": ...}.
+QString serviceMessage(const QJsonObject& object) {
+    const QJsonValue error = object.value(QStringLiteral("error"));
+    QString message;
+    if (error.isObject())
+        message = error.toObject().value(QStringLiteral("message")).toString();
+    else if (error.isString())
+        message = error.toString();
+    if (message.isEmpty())
+        message = object.value(QStringLiteral("message")).toString();
+    message = message.simplified();
+    if (message.size() > kMaxServiceMessage)
+        message = message.left(kMaxServiceMessage) + QStringLiteral("…");
+    return message;
+}
+
+QString networkFailure(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("连接被拒绝");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("找不到服务器");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("连接被服务器中断");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("连接超时");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("安全连接失败");
+    default:
+        return QStringLiteral("网络错误（%1）")
+            .arg(QLatin1String(
+                QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)));
+    }
+}
+
+const QString kUnreadable = QStringLiteral("无法读取回复");
+const QString kNoContent = QStringLiteral("回复中没有内容");
+
+} // namespace
+
+ChatCompletionClient::ChatCompletionClient(ChatSettings settings, QObject* parent)
+    : QObject(parent)
+    , _settings(std::move(settings)) {}
+
+QUrl ChatCompletionClient::completionsUrl(const QString& baseUrl, QString* error) {
+    const QString base = baseUrl.trimmed();
+    if (base.isEmpty()) {
+        *error = QStringLiteral("未设置接口地址，请在设置的“AI 助手”中填写");
+        return {};
+    }
+    QUrl url(base, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (base.contains(QLatin1Char(' ')) || !url.isValid() || url.host().isEmpty() ||
+        (scheme != QStringLiteral("https") && scheme != QStringLiteral("http"))) {
+        *error = QStringLiteral("接口地址无效，应以 https:// 开头");
+        return {};
+    }
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    url.setPath(path + QStringLiteral("/chat/completions"));
+    return url;
+}
+
+ChatCompletion* ChatCompletionClient::complete(const QList<ChatTurn>& messages) {
+    QString error;
+    const QUrl url = completionsUrl(_settings.baseUrl, &error);
+    if (url.isEmpty())
+        return new ChatCompletion(error, this);
+    const QString key = _settings.apiKey.trimmed();
+    // Over plain http the key would cross the network readable by anyone on the way.
+    if (!key.isEmpty() && url.scheme() == QStringLiteral("http") && !isLoopbackHost(url.host()))
+        return new ChatCompletion(
+            QStringLiteral("接口地址使用 http，API 密钥会以明文传输；请改用 https"), this);
+
+    QJsonArray list;
+    for (const ChatTurn& turn : messages)
+        list.append(QJsonObject{{QStringLiteral("role"), turn.role},
+                                {QStringLiteral("content"), turn.content}});
+    const QJsonObject body{
+        {QStringLiteral("model"), _settings.model},
+        {QStringLiteral("messages"), list},
+        {QStringLiteral("max_tokens"), _settings.maxTokens},
+        {QStringLiteral("temperature"), _settings.temperature},
+        {QStringLiteral("stream"), true},
+    };
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("Accept", "text/event-stream, application/json");
+    if (!key.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkReply* reply =
+        _manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return new ChatCompletion(reply, key, _idleTimeout, this);
+}
+
+ChatCompletion::ChatCompletion(QNetworkReply* reply, QString apiKey,
+                               std::chrono::milliseconds idleTimeout, QObject* parent)
+    : QObject(parent)
+    , _reply(reply)
+    , _apiKey(std::move(apiKey)) {
+    reply->setParent(this);
+    const QUrl origin = reply->request().url();
+    connect(reply, &QNetworkReply::redirected, this, [this, origin](const QUrl& target) {
+        if (isSameOrigin(origin, target))
+            Q_EMIT _reply->redirectAllowed();
+        else
+            _fail(QStringLiteral("服务重定向到其他地址"));
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &ChatCompletion::_onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &ChatCompletion::_onFinished);
+    _idle.setSingleShot(true);
+    _idle.setInterval(idleTimeout);
+    connect(&_idle, &QTimer::timeout, this, [this, idleTimeout] {
+        _fail(QStringLiteral("%1 秒内没有收到回复")
+                  .arg(std::chrono::duration<double>(idleTimeout).count()));
+    });
+    _idle.start();
+}
+
+ChatCompletion::ChatCompletion(const QString& reason, QObject* parent)
+    : QObject(parent) {
+    QTimer::singleShot(0, this, [this, reason] { _fail(reason); });
+}
+
+void ChatCompletion::abort() {
+    if (_finished)
+        return;
+    _finished = true;
+    _end();
+}
+
+void ChatCompletion::_onReadyRead() {
+    if (_finished)
+        return;
+    _idle.start();
+    const QByteArray chunk = _reply->readAll();
+    _received += chunk.size();
+    if (_received > ChatCompletionClient::kMaxReplyBytes) {
+        _fail(QStringLiteral("回复过大"));
+        return;
+    }
+    _buffer += chunk;
+    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!_modeKnown && status >= 200 && status < 300 && !_buffer.isEmpty()) {
+        _modeKnown = true;
+        const QByteArray type = _reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        _streaming = type.contains("event-stream") || _buffer.startsWith("data:");
+    }
+    if (_streaming)
+        _takeEventLines(false);
+}
+
+void ChatCompletion::_onFinished() {
+    if (_finished)
+        return;
+    _onReadyRead();
+    if (_finished)
+        return;
+    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300) {
+        _fail(_failureFromStatus(status));
+        return;
+    }
+    if (_reply->error() != QNetworkReply::NoError) {
+        _fail(networkFailure(_reply->error()));
+        return;
+    }
+    if (_streaming)
+        _finishStream();
+    else
+        _finishBody();
+}
+
+QString ChatCompletion::_failureFromStatus(int status) const {
+    QString reason = QStringLiteral("HTTP %1").arg(status);
+    if (const auto text = decodeUtf8(_buffer)) {
+        const QString message = serviceMessage(QJsonDocument::fromJson(text->toUtf8()).object());
+        if (!message.isEmpty())
+            reason += QStringLiteral("：") + message;
+    }
+    return reason;
+}
+
+// Server-sent events: "data:" lines make up an event, a blank line ends it.
+void ChatCompletion::_takeEventLines(bool atEnd) {
+    while (!_finished) {
+        qsizetype newline = _buffer.indexOf('\n');
+        if (newline < 0) {
+            if (!atEnd || _buffer.isEmpty())
+                return;
+            newline = _buffer.size();
+        }
+        QByteArray line = _buffer.left(newline);
+        _buffer.remove(0, qMin(newline + 1, _buffer.size()));
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty()) {
+            _dispatchEvent();
+        } else if (line.startsWith("data:")) {
+            QByteArray data = line.mid(5);
+            if (data.startsWith(' '))
+                data.remove(0, 1);
+            if (!_eventData.isEmpty())
+                _eventData += '\n';
+            _eventData += data;
+        }
+        // Comments (":" keep-alives) and other fields carry nothing for us.
+    }
+}
+
+void ChatCompletion::_dispatchEvent() {
+    const QByteArray data = std::exchange(_eventData, {});
+    if (data.isEmpty() || _sawDone)
+        return;
+    if (data.trimmed() == "[DONE]") {
+        _sawDone = true;
+        return;
+    }
+    const auto text = decodeUtf8(data);
+    if (!text) {
+        _fail(QStringLiteral("回复不是有效的 UTF-8 文本"));
+        return;
+    }
+    const QJsonObject event = QJsonDocument::fromJson(text->toUtf8()).object();
+    if (event.isEmpty()) {
+        _fail(kUnreadable);
+        return;
+    }
+    if (event.contains(QStringLiteral("error"))) {
+        const QString message = serviceMessage(event);
+        _fail(message.isEmpty() ? kUnreadable : message);
+        return;
+    }
+    const QJsonObject choice = event.value(QStringLiteral("choices")).toArray().at(0).toObject();
+    const QString delta = choice.value(QStringLiteral("delta"))
+                              .toObject()
+                              .value(QStringLiteral("content"))
+                              .toString();
+    if (choice.value(QStringLiteral("finish_reason")).isString())
+        _sawDone = true;
+    if (!delta.isEmpty()) {
+        _text += delta;
+        Q_EMIT textReceived(_text);
+    }
+}
+
+void ChatCompletion::_finishStream() {
+    _takeEventLines(true);
+    if (_finished)
+        return;
+    _dispatchEvent();
+    if (_finished)
+        return;
+    if (!_sawDone)
+        _fail(QStringLiteral("回复不完整，连接提前结束"));
+    else
+        _succeed();
+}
+
+void ChatCompletion::_finishBody() {
+    const auto text = decodeUtf8(_buffer);
+    if (!text) {
+        _fail(QStringLiteral("回复不是有效的 UTF-8 文本"));
+        return;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        _fail(kUnreadable);
+        return;
+    }
+    const QJsonObject object = document.object();
+    if (object.contains(QStringLiteral("error"))) {
+        const QString message = serviceMessage(object);
+        _fail(message.isEmpty() ? kUnreadable : message);
+        return;
+    }
+    _text = object.value(QStringLiteral("choices"))
+                .toArray()
+                .at(0)
+                .toObject()
+                .value(QStringLiteral("message"))
+                .toObject()
+                .value(QStringLiteral("content"))
+                .toString();
+    if (!_text.trimmed().isEmpty())
+        Q_EMIT textReceived(_text);
+    _succeed();
+}
+
+void ChatCompletion::_succeed() {
+    if (_text.trimmed().isEmpty()) {
+        _fail(kNoContent);
+        return;
+    }
+    _finished = true;
+    _end();
+    Q_EMIT succeeded(_text);
+}
+
+void ChatCompletion::_fail(const QString& reason) {
+    if (_finished)
+        return;
+    _finished = true;
+    _end();
+    QString shown = reason;
+    // Some services quote the key they rejected.
+    if (_apiKey.size() >= 4)
+        shown.replace(_apiKey, QStringLiteral("***"));
+    Q_EMIT failed(shown);
+}
+
+void ChatCompletion::_end() {
+    _idle.stop();
+    if (_reply) {
+        _reply->disconnect(this);
+        _reply->abort();
+    }
+    deleteLater();
+}

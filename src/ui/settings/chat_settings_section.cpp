@@ -1,0 +1,156 @@
+#include "ui/settings/chat_settings_section.h"
+
+#include "ai/chat_completion_client.h"
+#include "app/app_theme.h"
+#include "ui/pdftools/form_style.h"
+#include "ui/settings/section_title.h"
+
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxReplyExcerpt = 60;
+
+template <typename Field> Field* named(Field* field, const QString& name) {
+    field->setAccessibleName(name);
+    return field;
+}
+
+} // namespace
+
+ChatSettingsSection::ChatSettingsSection(QWidget* parent)
+    : QWidget(parent)
+    , _baseUrl(named(new QLineEdit(this), QStringLiteral("接口地址")))
+    , _model(named(new QLineEdit(this), QStringLiteral("模型")))
+    , _apiKey(named(new QLineEdit(this), QStringLiteral("API 密钥")))
+    , _maxTokens(named(new QSpinBox(this), QStringLiteral("最大回复长度")))
+    , _temperature(named(new QDoubleSpinBox(this), QStringLiteral("温度")))
+    , _test(FormStyle::outlinedButton(QStringLiteral("测试连接"), this))
+    , _save(FormStyle::filledButton(QStringLiteral("保存"), this))
+    , _status(new QLabel(this)) {
+    _baseUrl->setPlaceholderText(QStringLiteral("https://example.com/api/v1"));
+    _apiKey->setEchoMode(QLineEdit::Password);
+    _apiKey->setPlaceholderText(QStringLiteral("保存在系统钥匙串中"));
+    _maxTokens->setRange(1, 1000000);
+    _temperature->setRange(0.0, 2.0);
+    _temperature->setSingleStep(0.1);
+    _temperature->setDecimals(2);
+    _test->setAccessibleName(QStringLiteral("测试连接"));
+    _save->setAccessibleName(QStringLiteral("保存 AI 助手设置"));
+    _status->setWordWrap(true);
+    _status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(new SectionTitle(
+        kTitle, QStringLiteral("兼容 OpenAI 接口的对话服务；API 密钥只保存在系统钥匙串中"), this));
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft);
+    form->setHorizontalSpacing(16);
+    form->setVerticalSpacing(8);
+    const QList<std::pair<QString, QWidget*>> rows = {
+        {QStringLiteral("接口地址"), _baseUrl}, {QStringLiteral("模型"), _model},
+        {QStringLiteral("API 密钥"), _apiKey},  {QStringLiteral("最大回复长度"), _maxTokens},
+        {QStringLiteral("温度"), _temperature},
+    };
+    for (const auto& [caption, field] : rows) {
+        auto* label = FormStyle::label(caption, 14, this);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    }
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(_status, 1);
+    buttons->addWidget(_test);
+    buttons->addWidget(_save);
+    layout->addLayout(buttons);
+
+    connect(_save, &QPushButton::clicked, this, &ChatSettingsSection::_saveSettings);
+    connect(_test, &QPushButton::clicked, this, &ChatSettingsSection::_testConnection);
+    _show(ChatSettings());
+    QPointer<ChatSettingsSection> self(this);
+    readChatSettings([self](const ChatSettings& settings) {
+        if (!self)
+            return;
+        self->_show(settings);
+        Q_EMIT self->loaded();
+    });
+}
+
+ChatSettings ChatSettingsSection::fieldValues() const {
+    ChatSettings settings;
+    settings.baseUrl = _baseUrl->text().trimmed();
+    settings.model = _model->text().trimmed();
+    settings.apiKey = _apiKey->text().trimmed();
+    settings.maxTokens = _maxTokens->value();
+    settings.temperature = _temperature->value();
+    return settings;
+}
+
+void ChatSettingsSection::_show(const ChatSettings& settings) {
+    _baseUrl->setText(settings.baseUrl);
+    _model->setText(settings.model);
+    _apiKey->setText(settings.apiKey);
+    _maxTokens->setValue(settings.maxTokens);
+    _temperature->setValue(settings.temperature);
+}
+
+void ChatSettingsSection::_saveSettings() {
+    const ChatSettings settings = fieldValues();
+    QString error;
+    if (!settings.baseUrl.isEmpty() &&
+        ChatCompletionClient::completionsUrl(settings.baseUrl, &error).isEmpty()) {
+        _setStatus(error, false);
+        return;
+    }
+    _save->setEnabled(false);
+    QPointer<ChatSettingsSection> self(this);
+    saveChatSettings(settings, [self](const QString& error) {
+        if (!self)
+            return;
+        self->_save->setEnabled(true);
+        if (error.isEmpty())
+            self->_setStatus(QStringLiteral("已保存"), true);
+        else
+            self->_setStatus(QStringLiteral("API 密钥未保存：") + error, false);
+    });
+}
+
+void ChatSettingsSection::_testConnection() {
+    delete _testClient;
+    _testClient = new ChatCompletionClient(fieldValues(), this);
+    _test->setEnabled(false);
+    _status->setText(QStringLiteral("正在测试…"));
+    ChatCompletion* completion =
+        _testClient->complete({{QStringLiteral("user"), QStringLiteral("你好")}});
+    connect(completion, &ChatCompletion::succeeded, this, [this](const QString& reply) {
+        QString excerpt = reply.simplified();
+        if (excerpt.size() > kMaxReplyExcerpt)
+            excerpt = excerpt.left(kMaxReplyExcerpt) + QStringLiteral("…");
+        _test->setEnabled(true);
+        _setStatus(QStringLiteral("连接成功：") + excerpt, true);
+    });
+    connect(completion, &ChatCompletion::failed, this, [this](const QString& reason) {
+        _test->setEnabled(true);
+        _setStatus(QStringLiteral("连接失败：") + reason, false);
+    });
+}
+
+void ChatSettingsSection::_setStatus(const QString& text, bool ok) {
+    const ColorScheme& theme = AppTheme::lightTheme;
+    _status->setText(text);
+    _status->setAccessibleName(text);
+    QPalette palette = _status->palette();
+    palette.setColor(QPalette::WindowText, ok ? theme.primary : theme.error);
+    _status->setPalette(palette);
+    Q_EMIT statusShown();
+}

@@ -1,0 +1,285 @@
+#include "ai/chat_completion_client.h"
+#include "support/test_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+const QByteArray kPath = "/api/v1/chat/completions";
+
+struct Outcome {
+    QStringList progress;
+    QString text;
+    QString failure;
+    bool ended = false;
+};
+
+QByteArray event(const QString& delta, const char* finishReason = nullptr) {
+    QJsonObject choice{{"index", 0}, {"delta", QJsonObject{{"content", delta}}}};
+    choice.insert("finish_reason", finishReason ? QJsonValue(finishReason) : QJsonValue());
+    const QJsonObject object{{"choices", QJsonArray{choice}}};
+    return "data: " + QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
+QByteArray completeBody(const QString& content) {
+    const QJsonObject message{{"role", "assistant"}, {"content", content}};
+    const QJsonObject object{{"choices", QJsonArray{QJsonObject{{"message", message}}}}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+class ChatCompletionClientTest : public ::testing::Test {
+protected:
+    ChatSettings settings(const QString& key = QStringLiteral("sk-test-123")) const {
+        ChatSettings s;
+        s.baseUrl = server.baseUrl() + QStringLiteral("/api/v1/");
+        s.apiKey = key;
+        s.model = QStringLiteral("test/model");
+        s.maxTokens = 321;
+        s.temperature = 0.25;
+        return s;
+    }
+
+    Outcome run(const ChatSettings& chatSettings,
+                std::chrono::milliseconds idle = std::chrono::seconds(20)) {
+        ChatCompletionClient client(chatSettings);
+        client.setIdleTimeout(idle);
+        Outcome outcome;
+        ChatCompletion* completion =
+            client.complete({{"system", "您是一个AI助手，请回答用户的问题。"}, {"user", "你好"}});
+        QObject::connect(completion, &ChatCompletion::textReceived,
+                         [&](const QString& text) { outcome.progress << text; });
+        QObject::connect(completion, &ChatCompletion::succeeded, [&](const QString& text) {
+            outcome.text = text;
+            outcome.ended = true;
+        });
+        QObject::connect(completion, &ChatCompletion::failed, [&](const QString& reason) {
+            outcome.failure = reason;
+            outcome.ended = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return outcome.ended; }));
+        return outcome;
+    }
+
+    TestHttpServer server;
+};
+
+TEST_F(ChatCompletionClientTest, SendsPathHeadersAndBody) {
+    for (const QString& key : {QStringLiteral("sk-test-123"), QString()}) {
+        SCOPED_TRACE(key.toStdString());
+        server.clear();
+        server.respond(kPath, CannedResponse::json(completeBody("好")));
+        ASSERT_EQ(run(settings(key)).text, "好");
+        ASSERT_EQ(server.requests().size(), 1);
+        const RecordedRequest& request = server.requests().first();
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, kPath);
+        EXPECT_EQ(request.header("Content-Type"), "application/json");
+        if (key.isEmpty())
+            EXPECT_TRUE(request.header("Authorization").isEmpty());
+        else
+            EXPECT_EQ(request.header("Authorization"), "Bearer sk-test-123");
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        EXPECT_EQ(body.value("model").toString(), "test/model");
+        EXPECT_EQ(body.value("max_tokens").toInt(), 321);
+        EXPECT_DOUBLE_EQ(body.value("temperature").toDouble(), 0.25);
+        EXPECT_TRUE(body.value("stream").toBool());
+        const QJsonArray messages = body.value("messages").toArray();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0].toObject().value("role").toString(), "system");
+        EXPECT_EQ(messages[0].toObject().value("content").toString(),
+                  "您是一个AI助手，请回答用户的问题。");
+        EXPECT_EQ(messages[1].toObject().value("role").toString(), "user");
+        EXPECT_EQ(messages[1].toObject().value("content").toString(), "你好");
+    }
+}
+
+TEST_F(ChatCompletionClientTest, AssemblesAStreamedReplyInOrder) {
+    // Events split at awkward places: inside a line, inside a UTF-8 sequence, CRLF line ends,
+    // keep-alive comments, and a final event without content.
+    const QByteArray all = ": keep-alive\n\n" + event("您好") + event("，这是") +
+                           QByteArray(event("**流式**回复").replace("\n\n", "\r\n\r\n")) +
+                           event("", "stop") + "data: [DONE]\n\n";
+    QList<QByteArray> chunks;
+    for (qsizetype at = 0; at < all.size(); at += 7)
+        chunks << all.mid(at, 7);
+    server.respond(kPath, CannedResponse::stream(chunks, "text/event-stream"));
+    const Outcome outcome = run(settings());
+    EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
+    EXPECT_EQ(outcome.text, "您好，这是**流式**回复");
+    EXPECT_EQ(outcome.progress, QStringList({"您好", "您好，这是", "您好，这是**流式**回复"}));
+}
+
+TEST_F(ChatCompletionClientTest, FollowsARedirectOnlyWithinTheOrigin) {
+    server.respond(kPath, CannedResponse::redirect(307, "/v2/chat/completions"));
+    server.respond("/v2/chat/completions", CannedResponse::json(completeBody("转到了")));
+    EXPECT_EQ(run(settings()).text, "转到了");
+    ASSERT_EQ(server.requestsTo("/v2/chat/completions").size(), 1);
+    EXPECT_EQ(server.requestsTo("/v2/chat/completions").first().method, "POST");
+
+    TestHttpServer elsewhere;
+    elsewhere.respond(kPath, CannedResponse::json(completeBody("不该到这里")));
+    server.respond(kPath, CannedResponse::redirect(307, elsewhere.baseUrl().toUtf8() + kPath));
+    EXPECT_EQ(run(settings()).failure, "服务重定向到其他地址");
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+struct FailureCase {
+    const char* name;
+    // Given the server, sets up its answer and returns the base address to use.
+    std::function<QString(TestHttpServer&)> setUp;
+    QString expected; // the failure text starts with this
+};
+
+QString standardBase(TestHttpServer& server) {
+    return server.baseUrl() + QStringLiteral("/api/v1");
+}
+
+QString answer(TestHttpServer& server, CannedResponse response) {
+    server.respond(kPath, std::move(response));
+    return standardBase(server);
+}
+
+QString refusedPort(TestHttpServer&) {
+    quint16 port;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    return QStringLiteral("http://127.0.0.1:%1/v1").arg(port);
+}
+
+const QList<FailureCase> kFailures = {
+    {"empty base", [](TestHttpServer&) { return QString(); }, "未设置接口地址"},
+    {"no scheme", [](TestHttpServer& s) { return s.baseUrl().mid(7) + "/v1"; }, "接口地址无效"},
+    {"spaces", [](TestHttpServer& s) { return s.baseUrl() + "/api v1"; }, "接口地址无效"},
+    {"other scheme", [](TestHttpServer&) { return QString("ftp://127.0.0.1/v1"); }, "接口地址无效"},
+    {"key in clear to another host",
+     [](TestHttpServer&) { return QString("http://chat.example.invalid/v1"); },
+     "接口地址使用 http，API 密钥会以明文传输"},
+    {"refused", refusedPort, "连接被拒绝"},
+    {"401 with service message",
+     [](TestHttpServer& s) {
+         return answer(s, CannedResponse::json(
+                              R"({"error":{"message":"Incorrect API key: sk-test-123"}})", 401));
+     },
+     "HTTP 401：Incorrect API key: ***"},
+    {"429 without body", [](TestHttpServer& s) { return answer(s, CannedResponse::json("", 429)); },
+     "HTTP 429"},
+    {"500 with text error",
+     [](TestHttpServer& s) { return answer(s, CannedResponse::json(R"({"error":"boom"})", 500)); },
+     "HTTP 500：boom"},
+    {"500 with html",
+     [](TestHttpServer& s) {
+         return answer(s, CannedResponse::json("<html>bad gateway</html>", 500));
+     },
+     "HTTP 500"},
+    {"200 with error object",
+     [](TestHttpServer& s) {
+         return answer(s, CannedResponse::json(R"({"error":{"message":"quota exceeded"}})"));
+     },
+     "quota exceeded"},
+    {"200 without choices",
+     [](TestHttpServer& s) { return answer(s, CannedResponse::json(R"({"choices":[]})")); },
+     "回复中没有内容"},
+    {"200 with empty content",
+     [](TestHttpServer& s) { return answer(s, CannedResponse::json(completeBody("  "))); },
+     "回复中没有内容"},
+    {"not json", [](TestHttpServer& s) { return answer(s, CannedResponse::text("hello")); },
+     "无法读取回复"},
+    {"5 MB reply",
+     [](TestHttpServer& s) {
+         return answer(s, CannedResponse::json(completeBody(QString(5 * 1024 * 1024, 'x'))));
+     },
+     "回复过大"},
+    {"invalid UTF-8 body",
+     [](TestHttpServer& s) {
+         return answer(s, CannedResponse::json(R"({"choices":[{"message":{"content":"a)"
+                                               "\xff\xfe"
+                                               R"("}}]})"));
+     },
+     "回复不是有效的 UTF-8 文本"},
+    {"invalid UTF-8 in a stream",
+     [](TestHttpServer& s) {
+         return answer(s, CannedResponse::stream({event("好"), "data: {\"x\":\"\xc3\x28\"}\n\n"},
+                                                 "text/event-stream"));
+     },
+     "回复不是有效的 UTF-8 文本"},
+    {"error event in a stream",
+     [](TestHttpServer& s) {
+         return answer(s, CannedResponse::stream(
+                              {event("好"), "data: {\"error\":{\"message\":\"overloaded\"}}\n\n"},
+                              "text/event-stream"));
+     },
+     "overloaded"},
+    {"stream ends early",
+     [](TestHttpServer& s) {
+         return answer(s, CannedResponse::stream({event("一半")}, "text/event-stream"));
+     },
+     "回复不完整"},
+    {"stream cut",
+     [](TestHttpServer& s) {
+         CannedResponse response = CannedResponse::stream({event("一半")}, "text/event-stream");
+         response.kind = CannedResponse::Kind::cutStream;
+         return answer(s, response);
+     },
+     "连接被服务器中断"},
+    {"stream without content",
+     [](TestHttpServer& s) {
+         return answer(s, CannedResponse::stream({event("", "stop"), "data: [DONE]\n\n"},
+                                                 "text/event-stream"));
+     },
+     "回复中没有内容"},
+    {"never answers", [](TestHttpServer& s) { return answer(s, CannedResponse::hang()); },
+     "0.3 秒内没有收到回复"},
+};
+
+class ChatCompletionFailureTest : public ChatCompletionClientTest,
+                                  public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ChatCompletionFailureTest, EndsInOneReadableFailure) {
+    ChatSettings chatSettings = settings();
+    chatSettings.baseUrl = GetParam().setUp(server);
+    const Outcome outcome = run(chatSettings, std::chrono::milliseconds(300));
+    EXPECT_TRUE(outcome.text.isEmpty());
+    EXPECT_TRUE(outcome.failure.startsWith(GetParam().expected)) << outcome.failure.toStdString();
+    EXPECT_FALSE(outcome.failure.contains("sk-test-123"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChatCompletionFailureTest, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST_F(ChatCompletionClientTest, AbortEndsSilentlyAndDeletingTheClientAbortsItsRequests) {
+    server.respond(kPath, CannedResponse::hang());
+    auto client = std::make_unique<ChatCompletionClient>(settings());
+    bool signalled = false;
+    QPointer<ChatCompletion> first = client->complete({{"user", "一"}});
+    QPointer<ChatCompletion> second = client->complete({{"user", "二"}});
+    for (ChatCompletion* completion : {first.data(), second.data()}) {
+        QObject::connect(completion, &ChatCompletion::succeeded, [&] { signalled = true; });
+        QObject::connect(completion, &ChatCompletion::failed, [&] { signalled = true; });
+    }
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+    first->abort();
+    EXPECT_TRUE(first->isFinished());
+    EXPECT_FALSE(second->isFinished());
+    client.reset();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    QTest::qWait(100);
+    EXPECT_FALSE(signalled);
+}
+
+} // namespace
