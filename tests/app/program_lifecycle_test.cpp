@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -37,15 +38,15 @@ public:
         }
     }
 
-    // Waits until the program has written `text`.
-    bool waitForOutput(const QString& text) {
+    // Waits until the program has written `text` `times` times.
+    bool waitForOutput(const QString& text, int times = 1) {
         const QDeadlineTimer deadline(60000);
-        while (!_output.contains(text) && !deadline.hasExpired()) {
+        while (_output.count(text) < times && !deadline.hasExpired()) {
             if (!_process.waitForReadyRead(200) && _process.state() == QProcess::NotRunning)
                 break;
             _output += QString::fromUtf8(_process.readAll());
         }
-        return _output.contains(text);
+        return _output.count(text) >= times;
     }
     void signal(int number) { ::kill(pid_t(_process.processId()), number); }
     bool waitForExit() { return _process.waitForFinished(30000); }
@@ -132,12 +133,14 @@ TEST_F(ProgramLifecycleTest, ASecondStartHandsItsFilesToTheRunningProgram) {
          QStringLiteral("Handed over by another start: 1 files"),
          {}},
     };
+    QHash<QString, int> seen;
     for (const Case& c : cases) {
         Program second(_home.path(), c.arguments, elsewhere);
         ASSERT_TRUE(second.waitForExit()) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(second.exitCode(), 0) << second.output().toStdString();
         EXPECT_FALSE(second.output().contains(kLoaded));
-        EXPECT_TRUE(first.waitForOutput(c.received)) << first.output().toStdString();
+        EXPECT_TRUE(first.waitForOutput(c.received, ++seen[c.received]))
+            << first.output().toStdString();
         if (!c.opened.isEmpty()) {
             EXPECT_TRUE(first.waitForOutput(c.opened)) << first.output().toStdString();
         }

@@ -260,6 +260,7 @@ TEST_F(SidebarsTest, CtrlGFocusesThePageFieldAndEnterGoesToTheTypedPage) {
 TEST_F(SidebarsTest, CtrlZeroFitsTheWidthAndCtrlOneShowsActualSize) {
     openDocument(QStringLiteral("real/hyperref.pdf"));
     QApplication::setActiveWindow(&_window);
+    _view.zooms.clear();
     QTest::keyClick(&_window, Qt::Key_0, Qt::ControlModifier);
     QTest::keyClick(&_window, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(_view.zooms, (QList<double>{0.75, 1.0}));
