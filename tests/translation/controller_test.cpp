@@ -59,7 +59,6 @@ protected:
     QStringList statuses;
     QList<TranslationResults> resultEvents;
 
-private:
     void _clearHistory() {
         QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "controller-test");
         raw.setDatabaseName(db()->filePath());
@@ -233,6 +232,55 @@ TEST(TranslationStatusTest, TextFormNamesTheEnumeration) {
     EXPECT_EQ(toString(TranslationStatus::translating), "TranslationStatus.translating");
     EXPECT_EQ(toString(TranslationStatus::success), "TranslationStatus.success");
     EXPECT_EQ(toString(TranslationStatus::error), "TranslationStatus.error");
+}
+
+// Results up to the limit are recorded; longer ones are shown but kept out of the history.
+TEST_F(TranslatorControllerTest, RecordsNoResultLongerThanTheHistoryLimit) {
+    const struct {
+        qsizetype length;
+        bool recorded;
+    } cases[] = {{TranslatorController::kMaxStoredResultLength, true},
+                 {TranslatorController::kMaxStoredResultLength + 1, false}};
+    controller.setEnabledServices({"google"});
+    for (const auto& c : cases) {
+        _clearHistory();
+        answerGoogle(CannedResponse::json(R"([[[")" + QByteArray(c.length, 'a') + R"(","ok"]]])"));
+        const TranslationResults results = run();
+        ASSERT_EQ(results.size(), 1) << c.length;
+        EXPECT_EQ(results[0].second.size(), c.length);
+        EXPECT_EQ(history().size(), c.recorded ? 1u : 0u) << c.length;
+    }
+}
+
+// Each service that ends without a result says why, in a few words.
+TEST_F(TranslatorControllerTest, TellsWhyAServiceGaveNoResult) {
+    const struct {
+        const char* name;
+        CannedResponse google;
+        const char* reason;
+    } cases[] = {
+        {"ServerError", CannedResponse::json("{}", 500), "HTTP 500"},
+        {"NoAnswerInTime", CannedResponse::hang(), "超时"},
+        {"ErrorAnswer", CannedResponse::json(R"([[["error:quota","ok"]]])"), "quota"},
+        {"EmptyAnswer", CannedResponse::json(R"([[["","ok"]]])"), "结果为空"},
+    };
+    setRequestTimeout(std::chrono::milliseconds(400));
+    controller.setEnabledServices({"google", "noSuchService"});
+    for (const auto& c : cases) {
+        answerGoogle(c.google);
+        QList<std::pair<QString, QString>> failures;
+        const auto connection =
+            QObject::connect(&controller, &TranslatorController::onServiceFailed,
+                             [&](const QString& service, const QString& reason) {
+                                 failures.append({service, reason});
+                             });
+        run();
+        QObject::disconnect(connection);
+        std::sort(failures.begin(), failures.end());
+        EXPECT_EQ(failures, (QList<std::pair<QString, QString>>{
+                                {"google", c.reason}, {"noSuchService", "暂不支持该服务"}}))
+            << c.name;
+    }
 }
 
 } // namespace

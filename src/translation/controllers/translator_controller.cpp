@@ -24,6 +24,16 @@ void later(std::function<void()> step) {
     QTimer::singleShot(0, QCoreApplication::instance(), std::move(step));
 }
 
+// Why a service's reply is no result; empty for a result.
+QString failureReason(const ServiceReply& reply) {
+    if (!reply.error.isEmpty())
+        return reply.error;
+    const QString errorPrefix = QStringLiteral("error:");
+    if (reply.answer.startsWith(errorPrefix))
+        return reply.answer.mid(errorPrefix.size());
+    return reply.answer.isEmpty() ? QStringLiteral("结果为空") : QString();
+}
+
 } // namespace
 
 QString toString(TranslationStatus status) {
@@ -140,16 +150,19 @@ void TranslatorController::_translateWithService(const QString& service, const Q
                                                  std::function<void()> finished) {
     const auto implementation = createService(service);
     if (!implementation) {
+        later([this, service] { emit onServiceFailed(service, QStringLiteral("暂不支持该服务")); });
         later(std::move(finished));
         return;
     }
     implementation->translate(
         text, _fromLanguage, _toLanguage,
         [this, service, text, finished = std::move(finished)](const ServiceReply& reply) {
-            if (reply.error.isEmpty() && !reply.answer.isEmpty() &&
-                !reply.answer.startsWith(QStringLiteral("error:"))) {
+            if (const QString reason = failureReason(reply); !reason.isEmpty()) {
+                emit onServiceFailed(service, reason);
+            } else {
                 _storeResult(service, reply.answer);
-                if (db()) {
+                // Whole documents passed through the panel would bloat the history database.
+                if (db() && reply.answer.size() <= kMaxStoredResultLength) {
                     TranslationItem item;
                     item.text = text;
                     item.result = reply.answer;

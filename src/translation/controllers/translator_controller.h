@@ -24,7 +24,7 @@ using ResultsCallback = std::function<void(const TranslationResults&)>;
 
 // The one object that runs translations: it holds the input text, the languages and the enabled
 // services, sends the text to every enabled service at once, records each successful answer in
-// the history as it arrives and announces the run's status and results. Both signals are
+// the history as it arrives and announces the run's status and results. The signals are
 // delivered from the event loop after the step that caused them has returned. UI thread only.
 class TranslatorController : public QObject {
     Q_OBJECT
@@ -47,6 +47,9 @@ public:
     // The results of the current or last run.
     TranslationResults results() const { return _results; }
 
+    // Longer results are shown but not recorded in the history.
+    static constexpr qsizetype kMaxStoredResultLength = 100000;
+
     // Translates the input text with every enabled service; `done` gets the results once all
     // have ended (at once, with nothing, when the input is empty).
     void translate(ResultsCallback done = {});
@@ -62,6 +65,8 @@ public:
 Q_SIGNALS:
     void onStatusChanged(TranslationStatus status);
     void onResultsChanged(const TranslationResults& results);
+    // A service of the current run ended without a result; `reason` is short ("HTTP 401", "超时").
+    void onServiceFailed(const QString& service, const QString& reason);
 
 private:
     TranslatorController();

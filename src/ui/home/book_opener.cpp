@@ -1,11 +1,9 @@
 #include "ui/home/book_opener.h"
 
+#include "ui/home/bookshelf_widget.h"
 #include "ui/home/import_feedback.h"
 #include "ui/home/vm/book_importer.h"
 #include "ui/home/vm/dashboard_view_model.h"
-#include "ui/tabs/new_tabbed_view_controller.h"
-#include "ui/viewer/vm/reader_view_model.h"
-#include "ui/viewer/widgets/reader_screen.h"
 
 BookOpener::BookOpener(DashboardViewModel* shelf, QWidget* anchor, QObject* parent)
     : QObject(parent)
@@ -21,18 +19,6 @@ BookOpener::BookOpener(DashboardViewModel* shelf, QWidget* anchor, QObject* pare
                     showImportOutcome(_anchor, outcome, name, path);
             });
     connect(_shelf, &DashboardViewModel::changed, this, &BookOpener::_openWaiting);
-}
-
-void BookOpener::openBook(const BookPtr& book, DashboardViewModel* shelf) {
-    NewTabbedViewController::_instance()->addTab(
-        [book, shelf] {
-            auto* screen = new ReaderScreen(book);
-            connect(screen->readerViewModel(), &ReaderViewModel::readingPositionChanged, shelf,
-                    &DashboardViewModel::readingPositionChanged);
-            shelf->readingPositionChanged(); // opening it set its last-read time
-            return screen;
-        },
-        book->name, book->name + QLatin1Char('\n') + book->path);
 }
 
 void BookOpener::openFiles(const QStringList& paths) {
@@ -55,5 +41,5 @@ void BookOpener::_openWaiting() {
 
 void BookOpener::_imported(const QString& path) {
     if (const BookPtr book = _shelf->bookAt(path))
-        openBook(book, _shelf);
+        BookshelfWidget::openBook(book, _shelf);
 }

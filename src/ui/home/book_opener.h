@@ -18,9 +18,6 @@ public:
     // `anchor` shows what went wrong with a file (unreadable, not a PDF).
     BookOpener(DashboardViewModel* shelf, QWidget* anchor, QObject* parent = nullptr);
 
-    // Opens the book's reader tab, or selects it when it is open.
-    static void openBook(const BookPtr& book, DashboardViewModel* shelf);
-
     // Opens each file in its tab, in order, once the shelf has been read.
     void openFiles(const QStringList& paths);
 

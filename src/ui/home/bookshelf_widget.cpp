@@ -3,10 +3,12 @@
 #include "data/cover_loader.h"
 #include "ui/common/alert_dialog.h"
 #include "ui/home/book_card.h"
-#include "ui/home/book_opener.h"
 #include "ui/home/import_feedback.h"
 #include "ui/home/vm/book_importer.h"
 #include "ui/home/vm/dashboard_view_model.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/widgets/reader_screen.h"
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -113,8 +115,7 @@ void BookshelfWidget::_sync() {
         BookCard* card = _cards.take(book.get());
         if (!card) {
             card = new BookCard(book, _coverLoader, _grid);
-            connect(card, &BookCard::clicked, this,
-                    [this, book] { BookOpener::openBook(book, _viewModel); });
+            connect(card, &BookCard::clicked, this, [this, book] { openBook(book, _viewModel); });
             connect(card, &BookCard::showInFolderRequested, this, [book] {
                 QDesktopServices::openUrl(
                     QUrl::fromLocalFile(QFileInfo(book->path).absolutePath()));
@@ -150,6 +151,18 @@ void BookshelfWidget::_layoutCards() {
 
 void BookshelfWidget::resizeEvent(QResizeEvent*) {
     _layoutCards();
+}
+
+void BookshelfWidget::openBook(const BookPtr& book, DashboardViewModel* shelf) {
+    NewTabbedViewController::_instance()->addDocumentTab(
+        [book, shelf] {
+            auto* screen = new ReaderScreen(book);
+            connect(screen->readerViewModel(), &ReaderViewModel::readingPositionChanged, shelf,
+                    &DashboardViewModel::readingPositionChanged);
+            shelf->readingPositionChanged(); // opening it set its last-read time
+            return screen;
+        },
+        book->name, book->path);
 }
 
 void BookshelfWidget::_askToRemove(const BookPtr& book) {

@@ -70,7 +70,9 @@ TabButton::TabButton(const Tab& tab, QWidget* parent)
     : QAbstractButton(parent) {
     setText(tab.label);
     setAccessibleName(tab.label);
-    setToolTip(tab.toolTip.isEmpty() ? tab.label : tab.toolTip);
+    setToolTip(tab.documentPath.isEmpty() ? tab.label
+                                          : tab.label + QLatin1Char('\n') + tab.documentPath);
+    setAccessibleDescription(tab.documentPath);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setFont(labelFont());
@@ -193,7 +195,8 @@ void TabStrip::_rebuild() {
     const QList<Tab>& tabs = _controller->tabs();
     bool same = tabs.size() == _buttons.size();
     for (int i = 0; same && i < tabs.size(); ++i)
-        same = _buttons[i]->text() == tabs[i].label;
+        same = _buttons[i]->text() == tabs[i].label &&
+               _buttons[i]->accessibleDescription() == tabs[i].documentPath;
     if (!same) {
         // A button may be the sender of the signal that got us here: let it finish first.
         for (TabButton* old : std::as_const(_buttons)) {
@@ -289,9 +292,12 @@ void TabStrip::_showOverflowMenu() {
                                       "QMenu::item{max-width:120px;padding:6px 12px;}"
                                       "QMenu::item:selected{background:#F0F0F0;}"));
     menu.setMaximumWidth(120);
+    menu.setToolTipsVisible(true);
     for (int index : _hidden) {
-        const QString label = _controller->tabs()[index].label;
-        QAction* action = menu.addAction(menu.fontMetrics().elidedText(label, Qt::ElideRight, 96));
+        const Tab& tab = _controller->tabs()[index];
+        QAction* action =
+            menu.addAction(menu.fontMetrics().elidedText(tab.label, Qt::ElideRight, 96));
+        action->setToolTip(tab.documentPath.isEmpty() ? tab.label : tab.documentPath);
         connect(action, &QAction::triggered, this, [this, index] { _controller->select(index); });
     }
     menu.exec(_overflow->mapToGlobal(QPoint(0, _overflow->height())));

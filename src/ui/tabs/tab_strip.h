@@ -8,9 +8,10 @@
 
 class QToolButton;
 
-// One tab: its label, a close button when closable, rounded top corners, white when selected.
-// The label is cut only when the tab is given less than its natural width; a middle click asks
-// to close it. It is a page tab to assistive technology, and Enter or Space selects it.
+// One tab: its label, a close button when closable, rounded top corners, white when selected. A
+// document's tab shows the document's path in its tooltip and accessible description. The label
+// is cut only when the tab is given less than its natural width; a middle click asks to close
+// it. It is a page tab to assistive technology, and Enter or Space selects it.
 class TabButton : public QAbstractButton {
     Q_OBJECT
 public:

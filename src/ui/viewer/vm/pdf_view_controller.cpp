@@ -40,8 +40,10 @@ void PdfViewController::fitWidth() {
         _view->setZoom(_view->fitWidthZoom(), std::nullopt);
 }
 
-void PdfViewController::reportDocument(std::shared_ptr<PdfDocument> document) {
+void PdfViewController::reportDocument(std::shared_ptr<PdfDocument> document,
+                                       PdfRenderService* renderService) {
     _document = std::move(document);
+    _renderService = renderService;
     if (_document)
         Q_EMIT ready();
 }
