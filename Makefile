@@ -6,7 +6,9 @@ FUZZ_BUILD ?= build-fuzz
 CMAKE_FLAGS ?= $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps configure build run test screenshots bench asan-test fuzz format
+PREFIX ?= /usr/local
+
+.PHONY: all deps configure build install run test screenshots bench asan-test fuzz format
 
 all: build
 
@@ -18,6 +20,10 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD)
+
+# DESTDIR, when set, is put in front of every installed path (staged installs, packaging).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 run: build
 	$(BUILD)/src/lekto

@@ -1,17 +1,44 @@
+#include "app/command_line.h"
+#include "app/instance_channel.h"
 #include "app/instance_lock.h"
 #include "app/my_app.h"
 #include "app/termination_signals.h"
 #include "ui/common/alert_dialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTextStream>
 
+namespace {
+// How long a second start waits for the running program to take its files.
+constexpr int kHandOverTimeoutMs = 10000;
+} // namespace
+
 int main(int argc, char** argv) {
+    const CommandLine command = CommandLine::parse(argc, argv, QDir::currentPath());
+    switch (command.action) {
+    case CommandLine::Action::showHelp:
+    case CommandLine::Action::showVersion:
+        QTextStream(stdout) << command.text;
+        return 0;
+    case CommandLine::Action::fail:
+        QTextStream(stderr) << command.text;
+        return 2;
+    case CommandLine::Action::run:
+        break;
+    }
+
     QApplication app(argc, argv);
     MyApp::configureApplication();
 
+    // One program per shelf: a second start hands its files to the running one, which would
+    // otherwise write over the other's shelf and archives.
     InstanceLock lock;
     if (!lock.tryLock()) {
+        if (InstanceChannel::handOver(command.files, kHandOverTimeoutMs)) {
+            QTextStream(stdout) << QStringLiteral("Lekto 已在运行，已交给运行中的窗口") << Qt::endl;
+            return 0;
+        }
         const QString message = QStringLiteral("Lekto 已在运行");
         QTextStream(stderr) << message << Qt::endl;
         AlertDialog(message, QStringLiteral("另一个 Lekto 窗口已经打开，请切换到它。"), nullptr)
@@ -20,6 +47,9 @@ int main(int argc, char** argv) {
     }
 
     MyApp window;
+    InstanceChannel channel;
+    QObject::connect(&channel, &InstanceChannel::filesReceived, &window, &MyApp::openFiles);
+    channel.listen();
     // Logout, shutdown and Ctrl+C close the window as its close button does, which saves the
     // shelf; the open tabs save their annotations as they go.
     TerminationSignals terminations;
@@ -28,5 +58,7 @@ int main(int argc, char** argv) {
         QApplication::quit();
     });
     window.showCentred();
+    if (!command.files.isEmpty())
+        window.openFiles(command.files);
     return app.exec();
 }

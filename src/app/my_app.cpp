@@ -5,6 +5,7 @@
 #include "app/icons.h"
 #include "app/qt_translations.h"
 #include "app/window_manager.h"
+#include "ui/home/book_opener.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
@@ -13,6 +14,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,7 +41,8 @@ void MyApp::configureApplication() {
 MyApp::MyApp(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , _windowManager(new WindowManager(this))
-    , _workspace(new NewTabbedView(_windowManager, this)) {
+    , _workspace(new NewTabbedView(_windowManager, this))
+    , _opener(new BookOpener(AppScope::dashboardViewModel(), this, this)) {
     setWindowTitle(QStringLiteral("Lekto"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
@@ -50,11 +53,28 @@ MyApp::MyApp(QWidget* parent)
     // closes and when the window closes, so quitting never loses where the user stopped.
     connect(NewTabbedViewController::_instance()->controller(), &TabController::tabClosed, this,
             [] { AppScope::dashboardViewModel()->saveShelf(); });
+
+    // F11 toggles full screen; Escape leaves it, and is left to the screens otherwise.
+    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(fullScreen, &QShortcut::activated, _windowManager, &WindowManager::toggleFullScreen);
+    auto* leaveFullScreen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leaveFullScreen->setEnabled(false);
+    connect(leaveFullScreen, &QShortcut::activated, _windowManager,
+            &WindowManager::toggleFullScreen);
+    connect(_windowManager, &WindowManager::fullScreenChanged, leaveFullScreen,
+            &QShortcut::setEnabled);
 }
 
 void MyApp::closeEvent(QCloseEvent* event) {
     AppScope::dashboardViewModel()->saveShelf();
     QWidget::closeEvent(event);
+}
+
+void MyApp::openFiles(const QStringList& files) {
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    _windowManager->focus();
+    _opener->openFiles(files);
 }
 
 void MyApp::showCentred() {

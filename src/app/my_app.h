@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class BookOpener;
 class NewTabbedView;
 class WindowManager;
 
@@ -18,6 +19,10 @@ public:
     // Opens the window in its normal state, whatever state a previous run left it in.
     void showCentred();
 
+    // Opens each file in a reader tab (putting it on the shelf first) and brings the window to
+    // the front; with no files it only brings the window to the front.
+    void openFiles(const QStringList& files);
+
     WindowManager* windowManager() const { return _windowManager; }
     NewTabbedView* workspace() const { return _workspace; }
 
@@ -27,4 +32,5 @@ protected:
 private:
     WindowManager* _windowManager;
     NewTabbedView* _workspace;
+    BookOpener* _opener;
 };

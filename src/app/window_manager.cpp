@@ -50,6 +50,15 @@ void WindowManager::unmaximize() {
         _window->showNormal();
 }
 
+bool WindowManager::isFullScreen() const {
+    return _window && (_window->windowState() & Qt::WindowFullScreen);
+}
+
+void WindowManager::toggleFullScreen() {
+    if (_window)
+        _window->setWindowState(_window->windowState() ^ Qt::WindowFullScreen);
+}
+
 void WindowManager::close() {
     if (_window)
         _window->close();
@@ -64,6 +73,10 @@ bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
                 Q_EMIT maximized();
             else
                 Q_EMIT unmaximized();
+        }
+        if (isFullScreen() != _wasFullScreen) {
+            _wasFullScreen = isFullScreen();
+            Q_EMIT fullScreenChanged(_wasFullScreen);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -23,10 +23,14 @@ public:
     void maximize();
     void unmaximize();
     void close();
+    bool isFullScreen() const;
+    // Full screen on, or back to the state before it.
+    void toggleFullScreen();
 
 Q_SIGNALS:
     void maximized();
     void unmaximized();
+    void fullScreenChanged(bool fullScreen);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,4 +38,5 @@ protected:
 private:
     QPointer<QWidget> _window;
     bool _wasMaximized = false;
+    bool _wasFullScreen = false;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -17,7 +18,8 @@ namespace {
 // The real program, started as a user would start it, in a home of its own.
 class Program {
 public:
-    explicit Program(const QString& home) {
+    explicit Program(const QString& home, const QStringList& arguments = {},
+                     const QString& workingDirectory = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -26,7 +28,8 @@ public:
             env.remove(QString::fromLatin1(var));
         _process.setProcessEnvironment(env);
         _process.setProcessChannelMode(QProcess::MergedChannels);
-        _process.start(QStringLiteral(LEKTO_BINARY_DIR "/src/lekto"), {});
+        _process.setWorkingDirectory(workingDirectory.isEmpty() ? home : workingDirectory);
+        _process.start(QStringLiteral(LEKTO_BINARY_DIR "/src/lekto"), arguments);
     }
     ~Program() {
         if (_process.state() != QProcess::NotRunning) {
@@ -35,15 +38,15 @@ public:
         }
     }
 
-    // Waits until the program has written `text`.
-    bool waitForOutput(const QString& text) {
+    // Waits until the program has written `text` `times` times.
+    bool waitForOutput(const QString& text, int times = 1) {
         const QDeadlineTimer deadline(60000);
-        while (!_output.contains(text) && !deadline.hasExpired()) {
+        while (_output.count(text) < times && !deadline.hasExpired()) {
             if (!_process.waitForReadyRead(200) && _process.state() == QProcess::NotRunning)
                 break;
             _output += QString::fromUtf8(_process.readAll());
         }
-        return _output.contains(text);
+        return _output.count(text) >= times;
     }
     void signal(int number) { ::kill(pid_t(_process.processId()), number); }
     bool waitForExit() { return _process.waitForFinished(30000); }
@@ -105,25 +108,106 @@ TEST_F(ProgramLifecycleTest, TerminationSignalsSaveTheShelfAndQuitCleanly) {
     }
 }
 
-TEST_F(ProgramLifecycleTest, ASecondProgramOnTheSameShelfDoesNotStart) {
+TEST_F(ProgramLifecycleTest, ASecondStartHandsItsFilesToTheRunningProgram) {
+    // The second start runs in another folder and names its file relative to it.
+    const QString elsewhere = _home.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString other = elsewhere + QStringLiteral("/other.pdf");
+    ASSERT_TRUE(QFile::copy(test_paths::corpus(QStringLiteral("real/hyperref.pdf")), other));
+    ASSERT_TRUE(file_helpers::write(elsewhere + QStringLiteral("/notes.pdf"), "plain text"));
+
     Program first(_home.path());
     ASSERT_TRUE(first.waitForOutput(kLoaded)) << first.output().toStdString();
-    {
-        Program second(_home.path());
-        EXPECT_TRUE(second.waitForOutput(QStringLiteral("Lekto 已在运行")))
-            << second.output().toStdString();
+
+    struct Case {
+        QStringList arguments;
+        QString received;
+        QString opened; // the reader tab that opens, if any
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("Handed over by another start: 0 files"), {}},
+        {{QStringLiteral("other.pdf")},
+         QStringLiteral("Handed over by another start: 1 files"),
+         QStringLiteral("ReaderScreeninner start: other")},
+        {{QStringLiteral("notes.pdf")},
+         QStringLiteral("Handed over by another start: 1 files"),
+         {}},
+    };
+    QHash<QString, int> seen;
+    for (const Case& c : cases) {
+        Program second(_home.path(), c.arguments, elsewhere);
+        ASSERT_TRUE(second.waitForExit()) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(second.exitCode(), 0) << second.output().toStdString();
         EXPECT_FALSE(second.output().contains(kLoaded));
-    } // its message is closed by killing it
+        EXPECT_TRUE(first.waitForOutput(c.received, ++seen[c.received]))
+            << first.output().toStdString();
+        if (!c.opened.isEmpty()) {
+            EXPECT_TRUE(first.waitForOutput(c.opened)) << first.output().toStdString();
+        }
+    }
     EXPECT_TRUE(first.isRunning());
     first.signal(SIGTERM);
     ASSERT_TRUE(first.waitForExit());
 
+    // The handed-over PDF is on the shelf; the text file is not.
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    QStringList paths;
+    for (const BookPtr& book :
+         BookRepository::decode(ini.value(QStringLiteral("bookshelf")).toString()))
+        paths << book->path;
+    paths.sort();
+    EXPECT_EQ(paths, QStringList({_pdf, other}));
+
     // Once the first has quit, the next one starts.
     Program third(_home.path());
-    EXPECT_TRUE(third.waitForOutput(kLoaded)) << third.output().toStdString();
+    EXPECT_TRUE(third.waitForOutput(QStringLiteral("Bookshelf loaded: 2 books")))
+        << third.output().toStdString();
     third.signal(SIGTERM);
     EXPECT_TRUE(third.waitForExit());
     EXPECT_EQ(third.exitCode(), 0);
+}
+
+TEST_F(ProgramLifecycleTest, AFileNamedAtStartOpensInItsTab) {
+    // Already on the shelf: it opens without a second entry.
+    Program program(_home.path(), {_pdf});
+    ASSERT_TRUE(program.waitForOutput(QStringLiteral("ReaderScreeninner start: book")))
+        << program.output().toStdString();
+    program.signal(SIGTERM);
+    ASSERT_TRUE(program.waitForExit());
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(BookRepository::decode(ini.value(QStringLiteral("bookshelf")).toString()).size(), 1);
+}
+
+TEST(ProgramCommandLineTest, HelpVersionAndUnknownOptionsNeedNoWindow) {
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString printed;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, QStringLiteral("用法: lekto [选项] [文件.pdf…]")},
+        {{QStringLiteral("-h")}, 0, QStringLiteral("--version")},
+        {{QStringLiteral("--version")}, 0, QStringLiteral("Lekto 0.")},
+        {{QStringLiteral("--frobnicate")}, 2, QStringLiteral("frobnicate")},
+    };
+    QTemporaryDir home;
+    for (const Case& c : cases) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        // No display at all: these must not need one.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("DISPLAY"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(LEKTO_BINARY_DIR "/src/lekto"), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(30000)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(process.readAll()).contains(c.printed))
+            << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral(".config/Lekto/Lekto.lock"))));
+    }
 }
 
 } // namespace

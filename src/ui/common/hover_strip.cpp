@@ -2,6 +2,7 @@
 
 #include "ui/common/edge_line.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -33,6 +34,13 @@ HoverStrip::HoverStrip(int collapsedWidth, int expandedWidth, QWidget* parent)
     // Controls stay live until they have faded out, so a press during the fade still lands.
     connect(_opacity, &QVariantAnimation::finished, this,
             [this] { _content->setEnabled(_expanded); });
+    // Keyboard focus unfolds the strip as the pointer does, and folds it again on leaving.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && isAncestorOf(now))
+            setExpanded(true);
+        else if (old && isAncestorOf(old) && !underMouse())
+            setExpanded(false);
+    });
 }
 
 void HoverStrip::setExpanded(bool expanded) {

@@ -9,8 +9,9 @@ class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 // A strip along a screen edge that stays thin until the pointer enters it, then widens (ease in
-// and out) and fades its content in over 200 ms; leaving folds it back. While folded the content
-// is fully transparent and takes no input. Subclasses fill content().
+// and out) and fades its content in over 200 ms; leaving folds it back. Keyboard focus on a
+// control inside unfolds it the same way. While folded the content is fully transparent and takes
+// no input. Subclasses fill content().
 class HoverStrip : public QWidget {
     Q_OBJECT
 public:

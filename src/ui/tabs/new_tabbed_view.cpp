@@ -5,6 +5,7 @@
 #include "ui/tabs/tab_strip.h"
 #include "ui/tabs/window_buttons.h"
 
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -35,7 +36,24 @@ NewTabbedView::NewTabbedView(WindowManager* windowManager, QWidget* parent)
         });
     }
     connect(_controller, &NewTabbedViewController::changed, this, &NewTabbedView::_sync);
+    _addShortcuts();
     _sync();
+}
+
+void NewTabbedView::_addShortcuts() {
+    const auto add = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    // Shift turns Tab into Backtab before the shortcut sees it.
+    add(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { _controller->selectNeighbour(1); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Backtab), [this] { _controller->selectNeighbour(-1); });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        [this] { _controller->selectNeighbour(-1); });
+    // The home tab refuses to close.
+    add(QKeySequence(Qt::CTRL | Qt::Key_W),
+        [this] { _controller->closeTab(_controller->controller()->selectedIndex()); });
 }
 
 void NewTabbedView::_setMaximized(bool maximized) {

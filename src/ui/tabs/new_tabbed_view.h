@@ -21,6 +21,8 @@ public:
     QStackedWidget* stack() const { return _stack; }
 
 private:
+    // Ctrl+Tab and Ctrl+Shift+Tab switch tabs, Ctrl+W closes the current one.
+    void _addShortcuts();
     void _setMaximized(bool maximized);
     void _sync();
 

@@ -41,7 +41,7 @@ NewTabbedViewController::NewTabbedViewController()
 
 void NewTabbedViewController::_initTabs() {
     _controller->setCloseCheck([this](int index) { return _controller->tabs()[index].closable; });
-    _controller->append({kHomeLabel, new DashboardScreen(), false});
+    _controller->append({kHomeLabel, new DashboardScreen(), false, {}});
     _controller->select(0);
 }
 
@@ -67,4 +67,10 @@ void NewTabbedViewController::_open(const ContentFactory& makeContent, int exist
 
 bool NewTabbedViewController::closeTab(int index) {
     return _controller->close(index);
+}
+
+void NewTabbedViewController::selectNeighbour(int step) {
+    const int count = _controller->count();
+    if (count > 0)
+        _controller->select(((_controller->selectedIndex() + step) % count + count) % count);
 }

@@ -26,6 +26,8 @@ public:
     void addDocumentTab(const ContentFactory& makeContent, const QString& label,
                         const QString& path);
     bool closeTab(int index);
+    // Selects the tab `step` places to the right (left when negative), wrapping around.
+    void selectNeighbour(int step);
     void selectTab(int index) { _controller->select(index); }
 
     TabController* controller() const { return _controller; }

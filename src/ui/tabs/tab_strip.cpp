@@ -2,7 +2,9 @@
 
 #include "app/icons.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,7 +23,6 @@ constexpr int kTabTop = 6;
 constexpr int kLabelPadding = 12;
 constexpr int kLabelToClose = 8;
 constexpr int kCloseSize = 18;
-constexpr int kMaxTabWidth = 220;
 constexpr int kOverflowWidth = 28;
 
 QFont labelFont() {
@@ -30,16 +31,50 @@ QFont labelFont() {
     return f;
 }
 
+// A tab as assistive technology sees it: a page tab named by its label, selected when it is the
+// current tab, selected by the press action as by a click.
+class TabButtonAccessible : public QAccessibleWidget {
+public:
+    explicit TabButtonAccessible(TabButton* button)
+        : QAccessibleWidget(button, QAccessible::PageTab) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    TabButton* button() const { return static_cast<TabButton*>(widget()); }
+};
+
+QAccessibleInterface* tabButtonAccessible(const QString&, QObject* object) {
+    if (auto* button = qobject_cast<TabButton*>(object))
+        return new TabButtonAccessible(button);
+    return nullptr;
+}
+
 } // namespace
 
 TabButton::TabButton(const Tab& tab, QWidget* parent)
     : QAbstractButton(parent) {
     setText(tab.label);
     setAccessibleName(tab.label);
-    setToolTip(tab.documentPath);
+    setToolTip(tab.documentPath.isEmpty() ? tab.label
+                                          : tab.label + QLatin1Char('\n') + tab.documentPath);
     setAccessibleDescription(tab.documentPath);
     setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setFont(labelFont());
     if (tab.closable) {
         _close = new QToolButton(this);
@@ -61,7 +96,30 @@ QSize TabButton::sizeHint() const {
     int w = kLabelPadding + label + kLabelPadding;
     if (_close)
         w += kLabelToClose + kCloseSize - kLabelPadding / 2;
-    return {std::min(w, kMaxTabWidth), TabStrip::kHeight - kTabTop};
+    return {w, TabStrip::kHeight - kTabTop};
+}
+
+void TabButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton)
+        event->accept(); // the release closes the tab
+    else
+        QAbstractButton::mousePressEvent(event);
+}
+
+void TabButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::MiddleButton) {
+        QAbstractButton::mouseReleaseEvent(event);
+        return;
+    }
+    if (_close && rect().contains(event->position().toPoint()))
+        Q_EMIT closeRequested();
+}
+
+void TabButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        click();
+    else
+        QAbstractButton::keyPressEvent(event);
 }
 
 void TabButton::resizeEvent(QResizeEvent*) {
@@ -91,14 +149,27 @@ void TabButton::paintEvent(QPaintEvent*) {
     p.setFont(font());
     const int right = _close ? _close->x() - kLabelToClose : width() - kLabelPadding;
     const QRect textRect(kLabelPadding, 0, right - kLabelPadding, height());
+    // Cut only when the tab really is narrower than its label: elidedText's own measure can
+    // differ from horizontalAdvance by a pixel and would cut a label that fits.
+    const bool fits = fontMetrics().horizontalAdvance(text()) <= textRect.width();
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+               fits ? text() : fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(rect().adjusted(2, 2, -2, -1), 6, 6);
+    }
 }
 
 TabStrip::TabStrip(TabController* controller, QWidget* parent)
     : QWidget(parent)
     , _controller(controller)
     , _overflow(new QToolButton(this)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(tabButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_StyledBackground, false);
     _overflow->setIcon(Icons::icon(Icons::expandMore, kLabelColor, 18));
@@ -124,8 +195,8 @@ void TabStrip::_rebuild() {
     const QList<Tab>& tabs = _controller->tabs();
     bool same = tabs.size() == _buttons.size();
     for (int i = 0; same && i < tabs.size(); ++i)
-        same =
-            _buttons[i]->text() == tabs[i].label && _buttons[i]->toolTip() == tabs[i].documentPath;
+        same = _buttons[i]->text() == tabs[i].label &&
+               _buttons[i]->accessibleDescription() == tabs[i].documentPath;
     if (!same) {
         // A button may be the sender of the signal that got us here: let it finish first.
         for (TabButton* old : std::as_const(_buttons)) {
@@ -140,6 +211,8 @@ void TabStrip::_rebuild() {
             if (QToolButton* close = button->closeButton())
                 connect(close, &QToolButton::clicked, this,
                         [this, button] { _controller->close(int(_buttons.indexOf(button))); });
+            connect(button, &TabButton::closeRequested, this,
+                    [this, button] { _controller->close(int(_buttons.indexOf(button))); });
             _buttons << button;
         }
     }
@@ -154,14 +227,21 @@ void TabStrip::_layoutTabs() {
         _trailing->setGeometry(width() - trailingWidth, 0, trailingWidth, kHeight);
     const int available = width() - trailingWidth - kTrailingGap - kLeadingGap;
 
+    // Every label whole while they fit; when they do not, long tabs are narrowed first.
     QList<int> widths;
-    int total = 0;
-    for (TabButton* b : _buttons) {
+    const auto total = [&widths] {
+        int sum = 0;
+        for (int w : std::as_const(widths))
+            sum += w + (sum > 0 ? kTabGap : 0);
+        return sum;
+    };
+    for (TabButton* b : _buttons)
         widths << b->sizeHint().width();
-        total += widths.last() + (widths.size() > 1 ? kTabGap : 0);
-    }
+    if (total() > available)
+        for (int& w : widths)
+            w = std::min(w, kMaxCrowdedTabWidth);
     QList<int> shown;
-    if (total <= available) {
+    if (total() <= available) {
         for (int i = 0; i < _buttons.size(); ++i)
             shown << i;
     } else {

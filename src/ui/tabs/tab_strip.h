@@ -9,17 +9,26 @@
 class QToolButton;
 
 // One tab: its label, a close button when closable, rounded top corners, white when selected. A
-// document's tab shows the document's path as tooltip and accessible description.
+// document's tab shows the document's path in its tooltip and accessible description. The label
+// is cut only when the tab is given less than its natural width; a middle click asks to close
+// it. It is a page tab to assistive technology, and Enter or Space selects it.
 class TabButton : public QAbstractButton {
     Q_OBJECT
 public:
     TabButton(const Tab& tab, QWidget* parent);
+    // The width that shows the whole label.
     QSize sizeHint() const override;
     QToolButton* closeButton() const { return _close; }
+
+Q_SIGNALS:
+    void closeRequested();
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QToolButton* _close = nullptr;
@@ -32,6 +41,8 @@ class TabStrip : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 40;
+    // Tabs are narrowed to this before any goes to the overflow menu.
+    static constexpr int kMaxCrowdedTabWidth = 220;
 
     explicit TabStrip(TabController* controller, QWidget* parent = nullptr);
     void setTrailingWidget(QWidget* widget);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -121,7 +122,9 @@ TEST_P(DocumentTabs, AreKeyedByPathAndLabelledByName) {
         const TabButton* button = view.tabStrip()->tabButtons().value(i);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->accessibleName(), c.tabs[i].label);
-        EXPECT_EQ(button->toolTip(), c.tabs[i].path);
+        EXPECT_EQ(button->toolTip(), c.tabs[i].path.isEmpty()
+                                         ? c.tabs[i].label
+                                         : c.tabs[i].label + QLatin1Char('\n') + c.tabs[i].path);
     }
     EXPECT_EQ(made, c.tabs.size() - 2);
     EXPECT_EQ(selected(), c.selected);
@@ -208,6 +211,124 @@ TEST_F(TabsTest, TabsThatDoNotFitGoToTheOverflowMenuAndTheSelectedOneStaysVisibl
     EXPECT_TRUE(view.tabStrip()->overflowButton()->isVisible());
     EXPECT_TRUE(buttons.last()->isVisible()) << "the selected tab is always shown";
     EXPECT_TRUE(buttons.first()->isVisible());
+}
+
+TEST_F(TabsTest, LabelsAreCutOnlyWhenTheStripRunsOutOfRoom) {
+    const QString longName = QStringLiteral("Programming Language Pragmatics, Fourth Edition");
+    struct Case {
+        int windowWidth;
+        int tabs;
+        bool cut;
+    };
+    const Case cases[] = {{1100, 1, false}, {1100, 6, true}};
+    for (const Case& c : cases) {
+        NewTabbedViewController::resetInstance();
+        NewTabbedView view(nullptr);
+        view.resize(c.windowWidth, 500);
+        view.show();
+        for (int i = 1; i <= c.tabs; ++i)
+            open(longName + QString::number(i));
+        QApplication::processEvents();
+        TabButton* last = view.tabStrip()->tabButtons().last();
+        const int whole = last->fontMetrics().horizontalAdvance(last->text());
+        EXPECT_EQ(last->width() < last->sizeHint().width(), c.cut) << c.tabs;
+        EXPECT_GT(last->sizeHint().width(), whole) << "room for the whole label and the close";
+        EXPECT_EQ(last->toolTip(), last->text()) << "the full name is always in the tooltip";
+    }
+    // A book's tab carries its path too.
+    NewTabbedViewController::resetInstance();
+    NewTabbedViewController::_instance()->addDocumentTab([] { return new QLabel; },
+                                                         QStringLiteral("hyperref"),
+                                                         QStringLiteral("/books/hyperref.pdf"));
+    NewTabbedView view(nullptr);
+    EXPECT_EQ(view.tabStrip()->tabButtons().last()->toolTip(),
+              QStringLiteral("hyperref\n/books/hyperref.pdf"));
+}
+
+TEST_F(TabsTest, KeysAndMiddleClickSwitchAndCloseTabs) {
+    NewTabbedView view(nullptr);
+    view.resize(1100, 700);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    open(QStringLiteral("甲"));
+    open(QStringLiteral("乙"));
+    ASSERT_EQ(selected(), 2);
+    struct Case {
+        QKeyCombination keys;
+        int selected;
+        QStringList labels;
+    };
+    const QStringList all = {QStringLiteral("主页"), QStringLiteral("甲"), QStringLiteral("乙")};
+    const Case cases[] = {
+        {Qt::ControlModifier | Qt::Key_Tab, 0, all}, // wraps to the first
+        {Qt::ControlModifier | Qt::Key_Tab, 1, all},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Backtab, 0, all},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Backtab, 2, all}, // wraps to the last
+        {Qt::ControlModifier | Qt::Key_W, 0, {QStringLiteral("主页"), QStringLiteral("甲")}},
+        // The home tab stays.
+        {Qt::ControlModifier | Qt::Key_W, 0, {QStringLiteral("主页"), QStringLiteral("甲")}},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(&view, c.keys.key(), c.keys.keyboardModifiers());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(selected(), c.selected) << c.keys.toCombined();
+        EXPECT_EQ(labels(), c.labels) << c.keys.toCombined();
+    }
+
+    // A middle click closes a closable tab and leaves the home tab.
+    QList<TabButton*> buttons = view.tabStrip()->tabButtons();
+    QTest::mouseClick(buttons[0], Qt::MiddleButton);
+    EXPECT_EQ(labels().size(), 2);
+    QTest::mouseClick(buttons[1], Qt::MiddleButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labels(), QStringList{QStringLiteral("主页")});
+}
+
+TEST_F(TabsTest, TabsArePageTabsThatSelectOnAnAccessiblePressAndOnEnter) {
+    NewTabbedView view(nullptr);
+    view.resize(1100, 700);
+    view.show();
+    open(QStringLiteral("甲"));
+    const QList<TabButton*> buttons = view.tabStrip()->tabButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    QAccessibleInterface* home = QAccessible::queryAccessibleInterface(buttons[0]);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->role(), QAccessible::PageTab);
+    EXPECT_EQ(home->text(QAccessible::Name), QStringLiteral("主页"));
+    EXPECT_FALSE(home->state().selected);
+    ASSERT_NE(home->actionInterface(), nullptr);
+    home->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(selected(), 0);
+    EXPECT_TRUE(home->state().selected);
+
+    buttons[1]->setFocus();
+    QTest::keyClick(buttons[1], Qt::Key_Return);
+    EXPECT_EQ(selected(), 1);
+    QTest::keyClick(buttons[0], Qt::Key_Space);
+    EXPECT_EQ(selected(), 0);
+
+    // The close buttons keep their name.
+    QAccessibleInterface* close = QAccessible::queryAccessibleInterface(buttons[1]->closeButton());
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(QAccessible::Name), QStringLiteral("关闭"));
+}
+
+TEST_F(TabsTest, F11TogglesFullScreenAndEscapeLeavesIt) {
+    MyApp window;
+    window.showCentred();
+    QApplication::setActiveWindow(&window);
+    struct Case {
+        Qt::Key key;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, false}, // nothing to leave
+        {Qt::Key_F11, true},     {Qt::Key_Escape, false}, {Qt::Key_F11, true}, {Qt::Key_F11, false},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(&window, c.key);
+        EXPECT_EQ(bool(window.windowState() & Qt::WindowFullScreen), c.fullScreen) << c.key;
+    }
 }
 
 TEST_F(TabsTest, MaximiseButtonFollowsTheWindowStateWhateverChangedIt) {

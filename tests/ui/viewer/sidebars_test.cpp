@@ -1,5 +1,6 @@
 #include "pdf/pdf_document.h"
 #include "ui/common/hover_strip.h"
+#include "ui/common/short_message.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
@@ -20,8 +21,10 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +43,7 @@ public:
     }
     void setZoom(double zoom, std::optional<QPointF>) override { zooms << zoom; }
     QList<double> zoomStops() const override { return {0.5, 1.0, 2.0, 4.0}; }
+    double fitWidthZoom() const override { return 0.75; }
 
     QList<int> pages;
     QList<PdfDestination> destinations;
@@ -177,7 +181,7 @@ TEST_F(SidebarsTest, LeftRailButtonsChooseAndCloseThePanel) {
 
 TEST_F(SidebarsTest, RailShowsPageAndZoomAsTheyChange) {
     auto* zoom = find<QLabel>(_rail, QStringLiteral("缩放"));
-    auto* page = find<QLabel>(_rail, QStringLiteral("当前页"));
+    auto* page = find<QLineEdit>(_rail, QStringLiteral("当前页"));
     const std::pair<double, const char*> zooms[] = {
         {1.2345, "123 %"}, {1.0, "100 %"}, {0.29, "29 %"}, {2.999, "299 %"}, {0.5, "50 %"}};
     for (const auto& [value, text] : zooms) {
@@ -198,7 +202,7 @@ TEST_F(SidebarsTest, RailButtonsDriveTheReader) {
     click(find<QToolButton>(_rail, QStringLiteral("下一页")));
     click(find<QToolButton>(_rail, QStringLiteral("上一页")));
     EXPECT_EQ(_view.pages, (QList<int>{4, 2})) << "steps from the page the view shows";
-    EXPECT_EQ(find<QLabel>(_rail, QStringLiteral("当前页"))->text(), QStringLiteral("3"));
+    EXPECT_EQ(find<QLineEdit>(_rail, QStringLiteral("当前页"))->text(), QStringLiteral("3"));
 
     click(find<QToolButton>(_rail, QStringLiteral("放大")));
     click(find<QToolButton>(_rail, QStringLiteral("缩小")));
@@ -210,6 +214,62 @@ TEST_F(SidebarsTest, RailButtonsDriveTheReader) {
         EXPECT_EQ(_reader->isDoublePageMode(), expected);
         EXPECT_EQ(topBarDoublePage->isHighlighted(), expected) << "the top bar follows";
     }
+}
+
+TEST_F(SidebarsTest, CtrlGFocusesThePageFieldAndEnterGoesToTheTypedPage) {
+    openDocument(QStringLiteral("real/hyperref.pdf"));
+    const int count = _reader->controller()->document()->pageCount();
+    _reader->setCurrentPage(3);
+    QApplication::setActiveWindow(&_window);
+    auto* page = find<QLineEdit>(_rail, QStringLiteral("当前页"));
+    EXPECT_EQ(page->accessibleDescription(), QStringLiteral("3"));
+    EXPECT_EQ(page->toolTip(), QStringLiteral("3 / %1").arg(count));
+
+    struct Case {
+        QString typed;
+        std::optional<int> goesTo; // none: refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("7"), 7},
+        {QString::number(count), count},
+        {QStringLiteral(" 2 "), 2},
+        {QStringLiteral("0"), std::nullopt},
+        {QString::number(count + 1), std::nullopt},
+        {QStringLiteral("-1"), std::nullopt},
+        {QStringLiteral("seven"), std::nullopt},
+        {QString(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        _view.pages.clear();
+        QTest::keyClick(&_window, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(_rail->isExpanded()) << c.typed.toStdString();
+        ASSERT_TRUE(page->hasFocus()) << c.typed.toStdString();
+        page->setText(c.typed);
+        QTest::keyClick(page, Qt::Key_Return);
+        if (c.goesTo) {
+            EXPECT_EQ(_view.pages, QList<int>{*c.goesTo}) << c.typed.toStdString();
+            EXPECT_FALSE(page->hasFocus()) << "back to reading";
+        } else {
+            EXPECT_TRUE(_view.pages.isEmpty()) << c.typed.toStdString();
+            auto* message = _window.findChild<ShortMessage*>();
+            ASSERT_NE(message, nullptr) << c.typed.toStdString();
+            EXPECT_TRUE(message->text().contains(QStringLiteral("1 到 %1").arg(count)));
+            delete message;
+        }
+    }
+}
+
+TEST_F(SidebarsTest, CtrlZeroFitsTheWidthAndCtrlOneShowsActualSize) {
+    openDocument(QStringLiteral("real/hyperref.pdf"));
+    QApplication::setActiveWindow(&_window);
+    _view.zooms.clear();
+    QTest::keyClick(&_window, Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(&_window, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(_view.zooms, (QList<double>{0.75, 1.0}));
+
+    auto* zoom = find<QLabel>(_rail, QStringLiteral("缩放"));
+    _reader->controller()->reportZoom(1.25);
+    EXPECT_EQ(zoom->accessibleDescription(), QStringLiteral("125 %"));
 }
 
 TEST_F(SidebarsTest, TopBarTogglesFlipAndHighlightTheirMode) {

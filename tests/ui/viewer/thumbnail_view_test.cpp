@@ -41,6 +41,7 @@ public:
     void goToDestination(const PdfDestination&) override {}
     void setZoom(double, std::optional<QPointF>) override {}
     QList<double> zoomStops() const override { return {1.0}; }
+    double fitWidthZoom() const override { return 1.0; }
     QList<int> pages;
 };
 

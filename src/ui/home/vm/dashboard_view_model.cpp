@@ -105,9 +105,10 @@ bool DashboardViewModel::removeBook(const BookPtr& book) {
     return true;
 }
 
-bool DashboardViewModel::isBookExists(const QString& path) const {
-    return std::any_of(_books.begin(), _books.end(),
-                       [&](const BookPtr& b) { return b->path == path; });
+BookPtr DashboardViewModel::bookAt(const QString& path) const {
+    const auto found = std::find_if(_books.begin(), _books.end(),
+                                    [&](const BookPtr& b) { return b->path == path; });
+    return found == _books.end() ? nullptr : *found;
 }
 
 bool DashboardViewModel::saveShelf() {

@@ -34,7 +34,11 @@ public:
     bool addBook(const BookPtr& book);
     // Takes the book off the shelf and saves; its file and annotations stay where they are.
     bool removeBook(const BookPtr& book);
-    bool isBookExists(const QString& path) const;
+    bool isBookExists(const QString& path) const { return bookAt(path) != nullptr; }
+    // The book whose file is `path`, or null.
+    BookPtr bookAt(const QString& path) const;
+    // Whether the stored shelf has been read (loadBooks).
+    bool isLoaded() const { return _loaded; }
     // Writes the whole shelf, with every book's reading position, and logs the positions.
     void updateCurrentBook();
     // Writes the whole shelf now; false when it could not be written (the stored one is then

@@ -35,6 +35,11 @@ void PdfViewController::zoomDown() {
         _view->setZoom(previousZoomStop(_view->zoomStops(), _zoom), std::nullopt);
 }
 
+void PdfViewController::fitWidth() {
+    if (_view && isReady())
+        _view->setZoom(_view->fitWidthZoom(), std::nullopt);
+}
+
 void PdfViewController::reportDocument(std::shared_ptr<PdfDocument> document,
                                        PdfRenderService* renderService) {
     _document = std::move(document);

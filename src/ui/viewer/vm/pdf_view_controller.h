@@ -27,6 +27,8 @@ public:
         // view's centre when there is none.
         virtual void setZoom(double zoom, std::optional<QPointF> anchor) = 0;
         virtual QList<double> zoomStops() const = 0;
+        // The zoom at which the widest page fills the view's width.
+        virtual double fitWidthZoom() const = 0;
     };
 
     explicit PdfViewController(QObject* parent = nullptr);
@@ -49,6 +51,7 @@ public:
     // One stop up or down the view's zoom ladder.
     void zoomUp();
     void zoomDown();
+    void fitWidth();
 
     // Reports from the view.
     void reportDocument(std::shared_ptr<PdfDocument> document,

@@ -94,6 +94,7 @@ public:
     void goToDestination(const PdfDestination& destination) override;
     void setZoom(double zoom, std::optional<QPointF> anchor) override;
     QList<double> zoomStops() const override;
+    double fitWidthZoom() const override { return _fitWidth(); }
 
 Q_SIGNALS:
     void documentOpened();

@@ -3,10 +3,13 @@
 #include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/short_message.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,8 +85,19 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
 
     connect(_addButton(Icons::keyboardArrowUp, QStringLiteral("上一页")), &QToolButton::clicked,
             _reader, &ReaderViewModel::goToPreviousPage);
-    _page = makeLabel(QStringLiteral("当前页"), theme.onSurface, content());
-    column->addWidget(_page);
+    _page = new QLineEdit(content());
+    _page->setAccessibleName(QStringLiteral("当前页"));
+    _page->setAlignment(Qt::AlignCenter);
+    _page->setFrame(false);
+    _page->setFixedWidth(kExpandedWidth - 4);
+    QFont pageFont = _page->font();
+    pageFont.setPixelSize(12);
+    _page->setFont(pageFont);
+    _page->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;}"
+                                        "QLineEdit:focus{background:white;}"));
+    connect(_page, &QLineEdit::returnPressed, this, &LeftFoldedSidebar::_goToTypedPage);
+    connect(_page, &QLineEdit::editingFinished, this, &LeftFoldedSidebar::_refresh);
+    column->addWidget(_page, 0, Qt::AlignHCenter);
     connect(_addButton(Icons::keyboardArrowDown, QStringLiteral("下一页")), &QToolButton::clicked,
             _reader, &ReaderViewModel::goToNextPage);
     column->addSpacing(kGap);
@@ -101,9 +115,11 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
             [this] { _reader->setDoublePageMode(!_reader->isDoublePageMode()); });
     column->addSpacing(kGap);
 
+    _addShortcuts();
     connect(_reader, &ReaderViewModel::changed, this, &LeftFoldedSidebar::_refresh);
     connect(_reader->controller(), &PdfViewController::zoomChanged, this,
             &LeftFoldedSidebar::_refresh);
+    connect(_reader->controller(), &PdfViewController::ready, this, &LeftFoldedSidebar::_refresh);
     _refresh();
 }
 
@@ -117,9 +133,50 @@ QToolButton* LeftFoldedSidebar::_addButton(char16_t glyph, const QString& name) 
     return button;
 }
 
+void LeftFoldedSidebar::_addShortcuts() {
+    const auto add = [this](QKeyCombination keys, auto action) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    add(Qt::CTRL | Qt::Key_G, [this] {
+        setExpanded(true);
+        _page->setFocus(Qt::ShortcutFocusReason);
+        _page->selectAll();
+    });
+    add(Qt::CTRL | Qt::Key_0, [this] { _reader->controller()->fitWidth(); });
+    add(Qt::CTRL | Qt::Key_1, [this] { _reader->controller()->setZoom(1.0); });
+}
+
+void LeftFoldedSidebar::_goToTypedPage() {
+    const PdfViewController* controller = _reader->controller();
+    if (!controller->isReady())
+        return;
+    const int count = controller->document()->pageCount();
+    bool isNumber = false;
+    const int page = _page->text().trimmed().toInt(&isNumber);
+    if (!isNumber || page < 1 || page > count) {
+        ShortMessage::showMessage(
+            window(), QStringLiteral("没有这一页：请输入 1 到 %1 之间的页码").arg(count));
+        _page->selectAll();
+        return;
+    }
+    _reader->controller()->goToPage(page);
+    _page->clearFocus();
+}
+
 void LeftFoldedSidebar::_refresh() {
-    _page->setText(QString::number(_reader->currentBook->lastReadPage));
-    _zoom->setText(zoomText(_reader->controller()->zoom()));
+    const QString page = QString::number(_reader->currentBook->lastReadPage);
+    if (!_page->hasFocus())
+        _page->setText(page);
+    _page->setAccessibleDescription(page);
+    const PdfViewController* controller = _reader->controller();
+    _page->setToolTip(controller->isReady()
+                          ? page + QStringLiteral(" / ") +
+                                QString::number(controller->document()->pageCount())
+                          : page);
+    _zoom->setText(zoomText(controller->zoom()));
+    _zoom->setAccessibleDescription(_zoom->text());
     const bool doublePage = _reader->isDoublePageMode();
     _layout->setIcon(Icons::icon(doublePage ? Icons::menuBook : Icons::article,
                                  AppTheme::lightTheme.onSurface, kIconSize));

@@ -3,6 +3,7 @@
 #include "ui/common/hover_strip.h"
 
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class ReaderViewModel;
 class SideViewModel;
@@ -10,6 +11,8 @@ class SideViewModel;
 // The reader's left rail: panel buttons at the top; page navigation, zoom and the page layout
 // switch at the bottom. Redraws on every notification of the reader model and on every zoom
 // change of its view; chooses panels in the side model without listening to it.
+// The page number is a field: Ctrl+G unfolds the rail and focuses it, Enter goes to the typed
+// page. Ctrl+0 fits the width, Ctrl+1 shows 100 %.
 class LeftFoldedSidebar : public HoverStrip {
     Q_OBJECT
 public:
@@ -22,10 +25,12 @@ public:
 private:
     QToolButton* _addButton(char16_t glyph, const QString& name);
     void _refresh();
+    void _addShortcuts();
+    void _goToTypedPage();
 
     ReaderViewModel* _reader;
     SideViewModel* _side;
-    QLabel* _page;
+    QLineEdit* _page;
     QLabel* _zoom;
     QToolButton* _layout;
 };

@@ -1,0 +1,45 @@
+#include "ui/home/book_opener.h"
+
+#include "ui/home/bookshelf_widget.h"
+#include "ui/home/import_feedback.h"
+#include "ui/home/vm/book_importer.h"
+#include "ui/home/vm/dashboard_view_model.h"
+
+BookOpener::BookOpener(DashboardViewModel* shelf, QWidget* anchor, QObject* parent)
+    : QObject(parent)
+    , _shelf(shelf)
+    , _anchor(anchor)
+    , _importer(new BookImporter(shelf, this)) {
+    connect(_importer, &BookImporter::finished, this,
+            [this](BookImporter::Outcome outcome, const QString& name, const QString& path) {
+                if (outcome == BookImporter::Outcome::added ||
+                    outcome == BookImporter::Outcome::alreadyExists)
+                    _imported(path);
+                else if (_anchor)
+                    showImportOutcome(_anchor, outcome, name, path);
+            });
+    connect(_shelf, &DashboardViewModel::changed, this, &BookOpener::_openWaiting);
+}
+
+void BookOpener::openFiles(const QStringList& paths) {
+    _waiting << paths;
+    _openWaiting();
+}
+
+void BookOpener::_openWaiting() {
+    // Before the shelf is read, a new book would be lost when it is.
+    if (!_shelf->isLoaded())
+        return;
+    const QStringList paths = std::exchange(_waiting, {});
+    for (const QString& path : paths) {
+        if (_shelf->isBookExists(path))
+            _imported(path);
+        else
+            _importer->importBook(path, BookImporter::pickedName(path), QString());
+    }
+}
+
+void BookOpener::_imported(const QString& path) {
+    if (const BookPtr book = _shelf->bookAt(path))
+        BookshelfWidget::openBook(book, _shelf);
+}
