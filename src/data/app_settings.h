@@ -20,9 +20,6 @@ struct AppSettings {
     QString language = QStringLiteral("中文");
     QString theme = QStringLiteral("浅色");
     QString startupAction = QStringLiteral("打开主页");
-    // Not stored: the program neither checks for updates nor collects data.
-    bool autoCheckUpdates = true;
-    bool anonymousUsageData = false;
     QString readingMode = QStringLiteral("单页");
     int zoomLevel = 100;
     QString pageTurnAnimation = QStringLiteral("滑动");

@@ -190,17 +190,26 @@ QWidget* SettingsScreen::_buildGeneralSettings() {
                     &_options.startupAction, Qt::Vertical),
         section));
 
-    const auto addSwitch = [&](const QString& title, const QString& description, bool* field) {
+    // The program contacts no update service and collects nothing: the switches say so rather
+    // than offer a choice that would do nothing.
+    const auto addSwitch = [&](const QString& title, const QString& description,
+                               const QString& note) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
         auto* toggle = new SwitchButton(title, this);
-        toggle->setChecked(*field);
-        _showers << [toggle, field] { toggle->setChecked(*field); };
-        connect(toggle, &SwitchButton::toggled, this, [field](bool on) { *field = on; });
-        section->layout()->addWidget(new SettingSection(title, description, toggle, section));
+        toggle->setChecked(false);
+        toggle->setEnabled(false);
+        toggle->setAccessibleDescription(note);
+        row->addWidget(toggle);
+        row->addWidget(FormStyle::label(note, 14, FormStyle::mutedColor(), this));
+        row->addStretch(1);
+        section->layout()->addWidget(new SettingSection(title, description, row, section));
     };
     addSwitch(QStringLiteral("自动检查更新"), QStringLiteral("应用启动时自动检查新版本"),
-              &_options.autoCheckUpdates);
+              QStringLiteral("此版本不联网检查更新"));
     addSwitch(QStringLiteral("匿名使用数据收集"),
-              QStringLiteral("帮助我们改进产品（不包含个人信息）"), &_options.anonymousUsageData);
+              QStringLiteral("帮助我们改进产品（不包含个人信息）"),
+              QStringLiteral("本程序不收集任何使用数据"));
     return section;
 }
 

@@ -192,19 +192,16 @@ protected:
 struct Control {
     QString name;
     std::function<bool(const AppSettings&)> changed;
-    bool kept;
 };
 
 const QList<Control> kControls = {
-    {"English", [](auto& o) { return o.language == "English"; }, true},
-    {"深色", [](auto& o) { return o.theme == "深色"; }, true},
-    {"显示打开文件对话框", [](auto& o) { return o.startupAction == "显示打开文件对话框"; }, true},
-    {"连续", [](auto& o) { return o.readingMode == "连续"; }, true},
-    {"无动画", [](auto& o) { return o.pageTurnAnimation == "无动画"; }, true},
-    {"5页", [](auto& o) { return o.preloadPages == 5; }, true},
-    {"#42A5F5", [](auto& o) { return o.annotationColor == QColor(0x42A5F5); }, true},
-    {"自动检查更新", [](auto& o) { return !o.autoCheckUpdates; }, false},
-    {"匿名使用数据收集", [](auto& o) { return o.anonymousUsageData; }, false},
+    {"English", [](auto& o) { return o.language == "English"; }},
+    {"深色", [](auto& o) { return o.theme == "深色"; }},
+    {"显示打开文件对话框", [](auto& o) { return o.startupAction == "显示打开文件对话框"; }},
+    {"连续", [](auto& o) { return o.readingMode == "连续"; }},
+    {"无动画", [](auto& o) { return o.pageTurnAnimation == "无动画"; }},
+    {"5页", [](auto& o) { return o.preloadPages == 5; }},
+    {"#42A5F5", [](auto& o) { return o.annotationColor == QColor(0x42A5F5); }},
 };
 
 TEST_F(SettingsKeptTest, SavedChoicesAreShownAgainAndUnsavedOnesAreDropped) {
@@ -243,14 +240,28 @@ TEST_F(SettingsKeptTest, SavedChoicesAreShownAgainAndUnsavedOnesAreDropped) {
     ASSERT_FALSE(screen.isNull());
     for (const Control& c : kControls) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(c.changed(screen->options()), c.kept);
-        EXPECT_EQ(WidgetDriver::find<QAbstractButton>(screen, c.name)->isChecked(),
-                  c.kept != (c.name == "自动检查更新"));
+        EXPECT_TRUE(c.changed(screen->options()));
+        EXPECT_TRUE(WidgetDriver::find<QAbstractButton>(screen, c.name)->isChecked());
     }
     EXPECT_EQ(screen->options().zoomLevel, 180);
     EXPECT_EQ(screen->zoomSlider()->value(), 180);
     EXPECT_EQ(screen->zoomValueLabel()->text(), "180%");
     EXPECT_FALSE(WidgetDriver::find<QAbstractButton>(screen, "#FFA726")->isChecked());
+}
+
+TEST(SettingsScreenTest, UpdateAndUsageSwitchesAreOffAndSayWhy) {
+    SettingsScreen screen;
+    const QList<std::pair<QString, QString>> switches = {
+        {"自动检查更新", "此版本不联网检查更新"}, {"匿名使用数据收集", "本程序不收集任何使用数据"}};
+    for (const auto& [name, note] : switches) {
+        SCOPED_TRACE(name.toStdString());
+        auto* toggle = WidgetDriver::find<QAbstractButton>(&screen, name);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_FALSE(toggle->isChecked());
+        EXPECT_FALSE(toggle->isEnabled());
+        EXPECT_EQ(toggle->accessibleDescription(), note);
+        EXPECT_EQ(WidgetDriver::findAll<QLabel>(&screen, note).size(), 1);
+    }
 }
 
 TEST_F(SettingsKeptTest, RestoringDefaultsAsksFirst) {
