@@ -286,10 +286,11 @@ TEST_F(SettingsKeptTest, RestoringDefaultsAsksFirst) {
     answer("恢复");
     WidgetDriver::flushDeletes();
     EXPECT_EQ(screen->options(), AppSettings());
-    for (const QString& name : {"中文", "浅色", "打开主页", "单页", "滑动", "3页", "#FFA726"})
+    for (const QString& name :
+         QStringList{"中文", "浅色", "打开主页", "单页", "滑动", "3页", "#FFA726"})
         EXPECT_TRUE(WidgetDriver::find<QAbstractButton>(screen, name)->isChecked())
             << name.toStdString();
-    for (const QString& name : {"深色", "双页", "1页", "#78909C"})
+    for (const QString& name : QStringList{"深色", "双页", "1页", "#78909C"})
         EXPECT_FALSE(WidgetDriver::find<QAbstractButton>(screen, name)->isChecked())
             << name.toStdString();
     EXPECT_EQ(screen->zoomValueLabel()->text(), "100%");
