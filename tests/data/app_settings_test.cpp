@@ -31,7 +31,8 @@ protected:
 struct Option {
     const char* key;
     QVariant stored;
-    std::function<bool(const AppSettings&)> holds;
+    // Puts the option back to its default.
+    std::function<void(AppSettings&)> reset;
 };
 
 TEST_F(AppSettingsTest, AnEmptyStoreGivesTheScreensDefaults) {
@@ -85,23 +86,30 @@ TEST_F(AppSettingsTest, StoredValuesAreIdentifiersNotScreenTexts) {
 }
 
 TEST_F(AppSettingsTest, ABadValueFallsBackForItsOptionOnlyAndTheFileStaysAsItWas) {
+    const AppSettings d;
+    const auto language = [&](AppSettings& s) { s.language = d.language; };
+    const auto theme = [&](AppSettings& s) { s.theme = d.theme; };
+    const auto startup = [&](AppSettings& s) { s.startupAction = d.startupAction; };
+    const auto mode = [&](AppSettings& s) { s.readingMode = d.readingMode; };
+    const auto zoom = [&](AppSettings& s) { s.zoomLevel = d.zoomLevel; };
+    const auto animation = [&](AppSettings& s) { s.pageTurnAnimation = d.pageTurnAnimation; };
+    const auto preload = [&](AppSettings& s) { s.preloadPages = d.preloadPages; };
+    const auto color = [&](AppSettings& s) { s.annotationColor = d.annotationColor; };
     const QList<Option> bad = {
-        {"language", "klingon", [](auto& s) { return s.language == "中文"; }},
-        {"theme", "solarized", [](auto& s) { return s.theme == "浅色"; }},
-        {"theme", "深色", [](auto& s) { return s.theme == "浅色"; }},
-        {"startupAction", "", [](auto& s) { return s.startupAction == "打开主页"; }},
-        {"defaultReadingMode", "book", [](auto& s) { return s.readingMode == "单页"; }},
-        {"defaultZoom", 5000, [](auto& s) { return s.zoomLevel == 100; }},
-        {"defaultZoom", "abc", [](auto& s) { return s.zoomLevel == 100; }},
-        {"defaultZoom", 40, [](auto& s) { return s.zoomLevel == 100; }},
-        {"defaultZoom", 155, [](auto& s) { return s.zoomLevel == 100; }},
-        {"pageTurnAnimation", "spin", [](auto& s) { return s.pageTurnAnimation == "滑动"; }},
-        {"preloadPages", 4, [](auto& s) { return s.preloadPages == 3; }},
-        {"preloadPages", -1, [](auto& s) { return s.preloadPages == 3; }},
-        {"annotationColor", "#123456",
-         [](auto& s) { return s.annotationColor == QColor(0xFFA726); }},
-        {"annotationColor", "red-ish",
-         [](auto& s) { return s.annotationColor == QColor(0xFFA726); }},
+        {"language", "klingon", language},
+        {"theme", "solarized", theme},
+        {"theme", "深色", theme},
+        {"startupAction", "", startup},
+        {"defaultReadingMode", "book", mode},
+        {"defaultZoom", 5000, zoom},
+        {"defaultZoom", "abc", zoom},
+        {"defaultZoom", 40, zoom},
+        {"defaultZoom", 155, zoom},
+        {"pageTurnAnimation", "spin", animation},
+        {"preloadPages", 4, preload},
+        {"preloadPages", -1, preload},
+        {"annotationColor", "#123456", color},
+        {"annotationColor", "red-ish", color},
     };
     for (const Option& c : bad) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
@@ -123,29 +131,11 @@ TEST_F(AppSettingsTest, ABadValueFallsBackForItsOptionOnlyAndTheFileStaysAsItWas
         _log.clear();
 
         const AppSettings read = AppSettings::load();
-        EXPECT_TRUE(c.holds(read));
         AppSettings expected = good;
-        const QString key = c.key;
-        // The bad option reads as its default; compare the rest field by field.
-        if (key == "language")
-            expected.language = read.language;
-        if (key == "theme")
-            expected.theme = read.theme;
-        if (key == "startupAction")
-            expected.startupAction = read.startupAction;
-        if (key == "defaultReadingMode")
-            expected.readingMode = read.readingMode;
-        if (key == "defaultZoom")
-            expected.zoomLevel = read.zoomLevel;
-        if (key == "pageTurnAnimation")
-            expected.pageTurnAnimation = read.pageTurnAnimation;
-        if (key == "preloadPages")
-            expected.preloadPages = read.preloadPages;
-        if (key == "annotationColor")
-            expected.annotationColor = read.annotationColor;
+        c.reset(expected);
         EXPECT_EQ(read, expected);
         ASSERT_EQ(_log.size(), 1);
-        EXPECT_TRUE(_log.first().contains(key));
+        EXPECT_TRUE(_log.first().contains(c.key));
 
         // Read again: not logged a second time, and the file is untouched.
         AppSettings::load();
