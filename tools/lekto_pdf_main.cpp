@@ -1,5 +1,6 @@
 // lekto-pdf: the PDF engine from the command line, for looking at what it sees and for timing it.
 #include "lekto_pdf_bench.h"
+#include "lekto_pdf_edit.h"
 
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_render_service.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
@@ -36,7 +38,9 @@ const char* const kUsage =
     "usage: lekto-pdf info FILE | text FILE PAGE | search FILE TERM | "
     "render FILE PAGE OUT.png [--width W] | outline FILE | links FILE PAGE | md5 FILE | "
     "render-range FILE FIRST LAST [ZOOM [WORKERS [STRATEGY]]] | render-all FILE | "
-    "bench [--json] [--quick] [--strategies] FILE...";
+    "bench [--json] [--quick] [--strategies] FILE... | "
+    "merge, extract, rotate, delete, move, compress, encrypt, decrypt, watermark, convert "
+    "(lekto-pdf --help)";
 
 int number(const QString& text, const char* what) {
     bool ok = false;
@@ -191,6 +195,8 @@ int run(const QStringList& args) {
     const QString command = args[0];
     if (command == "bench")
         return runPdfBench(args.mid(1));
+    if (const std::optional<int> code = runEditCommand(args))
+        return *code;
     if (args.size() < 2)
         throw BadArguments(kUsage);
     const QString file = args[1];
@@ -235,9 +241,17 @@ int fail(QString message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Drawing text needs fonts, which only a GUI application object provides; no window is shown.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && editCommandNeedsFonts(QString::fromLocal8Bit(argv[1]))) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     try {
-        return run(app.arguments().mid(1));
+        return run(app->arguments().mid(1));
     } catch (const BadArguments& e) {
         fail(QString::fromUtf8(e.what()));
         return 2;

@@ -2,8 +2,9 @@
 // lekto-translate --list
 //
 // Translates TEXT with the program's own controller, preferences and history database, prints
-// one JSON object mapping each service that answered to its result, and exits 0 when at least
-// one service answered, 1 when none did.
+// one JSON object mapping each service that answered to its result, and one line per service that
+// failed on stderr ("bing: HTTP 500"); exits 0 when at least one service answered, 1 when none
+// did.
 
 #include "translation/controllers/translator_controller.h"
 #include "translation/global.h"
@@ -78,6 +79,13 @@ int main(int argc, char** argv) {
     const QStringList services =
         parser.isSet(service) ? parser.values(service) : controller.enabledServices();
 
+    QObject::connect(
+        &controller, &TranslatorController::onServiceFailed,
+        [](const QString& key, const QString& reason) {
+            std::fputs(
+                (key + QStringLiteral(": ") + reason + QLatin1Char('\n')).toUtf8().constData(),
+                stderr);
+        });
     // Started from the event loop, so even an answer that comes at once ends the loop.
     QTimer::singleShot(0, &app, [&] {
         controller.translateWith(services, [&](const TranslationResults& results) {

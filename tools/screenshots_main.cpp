@@ -2,34 +2,59 @@
 // private home directory: the user's own shelf and preferences are never touched.
 #include "app/app_scope.h"
 #include "app/my_app.h"
+#include "pdf/pdf_text_searcher.h"
+#include "translation/controllers/translator_controller.h"
 #include "ui/home/book_card.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
 #include "ui/home/vm/dashboard_view_model.h"
+#include "ui/overlay_canvas/drawing_overlay.h"
+#include "ui/overlay_marker/marker_view_model.h"
+#include "ui/pdftools/page_preview_card.h"
+#include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
+#include "ui/pdftools/pdf_tool_form.h"
+#include "ui/pdftools/pdf_tool_forms.h"
 #include "ui/pdftools/pdf_tools_screen.h"
 #include "ui/settings/chat_settings_section.h"
+#include "ui/settings/section_list.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/translation/pages/home_page.h"
+#include "ui/translation/pages/translation_page.h"
+#include "ui/translation/views/translator_view.h"
+#include "ui/viewer/vm/drawing_view_model.h"
+#include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/custom_text_selection_controls.h"
+#include "ui/viewer/widgets/lsb/search_bar.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/ai_chat_view.h"
 #include "ui/viewer/widgets/rsb/chat_composer.h"
 #include "ui/viewer/widgets/rsb/chat_controller.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
+#include "ui/viewer/widgets/top_bar.h"
 #include "utils/file_utils.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+
+#include <cmath>
 
 namespace {
 
@@ -40,6 +65,47 @@ void settle(int ms = 200) {
         QApplication::sendPostedEvents();
         QThread::msleep(5);
     }
+}
+
+// Marks lines of the page shown with every kind of marker, then selects a few words and shows
+// their toolbar.
+void markPage(ReaderScreen* reader, int page) {
+    PdfView* view = reader->pdfViewer();
+    MarkerViewModel* marker = reader->markerViewModel();
+    const auto text = view->contentLoader()->text(page);
+    if (!text)
+        return;
+    QList<PdfPageText::Line> lines;
+    for (const PdfPageText::Line& line : text->lines())
+        if (line.end - line.start > 20)
+            lines << line;
+    if (lines.size() < 10)
+        return;
+    auto mark = [&](int first, int last, MarkerType kind) {
+        marker->setSelectedRanges(
+            {PageTextRanges{page, text->text(), {{lines[first].start, lines[last].end}}, text}});
+        marker->applyMark(kind);
+    };
+    mark(1, 2, MarkerType::highlight);
+    const UnderlineStyle styles[] = {UnderlineStyle::solid, UnderlineStyle::dashed,
+                                     UnderlineStyle::dotted, UnderlineStyle::wavy};
+    for (int i = 0; i < 4; ++i) {
+        marker->setUnderlineStyle(styles[i]);
+        marker->setMarkupWidth(MarkerType::underline, 1.0);
+        mark(4 + i, 4 + i, MarkerType::underline);
+    }
+    mark(8, 8, MarkerType::strikethrough);
+    marker->setMarkupColor(MarkerType::highlight, 0xFF4CAF50);
+    mark(9, 9, MarkerType::highlight);
+    // A few words of a later line selected, with the selection toolbar above them.
+    const PdfPageText::Line& words = lines.value(12, lines.last());
+    const QRectF box = text->charBoxes()[words.start];
+    const QRectF last = text->charBoxes()[words.start + 12];
+    view->selectBetween({page, box.center() - QPointF(box.width() / 2, 0)}, {page, last.center()});
+    const QRectF rect = view->pageRectInView(page);
+    const QRectF bounds = view->document()->page(page).unitsToView(box.united(last), rect);
+    if (auto* controls = view->findChild<CustomTextSelectionControls*>())
+        controls->buildToolbar(bounds.toAlignedRect());
 }
 
 bool save(QWidget& window, const QDir& dir, const QString& name) {
@@ -80,6 +146,138 @@ void waitForCovers(QWidget& window) {
     }
 }
 
+// A Markdown file with headings, a table, code and a picture, for the split view.
+QString writeMarkdownSample(const QDir& folder) {
+    QImage picture(360, 120, QImage::Format_RGB32);
+    picture.fill(QColor(0xFFE3F2FDu));
+    QPainter p(&picture);
+    p.setPen(QPen(QColor(0xFF1E88E5u), 6));
+    p.drawEllipse(QRect(20, 20, 80, 80));
+    p.fillRect(QRect(130, 40, 200, 40), QColor(0xFF43A047u));
+    p.end();
+    picture.save(folder.filePath(QStringLiteral("diagram.png")));
+    QFile file(folder.filePath(QStringLiteral("notes.md")));
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("# Reading notes\n\n"
+               "Notes on the **TikZ and PGF** manual, kept beside the document.\n\n"
+               "## Key commands\n\n"
+               "| Command | Purpose |\n|---|---|\n"
+               "| `\\draw` | strokes a path |\n| `\\fill` | fills a path |\n"
+               "| `\\node` | places text |\n\n"
+               "### Example\n\n"
+               "```\n\\begin{tikzpicture}\n  \\draw (0,0) circle (1cm);\n"
+               "\\end{tikzpicture}\n```\n\n"
+               "> Paths are built from moves, lines and curves.\n\n"
+               "![diagram](diagram.png)\n\n---\n\nSee [the next notes](./more.md).\n");
+    return file.fileName();
+}
+
+// The search, thumbnail and split panels of a reader tab.
+bool savePanels(QWidget& window, const QDir& dir, ReaderScreen& reader) {
+    reader.sideViewModel()->toggleOutline(SideViewModel::kSearchPanel);
+    settle(300);
+    bool ok = false;
+    if (auto* bar = reader.findChild<SearchBar*>()) {
+        bar->setText(QStringLiteral("coordinate"));
+        PdfTextSearcher* searcher = reader.readerViewModel()->textSearcher();
+        QDeadlineTimer deadline(60000);
+        do
+            settle(200);
+        while (searcher && searcher->isRunning() && !deadline.hasExpired());
+        settle(1000);
+        ok = save(window, dir, QStringLiteral("reader-search"));
+    }
+    reader.sideViewModel()->toggleOutline(SideViewModel::kThumbnailPanel);
+    settle(2500);
+    ok = save(window, dir, QStringLiteral("reader-thumbnails-double")) && ok;
+
+    reader.sideViewModel()->toggleOutline(SideViewModel::kThumbnailPanel);
+    reader.readerViewModel()->setDoublePageMode(false);
+    static QTemporaryDir samples;
+    reader.readerViewModel()->toggleSplitViewMode();
+    reader.readerViewModel()->setSecondDocument(writeMarkdownSample(QDir(samples.path())));
+    settle(2000);
+    return save(window, dir, QStringLiteral("reader-split-markdown")) && ok;
+}
+
+// One stroke of each kind on the page: pen, marker and the six shapes, drawn as drags would.
+void drawSampleStrokes(ReaderScreen* reader, int page) {
+    DrawingViewModel* drawing = reader->drawingViewModel();
+    DrawingOverlay* overlay = nullptr;
+    for (DrawingOverlay* o : reader->pdfViewer()->viewport()->findChildren<DrawingOverlay*>())
+        if (o->pageNumber() == page)
+            overlay = o;
+    if (!overlay || !drawing->toolManager())
+        return;
+    const double scale = overlay->scale();
+    auto drag = [&](QList<QPointF> points) {
+        ToolManager* manager = drawing->toolManager();
+        manager->handlePanStart({points.first() * scale}, page, scale);
+        for (const QPointF& p : points.mid(1))
+            manager->handlePanUpdate({p * scale});
+        manager->handlePanEnd();
+    };
+    drawing->switchTool(ToolType::pen);
+    QList<QPointF> wave;
+    for (int i = 0; i <= 40; ++i)
+        wave << QPointF(80 + i * 6, 140 + 25 * std::sin(i / 3.0));
+    drag(wave);
+    drawing->switchTool(ToolType::marker);
+    drag({{80, 200}, {200, 205}, {330, 200}});
+    drawing->switchTool(ToolType::shape);
+    const ShapeType kinds[] = {ShapeType::rectangle, ShapeType::circle,   ShapeType::line,
+                               ShapeType::arrow,     ShapeType::triangle, ShapeType::star};
+    for (int i = 0; i < 6; ++i) {
+        drawing->setShapeType(kinds[i]);
+        const QPointF at(80 + (i % 3) * 140, 250 + (i / 3) * 120);
+        drag({at, at + QPointF(100, 90)});
+    }
+    drawing->setPenColor(0xFFF44336);
+    drawing->switchTool(ToolType::pen);
+}
+
+// The translation panel with a finished run (answers put in as the services would give them,
+// since screenshots never go on the network), then the clipboard history.
+bool saveTranslationPanel(QWidget& window, const QDir& dir, ReaderScreen* reader) {
+    SideViewModel* side = reader->sideViewModel();
+    side->toggleOutline(0);
+    // The first opening starts the module; the cards follow the services of the next one.
+    side->toggleROutline(0);
+    settle(100);
+    auto& controller = TranslatorController::_instance();
+    controller.setEnabledServices({QStringLiteral("google"), QStringLiteral("bing"),
+                                   QStringLiteral("deeplFree"), QStringLiteral("baidu")});
+    side->toggleROutline(0);
+    side->toggleROutline(0);
+    settle(300);
+    auto* view = reader->findChild<TranslatorView*>();
+    if (!view || !view->homePage())
+        return false;
+    HomePage* home = view->homePage();
+    TranslationPage* page = home->translationPage();
+    controller.inputController()->setPlainText(
+        QStringLiteral("The TikZ package draws pictures inside a TeX document."));
+    emit controller.onStatusChanged(TranslationStatus::translating);
+    settle(100);
+    emit controller.onResultsChanged(
+        {{QStringLiteral("google"), QStringLiteral("TikZ 宏包在 TeX 文档中绘制图片。")},
+         {QStringLiteral("bing"), QStringLiteral("TikZ 包在 TeX 文档中绘制图片。")}});
+    emit controller.onServiceFailed(QStringLiteral("baidu"), QStringLiteral("HTTP 401"));
+    settle(100);
+    bool ok = page && save(window, dir, QStringLiteral("reader-translation"));
+
+    for (const char* text :
+         {"pgfmanual.pdf", "\\begin{tikzpicture}\n  \\draw (0,0) -- (1,1);\n\\end{tikzpicture}",
+          "Lekto translates the selected text with every enabled service."})
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+    home->showClipboardHistory(true);
+    settle(500);
+    ok = save(window, dir, QStringLiteral("reader-clipboard-history")) && ok;
+    home->showClipboardHistory(false);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,9 +306,13 @@ int main(int argc, char** argv) {
     if (manual) {
         manual->lastReadPage = 12;
         ReaderScreen* reader = nullptr;
-        tabs->addTab([&] { return reader = new ReaderScreen(manual); }, manual->name);
+        tabs->addDocumentTab([&] { return reader = new ReaderScreen(manual); }, manual->name,
+                             manual->path);
         settle(1500);
         ok = save(window, dir, QStringLiteral("reader")) && ok;
+        markPage(reader, 12);
+        ok = save(window, dir, QStringLiteral("reader-markup")) && ok;
+        reader->pdfViewer()->clearSelection();
         reader->readerViewModel()->setDoublePageMode(true);
         reader->sideViewModel()->toggleOutline(0);
         settle(300);
@@ -119,6 +321,7 @@ int main(int argc, char** argv) {
         view->setZoom(view->zoomStops().value(1), std::nullopt);
         settle(1500);
         ok = save(window, dir, QStringLiteral("reader-double-outline")) && ok;
+        ok = savePanels(window, dir, *reader) && ok;
 
         // The chat panel with a short conversation, filled in as if the service had answered.
         reader->sideViewModel()->toggleOutline(0);
@@ -137,6 +340,21 @@ int main(int argc, char** argv) {
             chat->composer()->input()->insertPlainText(QStringLiteral("居中是相对什么？"));
         }
         ok = save(window, dir, QStringLiteral("reader-ai-chat")) && ok;
+
+        reader->sideViewModel()->toggleOutline(0);
+        reader->readerViewModel()->setDoublePageMode(false);
+        settle(500);
+        view->goToPage(12);
+        settle(1500);
+        drawSampleStrokes(reader, 12);
+        ok = save(window, dir, QStringLiteral("reader-drawing")) && ok;
+        if (auto* bar = reader->findChild<TopBar*>()) {
+            const QString path = dir.filePath(QStringLiteral("reader-toolbar.png"));
+            const bool saved = bar->grab().save(path);
+            QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+            ok = saved && ok;
+        }
+        ok = saveTranslationPanel(window, dir, reader) && ok;
     }
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },
                  QStringLiteral("示例文档"));
@@ -144,14 +362,34 @@ int main(int argc, char** argv) {
 
     tabs->addTab([] { return new PDFToolsScreen; }, QStringLiteral("PDF 工具"));
     ok = save(window, dir, QStringLiteral("PDFToolsScreen")) && ok;
-    tabs->addTab([] { return new PDFMergeScreen; }, PDFMergeScreen::tabLabel);
+    // The forms on real files from the corpus.
+    const QDir corpus(QStringLiteral(LEKTO_CORPUS_DIR "/real"));
+    tabs->addTab(
+        [&] {
+            auto* merge = new PDFMergeScreen;
+            merge->addFiles({corpus.filePath("hyperref.pdf"), corpus.filePath("ctex.pdf")});
+            return merge;
+        },
+        PDFMergeScreen::tabLabel);
     ok = save(window, dir, QStringLiteral("PDFMergeScreen")) && ok;
-    tabs->addTab([] { return new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
+    PDFExtractScreen* extract = nullptr;
+    tabs->addTab([&] { return extract = new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
+    extract->selectedFile()->setValue(corpus.filePath("hyperref.pdf"));
+    extract->pageRange()->setText(QStringLiteral("2,4-5"));
+    settle(300);
+    for (int page : {2, 4, 5})
+        extract->tiles()[page - 1]->setChecked(true);
+    settle(1500);
     ok = save(window, dir, QStringLiteral("PDFExtractScreen")) && ok;
+    tabs->addTab([] { return PdfToolForms::watermark(); }, QStringLiteral("PDF 水印"));
+    ok = save(window, dir, QStringLiteral("PdfToolForm-watermark")) && ok;
     SettingsScreen::open();
     ok = save(window, dir, QStringLiteral("SettingsScreen")) && ok;
     SettingsScreen::open(ChatSettingsSection::kTitle);
     settle(SettingsScreen::kScrollDurationMs + 200);
     ok = save(window, dir, QStringLiteral("SettingsScreen-ai")) && ok;
+    SettingsScreen::open(QStringLiteral("翻译"));
+    settle(SettingsScreen::kScrollDurationMs + 200);
+    ok = save(window, dir, QStringLiteral("SettingsScreen-translation")) && ok;
     return ok ? 0 : 1;
 }

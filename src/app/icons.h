@@ -62,6 +62,27 @@ inline constexpr char16_t keyboardArrowDown = 0xe313;
 inline constexpr char16_t article = 0xef42;
 inline constexpr char16_t verticalSplit = 0xe949;
 inline constexpr char16_t chatBubbleOutline = 0xe0cb;
+// Split view and Markdown viewer.
+inline constexpr char16_t errorOutline = 0xe001;
+inline constexpr char16_t helpOutline = 0xe8fd;
+inline constexpr char16_t refresh = 0xe5d5;
+inline constexpr char16_t arrowUpward = 0xe5d8;
+inline constexpr char16_t arrowDownward = 0xe5db;
+// Drawing and markup tools.
+inline constexpr char16_t borderColor = 0xe22b;
+inline constexpr char16_t panTool = 0xe925;
+inline constexpr char16_t highlight = 0xe25f;
+inline constexpr char16_t formatUnderlined = 0xe249;
+inline constexpr char16_t formatStrikethrough = 0xe257;
+inline constexpr char16_t horizontalRule = 0xf108;
+inline constexpr char16_t radioButtonUnchecked = 0xe836;
+inline constexpr char16_t northEast = 0xf1e1;
+inline constexpr char16_t changeHistory = 0xe86b;
+inline constexpr char16_t starBorder = 0xe83a;
+inline constexpr char16_t autoFixNormal = 0xe664;
+inline constexpr char16_t highlightAlt = 0xef52;
+inline constexpr char16_t textFields = 0xe262;
+inline constexpr char16_t check = 0xe5ca;
 
 // Registers the bundled font with the application; safe to call more than once.
 void load();

@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "app/qt_translations.h"
 #include "app/window_manager.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view.h"
@@ -23,6 +24,7 @@ void MyApp::configureApplication() {
     QApplication::setApplicationName(QStringLiteral("Lekto"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lekto"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    installQtTranslations(QLocale());
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(AppTheme::lightTheme.palette());
     // The interface is Chinese: Noto Sans CJK first, so Han characters never fall back to a

@@ -72,7 +72,8 @@ bool ArchiveSaver::_setAsideUnreadable() {
     }
     const QByteArray text = existing.readAll();
     existing.close();
-    if (text.isEmpty() || ArchiveRepository::decode(text))
+    QString reason;
+    if (text.isEmpty() || ArchiveRepository::decode(text, &reason))
         return true;
     const QString stamped = _path + QStringLiteral(".unreadable-") +
                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -84,8 +85,10 @@ bool ArchiveSaver::_setAsideUnreadable() {
               QStringLiteral("cannot move the unreadable file aside"));
         return false;
     }
-    logger().warning(QStringLiteral("The archive file could not be read; it was kept as ") + aside);
-    emit messageForUser(QStringLiteral("原批注文件无法读取，已另存为: ") + aside);
+    logger().warning(QStringLiteral("The archive file could not be read; it was kept as ") + aside,
+                     reason);
+    emit messageForUser(QStringLiteral("原批注文件无法读取（") + reason +
+                        QStringLiteral("），已另存为: ") + aside);
     return true;
 }
 

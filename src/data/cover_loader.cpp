@@ -1,5 +1,6 @@
 #include "data/cover_loader.h"
 
+#include "pdf/pdf_error.h"
 #include "utils/file_utils.h"
 
 #include <QBuffer>
@@ -15,6 +16,9 @@ CoverLoader::CoverLoader(CoverCache cache, Renderer renderer, QObject* parent)
 }
 
 CoverLoader::~CoverLoader() {
+    // Digests of big files stop at their next megabyte; renders are stopped by the engine when
+    // the program quits.
+    _stopping = true;
     _pool.clear();
     _pool.waitForDone();
 }
@@ -27,8 +31,7 @@ void CoverLoader::load(const QString& path, QObject* context, Done done) {
             QTextStream(stdout) << "Error loading thumbnail: " << result.error << Qt::endl;
         if (receiver)
             QMetaObject::invokeMethod(
-                receiver, [done, result] { done(result.image, result.error); },
-                Qt::QueuedConnection);
+                receiver, [done, result] { done(result); }, Qt::QueuedConnection);
     });
 }
 
@@ -44,7 +47,7 @@ std::shared_ptr<QMutex> CoverLoader::_lockFor(const QString& md5) {
 }
 
 CoverLoader::Result CoverLoader::_loadNow(const QString& path) {
-    const auto md5 = FileUtils::md5OfFile(path);
+    const auto md5 = FileUtils::md5OfFile(path, &_stopping);
     if (!md5)
         return {{}, QStringLiteral("cannot read ") + path};
     const std::shared_ptr<QMutex> lock = _lockFor(*md5);
@@ -57,6 +60,8 @@ CoverLoader::Result CoverLoader::_loadNow(const QString& path) {
     QImage image;
     try {
         image = _renderer(path, kCoverWidth);
+    } catch (const PdfError& e) {
+        return {{}, e.message(), e.kind() == PdfError::Kind::passwordProtected};
     } catch (const std::exception& e) {
         return {{}, QString::fromUtf8(e.what())};
     }

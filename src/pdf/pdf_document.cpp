@@ -2,9 +2,22 @@
 
 #include "pdf/detail/document_core.h"
 
+#include <new>
+
 using pdf_detail::DocumentCore;
 
 namespace {
+
+// Runs engine work as a job of the document (see engine_jobs.h); MuPDF's own allocations fail
+// into PdfError, C++ ones are turned into one here.
+template <class Work> decltype(auto) asJob(DocumentCore* core, Work&& work) {
+    try {
+        pdf_detail::EngineJob job(core ? &core->jobs : nullptr);
+        return work(job);
+    } catch (const std::bad_alloc&) {
+        throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足，无法读取此文档"));
+    }
+}
 
 // Page setups read with the slot the caller already holds, so no second copy is opened.
 pdf_detail::SetupOf setupsWith(DocumentCore& core, pdf_detail::Slot& slot) {
@@ -20,16 +33,38 @@ PdfDocument::PdfDocument(std::unique_ptr<DocumentCore> core)
 
 PdfDocument::~PdfDocument() = default;
 
-std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path) {
-    std::unique_ptr<pdf_detail::Slot> slot = pdf_detail::openSlot(path);
-    const int count = pdf_detail::countPages(*slot);
-    if (count <= 0)
-        throw PdfError(PdfError::Kind::damaged, QStringLiteral("PDF 文件没有可显示的页面"));
-    auto core = std::make_unique<DocumentCore>(path, count);
-    core->title = pdf_detail::metadata(*slot, FZ_META_INFO_TITLE);
-    core->setup(1, slot.get());
-    core->adopt(std::move(slot));
-    return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(core)));
+std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path, const QString& password) {
+    try {
+        return asJob(nullptr, [&](pdf_detail::EngineJob&) {
+            const QByteArray secret = password.toUtf8();
+            std::unique_ptr<pdf_detail::Slot> slot = pdf_detail::openSlot(path, secret);
+            const pdf_detail::PageCount count = pdf_detail::countPages(*slot);
+            if (count.pages <= 0) {
+                if (!pdf_detail::looksLikePdf(path))
+                    throw PdfError(PdfError::Kind::notPdf,
+                                   QStringLiteral("不是 PDF 文件：%1").arg(path.section('/', -1)));
+                throw PdfError(PdfError::Kind::damaged, QStringLiteral("PDF 文件没有可显示的页面"));
+            }
+            auto core = std::make_unique<DocumentCore>(path, count, secret);
+            core->title = pdf_detail::metadata(*slot, FZ_META_INFO_TITLE);
+            core->setup(1, slot.get());
+            core->adopt(std::move(slot));
+            return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(core)));
+        });
+    } catch (const PdfError& e) {
+        if (e.kind() != PdfError::Kind::overLimit)
+            throw;
+        throw PdfError(PdfError::Kind::overLimit,
+                       QStringLiteral("PDF 文件过大或过于复杂，无法打开"), e.detail());
+    }
+}
+
+void PdfDocument::abort() {
+    pdf_detail::abortGroup(_core->jobs);
+}
+
+bool PdfDocument::fileChanged() const {
+    return _core->fileChanged();
 }
 
 QString PdfDocument::path() const {
@@ -45,47 +80,60 @@ int PdfDocument::pageCount() const {
 }
 
 const PdfPageGeometry& PdfDocument::page(int pageNumber) const {
-    return _core->setup(pageNumber).geometry;
+    return asJob(_core.get(), [&](pdf_detail::EngineJob&) -> const PdfPageGeometry& {
+        return _core->setup(pageNumber).geometry;
+    });
 }
 
 QList<QSizeF> PdfDocument::pageSizes() const {
-    _core->loadAllSetups();
-    QList<QSizeF> out;
-    out.reserve(pageCount());
-    for (int page = 1; page <= pageCount(); ++page)
-        out.append(_core->setup(page).geometry.size);
-    return out;
+    return asJob(_core.get(), [&](pdf_detail::EngineJob&) {
+        _core->loadAllSetups();
+        QList<QSizeF> out;
+        out.reserve(pageCount());
+        for (int page = 1; page <= pageCount(); ++page)
+            out.append(_core->setup(page).geometry.size);
+        return out;
+    });
 }
 
 bool PdfDocument::isPageBroken(int pageNumber) const {
-    return _core->setup(pageNumber).broken;
+    return asJob(_core.get(),
+                 [&](pdf_detail::EngineJob&) { return _core->setup(pageNumber).broken; });
 }
 
 QList<PdfOutlineNode> PdfDocument::outline() const {
-    DocumentCore::Lease slot = _core->lease();
-    return pdf_detail::loadOutline(*slot, pageCount(), setupsWith(*_core, *slot));
+    return asJob(_core.get(), [&](pdf_detail::EngineJob&) {
+        DocumentCore::Lease slot = _core->lease();
+        return pdf_detail::loadOutline(*slot, pageCount(), setupsWith(*_core, *slot));
+    });
 }
 
 QList<PdfLink> PdfDocument::links(int pageNumber) const {
-    _core->setup(pageNumber);
-    DocumentCore::Lease slot = _core->lease();
-    return pdf_detail::loadLinks(*slot, pageCount(), setupsWith(*_core, *slot), pageNumber - 1);
+    return asJob(_core.get(), [&](pdf_detail::EngineJob&) {
+        _core->setup(pageNumber);
+        DocumentCore::Lease slot = _core->lease();
+        return pdf_detail::loadLinks(*slot, pageCount(), setupsWith(*_core, *slot), pageNumber - 1);
+    });
 }
 
 std::shared_ptr<const PdfPageText> PdfDocument::pageText(int pageNumber) const {
-    return _core->text(pageNumber);
+    return asJob(_core.get(), [&](pdf_detail::EngineJob&) { return _core->text(pageNumber); });
 }
 
 QImage PdfDocument::renderPage(int pageNumber, double scale, double devicePixelRatio,
                                const QRect& tile) const {
-    const pdf_detail::PageSetup& setup = _core->setup(pageNumber);
-    if (!(scale > 0) || !(devicePixelRatio > 0))
-        throw PdfError(PdfError::Kind::other, QStringLiteral("无效的缩放比例"));
-    DocumentCore::Lease slot = _core->lease();
-    QImage image = pdf_detail::renderDirect(*slot, setup, pageNumber - 1,
-                                            {scale * devicePixelRatio, tile}, nullptr);
-    image.setDevicePixelRatio(devicePixelRatio);
-    return image;
+    return asJob(_core.get(), [&](pdf_detail::EngineJob& job) {
+        const pdf_detail::PageSetup& setup = _core->setup(pageNumber);
+        if (!(scale > 0) || !(devicePixelRatio > 0))
+            throw PdfError(PdfError::Kind::other, QStringLiteral("无效的缩放比例"));
+        DocumentCore::Lease slot = _core->lease();
+        QImage image = pdf_detail::renderDirect(*slot, setup, pageNumber - 1,
+                                                {scale * devicePixelRatio, tile}, job.cookie());
+        if (image.isNull())
+            job.check();
+        image.setDevicePixelRatio(devicePixelRatio);
+        return image;
+    });
 }
 
 QImage PdfDocument::renderCover(int width) const {

@@ -44,12 +44,26 @@ struct DocumentCore;
 //
 // Page numbers are 1-based everywhere; a number outside 1..pageCount() throws
 // PdfError(pageOutOfRange). Other failures throw PdfError with a message fit for the user.
+//
+// Limits: every call is a job that stops by itself after 30 seconds or 2 GiB of memory
+// (PdfError(overLimit), "此页无法显示"), and that abort() or the program quitting stops at once
+// (PdfError(cancelled)).
 class PdfDocument {
 public:
     // Opens the file and reads the page count and page 1's geometry: a few milliseconds even for
-    // a 1300-page manual, so a cover needs no more. Throws PdfError: missingFile, notPdf,
-    // damaged (also for a file without pages) or passwordProtected.
-    static std::shared_ptr<PdfDocument> open(const QString& path);
+    // a 1300-page manual, so a cover needs no more. Only regular files are opened (a named pipe
+    // or a device is missingFile); whether it is a PDF is MuPDF's decision, which repairs what
+    // it can. Throws PdfError: missingFile, notPdf, damaged (also for a file without pages),
+    // passwordProtected (no password given), wrongPassword, or other (out of memory).
+    // The password is kept in memory for as long as the document, and never written anywhere.
+    static std::shared_ptr<PdfDocument> open(const QString& path, const QString& password = {});
+
+    // Stops the work running on this document on any thread (at MuPDF's next check, or at its
+    // next allocation for work that never checks) and refuses new work with
+    // PdfError(cancelled). For a view that goes away and must not wait. Any thread.
+    void abort();
+    // Whether the file on disk changed (replaced, truncated, rewritten) since it was opened.
+    bool fileChanged() const;
 
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;

@@ -9,7 +9,21 @@
 // logs and bug reports, are in detail().
 class PdfError : public std::runtime_error {
 public:
-    enum class Kind { missingFile, notPdf, damaged, passwordProtected, pageOutOfRange, other };
+    // cancelled: the work was stopped by its owner (a view that closed, the program quitting).
+    // overLimit: the work ran past its time or memory limit and was stopped.
+    // changed: the file was changed or truncated on disk after it was opened.
+    enum class Kind {
+        missingFile,
+        notPdf,
+        damaged,
+        passwordProtected,
+        wrongPassword,
+        pageOutOfRange,
+        cancelled,
+        overLimit,
+        changed,
+        other
+    };
 
     PdfError(Kind kind, const QString& message, const QString& detail = {});
 

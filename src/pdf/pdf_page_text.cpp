@@ -125,7 +125,7 @@ selectText(const PdfTextPoint& anchor, const PdfTextPoint& focus,
         else
             range = {0, int(text->text().size())};
         if (range.end > range.start)
-            out.append(PageTextRanges{page, text->text(), {range}});
+            out.append(PageTextRanges{page, text->text(), {range}, text});
     }
     return out;
 }

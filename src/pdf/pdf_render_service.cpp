@@ -105,6 +105,8 @@ private:
 
 } // namespace
 
+// Shared by the service and its workers: a worker still inside a page when the service goes away
+// keeps it alive until MuPDF lets go, and then ends without a word.
 struct PdfRenderService::Private {
     std::shared_ptr<PdfDocument> document;
     Options options;
@@ -118,7 +120,8 @@ struct PdfRenderService::Private {
     std::vector<std::shared_ptr<Job>> queue;
     std::vector<std::shared_ptr<Job>> running;
     bool stopping = false;
-    std::vector<std::thread> threads;
+    PdfRenderService* owner = nullptr; // null once the service is gone; guarded by `mutex`
+    int workers = 0;
 
     Private(std::shared_ptr<PdfDocument> doc, Options opts)
         : document(std::move(doc))
@@ -150,6 +153,15 @@ struct PdfRenderService::Private {
     }
 
     QImage render(fz_context* ctx, Job& job) {
+        DocumentCore& core = document->core();
+        pdf_detail::EngineJob limits(&core.jobs, &job.cookie);
+        QImage image = _render(ctx, job);
+        if (image.isNull())
+            limits.check();
+        return image;
+    }
+
+    QImage _render(fz_context* ctx, Job& job) {
         DocumentCore& core = document->core();
         const PdfRenderRequest& r = job.request;
         const pdf_detail::PageSetup& setup = core.setup(r.pageNumber);
@@ -184,7 +196,9 @@ struct PdfRenderService::Private {
         return image;
     }
 
-    void work(PdfRenderService* service) {
+    static void work(std::shared_ptr<Private> self) { self->_work(); }
+
+    void _work() {
         fz_context* ctx = nullptr;
         try {
             ctx = pdf_detail::newContext();
@@ -202,24 +216,28 @@ struct PdfRenderService::Private {
             PdfRenderResult result;
             result.id = job->id;
             result.request = job->request;
+            bool cancelled = false;
             try {
                 if (!ctx)
                     throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足，无法渲染页面"));
                 result.image = render(ctx, *job);
             } catch (const PdfError& e) {
+                cancelled = e.kind() == PdfError::Kind::cancelled;
                 result.error = e.message();
+            } catch (const std::bad_alloc&) {
+                result.error = QStringLiteral("内存不足，无法渲染页面");
             } catch (const std::exception& e) {
                 result.error = QString::fromUtf8(e.what());
             }
-            bool aborted;
-            {
-                std::lock_guard lock(mutex);
-                running.erase(std::find(running.begin(), running.end(), job));
-                aborted = job->cookie.abort != 0;
-            }
-            if (aborted)
-                continue;
             result.image.setDevicePixelRatio(result.request.devicePixelRatio);
+            std::lock_guard lock(mutex);
+            running.erase(std::find(running.begin(), running.end(), job));
+            if (stopping)
+                break;
+            // A page stopped by its limits is reported (as a failed page); a cancelled one not.
+            if (cancelled || (job->cookie.abort && result.error.isEmpty()))
+                continue;
+            PdfRenderService* service = owner;
             QMetaObject::invokeMethod(
                 service, [service, result] { service->_deliver(result); }, Qt::QueuedConnection);
         }
@@ -236,22 +254,24 @@ PdfRenderService::PdfRenderService(std::shared_ptr<PdfDocument> document, Option
     : QObject(parent) {
     if (options.workers <= 0)
         options.workers = std::clamp(QThread::idealThreadCount(), 1, 4);
-    _d = std::make_unique<Private>(std::move(document), options);
+    _d = std::make_shared<Private>(std::move(document), options);
+    _d->owner = this;
+    _d->workers = options.workers;
     for (int i = 0; i < options.workers; ++i)
-        _d->threads.emplace_back([this] { _d->work(this); });
+        std::thread(&Private::work, _d).detach();
 }
 
 PdfRenderService::~PdfRenderService() {
+    // Never waits: a worker inside a page that takes minutes finishes on its own time.
     {
         std::lock_guard lock(_d->mutex);
         _d->stopping = true;
+        _d->owner = nullptr;
         _d->queue.clear();
         for (const auto& job : _d->running)
             job->cookie.abort = 1;
     }
     _d->wake.notify_all();
-    for (std::thread& thread : _d->threads)
-        thread.join();
 }
 
 const std::shared_ptr<PdfDocument>& PdfRenderService::document() const {
@@ -259,7 +279,7 @@ const std::shared_ptr<PdfDocument>& PdfRenderService::document() const {
 }
 
 int PdfRenderService::workerCount() const {
-    return int(_d->threads.size());
+    return _d->workers;
 }
 
 quint64 PdfRenderService::request(const PdfRenderRequest& request) {

@@ -58,9 +58,12 @@ struct PdfRenderResult {
 // bestCachedImage() let a paint event show what is there without waiting, e.g. the old bitmap
 // scaled while the page is re-rendered at a new zoom.
 //
-// Ownership: shares the document; destroying the service cancels everything and waits for the
-// workers to stop (a running page is aborted at MuPDF's next check, normally within
-// milliseconds).
+// Limits: a page that runs past 30 seconds or 2 GiB is stopped and reported as a failed page
+// ("此页无法显示").
+//
+// Ownership: shares the document; destroying the service cancels everything without waiting:
+// a running page is aborted at MuPDF's next check, normally within milliseconds, and its worker
+// then ends by itself (it keeps the document alive until then).
 class PdfRenderService : public QObject {
     Q_OBJECT
 public:
@@ -102,7 +105,7 @@ private:
     void _deliver(const PdfRenderResult& result);
 
     struct Private;
-    std::unique_ptr<Private> _d;
+    std::shared_ptr<Private> _d;
 };
 
 Q_DECLARE_METATYPE(PdfRenderResult)

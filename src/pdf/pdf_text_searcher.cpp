@@ -3,6 +3,7 @@
 #include "pdf/detail/document_core.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 QList<TextRange> findTextMatches(const QString& pageText, const QString& query) {
@@ -18,9 +19,22 @@ QList<TextRange> findTextMatches(const QString& pageText, const QString& query) 
     return out;
 }
 
+// One search's thread and what it shares with the searcher. The thread is never waited for: a
+// stopped search aborts the page it is reading and drops what it finds.
 struct PdfTextSearcher::Worker {
+    std::mutex mutex;
+    PdfTextSearcher* owner = nullptr; // null once stopped
+    fz_cookie cookie{};
     std::atomic<bool> stop{false};
-    std::thread thread;
+
+    // Runs `deliver` on the searcher's thread unless the search was stopped.
+    template <class F> bool post(F deliver) {
+        std::lock_guard lock(mutex);
+        if (!owner)
+            return false;
+        QMetaObject::invokeMethod(owner, std::move(deliver), Qt::QueuedConnection);
+        return true;
+    }
 };
 
 PdfTextSearcher::PdfTextSearcher(std::shared_ptr<PdfDocument> document, QObject* parent)
@@ -101,9 +115,12 @@ void PdfTextSearcher::goToMatch(int index) {
 void PdfTextSearcher::_stopWorker() {
     if (!_worker)
         return;
-    _worker->stop = true;
-    if (_worker->thread.joinable())
-        _worker->thread.join();
+    {
+        std::lock_guard lock(_worker->mutex);
+        _worker->owner = nullptr;
+        _worker->stop = true;
+        _worker->cookie.abort = 1;
+    }
     _worker.reset();
 }
 
@@ -117,17 +134,18 @@ void PdfTextSearcher::_run() {
     _scanning = true;
     emit changed();
 
-    _worker = std::make_unique<Worker>();
+    _worker = std::make_shared<Worker>();
+    _worker->owner = this;
     const int generation = _searchNumber;
     const QString query = _query;
     std::shared_ptr<PdfDocument> document = _document;
-    std::atomic<bool>* stop = &_worker->stop;
-    _worker->thread = std::thread([this, generation, query, document, stop] {
+    std::thread([this, generation, query, document, worker = _worker] {
         pdf_detail::DocumentCore& core = document->core();
         std::optional<pdf_detail::DocumentCore::Lease> slot;
-        for (int page = 1; page <= document->pageCount() && !*stop; ++page) {
+        for (int page = 1; page <= document->pageCount() && !worker->stop; ++page) {
             QList<PdfTextMatch> found;
             try {
+                pdf_detail::EngineJob job(&core.jobs, &worker->cookie);
                 // A page the reader already extracted is not read again; pages read here do not
                 // enter the cache, so a search does not push the visible pages out of it.
                 std::shared_ptr<const PdfPageText> text = core.cachedText(page);
@@ -141,18 +159,18 @@ void PdfTextSearcher::_run() {
                     found.append({page, range,
                                   text->text().mid(range.start, range.end - range.start),
                                   text->rangeRects(range)});
-            } catch (const PdfError&) {
+            } catch (const PdfError& e) {
                 // A damaged page has no text to find; the search goes on with the next one.
+                if (e.kind() == PdfError::Kind::cancelled)
+                    break;
             }
-            QMetaObject::invokeMethod(
-                this, [this, generation, page, found] { _pageDone(generation, page, found); },
-                Qt::QueuedConnection);
+            if (!worker->post(
+                    [this, generation, page, found] { _pageDone(generation, page, found); }))
+                break;
         }
         slot.reset();
-        if (!*stop)
-            QMetaObject::invokeMethod(
-                this, [this, generation] { _searchDone(generation); }, Qt::QueuedConnection);
-    });
+        worker->post([this, generation] { _searchDone(generation); });
+    }).detach();
 }
 
 void PdfTextSearcher::_pageDone(int generation, int pageNumber, QList<PdfTextMatch> found) {

@@ -32,8 +32,8 @@ QList<TextRange> findTextMatches(const QString& pageText, const QString& query);
 // phrase that wraps is found. Matches do not overlap.
 //
 // Threads: a QObject of the thread that made it (the UI thread); call it and read it from that
-// thread only. Everything it reports arrives there. Destroying it stops the worker and waits for
-// the page it is reading.
+// thread only. Everything it reports arrives there. Destroying it stops the worker without
+// waiting: the page being read is aborted and whatever it finds is dropped.
 class PdfTextSearcher : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +47,7 @@ public:
     void stop();
     void setDebounceInterval(int milliseconds);
 
+    const std::shared_ptr<PdfDocument>& document() const { return _document; }
     QString searchText() const { return _query; }
     const QList<PdfTextMatch>& matches() const { return _matches; }
     // Indices into matches() of the matches on a page, in text order.
@@ -88,5 +89,5 @@ private:
     int _searched = 0;
     int _searchNumber = 0;
     bool _scanning = false;
-    std::unique_ptr<Worker> _worker;
+    std::shared_ptr<Worker> _worker;
 };

@@ -8,6 +8,10 @@
 
 #include <QDir>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace {
 
 const QString kMd5 = QStringLiteral("0123456789abcdef0123456789abcdef");
@@ -78,6 +82,7 @@ const StoredCase kStoredCases[] = {
     {"EmptyFile", "empty.json", false, 0},
     {"JsonArray", "array.json", false, 1},
     {"LassoStrokeHidesEverything", "lasso_stroke.json", false, 1},
+    {"PageListedTwiceUnderTwoNames", "page_listed_twice.json", false, 1},
     {"ReferenceArchive", "reference.json", true, 0},
     {"HandWrittenArchive", "hand_written.json", true, 0},
 };
@@ -116,11 +121,28 @@ TEST_F(ArchiveStore, BooksWithEqualContentShareOneFile) {
 }
 
 TEST_F(ArchiveStore, FileSystemFailureIsNotMistakenForAMissingArchive) {
-    // A folder where the file should be cannot be read: the caller must not start afresh and
-    // later write over it.
-    ASSERT_TRUE(QDir().mkpath(archiveFile()));
-    EXPECT_THROW(ArchiveRepository().loadArchive(book(QStringLiteral("/tmp/a.pdf"))),
-                 ArchiveStoreError);
+    // What sits where the file should be cannot be read: the caller must not start afresh and
+    // later write over it. A named pipe or a device must not block the reader either.
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"folder", [](const QString& path) { return QDir().mkpath(path); }},
+        {"named pipe",
+         [](const QString& path) {
+             return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+         }},
+        {"link to /dev/zero",
+         [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(archiveFile()).path()));
+        ASSERT_TRUE(c.make(archiveFile())) << c.name;
+        EXPECT_THROW(ArchiveRepository().loadArchive(book(QStringLiteral("/tmp/a.pdf"))),
+                     ArchiveStoreError)
+            << c.name;
+    }
 }
 
 } // namespace

@@ -77,11 +77,13 @@ struct ExistingCase {
     const char* name;
     const char* fixture;
     bool setAside;
+    const char* reason = ""; // what the message says was wrong with the file
 };
 
 const ExistingCase kExistingCases[] = {
-    {"NotAnObject", "array.json", true},
-    {"LassoStroke", "lasso_stroke.json", true},
+    {"NotAnObject", "array.json", true, "expected a JSON object"},
+    {"LassoStroke", "lasso_stroke.json", true, "Unknown tool type: lasso"},
+    {"PageListedTwice", "page_listed_twice.json", true, "page 3 is listed twice"},
     {"EmptyFile", "empty.json", false},
     {"ReadableArchive", "reference.json", false},
 };
@@ -119,7 +121,9 @@ TEST_P(ArchiveSaverExisting, NeverWritesOverAnUnreadableFile) {
         << files.first().toStdString();
     EXPECT_EQ(file_helpers::read(notes + '/' + files.first()), original);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.first().first().toString().contains(files.first()));
+    const QString message = messages.first().first().toString();
+    EXPECT_TRUE(message.contains(files.first())) << message.toStdString();
+    EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveSaverExisting, ::testing::ValuesIn(kExistingCases),

@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <atomic>
 
@@ -17,6 +21,7 @@ namespace {
 struct Loaded {
     QImage image;
     QString error;
+    bool locked = false;
     bool done = false;
 };
 
@@ -32,8 +37,8 @@ protected:
     Loaded load(const QString& path) {
         Loaded result;
         QObject context;
-        _loader.load(path, &context, [&](const QImage& image, const QString& error) {
-            result = {image, error, true};
+        _loader.load(path, &context, [&](const CoverLoader::Result& loaded) {
+            result = {loaded.image, loaded.error, loaded.locked, true};
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.done; }, 20000));
         return result;
@@ -88,6 +93,39 @@ TEST_F(CoverLoaderTest, FilesWithoutACoverReportWhy) {
     }
     EXPECT_TRUE(load(notPdf.fileName()).image.isNull());
     EXPECT_TRUE(load(cachedThenDeleted).image.isNull()) << "no digest, no cover";
+}
+
+// Shelf entries that are not regular files get their error at once and hold up no other cover.
+TEST_F(CoverLoaderTest, PipesAndDevicesGetAnErrorAndBlockNothing) {
+    const QString pipe = _dir.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = _dir.filePath(QStringLiteral("zero.pdf"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString book = copy(QStringLiteral("real/ctex.pdf"), QStringLiteral("book.pdf"));
+    for (const QString& path : {pipe, zero}) {
+        const Loaded result = load(path);
+        EXPECT_TRUE(result.image.isNull()) << path.toStdString();
+        EXPECT_FALSE(result.error.isEmpty()) << path.toStdString();
+        EXPECT_FALSE(result.locked);
+    }
+    EXPECT_FALSE(load(book).image.isNull());
+    EXPECT_EQ(_renders, 1);
+}
+
+TEST_F(CoverLoaderTest, AnEncryptedFileIsLockedNotBroken) {
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    if (qpdf.isEmpty())
+        GTEST_SKIP() << "qpdf is not installed";
+    const QString plain = copy(QStringLiteral("real/ctex.pdf"), QStringLiteral("plain.pdf"));
+    const QString locked = _dir.filePath(QStringLiteral("locked.pdf"));
+    ASSERT_EQ(QProcess::execute(qpdf, {QStringLiteral("--encrypt"), QStringLiteral("pw"),
+                                       QStringLiteral("pw"), QStringLiteral("256"),
+                                       QStringLiteral("--"), plain, locked}),
+              0);
+    const Loaded result = load(locked);
+    EXPECT_TRUE(result.image.isNull());
+    EXPECT_TRUE(result.locked);
+    EXPECT_FALSE(load(plain).locked);
 }
 
 TEST(CoverCacheTest, KeepsOnlyDigestKeysAndExpiresOldAndSurplusEntries) {

@@ -1,4 +1,5 @@
 #include "domain/models/archive.h"
+#include "utils/logger.h"
 
 #include "support/test_paths.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -242,6 +244,38 @@ const ReaderCase kReaderCases[] = {
     {"PageNameBeyondInt",
      [](ordered_json& d) { d["strokes"]["99999999999"] = ordered_json::array(); }, "page name"},
     {"PageNotArray", [](ordered_json& d) { d["strokes"]["4"] = ordered_json::object(); }, "page 4"},
+    // One page under two names: either list alone would lose the other's annotations.
+    {"PageNamedTwiceWithLeadingZeros",
+     [](ordered_json& d) { d["strokes"]["0003"] = d["strokes"]["3"]; }, "page 3 is listed twice"},
+    {"MarkerPageNamedTwice", [](ordered_json& d) { d["markers"]["01"] = d["markers"]["1"]; },
+     "page 1 is listed twice"},
+    {"PageNameWithLeadingZerosAlone",
+     [](ordered_json& d) {
+         d["strokes"]["007"] = d["strokes"]["3"];
+         d["strokes"].erase("3");
+     },
+     "", [](const Archive& a) { EXPECT_EQ(a.strokes.pages(), QList<int>{7}); }},
+    // The JSON library would keep one of two equal member names without a word.
+    {"SamePageNameTwice", nullptr, "\"3\" is given twice", nullptr,
+     [] {
+         QByteArray text = QByteArray::fromStdString(baseDocument().dump());
+         const qsizetype at = text.indexOf("\"strokes\":{") + 11;
+         const QByteArray page = text.mid(at, text.lastIndexOf(']') + 1 - at);
+         return text.insert(text.lastIndexOf(']') + 1, ',' + page);
+     }},
+    {"SameTopLevelMemberTwice", nullptr, "\"markers\" is given twice", nullptr,
+     [] {
+         QByteArray text = QByteArray::fromStdString(baseDocument().dump());
+         return text.insert(1, "\"markers\":{},");
+     }},
+    {"SameMemberTwiceInAManyMemberObject", nullptr, "\"x20\" is given twice", nullptr,
+     [] {
+         QByteArray text = QByteArray::fromStdString(baseDocument().dump());
+         QByteArray extra;
+         for (int i = 0; i < 40; ++i)
+             extra += "\"x" + QByteArray::number(i) + "\":1,";
+         return text.insert(1, extra + "\"x20\":2,");
+     }},
     {"StrokeListedUnderOtherPage",
      [](ordered_json& d) {
          d["strokes"]["2"] = d["strokes"]["3"];
@@ -474,3 +508,45 @@ TEST(ArchiveWriter, MarkerKindsReadBackAsTheSameKind) {
 }
 
 } // namespace
+
+// JSON has no NaN or infinity: such an annotation is left out with an error in the log instead
+// of reaching the file as null, which would make the whole file unreadable.
+TEST(ArchiveWriter, LeavesOutAnnotationsWithNumbersThatAreNotFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Paint ink{0xFF2196F3, PaintingStyle::stroke, 2};
+    auto pen = [&](QList<QPointF> points, Paint paint) {
+        return std::make_shared<Stroke>(std::move(points), 1, paint, std::make_shared<Pen>());
+    };
+    const struct {
+        const char* name;
+        StrokePtr stroke;
+    } cases[] = {
+        {"NaN point", pen({{1, 1}, {nan, 2}}, ink)},
+        {"infinite point", pen({{inf, 1}}, ink)},
+        {"infinite width", pen({{1, 1}}, Paint{0xFF000000, PaintingStyle::stroke, float(inf)})},
+        {"NaN font size", std::make_shared<Stroke>(
+                              QList<QPointF>{{1, 1}}, 1, ink,
+                              std::make_shared<TextTool>(QStringLiteral("x"), nan, 0xFF000000))},
+    };
+    for (const auto& c : cases) {
+        Archive archive = Archive::create();
+        const StrokePtr good = pen({{3, 4}}, ink);
+        archive.strokes.append(1, good);
+        archive.strokes.append(1, c.stroke);
+        QStringList logged;
+        logger().setSink([&](LogLevel level, const QString& entry) {
+            if (level == LogLevel::error)
+                logged << entry;
+        });
+        const QByteArray text = archive.toText();
+        logger().setSink({});
+        EXPECT_FALSE(text.contains("null,") || text.contains("[null") || text.contains("null]"))
+            << c.name;
+        const Archive back = Archive::fromText(text);
+        ASSERT_EQ(back.strokes.list(1)->size(), 1) << c.name;
+        EXPECT_EQ(back.strokes.list(1)->first()->points, good->points) << c.name;
+        ASSERT_EQ(logged.size(), 1) << c.name;
+        EXPECT_TRUE(logged.first().contains(QStringLiteral("not finite"))) << c.name;
+    }
+}

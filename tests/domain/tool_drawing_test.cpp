@@ -47,17 +47,26 @@ QImage render(const Stroke& stroke) {
 }
 
 const DrawingCase kDrawingCases[] = {
-    {"PenPolylineWithButtCaps",
+    {"PenPolylineWithRoundCaps",
      [] {
          return std::make_shared<Stroke>(QList<QPointF>{{10, 50}, {50, 50}, {50, 90}}, 1, ink(6),
                                          std::make_shared<Pen>());
      },
-     // Butt caps end at the points themselves; round or square caps would reach x = 7.
+     // The paint says butt caps, as every stroke read back does; pens still end round, 3 units
+     // beyond their end points.
      {{{30, 50}, kInk},
       {{50, 70}, kInk},
       {{30, 40}, kWhite},
-      {{7, 50}, kWhite},
+      {{8, 50}, kPainted},
+      {{5, 50}, kWhite},
       {{70, 70}, kWhite}}},
+    {"SharpTurnHasNoMitreSpike",
+     [] {
+         return std::make_shared<Stroke>(QList<QPointF>{{10, 10}, {50, 90}, {90, 10}}, 1, ink(6),
+                                         std::make_shared<MTool>());
+     },
+     // A mitred join would reach y = 96.7 below the turn; a round one ends at y = 93.
+     {{{50, 91}, kInk}, {{50, 95}, kWhite}}},
     {"PenWithOnePointDrawsNothing",
      [] {
          return std::make_shared<Stroke>(QList<QPointF>{{50, 50}}, 1, ink(10),

@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +90,10 @@ TEST_F(PdfDocumentTest, PageNumbersOutsideTheDocumentThrow) {
 }
 
 TEST_F(PdfDocumentTest, FilesThatCannotBeOpenedSayWhy) {
+    const QString fifo = dir.filePath("pipe.pdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.pdf");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
     QByteArray damaged =
         "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n";
     const struct {
@@ -98,6 +105,9 @@ TEST_F(PdfDocumentTest, FilesThatCannotBeOpenedSayWhy) {
         {writeBytes(dir, "empty.pdf", {}), PdfError::Kind::notPdf},
         {writeBytes(dir, "notes.pdf", "just some text\n"), PdfError::Kind::notPdf},
         {writeBytes(dir, "damaged.pdf", damaged), PdfError::Kind::damaged},
+        // Only regular files are opened: these would block or never end.
+        {fifo, PdfError::Kind::missingFile},
+        {zero, PdfError::Kind::missingFile},
     };
     for (const auto& c : cases) {
         try {
@@ -110,7 +120,7 @@ TEST_F(PdfDocumentTest, FilesThatCannotBeOpenedSayWhy) {
     }
 }
 
-TEST_F(PdfDocumentTest, PasswordProtectedFileIsRefused) {
+TEST_F(PdfDocumentTest, PasswordProtectedFileOpensOnlyWithItsPassword) {
     const QString qpdf = QStandardPaths::findExecutable("qpdf");
     if (qpdf.isEmpty())
         GTEST_SKIP() << "qpdf is not installed";
@@ -118,11 +128,54 @@ TEST_F(PdfDocumentTest, PasswordProtectedFileIsRefused) {
     const QString locked = dir.filePath("locked.pdf");
     ASSERT_EQ(QProcess::execute(qpdf, {"--encrypt", "secret", "owner", "256", "--", plain, locked}),
               0);
-    try {
-        PdfDocument::open(locked);
-        ADD_FAILURE();
-    } catch (const PdfError& e) {
-        EXPECT_EQ(e.kind(), PdfError::Kind::passwordProtected);
+    const struct {
+        QString password;
+        std::optional<PdfError::Kind> refused;
+    } cases[] = {
+        {QString(), PdfError::Kind::passwordProtected},
+        {QStringLiteral("wrong"), PdfError::Kind::wrongPassword},
+        {QStringLiteral("secret"), std::nullopt},
+        {QStringLiteral("owner"), std::nullopt}, // the owner's password opens it too
+    };
+    for (const auto& c : cases) {
+        try {
+            const auto doc = PdfDocument::open(locked, c.password);
+            EXPECT_FALSE(c.refused) << c.password.toStdString();
+            EXPECT_EQ(doc->pageCount(), 3);
+            // Readers on other threads open copies of their own: they need the password too.
+            const QImage expected = PdfDocument::open(plain)->renderPage(2, 1.0);
+            auto other = std::async(std::launch::async, [&] {
+                auto first =
+                    std::async(std::launch::async, [&] { return doc->renderPage(2, 1.0); });
+                const QImage second = doc->renderPage(2, 1.0);
+                return std::make_pair(first.get(), second);
+            });
+            const auto [first, second] = other.get();
+            EXPECT_EQ(first, expected);
+            EXPECT_EQ(second, expected);
+        } catch (const PdfError& e) {
+            ASSERT_TRUE(c.refused) << c.password.toStdString() << ": " << e.what();
+            EXPECT_EQ(e.kind(), *c.refused) << c.password.toStdString();
+        }
+    }
+}
+
+// Files that MuPDF's own tools repair and show: a first line without "%PDF-x.y", and a page
+// tree that claims 1 410 065 407 pages for its one page.
+TEST_F(PdfDocumentTest, FilesMuPdfRepairsOpenAndALyingPageCountCostsNothing) {
+    for (const QString name : {"no-version-header.pdf", "lying-page-count.pdf"}) {
+        const QString path = test_paths::data("pdf/" + name);
+        std::shared_ptr<PdfDocument> doc;
+        try {
+            doc = PdfDocument::open(path);
+        } catch (const PdfError& e) {
+            ADD_FAILURE() << name.toStdString() << ": " << e.what();
+            continue;
+        }
+        EXPECT_EQ(doc->pageCount(), 1) << name.toStdString();
+        EXPECT_EQ(doc->pageSizes(), QList<QSizeF>{QSizeF(200, 200)}) << name.toStdString();
+        EXPECT_GT(inkShare(doc->renderPage(1, 1.0)), 0.0) << name.toStdString();
+        EXPECT_TRUE(doc->pageText(1)->text().contains("Hello")) << name.toStdString();
     }
 }
 

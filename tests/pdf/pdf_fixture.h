@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -39,6 +40,9 @@ struct OutlineItem {
 // Writes the PDF and returns its path.
 QString write(const QString& path, const QList<Page>& pages,
               const QList<OutlineItem>& outline = {});
+
+// The bytes of a PDF file made of these objects, numbered from 1; object 1 is the catalog.
+QByteArray fromObjects(const QList<QByteArray>& objects);
 
 // A page with one line of text per entry, 20 points apart, from (72, 700) down.
 Page textPage(const QStringList& lines);

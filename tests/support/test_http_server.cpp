@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
 QString decodeComponent(QByteArray bytes) {
@@ -17,6 +19,8 @@ QByteArray reasonPhrase(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 302:
+        return "Found";
     case 307:
         return "Temporary Redirect";
     case 401:
@@ -115,6 +119,8 @@ QList<RecordedRequest> TestHttpServer::requestsTo(const QByteArray& path) const 
 void TestHttpServer::clear() {
     _requests.clear();
     _responses.clear();
+    _otherPaths = CannedResponse::json("{\"error\":\"no such path\"}", 404);
+    _bodyBytesSent = 0;
 }
 
 void TestHttpServer::_onConnection() {
@@ -133,8 +139,7 @@ void TestHttpServer::_onConnection() {
 void TestHttpServer::_serve(QTcpSocket* socket, const RecordedRequest& request) {
     _requests.append(request);
     const auto handler = _responses.value(request.path);
-    const CannedResponse response =
-        handler ? handler(request) : CannedResponse::json("{\"error\":\"no such path\"}", 404);
+    const CannedResponse response = handler ? handler(request) : _otherPaths;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                       reasonPhrase(response.status) + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
@@ -151,12 +156,29 @@ void TestHttpServer::_serve(QTcpSocket* socket, const RecordedRequest& request) 
         socket->write(head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
         _stream(socket, response, 0);
         return;
+    case CannedResponse::Kind::drip:
+        // A length the drip never reaches, so the client keeps waiting for more.
+        socket->write(head + "Content-Length: 1000000\r\nConnection: close\r\n\r\n");
+        _drip(socket, response.intervalMs);
+        return;
+    case CannedResponse::Kind::flood:
+        // No length: the body ends when the connection does.
+        socket->write(head + "Connection: close\r\n\r\n");
+        _flood(socket, response.size);
+        return;
     case CannedResponse::Kind::reply:
         break;
     }
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    socket->write(head + "Connection: close\r\n\r\n" + response.body);
-    socket->disconnectFromHost();
+    const QByteArray reply = head + "Connection: close\r\n\r\n" + response.body;
+    const auto send = [socket, reply] {
+        socket->write(reply);
+        socket->disconnectFromHost();
+    };
+    if (response.delayMs > 0)
+        QTimer::singleShot(response.delayMs, socket, send);
+    else
+        send();
 }
 
 void TestHttpServer::_stream(QTcpSocket* socket, const CannedResponse& response, qsizetype next) {
@@ -173,6 +195,36 @@ void TestHttpServer::_stream(QTcpSocket* socket, const CannedResponse& response,
     socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
     QTimer::singleShot(response.chunkDelayMs, socket,
                        [this, socket, response, next] { _stream(socket, response, next + 1); });
+}
+
+void TestHttpServer::_drip(QTcpSocket* socket, int intervalMs) {
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [this, socket] {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        socket->write(" ");
+        ++_bodyBytesSent;
+    });
+    timer->start(intervalMs);
+}
+
+void TestHttpServer::_flood(QTcpSocket* socket, qint64 size) {
+    // Writes a chunk whenever the previous one has left, so the server's own memory stays small
+    // and a client that stops reading stops the flood.
+    auto remaining = std::make_shared<qint64>(size);
+    auto writeChunk = [this, socket, remaining] {
+        if (*remaining <= 0 || socket->bytesToWrite() > 0 ||
+            socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        const qint64 chunk = std::min<qint64>(*remaining, 64 * 1024);
+        socket->write(QByteArray(chunk, ' '));
+        *remaining -= chunk;
+        _bodyBytesSent += chunk;
+        if (*remaining == 0)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, writeChunk);
+    writeChunk();
 }
 
 TestHttpProxy::TestHttpProxy() {

@@ -32,8 +32,10 @@ struct RecordedRequest {
 struct CannedResponse {
     // reply: the body at once; hang: never answer; drop: close without answering; stream: the
     // chunks one by one, `chunkDelayMs` apart, in chunked encoding; cutStream: the same, but
-    // the connection is cut before the last chunk's end.
-    enum class Kind { reply, hang, drop, stream, cutStream };
+    // the connection is cut before the last chunk's end; drip: a 200 head that promises a long
+    // body, then one byte every `intervalMs`, without end; flood: a 200 reply of `size` bytes
+    // without a declared length, written as fast as the client reads them, until it hangs up.
+    enum class Kind { reply, hang, drop, stream, cutStream, drip, flood };
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
@@ -42,6 +44,10 @@ struct CannedResponse {
     int chunkDelayMs = 10;
     // Further header lines ("Location", ...).
     QList<std::pair<QByteArray, QByteArray>> headers;
+    int intervalMs = 0;
+    qint64 size = 0;
+    // A reply that waits this long after the request arrived.
+    int delayMs = 0;
 
     static CannedResponse json(QByteArray body, int status = 200) {
         return make(status, std::move(body), "application/json", Kind::reply);
@@ -71,11 +77,25 @@ private:
         response.kind = kind;
         return response;
     }
+    static CannedResponse delayed(CannedResponse response, int delayMs) {
+        response.delayMs = delayMs;
+        return response;
+    }
+    static CannedResponse drip(int intervalMs) {
+        CannedResponse response = make(200, {}, "application/json", Kind::drip);
+        response.intervalMs = intervalMs;
+        return response;
+    }
+    static CannedResponse flood(qint64 size) {
+        CannedResponse response = make(200, {}, "application/json", Kind::flood);
+        response.size = size;
+        return response;
+    }
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 (any free port) that records every request and answers
-// each path with its canned response (404 for unknown paths), closing the connection after each
-// reply. It runs on the test's event loop.
+// each path with its canned response (404 for unknown paths unless told otherwise), closing the
+// connection after each reply. It runs on the test's event loop.
 class TestHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -87,8 +107,12 @@ public:
     // Answers `path` by what `handler` makes of each request.
     void respondWith(const QByteArray& path,
                      std::function<CannedResponse(const RecordedRequest&)> handler);
+    // The answer for every path without one of its own (else 404).
+    void respondToOtherPaths(CannedResponse response) { _otherPaths = std::move(response); }
     const QList<RecordedRequest>& requests() const { return _requests; }
     QList<RecordedRequest> requestsTo(const QByteArray& path) const;
+    // Body bytes handed to the network by drip and flood replies so far.
+    qint64 bodyBytesSent() const { return _bodyBytesSent; }
     void clear();
 
     // Reads one complete request from `buffer` (removing it); false while it is incomplete.
@@ -97,12 +121,16 @@ public:
 private:
     void _onConnection();
     void _serve(QTcpSocket* socket, const RecordedRequest& request);
+    void _drip(QTcpSocket* socket, int intervalMs);
+    void _flood(QTcpSocket* socket, qint64 size);
 
     QTcpServer _server;
     void _stream(QTcpSocket* socket, const CannedResponse& response, qsizetype next);
 
     QHash<QByteArray, std::function<CannedResponse(const RecordedRequest&)>> _responses;
+    CannedResponse _otherPaths = CannedResponse::json("{\"error\":\"no such path\"}", 404);
     QList<RecordedRequest> _requests;
+    qint64 _bodyBytesSent = 0;
 };
 
 // A plain HTTP proxy on 127.0.0.1 that forwards absolute-form requests to their origin and

@@ -59,7 +59,6 @@ protected:
     QStringList statuses;
     QList<TranslationResults> resultEvents;
 
-private:
     void _clearHistory() {
         QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "controller-test");
         raw.setDatabaseName(db()->filePath());
@@ -73,6 +72,7 @@ private:
 
 const QStringList kTranslatingThenSuccess{"TranslationStatus.translating",
                                           "TranslationStatus.success"};
+const QStringList kTranslatingThenError{"TranslationStatus.translating", "TranslationStatus.error"};
 
 TEST_F(TranslatorControllerTest, EmptyInputAnswersNothingAndCallsNoService) {
     controller.inputController()->setPlainText("");
@@ -120,8 +120,8 @@ void PrintTo(const RunCase& c, std::ostream* os) {
 class TranslatorRunTest : public TranslatorControllerTest,
                           public ::testing::WithParamInterface<RunCase> {};
 
-// Every run goes translating, then success, whatever its services answer; only answers are
-// shown and recorded.
+// Every run goes translating, then success when at least one service answered and error when
+// none did; only answers are shown and recorded.
 TEST_P(TranslatorRunTest, RunsEveryEnabledServiceAndKeepsOnlyAnswers) {
     const RunCase& c = GetParam();
     setRequestTimeout(std::chrono::milliseconds(500));
@@ -136,9 +136,14 @@ TEST_P(TranslatorRunTest, RunsEveryEnabledServiceAndKeepsOnlyAnswers) {
     const TranslationResults results = run();
 
     EXPECT_EQ(results, c.expected);
-    EXPECT_EQ(statuses, kTranslatingThenSuccess);
-    ASSERT_EQ(resultEvents.size(), 1);
-    EXPECT_EQ(resultEvents[0], c.expected);
+    if (c.expected.isEmpty()) {
+        EXPECT_EQ(statuses, kTranslatingThenError);
+        EXPECT_TRUE(resultEvents.isEmpty());
+    } else {
+        EXPECT_EQ(statuses, kTranslatingThenSuccess);
+        ASSERT_EQ(resultEvents.size(), 1);
+        EXPECT_EQ(resultEvents[0], c.expected);
+    }
     QList<std::pair<QString, QString>> recorded;
     for (const TranslationItem& item : history())
         recorded.append({item.service, item.result});
@@ -229,10 +234,141 @@ TEST_F(TranslatorControllerTest, NotificationsArriveAfterTheCallReturns) {
     EXPECT_EQ(statuses, kTranslatingThenSuccess);
 }
 
+struct FailureCase {
+    const char* name;
+    QString service;
+    CannedResponse response;
+    QString reason;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TranslatorFailureTest : public TranslatorControllerTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+// A failed service is reported with a short reason, once, beside the run's answers.
+TEST_P(TranslatorFailureTest, AFailedServiceIsReportedWithItsReason) {
+    const FailureCase& c = GetParam();
+    setRequestTimeout(std::chrono::milliseconds(300));
+    controller.setEnabledServices({c.service, "bing"});
+    answerBing("你好");
+    server.respond(c.service == "niutrans" ? "/NiuTransServer/translation" : kGooglePath,
+                   c.response);
+    QList<std::pair<QString, QString>> failures;
+    QObject::connect(&controller, &TranslatorController::onServiceFailed,
+                     [&](const QString& service, const QString& reason) {
+                         failures.append({service, reason});
+                     });
+
+    EXPECT_EQ(run(), (TranslationResults{{"bing", "你好"}}));
+    EXPECT_EQ(failures, (QList<std::pair<QString, QString>>{{c.service, c.reason}}));
+    EXPECT_EQ(statuses, kTranslatingThenSuccess);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, TranslatorFailureTest,
+    ::testing::Values(
+        FailureCase{"Refused", "google", CannedResponse::json("{}", 401), "HTTP 401"},
+        FailureCase{"ServerError", "google", CannedResponse::json("oops", 500), "HTTP 500"},
+        FailureCase{"NoAnswerInTime", "google", CannedResponse::hang(), "超时"},
+        FailureCase{"HtmlInsteadOfJson",
+                    "google",
+                    {200, "<html><body>blocked</body></html>", "text/html"},
+                    "回复无法识别"},
+        FailureCase{"InvalidUtf8", "google", CannedResponse::json("[[[\"\xff\xfe\",1]]]"),
+                    "回复无法识别"},
+        FailureCase{"UnsupportedLanguage", "niutrans", CannedResponse::json("{}"), "不支持的语言"},
+        FailureCase{"NoImplementation", "minimax", CannedResponse::json("{}"), "暂不支持该服务"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// Answers of a run that a newer run replaced reach neither the newer run's results nor the
+// listeners; they are still recorded, with the text and languages they were asked for.
+TEST_F(TranslatorControllerTest, LateAnswersOfAnEarlierRunStayOutOfTheNewerRun) {
+    controller.setEnabledServices({"google"});
+    controller.setFromLanguage("英语");
+    answerGoogle(CannedResponse::delayed(CannedResponse::json(R"([[["旧的","x"]]])"), 400));
+    std::optional<TranslationResults> first;
+    controller.translate([&](const TranslationResults& r) { first = r; });
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo(kGooglePath).size() == 1; }));
+
+    answerGoogle(CannedResponse::json(R"([[["新的","x"]]])"));
+    controller.inputController()->setPlainText("world");
+    controller.setFromLanguage("自动");
+    const TranslationResults second = run();
+    EXPECT_EQ(second, (TranslationResults{{"google", "新的"}}));
+    ASSERT_TRUE(waitUntil([&] { return first.has_value(); }));
+    settle();
+
+    EXPECT_EQ(*first, (TranslationResults{{"google", "旧的"}}));
+    EXPECT_EQ(controller.results(), second);
+    EXPECT_EQ(resultEvents, QList<TranslationResults>{second});
+    EXPECT_EQ(statuses,
+              (QStringList{"TranslationStatus.translating", "TranslationStatus.translating",
+                           "TranslationStatus.success"}));
+    EXPECT_FALSE(controller.isTranslating());
+    QList<std::tuple<QString, QString, QString>> recorded;
+    for (const TranslationItem& item : history())
+        recorded.append({item.text, item.result, item.from});
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(recorded, (QList<std::tuple<QString, QString, QString>>{{"hello", "旧的", "英语"},
+                                                                      {"world", "新的", "自动"}}));
+}
+
 TEST(TranslationStatusTest, TextFormNamesTheEnumeration) {
     EXPECT_EQ(toString(TranslationStatus::translating), "TranslationStatus.translating");
     EXPECT_EQ(toString(TranslationStatus::success), "TranslationStatus.success");
     EXPECT_EQ(toString(TranslationStatus::error), "TranslationStatus.error");
+}
+
+// Results up to the limit are recorded; longer ones are shown but kept out of the history.
+TEST_F(TranslatorControllerTest, RecordsNoResultLongerThanTheHistoryLimit) {
+    const struct {
+        qsizetype length;
+        bool recorded;
+    } cases[] = {{TranslatorController::kMaxStoredResultLength, true},
+                 {TranslatorController::kMaxStoredResultLength + 1, false}};
+    controller.setEnabledServices({"google"});
+    for (const auto& c : cases) {
+        _clearHistory();
+        answerGoogle(CannedResponse::json(R"([[[")" + QByteArray(c.length, 'a') + R"(","ok"]]])"));
+        const TranslationResults results = run();
+        ASSERT_EQ(results.size(), 1) << c.length;
+        EXPECT_EQ(results[0].second.size(), c.length);
+        EXPECT_EQ(history().size(), c.recorded ? 1u : 0u) << c.length;
+    }
+}
+
+// Each service that ends without a result says why, in a few words.
+TEST_F(TranslatorControllerTest, TellsWhyAServiceGaveNoResult) {
+    const struct {
+        const char* name;
+        CannedResponse google;
+        const char* reason;
+    } cases[] = {
+        {"ServerError", CannedResponse::json("{}", 500), "HTTP 500"},
+        {"NoAnswerInTime", CannedResponse::hang(), "超时"},
+        {"ErrorAnswer", CannedResponse::json(R"([[["error:quota","ok"]]])"), "quota"},
+        {"EmptyAnswer", CannedResponse::json(R"([[["","ok"]]])"), "结果为空"},
+    };
+    setRequestTimeout(std::chrono::milliseconds(400));
+    controller.setEnabledServices({"google", "noSuchService"});
+    for (const auto& c : cases) {
+        answerGoogle(c.google);
+        QList<std::pair<QString, QString>> failures;
+        const auto connection =
+            QObject::connect(&controller, &TranslatorController::onServiceFailed,
+                             [&](const QString& service, const QString& reason) {
+                                 failures.append({service, reason});
+                             });
+        run();
+        QObject::disconnect(connection);
+        std::sort(failures.begin(), failures.end());
+        EXPECT_EQ(failures, (QList<std::pair<QString, QString>>{
+                                {"google", c.reason}, {"noSuchService", "暂不支持该服务"}}))
+            << c.name;
+    }
 }
 
 } // namespace

@@ -78,17 +78,141 @@ TEST_F(HttpClientTest, BadSettingsFailTheCallWithoutSendingAnything) {
     }
 }
 
-TEST_F(HttpClientTest, TimesOutAgainstAServerThatNeverAnswers) {
-    setRequestTimeout(std::chrono::milliseconds(300));
-    server.respond("/hang", CannedResponse::hang());
+// Sends one request to `base` + `path` and runs it to its end.
+HttpResponse fetch(const QString& base, const QByteArray& path, bool credentialed = false) {
     auto client = initClient();
     std::optional<HttpResponse> response;
     HttpRequest request;
-    request.url = buildUrl(QUrl(server.baseUrl()), "/hang", {});
+    request.method = "POST";
+    request.url = buildUrl(QUrl(base), QString::fromLatin1(path), {});
+    request.headers = {{"x-authorization", "token secret"}};
+    request.body = "{\"source\":\"hello\"}";
+    request.credentialed = credentialed;
     client->send(request, [&](const HttpResponse& r) { response = r; });
-    ASSERT_TRUE(waitUntil([&] { return response.has_value(); }));
-    EXPECT_EQ(response->status, 0);
-    EXPECT_TRUE(response->error.contains("network error")) << response->error.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return response.has_value(); }));
+    return response.value_or(HttpResponse{});
+}
+
+class HttpLimitsTest : public HttpClientTest {
+protected:
+    void TearDown() override {
+        setRequestDeadline(std::chrono::seconds(15));
+        setReplyLimit(1024 * 1024);
+        HttpClientTest::TearDown();
+    }
+};
+
+struct LimitCase {
+    const char* name;
+    CannedResponse response;
+    const char* error; // empty: the body arrives whole
+    qint64 bodySize = 0; // a body cut short is dropped
+};
+
+const qint64 kMiB = 1024 * 1024;
+
+TEST_F(HttpLimitsTest, EveryRequestEndsInTimeAndWithinTheReplyLimit) {
+    const LimitCase cases[] = {
+        {"NeverAnswers", CannedResponse::hang(), "超时"},
+        // Never silent for long enough to stall, so only the deadline ends it.
+        {"SendsAByteNowAndThen", CannedResponse::drip(100), "超时"},
+        {"FloodsWithoutALength", CannedResponse::flood(64 * kMiB), "回复过大"},
+        {"DeclaresTooLongABody", CannedResponse::json(QByteArray(kMiB + 1, ' ')), "回复过大"},
+        {"BodyAtTheLimit", CannedResponse::json(QByteArray(kMiB, ' ')), "", kMiB},
+        {"ServerErrorKeepsItsBody", CannedResponse::json("{}", 500), "HTTP 500", 2},
+    };
+    setRequestTimeout(std::chrono::milliseconds(400));
+    setRequestDeadline(std::chrono::milliseconds(1500));
+    for (const LimitCase& c : cases) {
+        server.clear();
+        server.respond("/p", c.response);
+        const HttpResponse response = fetch(server.baseUrl(), "/p");
+        EXPECT_EQ(response.error, QString::fromUtf8(c.error)) << c.name;
+        EXPECT_EQ(response.body.size(), c.bodySize) << c.name;
+        // The flood was cut off: far less than all of it ever left the server.
+        EXPECT_LT(server.bodyBytesSent(), 32 * kMiB) << c.name;
+    }
+}
+
+struct RedirectCase {
+    const char* name;
+    int status;
+    bool toOtherOrigin;
+    bool credentialed;
+    bool followed;
+};
+
+const RedirectCase kRedirectCases[] = {
+    {"CredentialNeverFollows307Elsewhere", 307, true, true, false},
+    {"CredentialNeverFollows302Elsewhere", 302, true, true, false},
+    {"CredentialFollows307WithinTheOrigin", 307, false, true, true},
+    {"CredentialFollows302WithinTheOrigin", 302, false, true, true},
+    {"WithoutCredentialFollowsElsewhere", 307, true, false, true},
+};
+
+class HttpRedirectTest : public HttpClientTest,
+                         public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(HttpRedirectTest, CredentialedRequestsStayWithinTheirOrigin) {
+    const RedirectCase& c = GetParam();
+    TestHttpServer other; // the same host on another port is another origin
+    const QString target = (c.toOtherOrigin ? other.baseUrl() : server.baseUrl()) + "/landed";
+    server.respond("/start", CannedResponse::redirect(c.status, target.toUtf8()));
+    server.respond("/landed", CannedResponse::json("{\"ok\":1}"));
+    other.respond("/landed", CannedResponse::json("{\"ok\":1}"));
+
+    const HttpResponse response = fetch(server.baseUrl(), "/start", c.credentialed);
+
+    const TestHttpServer& landing = c.toOtherOrigin ? other : server;
+    EXPECT_EQ(landing.requestsTo("/landed").size(), c.followed ? 1 : 0);
+    if (c.followed) {
+        EXPECT_EQ(response.error, "");
+        EXPECT_EQ(response.body, "{\"ok\":1}");
+        return;
+    }
+    EXPECT_EQ(response.error, "服务重定向到其他地址");
+    EXPECT_TRUE(response.body.isEmpty());
+    EXPECT_TRUE(other.requests().isEmpty()) << "the token reached the other host";
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, HttpRedirectTest, ::testing::ValuesIn(kRedirectCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, AChainOfRedirectsCannotWalkTheCredentialAway) {
+    TestHttpServer other;
+    server.respond("/start", CannedResponse::redirect(307, server.baseUrl().toUtf8() + "/next"));
+    server.respond("/next", CannedResponse::redirect(302, other.baseUrl().toUtf8() + "/landed"));
+    EXPECT_EQ(fetch(server.baseUrl(), "/start", true).error, "服务重定向到其他地址");
+    EXPECT_EQ(server.requestsTo("/next").size(), 1);
+    EXPECT_TRUE(other.requests().isEmpty());
+}
+
+// Every service that sends the user's credentials refuses a redirect to another host.
+TEST_F(HttpClientTest, KeyedServicesRefuseRedirectsToAnotherOrigin) {
+    const struct {
+        const char* service;
+        QStringList credentials;
+    } cases[] = {
+        {"baidu", {"baiduAppID", "baiduAppKey"}},
+        {"youdao", {"youdaoAppID", "youdaoAppKey"}},
+        {"volcengine", {"volcengineAccessKeyID", "volcengineSecretAccessKey"}},
+        {"niutrans", {"niutransApiKey"}},
+        {"caiyun", {"caiyunToken"}},
+    };
+    TestHttpServer other;
+    other.respondToOtherPaths(CannedResponse::json("{}"));
+    server.respondToOtherPaths(CannedResponse::redirect(307, other.baseUrl().toUtf8() + "/stolen"));
+    for (const auto& c : cases) {
+        for (const QString& key : c.credentials)
+            setPreference(key, "secret-" + key);
+        const ServiceReply reply = translate(c.service, "hello", "英语", "中文");
+        EXPECT_EQ(reply.error, "服务重定向到其他地址") << c.service;
+        EXPECT_EQ(server.requests().size(), 1) << c.service;
+        EXPECT_TRUE(other.requests().isEmpty()) << c.service;
+        server.clear();
+        server.respondToOtherPaths(
+            CannedResponse::redirect(307, other.baseUrl().toUtf8() + "/stolen"));
+    }
 }
 
 TEST(BuildUrlTest, QueryValuesSurviveTheRoundTripInOrder) {

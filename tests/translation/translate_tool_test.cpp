@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -13,6 +14,7 @@ namespace {
 struct ToolRun {
     int exitCode = -1;
     QString out;
+    QString err;
 };
 
 class TranslateToolTest : public TranslationFixture {
@@ -27,7 +29,8 @@ protected:
         process.start(QStringLiteral(LEKTO_BINARY_DIR) + "/tools/lekto-translate", arguments);
         EXPECT_TRUE(process.waitForStarted());
         EXPECT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
     }
     void answerBing() {
         server.respond("/translate/auth", CannedResponse::text("token"));
@@ -61,6 +64,25 @@ TEST_F(TranslateToolTest, PrintsTheAnswersAndRecordsThemLikeTheProgram) {
     EXPECT_EQ(items[0].text, "hello");
     EXPECT_EQ(items[0].to, "日语");
     EXPECT_EQ(items[0].from, "自动");
+}
+
+TEST_F(TranslateToolTest, TellsWhyEachFailedServiceFailed) {
+    server.respond("/translate/auth", CannedResponse::json("{}", 500));
+    server.respond("/translate_a/single", CannedResponse::drop());
+    setPreference("enabledTranslationServices", QStringList{"bing", "google", "yandex"});
+    server.respond("/api/v1/tr.json/translate",
+                   CannedResponse::json(R"({"code":200,"text":["你好"]})"));
+    const ToolRun run = runTool({"hello"});
+    EXPECT_EQ(run.exitCode, 0);
+    // Qt may add lines of its own (about the environment); the services' lines are ours.
+    QStringList lines = run.err.split('\n', Qt::SkipEmptyParts)
+                            .filter(QRegularExpression("^(bing|google|yandex): "));
+    lines.sort();
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    EXPECT_EQ(lines[0], "bing: HTTP 500");
+    // The reason's words may change; that there is one may not.
+    EXPECT_TRUE(lines[1].startsWith("google: ")) << lines[1].toStdString();
+    EXPECT_GT(lines[1].size(), QString("google: ").size());
 }
 
 TEST_F(TranslateToolTest, UsesTheEnabledServicesAndExitsOneWhenNoneAnswers) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(FileUtilsTest, Md5IsTheDigestOfAllBytesOrNothing) {
     QTemporaryDir dir;
     // Larger than any read chunk, so a digest of only the first chunk would differ.
@@ -30,5 +32,42 @@ TEST(FileUtilsTest, Md5IsTheDigestOfAllBytesOrNothing) {
             << c.name.toStdString();
     }
     EXPECT_EQ(FileUtils::md5OfFile(dir.filePath("gone")), std::nullopt);
-    EXPECT_EQ(FileUtils::md5OfFile(dir.path()), std::nullopt); // a directory is not a file
+}
+
+TEST(FileUtilsTest, OnlyRegularFilesAreReadAndNothingBlocks) {
+    QTemporaryDir dir;
+    QFile regular(dir.filePath("book.pdf"));
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.write("abc");
+    regular.close();
+    const QString pipe = dir.filePath("pipe.pdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.pdf")));
+    ASSERT_TRUE(QFile::link(regular.fileName(), dir.filePath("link.pdf")));
+    const struct {
+        QString path;
+        bool readable;
+    } cases[] = {
+        {regular.fileName(), true},
+        {dir.filePath("link.pdf"), true},  // a link to a regular file is that file
+        {pipe, false},                     // opening it would wait for a writer
+        {dir.filePath("zero.pdf"), false}, // reading it would never end
+        {dir.path(), false},
+        {dir.filePath("gone"), false},
+    };
+    for (const auto& c : cases) {
+        QFile file;
+        QString error;
+        EXPECT_EQ(FileUtils::openRegularFile(file, c.path, &error), c.readable)
+            << c.path.toStdString();
+        EXPECT_EQ(error.isEmpty(), c.readable) << c.path.toStdString();
+        const auto md5 = FileUtils::md5OfFile(c.path);
+        EXPECT_EQ(md5.has_value(), c.readable) << c.path.toStdString();
+        if (md5) {
+            EXPECT_EQ(*md5, "900150983cd24fb0d6963f7d28e17f72");
+        }
+    }
+    // A digest stops when asked to.
+    const std::atomic<bool> stop{true};
+    EXPECT_EQ(FileUtils::md5OfFile(regular.fileName(), &stop), std::nullopt);
 }

@@ -1,10 +1,12 @@
 #include "data/repositories/archive_repository.h"
 
+#include "utils/file_utils.h"
 #include "utils/logger.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -21,12 +23,16 @@ QString ArchiveRepository::archivePath(const QString& md5) {
 Archive ArchiveRepository::loadArchive(const Book& book) const {
     const QString path = archivePath(book.md5);
     logger().debug(QStringLiteral("loadArchive: ") + path);
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return Archive::create();
-    if (!file.open(QIODevice::ReadOnly))
-        throw ArchiveStoreError("cannot read " + path.toStdString() + ": " +
-                                file.errorString().toStdString());
+    // Only a regular file, opened without blocking: a named pipe here must not hang the reader.
+    QFile file;
+    QString why;
+    if (!FileUtils::openRegularFile(file, path, &why))
+        throw ArchiveStoreError("cannot read " + path.toStdString() + ": " + why.toStdString());
+    if (file.size() > kMaxArchiveBytes)
+        throw ArchiveStoreError("cannot read " + path.toStdString() + ": larger than " +
+                                std::to_string(kMaxArchiveBytes) + " bytes");
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ArchiveStoreError("cannot read " + path.toStdString() + ": " +

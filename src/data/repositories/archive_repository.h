@@ -18,12 +18,17 @@ public:
 // folder.
 class ArchiveRepository {
 public:
+    // Archives are read whole into memory; anything bigger is refused as a file-system failure
+    // (a hand-drawn archive of 100 000 pages is a few tens of megabytes).
+    static constexpr qint64 kMaxArchiveBytes = qint64(512) << 20;
+
     // The archive file of a book's content. Only a lower-case hexadecimal MD5 digest is accepted,
     // so a stored digest can never point the path outside the notes folder.
     static QString archivePath(const QString& md5);
 
     // The book's archive, or a fresh one when the file is missing, empty or unreadable (logged as
-    // "Error parsing archive file: ..."). Throws ArchiveStoreError on file-system failures.
+    // "Error parsing archive file: ..."). Throws ArchiveStoreError on file-system failures, and
+    // for anything that is not a regular file (a named pipe, a device) or is too big.
     Archive loadArchive(const Book& book) const;
 
     // The archive held by archive file text, or nothing (with the reason in *error) when the text

@@ -1,6 +1,22 @@
 #include "domain/models/archive.h"
 
+#include "utils/logger.h"
+
+#include <cmath>
+
 namespace {
+
+// JSON has no NaN or infinity; the writer would put null in their place and the file could not
+// be read back.
+bool allFinite(const ordered_json& json) {
+    if (json.is_number_float())
+        return std::isfinite(json.get<double>());
+    if (json.is_structured())
+        for (const ordered_json& element : json)
+            if (!allFinite(element))
+                return false;
+    return true;
+}
 
 // Page names are decimal integers; "3" and "-1" pass, "3a", " 3" or "0x3" do not.
 int pageFromName(const std::string& name) {
@@ -26,6 +42,9 @@ template <typename T> PageMap<T> readPages(const ordered_json& pages, const char
     PageMap<T> map;
     for (const auto& [name, items] : pages.items()) {
         const int page = pageFromName(name);
+        // "3" and "0003" name one page; keeping either list would lose the other's annotations.
+        if (map.contains(page))
+            throw ArchiveFormatError("page " + std::to_string(page) + " is listed twice");
         if (!items.is_array())
             throw ArchiveFormatError("page " + name + ": expected an array");
         QList<std::shared_ptr<T>> list;
@@ -39,11 +58,24 @@ template <typename T> PageMap<T> readPages(const ordered_json& pages, const char
 
 template <typename T> ordered_json writePages(const PageMap<T>& map) {
     ordered_json pages = ordered_json::object();
+    auto& members = pages.get_ref<ordered_json::object_t&>();
+    members.reserve(std::size_t(map.size()));
     for (const auto& [page, items] : map) {
         ordered_json list = ordered_json::array();
-        for (const auto& item : items)
-            list.push_back(item->toJson());
-        pages[std::to_string(page)] = std::move(list);
+        for (const auto& item : items) {
+            ordered_json written = item->toJson();
+            if (!allFinite(written)) {
+                logger().error(QStringLiteral("Archive writer: an annotation on page ") +
+                               QString::number(page) +
+                               QStringLiteral(" holds a number that is not finite; it is not "
+                                              "written"));
+                continue;
+            }
+            list.push_back(std::move(written));
+        }
+        // Pages are unique in the map: appended directly, without the object's linear lookup.
+        members.ordered_json::object_t::Container::emplace_back(std::to_string(page),
+                                                                std::move(list));
     }
     return pages;
 }
@@ -84,12 +116,7 @@ Archive Archive::fromText(const QByteArray& text) {
     // No archive nests deeper than a handful of levels. Deeper input is refused while parsing,
     // before the JSON library copies such a value recursively and runs out of stack.
     constexpr int kMaxDepth = 32;
-    const auto limitDepth = [](int depth, ordered_json::parse_event_t, ordered_json&) {
-        if (depth > kMaxDepth)
-            throw ArchiveFormatError("nested too deeply");
-        return true;
-    };
-    const ordered_json json = ordered_json::parse(text.cbegin(), text.cend(), limitDepth);
+    const ordered_json json = json_fields::parseStrict(text, kMaxDepth);
     if (!json.is_object())
         throw ArchiveFormatError("expected a JSON object");
     return fromJson(json);

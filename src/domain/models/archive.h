@@ -23,6 +23,7 @@ struct Archive {
     PageMap<Marker> markers;
     PageMap<Stroke> strokes; // per page in drawing order: later entries paint over earlier ones
 
+    // An annotation holding a number that is not finite is left out, with an error in the log.
     ordered_json toJson() const;
     // Fails as a whole with ArchiveFormatError on the first mismatch.
     static Archive fromJson(const ordered_json& json);

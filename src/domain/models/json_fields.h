@@ -24,6 +24,12 @@ public:
 // ArchiveFormatError naming the member.
 namespace json_fields {
 
+// Parses JSON text strictly, in time linear in its size: a member name given twice in one object
+// or nesting deeper than `maxDepth` raises ArchiveFormatError (the JSON library would keep one of
+// the two members silently, and copies deep values recursively). Text that is not JSON raises
+// nlohmann::json::exception.
+ordered_json parseStrict(const QByteArray& text, int maxDepth);
+
 const ordered_json& required(const ordered_json& object, const char* key);
 // Null when the member is missing.
 const ordered_json& optional(const ordered_json& object, const char* key);

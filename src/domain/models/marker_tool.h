@@ -2,6 +2,9 @@
 
 #include "domain/models/json_fields.h"
 
+#include <QPainterPath>
+#include <QPointF>
+
 #include <memory>
 
 enum class MarkerType { highlight, underline, strikethrough };
@@ -30,6 +33,12 @@ public:
         : style(style) {}
     MarkerType type() const override { return MarkerType::underline; }
     ordered_json toJson() const override;
+
+    // The line under text from `start` to `end` (same y, end to the right) in this style, to be
+    // stroked with the marker's paint. Lengths are layout units (page points), so dashes, dots
+    // and waves grow with the zoom: dashes 5 with gaps 5, dot outlines of diameter 2 every 4,
+    // waves of period 6 that start upwards and peak 1 from the line.
+    QPainterPath getUnderlinePath(QPointF start, QPointF end) const;
 
     UnderlineStyle style;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -7,7 +8,8 @@
 
 // Page number -> that page's ordered list of shared items (strokes or markers). Pages keep the
 // order in which they first received an item; a page whose list becomes empty through take() is
-// dropped. Items are found by identity, never by equal value.
+// dropped. Items are found by identity, never by equal value. Finding a page takes constant time,
+// so an archive of many pages loads in time linear in its size.
 template <typename T> class PageMap {
 public:
     using Item = std::shared_ptr<T>;
@@ -38,6 +40,7 @@ public:
     QList<Item>& listOrCreate(int page) {
         if (QList<Item>* existing = list(page))
             return *existing;
+        _positions.insert(page, _entries.size());
         _entries.append(Entry(page, QList<Item>()));
         return _entries.last().second;
     }
@@ -46,7 +49,7 @@ public:
     void removePage(int page) {
         const qsizetype i = _index(page);
         if (i >= 0)
-            _entries.removeAt(i);
+            _removeAt(i);
     }
 
     // Puts `item` at the end of the page's list, making the list when needed.
@@ -60,17 +63,20 @@ public:
         QList<Item>& items = _entries[i].second;
         const bool found = items.removeOne(item);
         if (items.isEmpty())
-            _entries.removeAt(i);
+            _removeAt(i);
         return found;
     }
 
 private:
-    qsizetype _index(int page) const {
-        for (qsizetype i = 0; i < _entries.size(); ++i)
-            if (_entries[i].first == page)
-                return i;
-        return -1;
+    qsizetype _index(int page) const { return _positions.value(page, -1); }
+    // Pages after the removed one move up by one place.
+    void _removeAt(qsizetype i) {
+        _positions.remove(_entries[i].first);
+        _entries.removeAt(i);
+        for (qsizetype j = i; j < _entries.size(); ++j)
+            _positions[_entries[j].first] = j;
     }
 
     QList<Entry> _entries;
+    QHash<int, qsizetype> _positions; // page -> its place in _entries
 };

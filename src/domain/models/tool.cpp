@@ -123,7 +123,12 @@ std::shared_ptr<Tool> Tool::fromJson(const ordered_json& json) {
 void Pen::draw(QPainter& canvas, const Stroke& stroke) const {
     if (stroke.points.isEmpty())
         return;
-    stroke.paint.drawPath(canvas, polyline(stroke.points));
+    // Always round: the file keeps no caps or joins, and a stroke read back with mitred joins
+    // would grow spikes at every sharp turn of the hand.
+    Paint paint = stroke.paint;
+    paint.cap = Qt::RoundCap;
+    paint.join = Qt::RoundJoin;
+    paint.drawPath(canvas, polyline(stroke.points));
 }
 
 ordered_json Shape::toJson() const {

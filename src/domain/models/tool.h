@@ -30,7 +30,8 @@ public:
     static std::shared_ptr<Tool> fromJson(const ordered_json& json);
 };
 
-// A polyline through the stroke's points with the stroke's paint.
+// A polyline through the stroke's points with the stroke's paint, with round caps and joins
+// whatever the paint holds.
 class Pen : public Tool {
 public:
     ToolType type() const override { return ToolType::pen; }

@@ -1,5 +1,7 @@
 #include "pdf/detail/document_core.h"
 
+#include <QFileInfo>
+
 #include <optional>
 
 namespace pdf_detail {
@@ -64,16 +66,27 @@ void DisplayListCache::clear(fz_context* ctx) {
     _lru.clear();
 }
 
-DocumentCore::DocumentCore(QString path_, int pageCount)
+DocumentCore::DocumentCore(QString path_, PageCount pageCount, QByteArray password)
     : path(std::move(path_))
-    , _pageCount(pageCount)
-    , _setups(std::max(pageCount, 0))
-    , _known(new std::atomic<bool>[std::max(pageCount, 0)]) {
-    for (int i = 0; i < pageCount; ++i)
+    , _pageCount(pageCount.pages)
+    , _treeCountTrue(pageCount.treeCountTrue)
+    , _password(std::move(password))
+    , _setups(std::max(_pageCount, 0))
+    , _known(new std::atomic<bool>[std::max(_pageCount, 0)]) {
+    for (int i = 0; i < _pageCount; ++i)
         _known[i] = false;
+    const QFileInfo info(path);
+    _fileSize = info.size();
+    _fileModified = info.lastModified();
+}
+
+bool DocumentCore::fileChanged() const {
+    const QFileInfo info(path);
+    return !info.isFile() || info.size() != _fileSize || info.lastModified() != _fileModified;
 }
 
 DocumentCore::~DocumentCore() {
+    _password.fill('\0');
     // Display lists first: they may hold resources of the copies they were built from.
     fz_context* ctx = newContext();
     lists.clear(ctx);
@@ -108,7 +121,8 @@ const PageSetup& DocumentCore::setup(int pageNumber, Slot* slot) {
 void DocumentCore::loadAllSetups() {
     Lease slot = lease();
     std::lock_guard lock(_setupMutex);
-    if (!_treeLoaded) {
+    // MuPDF's page map is sized by /Count; when that lied, pages are looked up one by one.
+    if (!_treeLoaded && _treeCountTrue) {
         loadPageTree(*slot);
         _treeLoaded = true;
     }
@@ -139,8 +153,13 @@ std::unique_ptr<Slot> DocumentCore::takeSlot() {
         }
     }
     // Opening a further copy reads the trailer and xref again: a few milliseconds, once per
-    // level of concurrency the document ever sees.
-    std::unique_ptr<Slot> slot = openSlot(path);
+    // level of concurrency the document ever sees. A copy of another file under the same name
+    // would mix two files' objects.
+    if (fileChanged())
+        throw PdfError(PdfError::Kind::changed,
+                       QStringLiteral("文件在打开后被修改或截断，请重新打开：%1")
+                           .arg(QFileInfo(path).fileName()));
+    std::unique_ptr<Slot> slot = openSlot(path, _password);
     std::lock_guard lock(_poolMutex);
     ++_opened;
     return slot;

@@ -2,7 +2,10 @@
 
 // Private to src/pdf/: the inside of a PdfDocument, shared by the facade classes.
 
+#include "pdf/detail/engine_jobs.h"
 #include "pdf/detail/mupdf_engine.h"
+
+#include <QDateTime>
 
 #include <QHash>
 #include <QList>
@@ -50,8 +53,15 @@ struct DocumentCore {
     QString path;
     QString title;
 
-    DocumentCore(QString path, int pageCount);
+    // `password` opens the further copies of an encrypted file; it lives in memory only, as long
+    // as the document.
+    DocumentCore(QString path, PageCount pageCount, QByteArray password);
     ~DocumentCore();
+
+    // Stops the document's running work and refuses new work.
+    AbortGroup jobs;
+    // Whether the file on disk is no longer the one that was opened (replaced, cut, rewritten).
+    bool fileChanged() const;
 
     int pageCount() const { return _pageCount; }
     // The page's setup, read from the file the first time it is asked for (with `slot` when the
@@ -100,6 +110,10 @@ private:
     void _checkPage(int pageNumber) const;
 
     int _pageCount;
+    bool _treeCountTrue;
+    QByteArray _password;
+    qint64 _fileSize;
+    QDateTime _fileModified;
     // Written once per page under _setupMutex, then only read; _known says which are written.
     std::vector<PageSetup> _setups;
     std::unique_ptr<std::atomic<bool>[]> _known;

@@ -1,5 +1,7 @@
 #include "pdf/detail/mupdf_engine.h"
 
+#include "pdf/detail/engine_jobs.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -53,7 +55,7 @@ fz_context* baseContext() {
     static fz_context* base = [] {
         initLocks();
         fz_locks_context locks{nullptr, lockFn, unlockFn};
-        fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+        fz_context* ctx = fz_new_context(countingAllocator(), &locks, FZ_STORE_DEFAULT);
         if (ctx) {
             fz_set_warning_callback(ctx, warningCallback, nullptr);
             fz_set_error_callback(ctx, errorCallback, nullptr);
@@ -77,6 +79,14 @@ struct Failure {
 };
 
 [[noreturn]] void raise(PdfError::Kind kind, const QString& message, const Failure& failure) {
+    // A job stopped on purpose fails inside MuPDF like any other; say why it really stopped.
+    if (currentJobOverLimit())
+        throw PdfError(PdfError::Kind::overLimit, QStringLiteral("此页无法显示"), failure.detail());
+    if (currentJobAborted())
+        throw PdfError(PdfError::Kind::cancelled, QStringLiteral("已取消"), failure.detail());
+    if (failure.code == FZ_ERROR_MEMORY)
+        throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足：") + message,
+                       failure.detail());
     throw PdfError(kind, message, failure.detail());
 }
 
@@ -170,63 +180,147 @@ Slot::~Slot() {
         fz_drop_context(ctx);
 }
 
-std::unique_ptr<Slot> openSlot(const QString& path) {
+namespace {
+
+// Readers accept the header anywhere in the first kilobyte. Only used to tell a file that is no
+// PDF at all from a damaged one once MuPDF has refused it.
+bool hasPdfHeader(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(1024).contains("%PDF");
+}
+
+} // namespace
+
+std::unique_ptr<Slot> openSlot(const QString& path, const QByteArray& password) {
     const QFileInfo info(path);
+    // Only regular files: opening a named pipe blocks, and a device never ends.
     if (!info.exists() || !info.isFile())
         throw PdfError(PdfError::Kind::missingFile, QStringLiteral("找不到文件：%1").arg(path));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw PdfError(PdfError::Kind::missingFile,
-                           QStringLiteral("无法读取文件：%1").arg(path), file.errorString());
-        // Readers accept the header anywhere in the first kilobyte; so do we.
-        if (!file.read(1024).contains("%PDF"))
-            throw PdfError(PdfError::Kind::notPdf,
-                           QStringLiteral("不是 PDF 文件：%1").arg(info.fileName()));
-    }
+    if (!info.isReadable())
+        throw PdfError(PdfError::Kind::missingFile, QStringLiteral("无法读取文件：%1").arg(path));
 
     auto slot = std::make_unique<Slot>();
     slot->ctx = newContext();
     fz_context* ctx = slot->ctx;
     const QByteArray native = QFile::encodeName(path);
     const char* cpath = native.constData();
+    const char* cpassword = password.constData();
     pdf_document* doc = nullptr;
     int needsPassword = 0;
+    int authenticated = 0;
     Failure failure;
     fz_var(doc);
     fz_var(cpath);
     fz_var(needsPassword);
+    fz_var(authenticated);
     fz_try(ctx) {
+        // MuPDF decides what is a PDF: it repairs files with a missing or odd header too.
         doc = pdf_open_document(ctx, cpath);
         needsPassword = pdf_needs_password(ctx, doc);
+        if (needsPassword && *cpassword)
+            authenticated = pdf_authenticate_password(ctx, doc, cpassword);
     }
     fz_catch(ctx) {
         failure.capture(ctx);
     }
     slot->doc = doc;
-    if (failure.failed)
+    if (failure.failed) {
+        if (!currentJobAborted() && failure.code != FZ_ERROR_MEMORY && !hasPdfHeader(path))
+            throw PdfError(PdfError::Kind::notPdf,
+                           QStringLiteral("不是 PDF 文件：%1").arg(info.fileName()),
+                           failure.detail());
         raise(PdfError::Kind::damaged,
               QStringLiteral("PDF 文件已损坏，无法打开：%1").arg(info.fileName()), failure);
-    if (needsPassword)
+    }
+    if (needsPassword && password.isEmpty())
         throw PdfError(PdfError::Kind::passwordProtected,
                        QStringLiteral("PDF 文件受密码保护：%1").arg(info.fileName()));
+    if (needsPassword && !authenticated)
+        throw PdfError(PdfError::Kind::wrongPassword, QStringLiteral("密码错误"));
     return slot;
 }
 
-int countPages(Slot& slot) {
+bool looksLikePdf(const QString& path) {
+    return hasPdfHeader(path);
+}
+
+namespace {
+
+// The pages the tree really holds, for a tree whose /Count cannot be true. Each node is visited
+// once (a tree with cycles is counted, not followed round), so the cost is bounded by the file.
+int countTreePages(fz_context* ctx, pdf_document* doc, Failure& failure) {
+    int count = 0;
+    unsigned char* seen = nullptr;
+    pdf_obj** stack = nullptr;
+    fz_var(count);
+    fz_var(seen);
+    fz_var(stack);
+    fz_try(ctx) {
+        const int objects = pdf_xref_len(ctx, doc);
+        seen = static_cast<unsigned char*>(fz_calloc(ctx, size_t(objects) + 1, 1));
+        stack = static_cast<pdf_obj**>(fz_calloc(ctx, size_t(objects) + 1, sizeof(pdf_obj*)));
+        int depth = 0;
+        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+        if (pdf_is_dict(ctx, root)) {
+            stack[depth++] = root;
+            if (pdf_is_indirect(ctx, root) && pdf_to_num(ctx, root) < objects)
+                seen[pdf_to_num(ctx, root)] = 1;
+        }
+        while (depth > 0) {
+            pdf_obj* node = stack[--depth];
+            pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+            if (!pdf_is_array(ctx, kids)) {
+                ++count;
+                continue;
+            }
+            const int n = pdf_array_len(ctx, kids);
+            for (int i = 0; i < n; ++i) {
+                pdf_obj* kid = pdf_array_get(ctx, kids, i);
+                const int num = pdf_to_num(ctx, kid);
+                if (!pdf_is_indirect(ctx, kid) || num <= 0 || num >= objects || seen[num])
+                    continue;
+                seen[num] = 1;
+                if (pdf_is_dict(ctx, kid) && depth <= objects)
+                    stack[depth++] = kid;
+            }
+        }
+    }
+    fz_always(ctx) {
+        fz_free(ctx, seen);
+        fz_free(ctx, stack);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    return count;
+}
+
+} // namespace
+
+PageCount countPages(Slot& slot) {
     fz_context* ctx = slot.ctx;
     int n = 0;
+    int objects = 0;
     Failure failure;
     fz_var(n);
+    fz_var(objects);
     fz_try(ctx) {
         n = pdf_count_pages(ctx, slot.doc);
+        objects = pdf_xref_len(ctx, slot.doc);
     }
     fz_catch(ctx) {
         failure.capture(ctx);
     }
     if (failure.failed)
         raise(PdfError::Kind::damaged, QStringLiteral("PDF 文件已损坏，无法读取页面"), failure);
-    return n;
+    // Every page is an object of its own: a /Count above the number of objects is a lie (seen:
+    // 1 410 065 407 pages in a file of a few hundred bytes), so count what the tree holds.
+    if (n <= objects)
+        return {n, true};
+    n = countTreePages(ctx, slot.doc, failure);
+    if (failure.failed)
+        raise(PdfError::Kind::damaged, QStringLiteral("PDF 文件已损坏，无法读取页面"), failure);
+    return {n, false};
 }
 
 void loadPageTree(Slot& slot) {
@@ -399,21 +493,35 @@ std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& setu
     fz_context* ctx = slot.ctx;
     fz_page* page = nullptr;
     fz_stext_page* stext = nullptr;
+    fz_device* dev = nullptr;
+    fz_cookie* cookie = currentCookie();
     Failure failure;
     fz_stext_options options{};
     // Characters outside the crop box are not on the page the user sees.
     options.flags = FZ_STEXT_MEDIABOX_CLIP;
     fz_var(page);
     fz_var(stext);
+    fz_var(dev);
     fz_try(ctx) {
         page = fz_load_page(ctx, &slot.doc->super, pageIndex);
-        stext = fz_new_stext_page_from_page(ctx, page, &options);
+        stext = fz_new_stext_page(ctx, fz_bound_page(ctx, page));
+        dev = fz_new_stext_device(ctx, stext, &options);
+        fz_run_page(ctx, page, dev, fz_identity, cookie);
+        fz_close_device(ctx, dev);
     }
     fz_always(ctx) {
+        fz_drop_device(ctx, dev);
         fz_drop_page(ctx, page);
     }
     fz_catch(ctx) {
+        fz_drop_stext_page(ctx, stext);
+        stext = nullptr;
         failure.capture(ctx);
+    }
+    if (!failure.failed && cookie && cookie->abort) {
+        fz_drop_stext_page(ctx, stext);
+        stext = nullptr;
+        failure.failed = true;
     }
     if (failure.failed)
         raise(PdfError::Kind::damaged, pageError(pageIndex), failure);

@@ -45,8 +45,11 @@ struct Slot {
     ~Slot();
 };
 
-// Opens the file; throws PdfError (missingFile, notPdf, damaged, passwordProtected).
-std::unique_ptr<Slot> openSlot(const QString& path);
+// Opens the file, with the password when it has one; throws PdfError (missingFile, notPdf,
+// damaged, passwordProtected, wrongPassword).
+std::unique_ptr<Slot> openSlot(const QString& path, const QByteArray& password = {});
+// Whether the file starts like a PDF (a "%PDF" in its first kilobyte).
+bool looksLikePdf(const QString& path);
 
 struct PageSetup {
     PdfPageGeometry geometry;
@@ -55,7 +58,11 @@ struct PageSetup {
     bool broken = false;
 };
 
-int countPages(Slot& slot); // throws PdfError
+struct PageCount {
+    int pages = 0;
+    bool treeCountTrue = true; // false when the tree's /Count lied and the pages were counted
+};
+PageCount countPages(Slot& slot); // throws PdfError
 // Makes looking any page up a table access. Reads every page object: the bulk of the cost of
 // knowing all page sizes (0.2 s of CPU for a 1300-page manual), so only done when all are wanted.
 void loadPageTree(Slot& slot);

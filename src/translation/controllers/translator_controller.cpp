@@ -12,6 +12,7 @@
 #include "translation/services/translation/volcengine_free.h"
 #include "translation/services/translation/yandex.h"
 #include "translation/services/translation/youdao.h"
+#include "translation/utils/failure_reason.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -104,6 +105,17 @@ void TranslatorController::setSelectedTextFromPdfReader(const QString& text, Res
     translate(std::move(done));
 }
 
+// One run: what it translates and what it has collected so far.
+struct TranslatorController::Run {
+    int id = 0;
+    QString text;
+    QString from;
+    QString to;
+    TranslationResults results;
+    int remaining = 0;
+    ResultsCallback done;
+};
+
 void TranslatorController::_run(const std::optional<QStringList>& services, ResultsCallback done) {
     const QString text = _input.toPlainText();
     if (text.isEmpty()) {
@@ -111,7 +123,9 @@ void TranslatorController::_run(const std::optional<QStringList>& services, Resu
             done({});
         return;
     }
+    ++_runCount;
     _updateStatus(TranslationStatus::translating);
+    _translating = services.has_value();
     if (!services) {
         // The preferences are not loaded yet; the next run reads them again.
         _updateStatus(TranslationStatus::error);
@@ -120,58 +134,76 @@ void TranslatorController::_run(const std::optional<QStringList>& services, Resu
         return;
     }
     _results.clear();
-    // Shared by the run's service calls; the last one to end finishes the run.
-    auto remaining = std::make_shared<int>(int(services->size()) + 1);
-    auto finished = [this, remaining, done = std::move(done)] {
-        if (--*remaining > 0)
-            return;
-        _updateStatus(TranslationStatus::success);
-        const TranslationResults results = _results;
-        later([this, results] { emit onResultsChanged(results); });
-        if (done)
-            done(results);
-    };
+    auto run = std::make_shared<Run>();
+    run->id = _runCount;
+    run->text = text;
+    run->from = _fromLanguage;
+    run->to = _toLanguage;
+    // One more than the services, so that a run without any ends from the event loop too.
+    run->remaining = int(services->size()) + 1;
+    run->done = std::move(done);
     for (const QString& service : *services)
-        _translateWithService(service, text, finished);
-    later(finished);
+        _translateWithService(run, service);
+    later([this, run] { _finishService(run); });
 }
 
-void TranslatorController::_translateWithService(const QString& service, const QString& text,
-                                                 std::function<void()> finished) {
+void TranslatorController::_translateWithService(const std::shared_ptr<Run>& run,
+                                                 const QString& service) {
     const auto implementation = createService(service);
     if (!implementation) {
-        later(std::move(finished));
+        later([this, run, service] {
+            if (run->id == _runCount)
+                emit onServiceFailed(service, kNoImplementationReason);
+            _finishService(run);
+        });
         return;
     }
-    implementation->translate(
-        text, _fromLanguage, _toLanguage,
-        [this, service, text, finished = std::move(finished)](const ServiceReply& reply) {
-            if (reply.error.isEmpty() && !reply.answer.isEmpty() &&
-                !reply.answer.startsWith(QStringLiteral("error:"))) {
-                _storeResult(service, reply.answer);
-                if (db()) {
-                    TranslationItem item;
-                    item.text = text;
-                    item.result = reply.answer;
-                    item.from = _fromLanguage;
-                    item.to = _toLanguage;
-                    item.service = service;
-                    item.time = DateTime::now();
-                    db()->translationItems().put(item);
-                }
-            }
-            finished();
-        });
+    implementation->translate(run->text, run->from, run->to,
+                              [this, run, service](const ServiceReply& reply) {
+                                  const bool current = run->id == _runCount;
+                                  if (!isTranslation(reply)) {
+                                      if (current)
+                                          emit onServiceFailed(service, failureReason(reply));
+                                      _finishService(run);
+                                      return;
+                                  }
+                                  run->results.append({service, reply.answer});
+                                  if (current)
+                                      _results = run->results;
+                                  // Whole documents passed through the panel would bloat
+                                  // the history database.
+                                  if (db() && reply.answer.size() <= kMaxStoredResultLength) {
+                                      // The languages the text was sent with, even if the panel has
+                                      // changed since.
+                                      TranslationItem item;
+                                      item.text = run->text;
+                                      item.result = reply.answer;
+                                      item.from = run->from;
+                                      item.to = run->to;
+                                      item.service = service;
+                                      item.time = DateTime::now();
+                                      db()->translationItems().put(item);
+                                  }
+                                  _finishService(run);
+                              });
 }
 
-void TranslatorController::_storeResult(const QString& service, const QString& result) {
-    for (auto& [key, value] : _results) {
-        if (key == service) {
-            value = result;
-            return;
+void TranslatorController::_finishService(const std::shared_ptr<Run>& run) {
+    if (--run->remaining > 0)
+        return;
+    if (run->id == _runCount) {
+        _translating = false;
+        if (run->results.isEmpty()) {
+            _updateStatus(TranslationStatus::error);
+        } else {
+            _updateStatus(TranslationStatus::success);
+            const TranslationResults results = run->results;
+            later([this, results] { emit onResultsChanged(results); });
         }
     }
-    _results.append({service, result});
+    // After the results event, so that listeners hold the new results when the caller goes on.
+    if (run->done)
+        later([run] { run->done(run->results); });
 }
 
 void TranslatorController::_updateStatus(TranslationStatus status) {

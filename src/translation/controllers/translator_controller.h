@@ -24,7 +24,7 @@ using ResultsCallback = std::function<void(const TranslationResults&)>;
 
 // The one object that runs translations: it holds the input text, the languages and the enabled
 // services, sends the text to every enabled service at once, records each successful answer in
-// the history as it arrives and announces the run's status and results. Both signals are
+// the history as it arrives and announces the run's status and results. The signals are
 // delivered from the event loop after the step that caused them has returned. UI thread only.
 class TranslatorController : public QObject {
     Q_OBJECT
@@ -46,9 +46,18 @@ public:
 
     // The results of the current or last run.
     TranslationResults results() const { return _results; }
+    // How many runs have started; a caller can tell from it whether a newer run replaced its own.
+    int runCount() const { return _runCount; }
+    // Whether the latest run is still waiting for services.
+    bool isTranslating() const { return _translating; }
+
+    // Longer results are shown but not recorded in the history.
+    static constexpr qsizetype kMaxStoredResultLength = 100000;
 
     // Translates the input text with every enabled service; `done` gets the results once all
-    // have ended (at once, with nothing, when the input is empty).
+    // have ended (at once, with nothing, when the input is empty). A run without a single result
+    // ends in `error`. A run that a newer one has replaced ends silently: its answers reach
+    // neither the newer run's results nor the listeners, only its own `done` and the history.
     void translate(ResultsCallback done = {});
     // The same with the given services instead of the enabled ones.
     void translateWith(const QStringList& services, ResultsCallback done = {});
@@ -62,19 +71,24 @@ public:
 Q_SIGNALS:
     void onStatusChanged(TranslationStatus status);
     void onResultsChanged(const TranslationResults& results);
+    // A service of the current run ended without a result; `reason` is short and shown as is
+    // ("HTTP 401", "超时", "不支持的语言").
+    void onServiceFailed(const QString& service, const QString& reason);
 
 private:
     TranslatorController();
 
     std::optional<QStringList> _loadEnabledServices();
     void _run(const std::optional<QStringList>& services, ResultsCallback done);
-    void _translateWithService(const QString& service, const QString& text,
-                               std::function<void()> finished);
-    void _storeResult(const QString& service, const QString& result);
+    struct Run;
+    void _translateWithService(const std::shared_ptr<Run>& run, const QString& service);
+    void _finishService(const std::shared_ptr<Run>& run);
     void _updateStatus(TranslationStatus status);
 
     QTextDocument _input;
     QString _fromLanguage = QStringLiteral("自动");
     QString _toLanguage = QStringLiteral("中文");
     TranslationResults _results;
+    int _runCount = 0;
+    bool _translating = false;
 };

@@ -1,9 +1,12 @@
 #include "translation/modules/history_database.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <atomic>
 
 namespace {
 
@@ -81,6 +84,16 @@ std::vector<std::pair<qint64, QVariantList>> ItemTable::byTimeDesc(std::optional
     return rows;
 }
 
+bool ItemTable::keepLatest(int count) const {
+    QSqlQuery query(QSqlDatabase::database(_connection, false));
+    if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE id NOT IN (SELECT id FROM %1 ORDER BY "
+                                      "\"time\" DESC, id DESC LIMIT ?)")
+                           .arg(quoted(_schema.table))))
+        return false;
+    query.addBindValue(count);
+    return query.exec();
+}
+
 HistoryDatabase::HistoryDatabase(QString connection, QString filePath)
     : _connection(std::move(connection))
     , _filePath(std::move(filePath))
@@ -101,6 +114,7 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const QString& directory)
     {
         QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         sql.setDatabaseName(filePath);
+        sql.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     }
     std::unique_ptr<HistoryDatabase> db(new HistoryDatabase(connection, filePath));
     QSqlDatabase sql = QSqlDatabase::database(connection, false);
@@ -115,4 +129,25 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const QString& directory)
         if (!ItemTable(connection, *schema).create())
             return nullptr;
     return db;
+}
+
+std::optional<std::vector<ClipboardItem>>
+HistoryDatabase::readClipboardItems(const QString& filePath) {
+    static std::atomic<int> readers = 0;
+    const QString connection = QStringLiteral("lekto-translation-reader-%1").arg(++readers);
+    std::optional<std::vector<ClipboardItem>> items;
+    {
+        QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        sql.setDatabaseName(filePath);
+        sql.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (QFileInfo::exists(filePath) && sql.open()) {
+            items.emplace();
+            for (const auto& [id, values] :
+                 ItemTable(connection, ClipboardItem::schema()).byTimeDesc(std::nullopt))
+                items->push_back(ClipboardItem::fromValues(id, values));
+            sql.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return items;
 }

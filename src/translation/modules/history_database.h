@@ -23,6 +23,8 @@ public:
     std::optional<qint64> put(qint64 id, const QVariantList& values) const;
     // Rows as (id, values in schema order), latest `time` first; at most `limit` when given.
     std::vector<std::pair<qint64, QVariantList>> byTimeDesc(std::optional<int> limit) const;
+    // Deletes every row but the `count` latest; false when the delete failed.
+    bool keepLatest(int count) const;
 
 private:
     QString _connection;
@@ -43,6 +45,7 @@ public:
         return id.has_value();
     }
     std::vector<Item> sortByTimeDesc() const { return _items(std::nullopt); }
+    bool keepLatest(int count) const { return _table.keepLatest(count); }
     std::optional<Item> first() const {
         auto items = _items(1);
         return items.empty() ? std::nullopt : std::optional<Item>(std::move(items.front()));
@@ -61,10 +64,17 @@ private:
 
 // The translation module's history: one SQLite file ("translation.sqlite") with the tables
 // TranslationItem, OcrItem and ClipboardItem, in WAL mode. Nothing reads or writes OcrItem yet;
-// its table is created so the file has the module's whole layout. UI thread only.
+// its table is created so the file has the module's whole layout. UI thread only; a write that
+// finds the file locked by another program gives up after kBusyTimeoutMs instead of stalling.
 class HistoryDatabase {
 public:
     static inline const QString kFileName = QStringLiteral("translation.sqlite");
+    static constexpr int kBusyTimeoutMs = 10;
+
+    // Every ClipboardItem of the file at `filePath`, latest first, read through a connection of
+    // the calling thread's own, so that any thread may call it; nothing when the file cannot be
+    // read.
+    static std::optional<std::vector<ClipboardItem>> readClipboardItems(const QString& filePath);
 
     // Opens (creating if needed) the database in `directory`; nothing when it cannot be opened.
     static std::unique_ptr<HistoryDatabase> open(const QString& directory);

@@ -11,3 +11,10 @@
 // the order of `names`. A keychain that does not answer promptly counts as empty, so a missing
 // Secret Service never holds a translation up for long. Values are never logged.
 void readCredentials(const QStringList& names, std::function<void(const QStringList&)> done);
+
+// Stores a credential in the system keychain (service "Lekto", account = `name`); an empty
+// value deletes it. Once stored, a copy left in the preferences by an older version is removed,
+// so the secret no longer sits in a plain file. `done` gets "" on success, else the keychain's
+// error text; the value itself is never written anywhere else.
+void writeCredential(const QString& name, const QString& value,
+                     std::function<void(const QString& error)> done);

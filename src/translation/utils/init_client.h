@@ -26,18 +26,25 @@ struct HttpRequest {
     // Sent in this order, names exactly as written.
     HeaderItems headers;
     QByteArray body;
+    // The request carries the user's credential: it never follows a redirect to another origin
+    // (see same_origin_redirects).
+    bool credentialed = false;
 };
 
 struct HttpResponse {
     int status = 0;
     QByteArray body;
-    // Empty on success. Never holds the URL or any header, since both may carry credentials.
+    // Empty on success, else short and fit to show: "HTTP 500", "超时", "回复过大",
+    // "服务重定向到其他地址", "network error: <code>". Never holds the URL or any header, since
+    // both may carry credentials.
     QString error;
 };
 
-// One client per service call. Requests time out after `requestTimeout()` without progress; a
-// status outside 200-299 is an error. The client must outlive its requests: callers keep it in
-// the completion handler they pass, which is called from the event loop once the reply is done.
+// One client per service call. A request fails with "超时" after `requestTimeout()` without
+// progress or `requestDeadline()` in all, however slowly the server keeps sending, and with
+// "回复过大" as soon as its reply exceeds `replyLimit()` bytes (the rest is never read); a status
+// outside 200-299 is an error. The client must outlive its requests: callers keep it in the
+// completion handler they pass, which is called from the event loop once the reply is done.
 class HttpClient {
 public:
     HttpClient(const QString& proxyAddress, bool useProxy);
@@ -57,3 +64,9 @@ std::shared_ptr<HttpClient> initClient();
 // The time without progress after which a request fails; 10 s unless changed.
 std::chrono::milliseconds requestTimeout();
 void setRequestTimeout(std::chrono::milliseconds timeout);
+// The time a request may take in all; 15 s unless changed.
+std::chrono::milliseconds requestDeadline();
+void setRequestDeadline(std::chrono::milliseconds deadline);
+// The largest reply body accepted, in bytes; 1 MiB unless changed.
+qint64 replyLimit();
+void setReplyLimit(qint64 bytes);

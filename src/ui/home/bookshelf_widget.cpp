@@ -115,7 +115,7 @@ void BookshelfWidget::_sync() {
         BookCard* card = _cards.take(book.get());
         if (!card) {
             card = new BookCard(book, _coverLoader, _grid);
-            connect(card, &BookCard::clicked, this, [this, book] { _openBook(book); });
+            connect(card, &BookCard::clicked, this, [this, book] { openBook(book, _viewModel); });
             connect(card, &BookCard::showInFolderRequested, this, [book] {
                 QDesktopServices::openUrl(
                     QUrl::fromLocalFile(QFileInfo(book->path).absolutePath()));
@@ -153,16 +153,16 @@ void BookshelfWidget::resizeEvent(QResizeEvent*) {
     _layoutCards();
 }
 
-void BookshelfWidget::_openBook(const BookPtr& book) {
-    NewTabbedViewController::_instance()->addTab(
-        [book, shelf = _viewModel] {
+void BookshelfWidget::openBook(const BookPtr& book, DashboardViewModel* shelf) {
+    NewTabbedViewController::_instance()->addDocumentTab(
+        [book, shelf] {
             auto* screen = new ReaderScreen(book);
             connect(screen->readerViewModel(), &ReaderViewModel::readingPositionChanged, shelf,
                     &DashboardViewModel::readingPositionChanged);
             shelf->readingPositionChanged(); // opening it set its last-read time
             return screen;
         },
-        book->name);
+        book->name, book->path);
 }
 
 void BookshelfWidget::_askToRemove(const BookPtr& book) {

@@ -38,6 +38,9 @@ public:
     static int columnsFor(int width);
     static QSize cellSizeFor(int width);
 
+    // Opens the book in its reader tab (or selects the tab that shows it).
+    static void openBook(const BookPtr& book, DashboardViewModel* shelf);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -50,7 +53,6 @@ private:
     void _sync();
     void _layoutCards();
     void _setDragOver(bool over);
-    void _openBook(const BookPtr& book);
     void _askToRemove(const BookPtr& book);
     void _removeBook(const BookPtr& book);
 

@@ -33,9 +33,10 @@ void Cover::_loadThumbnail() {
         return;
     }
     _spinner->start();
-    _loader->load(_path, this, [this](const QImage& image, const QString& error) {
-        _picture = image;
-        _error = error;
+    _loader->load(_path, this, [this](const CoverLoader::Result& result) {
+        _picture = result.image;
+        _error = result.error;
+        _locked = result.locked;
         _loading = false;
         _spinner->stop();
         Q_EMIT changed();
@@ -68,9 +69,11 @@ void Cover::paint(QPainter& p, const QRectF& area) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(target, _picture);
     } else {
+        // An encrypted file is no error: it shows a lock until it is opened with its password.
         p.setFont(Icons::font(48));
         p.setPen(kIconGrey);
-        p.drawText(area, Qt::AlignCenter, QString(QChar(Icons::description)));
+        p.drawText(area, Qt::AlignCenter,
+                   QString(QChar(_locked ? Icons::lock : Icons::description)));
     }
     p.restore();
 }

@@ -20,6 +20,8 @@ public:
     bool isLoading() const { return _loading; }
     bool hasPicture() const { return !_picture.isNull() && _error.isEmpty(); }
     const QString& error() const { return _error; }
+    // The file needs a password: the cover shows a lock instead of the error icon.
+    bool isLocked() const { return _locked; }
 
     // Paints into `area` (the card's top part, top corners rounded).
     void paint(QPainter& painter, const QRectF& area);
@@ -35,6 +37,7 @@ private:
     QImage _picture;
     QString _error;
     bool _loading = true;
+    bool _locked = false;
     bool _started = false;
     QVariantAnimation* _spinner;
 };

@@ -1,9 +1,37 @@
 #include "ui/overlay_marker/marker_view_model.h"
 
+#include "pdf/pdf_page_text.h"
 #include "utils/logger.h"
 
 #include <QDebug>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Highlights are see-through whatever the alpha of the chosen colour.
+constexpr double kHighlightOpacity = 0.7;
+
+int alphaFromOpacity(double opacity) {
+    return int(std::lround(std::clamp(opacity, 0.0, 1.0) * 255.0));
+}
+
+// One (left, top), (right, bottom) pair in page space per line that the ranges touch.
+QList<QPointF> lineRectPoints(const PageTextRanges& selected) {
+    QList<QPointF> points;
+    if (!selected.text)
+        return points;
+    for (const TextRange& range : selected.ranges)
+        for (const QRectF& line : selected.text->rangeRects(range)) {
+            const PageSpaceRect r = selected.text->geometry().toPageSpace(line);
+            points << QPointF(r.left, r.top) << QPointF(r.right, r.bottom);
+        }
+    return points;
+}
+
+} // namespace
 
 MarkerViewModel::MarkerViewModel(ArchiveRepository archiveRepository, QObject* parent)
     : QObject(parent)
@@ -12,86 +40,172 @@ MarkerViewModel::MarkerViewModel(ArchiveRepository archiveRepository, QObject* p
 MarkerViewModel::~MarkerViewModel() = default;
 
 void MarkerViewModel::loadArchive(const BookPtr& book) {
-    if (_loading || _archive)
+    if (_loadRequested)
         return;
-    _loading = new QFutureWatcher<Loaded>(this);
-    connect(_loading, &QFutureWatcher<Loaded>::finished, this,
-            [this] { _onLoaded(_loading->result()); });
-    // The worker gets copies only: the book may change on the UI thread meanwhile.
-    _loading->setFuture(QtConcurrent::run([repository = _archiveRepository, book = *book] {
-        Loaded loaded;
-        try {
-            loaded.path = ArchiveRepository::archivePath(book.md5);
-            loaded.archive = std::make_shared<Archive>(repository.loadArchive(book));
-        } catch (const std::exception& e) {
-            loaded.error = QString::fromUtf8(e.what());
-        }
-        return loaded;
-    }));
-}
-
-void MarkerViewModel::_onLoaded(const Loaded& loaded) {
-    if (!loaded.archive) {
-        logger().error(QStringLiteral("The annotation archive could not be loaded"), loaded.error);
-        emit loadFailed(loaded.error);
+    _loadRequested = true;
+    QString path;
+    try {
+        path = ArchiveRepository::archivePath(book->md5);
+    } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        logger().error(QStringLiteral("The annotation archive could not be loaded"), error);
+        QTimer::singleShot(0, this, [this, error] { emit loadFailed(error); });
         return;
     }
-    _archive = loaded.archive;
-    _saver = std::make_unique<ArchiveSaver>(loaded.path, _archive);
-    connect(_saver.get(), &ArchiveSaver::messageForUser, this, &MarkerViewModel::messageForUser);
-    emit changed();
+    _document = DocumentAnnotations::acquire(path);
+    connect(_document.get(), &DocumentAnnotations::changed, this, &MarkerViewModel::changed);
+    connect(_document.get(), &DocumentAnnotations::loadFailed, this, &MarkerViewModel::loadFailed);
+    connect(_document.get(), &DocumentAnnotations::messageForUser, this,
+            &MarkerViewModel::messageForUser);
+    if (_document->archive())
+        // Another tab loaded it already; completes like a load, from the event loop.
+        QTimer::singleShot(0, this, [this] { emit changed(); });
+    else
+        _document->load(_archiveRepository, *book);
 }
 
 void MarkerViewModel::addStroke(const StrokePtr& stroke, int pageNumber) {
-    if (!_archive)
+    Archive* archive = this->archive();
+    if (!archive)
         return;
-    _archive->strokes.append(pageNumber, stroke);
+    archive->strokes.append(pageNumber, stroke);
     qDebug().noquote() << "addStroke: page" << pageNumber << "stroke page" << stroke->pageNumber
                        << "points" << stroke->points.size() << "page strokes"
-                       << _archive->strokes.list(pageNumber)->size();
-    _history.record({DrawActionType::addStroke, pageNumber, stroke, nullptr});
+                       << archive->strokes.list(pageNumber)->size();
+    history().record({DrawActionType::addStroke, pageNumber, stroke, nullptr});
     _archiveChanged();
 }
 
 void MarkerViewModel::removeStroke(int pageNumber, StrokePtr stroke) {
-    if (!_archive)
+    Archive* archive = this->archive();
+    if (!archive)
         return;
-    const QList<StrokePtr>* strokes = _archive->strokes.list(pageNumber);
+    const QList<StrokePtr>* strokes = archive->strokes.list(pageNumber);
     if (!strokes || !strokes->contains(stroke))
         return;
-    _archive->strokes.take(pageNumber, stroke);
-    _history.record({DrawActionType::removeStroke, pageNumber, stroke, nullptr});
+    archive->strokes.take(pageNumber, stroke);
+    history().record({DrawActionType::removeStroke, pageNumber, stroke, nullptr});
     _archiveChanged();
 }
 
-void MarkerViewModel::undo() {
-    if (_archive && _history.undo(*_archive))
-        _saver->scheduleSave();
+void MarkerViewModel::applyMark(MarkerType kind) {
+    if (_selectedRanges.isEmpty() || !archive())
+        return;
+    const Annotation& settings = _settings(kind);
+    for (const PageTextRanges& selected : std::as_const(_selectedRanges)) {
+        QList<QPointF> points = lineRectPoints(selected);
+        if (points.isEmpty())
+            continue; // nothing to see, nothing to click: such a marker could never be removed
+        auto marker = std::make_shared<Marker>();
+        marker->timestamp = DateTime::now();
+        marker->pageNumber = selected.pageNumber;
+        marker->points = std::move(points);
+        marker->textRanges = selected;
+        switch (kind) {
+        case MarkerType::highlight:
+            marker->paint = {(settings.color & 0x00FFFFFFu) |
+                                 (QRgb(alphaFromOpacity(kHighlightOpacity)) << 24),
+                             PaintingStyle::fill, 0.0f};
+            marker->tool = std::make_shared<HighlightMarkerTool>();
+            break;
+        case MarkerType::underline:
+            marker->paint = {settings.color, PaintingStyle::stroke, float(settings.width)};
+            marker->tool = std::make_shared<UnderlineMarkerTool>(_underline.style);
+            break;
+        case MarkerType::strikethrough:
+            marker->paint = {settings.color, PaintingStyle::fill, float(settings.width)};
+            marker->tool = std::make_shared<StrikethroughMarkerTool>();
+            break;
+        }
+        addMarker(marker);
+    }
     emit changed();
+}
+
+void MarkerViewModel::addMarker(const MarkerPtr& marker) {
+    if (!archive() || !marker)
+        return;
+    archive()->markers.append(marker->pageNumber, marker);
+    history().record({DrawActionType::addMarker, marker->pageNumber, nullptr, marker});
+    _archiveChanged();
+}
+
+void MarkerViewModel::removeMarker(int pageNumber, MarkerPtr marker) {
+    if (!archive())
+        return;
+    const QList<MarkerPtr>* markers = archive()->markers.list(pageNumber);
+    if (!markers || !markers->contains(marker))
+        return;
+    archive()->markers.take(pageNumber, marker);
+    history().record({DrawActionType::removeMarker, pageNumber, nullptr, marker});
+    _archiveChanged();
+}
+
+const QList<MarkerPtr>* MarkerViewModel::markers(int pageNumber) const {
+    return archive() ? archive()->markers.list(pageNumber) : nullptr;
+}
+
+const Annotation& MarkerViewModel::_settings(MarkerType kind) const {
+    switch (kind) {
+    case MarkerType::highlight:
+        return _highlighter;
+    case MarkerType::underline:
+        return _underline;
+    case MarkerType::strikethrough:
+        break;
+    }
+    return _strikethrough;
+}
+
+void MarkerViewModel::setUnderlineStyle(UnderlineStyle style) {
+    _underline.style = style;
+    emit changed();
+}
+
+double MarkerViewModel::getMarkupWidth(MarkerType kind) const {
+    return kind == MarkerType::highlight ? 0.0 : _settings(kind).width;
+}
+
+QRgb MarkerViewModel::markupColor(MarkerType kind) const {
+    return _settings(kind).color;
+}
+
+void MarkerViewModel::setMarkupColor(MarkerType kind, QRgb color) {
+    _settings(kind).color = color;
+    emit changed();
+}
+
+void MarkerViewModel::setMarkupWidth(MarkerType kind, double width) {
+    if (kind != MarkerType::highlight)
+        _settings(kind).width = width;
+}
+
+void MarkerViewModel::undo() {
+    if (archive() && history().undo(*archive()))
+        _archiveChanged();
+    else
+        emit changed();
 }
 
 void MarkerViewModel::redo() {
-    if (_archive && _history.redo(*_archive))
-        _saver->scheduleSave();
-    emit changed();
+    if (archive() && history().redo(*archive()))
+        _archiveChanged();
+    else
+        emit changed();
 }
 
 void MarkerViewModel::strokesMoved() {
-    if (_archive)
+    if (archive())
         _archiveChanged();
 }
 
-void MarkerViewModel::_archiveChanged() {
-    _saver->scheduleSave();
-    emit changed();
-}
-
 bool MarkerViewModel::flush() {
-    return !_saver || _saver->flush();
+    return _document->flush();
 }
 
 void MarkerViewModel::dispose() {
     logger().info(QStringLiteral("MarkerViewModel disposed"));
     flush();
+    _document->disconnect(this);
     disconnect(this, nullptr, nullptr, nullptr);
 }

@@ -1,15 +1,21 @@
 #pragma once
 
-#include "data/archive_saver.h"
+#include "data/document_annotations.h"
 #include "data/repositories/archive_repository.h"
 #include "domain/models/action.h"
 #include "domain/models/annotation.h"
 
-#include <QFutureWatcher>
 #include <QObject>
+
+#include <memory>
 
 // The annotation state of one open document: its archive, the one edit history of strokes and
 // markers, the markup settings and the current text selection. Lives as long as its reader tab.
+//
+// The archive and the history belong to the document's archive file, not to the tab: every tab
+// that shows a file with the same content shares them (DocumentAnnotations), so each sees the
+// other's edits and their saves never overwrite each other. The markup settings and the selection
+// are the tab's own.
 //
 // Every change to the archive is saved to the book's archive file (see ArchiveSaver): a second
 // after the last change, and at once by flush(), which the tab calls when it closes (dispose()
@@ -24,8 +30,8 @@ public:
 
     const ArchiveRepository& archiveRepository() const { return _archiveRepository; }
     // Null until loadArchive() has completed, and for good when it failed.
-    Archive* archive() const { return _archive.get(); }
-    Action& history() { return _history; }
+    Archive* archive() const { return _document->archive(); }
+    Action& history() { return _document->history(); }
     Underline& underline() { return _underline; }
     Strikethrough& strikethrough() { return _strikethrough; }
     TextHighlighter& highlighter() { return _highlighter; }
@@ -34,16 +40,37 @@ public:
     // Replaced by the PDF view at each change of the text selection.
     void setSelectedRanges(QList<PageTextRanges> ranges) { _selectedRanges = std::move(ranges); }
 
-    // Reads the book's archive off the UI thread; sets archive() and emits changed(), or emits
-    // loadFailed() when the file system failed. Only the first call has an effect.
+    // Turns the selection into one marker of the kind per page, each with its history entry. A
+    // marker gets its rectangles here, one per line of the selection, in page space: its
+    // `points` are one (left, top), (right, bottom) pair per line, so that it is drawn and saved
+    // even on a page that is never shown. A page whose selection covers no character box gets
+    // no marker. The selection stays.
+    void applyMark(MarkerType kind);
+    void addMarker(const MarkerPtr& marker);
+    // Takes the marker by value: callers often pass an element of the very list it leaves.
+    void removeMarker(int pageNumber, MarkerPtr marker);
+    // The page's markers in drawing order; null when it has none (or the archive is not loaded).
+    const QList<MarkerPtr>* markers(int pageNumber) const;
+
+    // Settings for new markers; existing markers keep what they were made with.
+    void setUnderlineStyle(UnderlineStyle style);
+    double getMarkupWidth(MarkerType kind) const;
+    QRgb markupColor(MarkerType kind) const;
+    void setMarkupColor(MarkerType kind, QRgb color);
+    // Does not notify: the menu that calls it redraws itself. Highlights have no width.
+    void setMarkupWidth(MarkerType kind, double width);
+
+    // Reads the book's archive off the UI thread (or joins the tabs that already show it); sets
+    // archive() and emits changed(), or emits loadFailed() when the file system failed. Only the
+    // first call has an effect.
     void loadArchive(const BookPtr& book);
 
     // Edits made before the archive is loaded are ignored.
     void addStroke(const StrokePtr& stroke, int pageNumber);
     // Takes the stroke by value: callers often pass an element of the very list it leaves.
     void removeStroke(int pageNumber, StrokePtr stroke);
-    bool canUndo() const { return !_history.undoStack.isEmpty(); }
-    bool canRedo() const { return !_history.redoStack.isEmpty(); }
+    bool canUndo() const { return !_document->history().undoStack.isEmpty(); }
+    bool canRedo() const { return !_document->history().redoStack.isEmpty(); }
     void undo();
     void redo();
     // The lasso changed stroke points in place (a move, scale or rotation ended): saves them.
@@ -61,23 +88,19 @@ signals:
     void messageForUser(const QString& message);
 
 private:
-    struct Loaded {
-        std::shared_ptr<Archive> archive;
-        QString path;
-        QString error;
-    };
-
-    void _onLoaded(const Loaded& loaded);
-    // Ends every change to the archive: saves later and notifies.
-    void _archiveChanged();
+    const Annotation& _settings(MarkerType kind) const;
+    Annotation& _settings(MarkerType kind) {
+        return const_cast<Annotation&>(std::as_const(*this)._settings(kind));
+    }
+    // Ends every change to the archive: saves later and notifies every tab of the document.
+    void _archiveChanged() { _document->edited(); }
 
     ArchiveRepository _archiveRepository;
-    std::shared_ptr<Archive> _archive;
-    std::unique_ptr<ArchiveSaver> _saver;
-    Action _history;
+    // Before loadArchive(), a state of this model's own that holds nothing.
+    std::shared_ptr<DocumentAnnotations> _document = std::make_shared<DocumentAnnotations>();
+    bool _loadRequested = false;
     Underline _underline;
     Strikethrough _strikethrough;
     TextHighlighter _highlighter;
     QList<PageTextRanges> _selectedRanges;
-    QFutureWatcher<Loaded>* _loading = nullptr;
 };

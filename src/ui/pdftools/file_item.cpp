@@ -22,10 +22,14 @@ QLabel* iconLabel(char16_t glyph, const QColor& color, int size, QWidget* parent
 FileItem::FileItem(const PDFFile& file, QWidget* parent)
     : QFrame(parent)
     , _name(file.name)
+    , _path(file.path)
     , _delete(new QToolButton(this)) {
     const ColorScheme& theme = AppTheme::lightTheme;
     setObjectName(QStringLiteral("fileItem"));
     setAccessibleName(file.name);
+    setAccessibleDescription(QStringLiteral("Alt+上/下 移动"));
+    setToolTip(file.path);
+    setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(kHeight);
     setCursor(Qt::OpenHandCursor);
     setStyleSheet(QStringLiteral("#fileItem{background:%1;border:1px solid %2;border-radius:8px;}")
@@ -41,7 +45,8 @@ FileItem::FileItem(const PDFFile& file, QWidget* parent)
     text->setSpacing(2);
     text->addStretch(1);
     text->addWidget(FormStyle::label(file.name, 14, this, QFont::Medium));
-    text->addWidget(FormStyle::label(QString::number(file.sizeMb) + QStringLiteral(" MB • ") +
+    text->addWidget(FormStyle::label(QString::number(file.sizeMb, 'f', file.sizeMb < 1 ? 2 : 1) +
+                                         QStringLiteral(" MB • ") +
                                          QString::number(file.pageCount) + QStringLiteral(" 页"),
                                      12, FormStyle::mutedColor(), this));
     text->addStretch(1);
@@ -55,5 +60,5 @@ FileItem::FileItem(const PDFFile& file, QWidget* parent)
     _delete->setCursor(Qt::PointingHandCursor);
     _delete->setFixedSize(36, 36);
     layout->addWidget(_delete);
-    connect(_delete, &QToolButton::clicked, this, [this] { Q_EMIT deleteRequested(_name); });
+    connect(_delete, &QToolButton::clicked, this, [this] { Q_EMIT deleteRequested(_path); });
 }

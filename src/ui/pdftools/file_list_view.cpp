@@ -4,6 +4,7 @@
 #include "ui/pdftools/vm/pdf_merge_view_model.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -74,11 +75,28 @@ bool FileListView::eventFilter(QObject* watched, QEvent* event) {
     if (index < 0)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Alt+Up/Down move the focused entry, as dragging does.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & Qt::AltModifier) ||
+            (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+            break;
+        const int target = key->key() == Qt::Key_Up ? index - 1 : index + 2;
+        if (target < 0 || target > _items.size())
+            return true;
+        const QString path = item->path();
+        _model->moveFile(index, target);
+        for (FileItem* moved : std::as_const(_items))
+            if (moved->path() == path)
+                moved->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             break;
         _dragIndex = index;
+        item->setFocus(Qt::MouseFocusReason);
         _pressPos = item->mapTo(this, mouse->position().toPoint());
         return true;
     }

@@ -2,7 +2,12 @@
 
 #include "app/app_theme.h"
 #include "ui/pdftools/form_style.h"
+#include "ui/pdftools/vm/pdf_tool_runner.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -39,8 +44,61 @@ Halves build(QWidget* screen, char16_t glyph, const QString& title) {
     return {left, right};
 }
 
+namespace {
+
+bool askToReplace(QWidget* parent, const QString& path) {
+    return QMessageBox::question(
+               parent, QStringLiteral("文件已存在"),
+               QStringLiteral("“%1”已存在，要替换它吗？").arg(QFileInfo(path).fileName()),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+ReplaceConfirmer& confirmer() {
+    static ReplaceConfirmer current = askToReplace;
+    return current;
+}
+
+} // namespace
+
+bool confirmReplace(QWidget* parent, const QString& path) {
+    return confirmer()(parent, path);
+}
+
+void setReplaceConfirmer(ReplaceConfirmer next) {
+    confirmer() = next ? std::move(next) : ReplaceConfirmer(askToReplace);
+}
+
+std::optional<pdftools::Output> chooseOutput(QWidget* parent, const QString& folder,
+                                             const QString& name, const QString& extension,
+                                             QString* error) {
+    QString file = name.trimmed();
+    if (folder.isEmpty()) {
+        *error = QStringLiteral("请选择保存位置");
+        return std::nullopt;
+    }
+    if (file.isEmpty()) {
+        *error = QStringLiteral("请输入输出文件名");
+        return std::nullopt;
+    }
+    // A name, not a path: it must not lead out of the chosen folder.
+    if (file.contains(QLatin1Char('/')) || file == QLatin1String(".") ||
+        file == QLatin1String("..")) {
+        *error = QStringLiteral("文件名不能包含“/”");
+        return std::nullopt;
+    }
+    if (!extension.isEmpty() && !file.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+        file += QLatin1Char('.') + extension;
+    const QString path = QDir(folder).filePath(file);
+    const bool exists = QFileInfo::exists(path);
+    if (exists && !confirmReplace(parent, path)) {
+        *error = QStringLiteral("输出文件已存在：%1").arg(file);
+        return std::nullopt;
+    }
+    return pdftools::Output{path, exists};
+}
+
 QPushButton* addActions(QWidget* screen, QBoxLayout* right, const QString& tabLabel,
-                        const QString& startText) {
+                        const QString& startText, PdfToolRunner* runner) {
     right->addStretch(1);
     right->addWidget(FormStyle::divider(screen));
     right->addSpacing(8);
@@ -53,7 +111,11 @@ QPushButton* addActions(QWidget* screen, QBoxLayout* right, const QString& tabLa
     buttons->addWidget(start);
     right->addLayout(buttons);
     // The form lives in a workspace tab, so leaving it means closing that tab.
-    QObject::connect(cancel, &QPushButton::clicked, screen, [screen, tabLabel] {
+    QObject::connect(cancel, &QPushButton::clicked, screen, [screen, tabLabel, runner] {
+        if (runner && runner->isRunning()) {
+            runner->cancel();
+            return;
+        }
         NewTabbedViewController* tabs = NewTabbedViewController::_instance();
         const int index = tabs->controller()->indexOf(tabLabel);
         if (index >= 0 && tabs->controller()->tabs()[index].content == screen)

@@ -2,6 +2,12 @@
 
 #include <QString>
 
+#include "pdf/tools/pdf_tools.h"
+
+#include <functional>
+#include <optional>
+
+class PdfToolRunner;
 class QBoxLayout;
 class QPushButton;
 class QWidget;
@@ -18,8 +24,21 @@ struct Halves {
 
 // Lays out `screen` and returns the two halves to fill.
 Halves build(QWidget* screen, char16_t glyph, const QString& title);
-// Appends the divider and the button row to the right half; returns the start button.
+// Appends the divider and the button row to the right half; returns the start button. While
+// `runner` runs, "取消" stops the run instead of closing the tab.
 QPushButton* addActions(QWidget* screen, QBoxLayout* right, const QString& tabLabel,
-                        const QString& startText);
+                        const QString& startText, PdfToolRunner* runner);
+
+// Asks whether an existing output may be replaced. Tests answer through setReplaceConfirmer.
+bool confirmReplace(QWidget* parent, const QString& path);
+// The output a form writes: the name typed (with `extension` added when it has none) in the
+// chosen folder. Says why on `error` and returns nothing when the name is unusable, or when the
+// file exists and the user does not want it replaced.
+std::optional<pdftools::Output> chooseOutput(QWidget* parent, const QString& folder,
+                                             const QString& name, const QString& extension,
+                                             QString* error);
+
+using ReplaceConfirmer = std::function<bool(QWidget* parent, const QString& path)>;
+void setReplaceConfirmer(ReplaceConfirmer confirmer);
 
 } // namespace FormScreenFrame

@@ -12,12 +12,18 @@ constexpr int kStripHeight = 28;
 } // namespace
 
 PagePreviewCard::PagePreviewCard(int pageNumber, QWidget* parent)
-    : QAbstractButton(parent) {
+    : QAbstractButton(parent)
+    , _page(pageNumber) {
     const QString label = QStringLiteral("第 %1 页").arg(pageNumber);
     setText(label);
     setAccessibleName(label);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+}
+
+void PagePreviewCard::setImage(const QImage& image) {
+    _image = image;
+    update();
 }
 
 void PagePreviewCard::paintEvent(QPaintEvent*) {
@@ -36,8 +42,17 @@ void PagePreviewCard::paintEvent(QPaintEvent*) {
     QFont f = font();
     f.setPixelSize(14);
     p.setFont(f);
-    p.setPen(FormStyle::mutedColor());
-    p.drawText(rect().adjusted(0, 0, 0, -kStripHeight), Qt::AlignCenter, text());
+    if (_image.isNull()) {
+        p.setPen(FormStyle::mutedColor());
+        p.drawText(rect().adjusted(0, 0, 0, -kStripHeight), Qt::AlignCenter, text());
+    } else {
+        // The page fitted into the tile above the strip, keeping its proportions.
+        const QRectF room = QRectF(rect()).adjusted(8, 8, -8, -kStripHeight - 4);
+        QSizeF size = QSizeF(_image.size()) / _image.devicePixelRatio();
+        size.scale(room.size(), Qt::KeepAspectRatio);
+        const QRectF target(room.center() - QPointF(size.width() / 2, size.height() / 2), size);
+        p.drawImage(target, _image);
+    }
 
     // The strip is clipped to the tile's rounded outline.
     p.save();

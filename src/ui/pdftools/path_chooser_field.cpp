@@ -3,29 +3,81 @@
 #include "app/app_theme.h"
 #include "ui/pdftools/form_style.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-PathChooserField::PathChooserField(const QString& hint, QString browseValue, QWidget* parent)
+namespace {
+
+QStringList pickWithDialog(QWidget* parent, PathChooserField::Mode mode, const QString& start) {
+    const QString from = start.isEmpty() ? QDir::homePath() : start;
+    const QString filter = QStringLiteral("PDF 文件 (*.pdf *.PDF)");
+    switch (mode) {
+    case PathChooserField::Mode::folder: {
+        const QString folder = QFileDialog::getExistingDirectory(
+            parent, QStringLiteral("选择保存位置"), from,
+            QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        return folder.isEmpty() ? QStringList() : QStringList{folder};
+    }
+    case PathChooserField::Mode::pdfFile: {
+        const QString file =
+            QFileDialog::getOpenFileName(parent, QStringLiteral("选择 PDF 文件"), from, filter,
+                                         nullptr, QFileDialog::DontUseNativeDialog);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
+    case PathChooserField::Mode::pdfFiles:
+        break;
+    }
+    return QFileDialog::getOpenFileNames(parent, QStringLiteral("添加文件"), from, filter, nullptr,
+                                         QFileDialog::DontUseNativeDialog);
+}
+
+PathChooserField::Picker& picker() {
+    static PathChooserField::Picker current = pickWithDialog;
+    return current;
+}
+
+} // namespace
+
+PathChooserField::PathChooserField(const QString& hint, Mode mode, QWidget* parent)
     : QWidget(parent)
     , _hint(hint)
-    , _browseValue(std::move(browseValue))
+    , _mode(mode)
     , _box(new QLabel(this))
     , _browse(FormStyle::outlinedButton(QStringLiteral("浏览"), this)) {
     _box->setStyleSheet(FormStyle::boxStyle(QStringLiteral("QLabel")));
     _box->setMinimumWidth(80);
     _box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    _browse->setAccessibleDescription(hint);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(_box, 1);
     layout->addWidget(_browse);
     connect(_browse, &QPushButton::clicked, this, [this] {
-        _value = _browseValue;
-        _showValue();
+        const QStringList chosen = pick(window(), _mode, _value.value_or(QString()));
+        if (!chosen.isEmpty())
+            setValue(chosen.first());
     });
     _showValue();
+}
+
+void PathChooserField::setValue(const QString& path) {
+    if (_value == path)
+        return;
+    _value = path;
+    _showValue();
+    Q_EMIT valueChanged(path);
+}
+
+QStringList PathChooserField::pick(QWidget* parent, Mode mode, const QString& start) {
+    return picker()(parent, mode, start);
+}
+
+void PathChooserField::setPicker(Picker next) {
+    picker() = next ? std::move(next) : Picker(pickWithDialog);
 }
 
 void PathChooserField::resizeEvent(QResizeEvent* event) {
@@ -40,6 +92,7 @@ void PathChooserField::_showValue() {
     _box->setPalette(p);
     const QString text = _value.value_or(_hint);
     // 26: the box's horizontal padding and border.
-    _box->setText(_box->fontMetrics().elidedText(text, Qt::ElideRight, _box->width() - 26));
+    _box->setText(_box->fontMetrics().elidedText(text, Qt::ElideMiddle, _box->width() - 26));
+    _box->setToolTip(_value.value_or(QString()));
     _box->setAccessibleName(text);
 }

@@ -1,59 +1,76 @@
 #include "ui/pdftools/pdf_extract_screen.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
+#include "pdf/pdf_render_service.h"
+#include "pdf/tools/page_selection.h"
 #include "ui/pdftools/aspect_grid_layout.h"
 #include "ui/pdftools/form_screen_frame.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/page_preview_card.h"
 #include "ui/pdftools/path_chooser_field.h"
+#include "ui/pdftools/tool_result_bar.h"
+#include "ui/pdftools/vm/pdf_tool_runner.h"
 
-#include <QButtonGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kTileGap = 16;
 constexpr qreal kTileAspect = 0.7;
+// Thumbnails of one form: a few screens of tiles.
+constexpr qint64 kThumbnailBytes = 32 * 1024 * 1024;
 } // namespace
 
 const QString PDFExtractScreen::tabLabel = QStringLiteral("PDF 分割");
 
 PDFExtractScreen::PDFExtractScreen(QWidget* parent)
     : QWidget(parent)
-    , _pages{1, 2, 3, 4, 5, 6, 7, 8}
-    , _tileGroup(new QButtonGroup(this)) {
+    , _runner(new PdfToolRunner(this)) {
     const FormScreenFrame::Halves halves =
         FormScreenFrame::build(this, Icons::callSplit, QStringLiteral("PDF 页面提取"));
     halves.left->addWidget(FormStyle::label(QStringLiteral("页面预览"), 18, this, QFont::Medium));
     halves.left->addWidget(_buildPageGrid(), 1);
     halves.right->addWidget(_buildSettings());
-    FormScreenFrame::addActions(this, halves.right, tabLabel, QStringLiteral("开始提取"));
+    _start = FormScreenFrame::addActions(this, halves.right, tabLabel, QStringLiteral("开始提取"),
+                                         _runner);
+    connect(_start, &QPushButton::clicked, this, &PDFExtractScreen::_extract);
+    connect(_runner, &PdfToolRunner::finished, this, &PDFExtractScreen::_updateStart);
+    _updateStart();
 }
 
-std::optional<int> PDFExtractScreen::selectedPageIndex() const {
-    const int id = _tileGroup->checkedId();
-    return id >= 0 ? std::optional<int>(id) : std::nullopt;
+PDFExtractScreen::~PDFExtractScreen() = default;
+
+QList<int> PDFExtractScreen::selectedPages() const {
+    QList<int> pages;
+    for (PagePreviewCard* tile : _tiles)
+        if (tile->isChecked())
+            pages.append(tile->pageNumber());
+    return pages;
 }
 
 QWidget* PDFExtractScreen::_buildPageGrid() {
-    QScrollArea* scroll = FormStyle::scrollArea(this);
-    auto* grid = new QWidget(scroll);
-    auto* layout = new AspectGridLayout(3, kTileGap, kTileAspect, grid);
+    _scroll = FormStyle::scrollArea(this);
+    _grid = new QWidget(_scroll);
+    auto* layout = new AspectGridLayout(3, kTileGap, kTileAspect, _grid);
     // Room for the selected tile's border; the scroll bar takes its own width.
     layout->setContentsMargins(2, 2, 12, 2);
-    // An exclusive group starts with nothing checked and never unchecks the checked tile.
-    _tileGroup->setExclusive(true);
-    for (int i = 0; i < _pages.size(); ++i) {
-        auto* tile = new PagePreviewCard(_pages[i], grid);
-        _tileGroup->addButton(tile, i);
-        layout->addWidget(tile);
-        _tiles << tile;
-    }
-    scroll->setWidget(grid);
-    return scroll;
+    _scroll->setWidget(_grid);
+    _scroll->viewport()->installEventFilter(this);
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &PDFExtractScreen::_requestVisible);
+    return _scroll;
 }
 
 QWidget* PDFExtractScreen::_buildSettings() {
@@ -63,26 +80,212 @@ QWidget* PDFExtractScreen::_buildSettings() {
     layout->setSpacing(8);
     layout->addWidget(FormStyle::label(QStringLiteral("选择文件"), 18, panel, QFont::Medium));
     _selectedFile = new PathChooserField(QStringLiteral("请选择 PDF 文件"),
-                                         QStringLiteral("example.pdf"), panel);
+                                         PathChooserField::Mode::pdfFile, panel);
+    connect(_selectedFile, &PathChooserField::valueChanged, this, &PDFExtractScreen::_openSource);
     layout->addWidget(_selectedFile);
     layout->addSpacing(16);
 
     layout->addWidget(FormStyle::label(QStringLiteral("页面范围"), 18, panel, QFont::Medium));
     _pageRange = FormStyle::textField(QStringLiteral("请输入页面范围，如 1,3,5-7"),
                                       QStringLiteral("页面范围"), panel);
+    connect(_pageRange, &QLineEdit::textEdited, this, &PDFExtractScreen::_rangeEdited);
     layout->addWidget(_pageRange);
     layout->addWidget(
         FormStyle::label(QStringLiteral("支持单个页码、多个页码和页码范围，用逗号分隔"), 12,
                          FormStyle::mutedColor(), panel));
+    _rangeError = FormStyle::label(QString(), 12, AppTheme::lightTheme.error, panel);
+    _rangeError->setAccessibleName(QStringLiteral("页面范围错误"));
+    _rangeError->hide();
+    layout->addWidget(_rangeError);
+    _filePerRange = new QCheckBox(QStringLiteral("每个范围一个文件"), panel);
+    layout->addWidget(_filePerRange);
     layout->addSpacing(16);
 
     layout->addWidget(FormStyle::label(QStringLiteral("输出设置"), 18, panel, QFont::Medium));
     layout->addWidget(FormStyle::label(QStringLiteral("输出文件名"), 14, panel));
-    layout->addWidget(FormStyle::textField(QStringLiteral("请输入输出文件名"),
-                                           QStringLiteral("输出文件名"), panel));
+    _outputName = FormStyle::textField(QStringLiteral("请输入输出文件名"),
+                                       QStringLiteral("输出文件名"), panel);
+    layout->addWidget(_outputName);
     layout->addWidget(FormStyle::label(QStringLiteral("保存位置"), 14, panel));
-    _saveLocation = new PathChooserField(QStringLiteral("选择保存位置"),
-                                         QStringLiteral("/Documents/PDFs"), panel);
+    _saveLocation =
+        new PathChooserField(QStringLiteral("选择保存位置"), PathChooserField::Mode::folder, panel);
     layout->addWidget(_saveLocation);
+    layout->addSpacing(16);
+    _result = new ToolResultBar(_runner, panel);
+    layout->addWidget(_result);
     return panel;
+}
+
+void PDFExtractScreen::_openSource(const QString& path) {
+    _renderer.reset();
+    _document.reset();
+    qDeleteAll(_tiles);
+    _tiles.clear();
+    _requests.clear();
+    _anchor = -1;
+    _pageRange->clear();
+    _rangeError->hide();
+    _result->clearMessage();
+    try {
+        _document = PdfDocument::open(path);
+    } catch (const PdfError& e) {
+        _result->showError(e.message());
+        _updateStart();
+        return;
+    }
+    PdfRenderService::Options options;
+    options.workers = 1; // thumbnails; the reader keeps the other cores
+    options.cacheBytes = kThumbnailBytes;
+    _renderer = std::make_unique<PdfRenderService>(_document, options);
+    connect(_renderer.get(), &PdfRenderService::rendered, this, &PDFExtractScreen::_rendered);
+
+    auto* layout = _grid->layout();
+    for (int page = 1; page <= _document->pageCount(); ++page) {
+        auto* tile = new PagePreviewCard(page, _grid);
+        connect(tile, &QAbstractButton::clicked, this, [this, tile] { _tileClicked(tile); });
+        layout->addWidget(tile);
+        _tiles.append(tile);
+        _requests.append(0);
+    }
+    const QFileInfo info(path);
+    _outputName->setText(info.completeBaseName() + QStringLiteral("_提取.pdf"));
+    if (!_saveLocation->value())
+        _saveLocation->setValue(info.absolutePath());
+    _updateStart();
+    // Once the grid has its geometry.
+    QTimer::singleShot(0, this, &PDFExtractScreen::_requestVisible);
+}
+
+void PDFExtractScreen::_tileClicked(PagePreviewCard* tile) {
+    const int index = int(_tiles.indexOf(tile));
+    const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+    if (modifiers & Qt::ShiftModifier && _anchor >= 0) {
+        const auto [from, to] = std::minmax(_anchor, index);
+        for (int i = 0; i < _tiles.size(); ++i)
+            _tiles[i]->setChecked(i >= from && i <= to);
+    } else if (modifiers & Qt::ControlModifier) {
+        // The button has toggled itself already.
+        _anchor = index;
+    } else {
+        for (PagePreviewCard* other : std::as_const(_tiles))
+            other->setChecked(other == tile);
+        _anchor = index;
+    }
+    _writeRange();
+}
+
+void PDFExtractScreen::_writeRange() {
+    _pageRange->setText(PageSelection::format(PageSelection::rangesOf(selectedPages())));
+    _rangeError->hide();
+}
+
+void PDFExtractScreen::_rangeEdited(const QString& text) {
+    if (!_document)
+        return;
+    if (text.trimmed().isEmpty()) {
+        for (PagePreviewCard* tile : std::as_const(_tiles))
+            tile->setChecked(false);
+        _rangeError->hide();
+        return;
+    }
+    const PageSelection selection = PageSelection::parse(text, _document->pageCount());
+    _rangeError->setText(selection.error());
+    _rangeError->setVisible(!selection.isValid());
+    if (!selection.isValid())
+        return;
+    const QList<int> pages = selection.pages();
+    for (PagePreviewCard* tile : std::as_const(_tiles))
+        tile->setChecked(pages.contains(tile->pageNumber()));
+}
+
+bool PDFExtractScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _scroll->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &PDFExtractScreen::_requestVisible);
+    return QWidget::eventFilter(watched, event);
+}
+
+void PDFExtractScreen::_requestVisible() {
+    if (!_renderer)
+        return;
+    // What is in view and one screen below it; requests for tiles far away are dropped.
+    const QRect viewport = _scroll->viewport()->rect();
+    const QRect wanted(_grid->mapFrom(_scroll->viewport(), viewport.topLeft()),
+                       QSize(viewport.width(), viewport.height() * 2));
+    const qreal dpr = devicePixelRatioF();
+    for (int i = 0; i < _tiles.size(); ++i) {
+        PagePreviewCard* tile = _tiles[i];
+        const bool near = tile->geometry().intersects(wanted);
+        if (!near && _requests[i]) {
+            _renderer->cancel(_requests[i]);
+            _requests[i] = 0;
+        }
+        if (!near || tile->hasImage() || _requests[i] || tile->width() <= 16)
+            continue;
+        const QSizeF page = _document->pageSize(tile->pageNumber());
+        PdfRenderRequest request;
+        request.pageNumber = tile->pageNumber();
+        request.scale =
+            std::min((tile->width() - 16) / page.width(), (tile->height() - 40) / page.height());
+        request.devicePixelRatio = dpr;
+        request.priority = PdfRenderPriority::thumbnail;
+        _requests[i] = _renderer->request(request);
+    }
+}
+
+void PDFExtractScreen::_rendered(const PdfRenderResult& result) {
+    const int index = result.request.pageNumber - 1;
+    if (index < 0 || index >= _tiles.size() || _requests[index] != result.id)
+        return;
+    _requests[index] = 0;
+    if (!result.image.isNull())
+        _tiles[index]->setImage(result.image);
+}
+
+void PDFExtractScreen::_extract() {
+    if (_runner->isRunning() || !_selectedFile->value() || !_document)
+        return;
+    const QString source = *_selectedFile->value();
+    const PageSelection selection =
+        PageSelection::parse(_pageRange->text(), _document->pageCount());
+    if (!selection.isValid()) {
+        _result->showError(selection.error());
+        return;
+    }
+    const QString folder = _saveLocation->value().value_or(QString());
+    const QString ranges = _pageRange->text();
+    if (_filePerRange->isChecked()) {
+        if (folder.isEmpty()) {
+            _result->showError(QStringLiteral("请选择保存位置"));
+            return;
+        }
+        QString base = _outputName->text().trimmed();
+        if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            base.chop(4);
+        if (base.isEmpty() || base.contains(QLatin1Char('/'))) {
+            _result->showError(QStringLiteral("请输入输出文件名"));
+            return;
+        }
+        _result->showRunning();
+        _runner->start([=](const pdftools::Progress& progress) {
+            return pdftools::extractEach(source, ranges, folder, base, false, progress);
+        });
+    } else {
+        QString error;
+        const std::optional<pdftools::Output> output = FormScreenFrame::chooseOutput(
+            this, folder, _outputName->text(), QStringLiteral("pdf"), &error);
+        if (!output) {
+            _result->showError(error);
+            return;
+        }
+        _result->showRunning();
+        _runner->start([=, out = *output](const pdftools::Progress& progress) {
+            pdftools::extract(source, ranges, out, progress);
+            return QStringList{out.path};
+        });
+    }
+    _updateStart();
+}
+
+void PDFExtractScreen::_updateStart() {
+    _start->setEnabled(_document != nullptr && !_runner->isRunning());
 }

@@ -6,7 +6,14 @@
 #include "ui/pdftools/form_screen_frame.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/path_chooser_field.h"
+#include "ui/pdftools/tool_result_bar.h"
 #include "ui/pdftools/vm/pdf_merge_view_model.h"
+#include "ui/pdftools/vm/pdf_tool_runner.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,13 +27,65 @@ const QString PDFMergeScreen::tabLabel = QStringLiteral("PDF 合并");
 
 PDFMergeScreen::PDFMergeScreen(QWidget* parent)
     : QWidget(parent)
-    , _model(new PDFMergeViewModel(this)) {
+    , _model(new PDFMergeViewModel(this))
+    , _runner(new PdfToolRunner(this)) {
+    setAcceptDrops(true);
     const FormScreenFrame::Halves halves =
         FormScreenFrame::build(this, Icons::mergeType, QStringLiteral("PDF 文件合并"));
     halves.left->addWidget(_buildFileList(), 1);
     halves.right->addWidget(_buildSettings());
-    _start = FormScreenFrame::addActions(this, halves.right, tabLabel, QStringLiteral("开始合并"));
+    _start = FormScreenFrame::addActions(this, halves.right, tabLabel, QStringLiteral("开始合并"),
+                                         _runner);
     connect(_model, &PDFMergeViewModel::changed, this, &PDFMergeScreen::_refreshSummary);
+    connect(_start, &QPushButton::clicked, this, &PDFMergeScreen::_merge);
+    connect(_runner, &PdfToolRunner::finished, this, &PDFMergeScreen::_refreshSummary);
+    _refreshSummary();
+}
+
+void PDFMergeScreen::addFiles(const QStringList& paths) {
+    const QStringList problems = _model->addFiles(paths);
+    if (!problems.isEmpty())
+        _result->showError(problems.join(QLatin1Char('\n')));
+    // The first file's folder is where the result goes unless another is chosen.
+    if (!_saveLocation->value() && !_model->files().isEmpty())
+        _saveLocation->setValue(QFileInfo(_model->files().first().path).absolutePath());
+    if (_outputName->text().isEmpty() && !_model->files().isEmpty())
+        _outputName->setText(QStringLiteral("合并.pdf"));
+}
+
+void PDFMergeScreen::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void PDFMergeScreen::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    addFiles(paths);
+    event->acceptProposedAction();
+}
+
+void PDFMergeScreen::_merge() {
+    if (_runner->isRunning() || !_model->canMerge())
+        return;
+    QString error;
+    const std::optional<pdftools::Output> output =
+        FormScreenFrame::chooseOutput(this, _saveLocation->value().value_or(QString()),
+                                      _outputName->text(), QStringLiteral("pdf"), &error);
+    if (!output) {
+        _result->showError(error);
+        return;
+    }
+    QStringList inputs;
+    for (const PDFFile& file : _model->files())
+        inputs.append(file.path);
+    _result->showRunning();
+    _runner->start([inputs, out = *output](const pdftools::Progress& progress) {
+        pdftools::merge(inputs, out, progress);
+        return QStringList{out.path};
+    });
     _refreshSummary();
 }
 
@@ -38,8 +97,11 @@ QWidget* PDFMergeScreen::_buildFileList() {
     auto* header = new QHBoxLayout;
     header->addWidget(FormStyle::label(QStringLiteral("文件列表"), 18, panel, QFont::Medium));
     header->addStretch(1);
-    // Adding files needs a picker this form does not have yet; the button is there for the look.
-    header->addWidget(FormStyle::outlinedButton(QStringLiteral("添加文件"), panel, Icons::add));
+    QPushButton* add = FormStyle::outlinedButton(QStringLiteral("添加文件"), panel, Icons::add);
+    connect(add, &QPushButton::clicked, this, [this] {
+        addFiles(PathChooserField::pick(window(), PathChooserField::Mode::pdfFiles));
+    });
+    header->addWidget(add);
     layout->addLayout(header);
 
     _fileList = new FileListView(_model);
@@ -58,13 +120,13 @@ QWidget* PDFMergeScreen::_buildSettings() {
     layout->addWidget(FormStyle::label(QStringLiteral("合并设置"), 18, panel, QFont::Medium));
     layout->addSpacing(8);
     layout->addWidget(FormStyle::label(QStringLiteral("输出文件名"), 14, panel));
-    // Nothing reads the name yet: the form collects input only.
-    layout->addWidget(FormStyle::textField(QStringLiteral("请输入输出文件名"),
-                                           QStringLiteral("输出文件名"), panel));
+    _outputName = FormStyle::textField(QStringLiteral("请输入输出文件名"),
+                                       QStringLiteral("输出文件名"), panel);
+    layout->addWidget(_outputName);
     layout->addSpacing(8);
     layout->addWidget(FormStyle::label(QStringLiteral("保存位置"), 14, panel));
-    _saveLocation = new PathChooserField(QStringLiteral("选择保存位置"),
-                                         QStringLiteral("/Documents/PDFs"), panel);
+    _saveLocation =
+        new PathChooserField(QStringLiteral("选择保存位置"), PathChooserField::Mode::folder, panel);
     layout->addWidget(_saveLocation);
     layout->addSpacing(16);
     layout->addWidget(FormStyle::label(QStringLiteral("文件信息"), 18, panel, QFont::Medium));
@@ -86,6 +148,9 @@ QWidget* PDFMergeScreen::_buildSettings() {
     grid->addWidget(_buildInfoItem(QStringLiteral("总大小"), _totalSize), 1, 0);
     grid->addWidget(_buildInfoItem(QStringLiteral("预计合并后大小"), _mergedSize), 1, 1);
     layout->addWidget(info);
+    layout->addSpacing(16);
+    _result = new ToolResultBar(_runner, panel);
+    layout->addWidget(_result);
     return panel;
 }
 
@@ -112,5 +177,5 @@ void PDFMergeScreen::_refreshSummary() {
     _pageCount->setText(QString::number(_model->totalPages()) + QStringLiteral(" 页"));
     _totalSize->setText(mb(_model->totalSize()));
     _mergedSize->setText(mb(_model->estimatedMergedSize()));
-    _start->setEnabled(_model->canMerge());
+    _start->setEnabled(_model->canMerge() && !_runner->isRunning());
 }

@@ -2,10 +2,13 @@
 
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "ui/common/short_message.h"
 #include "ui/pdftools/aspect_grid_layout.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
+#include "ui/pdftools/pdf_tool_form.h"
+#include "ui/pdftools/pdf_tool_forms.h"
 #include "ui/pdftools/tool_card.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/logger.h"
@@ -66,66 +69,53 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
     const auto split = [] {
         openTab([] { return new PDFExtractScreen; }, QStringLiteral("PDF 分割"));
     };
+    // Each one-file tool opens its form in a tab named after its card.
+    const auto form = [](PdfToolForm* (*make)(), const QString& label) {
+        return [make, label] { openTab([make] { return make(); }, label); };
+    };
+    const auto unsupported = [this] {
+        ShortMessage::showMessage(this, QStringLiteral("此功能暂不支持"));
+    };
     const QList<std::pair<QString, QList<ToolItem>>> sections = {
         {QStringLiteral("常用工具"),
          {{QStringLiteral("PDF 转换"),
-           QStringLiteral("将 PDF 文件转换为其他格式，或将其他格式转换为 PDF"),
-           Icons::swapHoriz,
-           QStringLiteral("支持多种格式"),
-           {}},
+           QStringLiteral("将 PDF 文件转换为其他格式，或将其他格式转换为 PDF"), Icons::swapHoriz,
+           QStringLiteral("支持多种格式"), form(PdfToolForms::convert, QStringLiteral("PDF 转换"))},
           {QStringLiteral("PDF 合并"), QStringLiteral("将多个 PDF 文件合并为一个文档，可调整顺序"),
            Icons::mergeType, QStringLiteral("支持拖放排序"), merge},
           {QStringLiteral("PDF 分割"),
            QStringLiteral("将 PDF 文件分割为多个独立文档，可按页码或范围"), Icons::callSplit,
            QStringLiteral("支持多种分割方式"), split}}},
         {QStringLiteral("转换工具"),
-         {{QStringLiteral("PDF 转 Word"),
-           QStringLiteral("将 PDF 文件转换为可编辑的 Word 文档"),
-           Icons::description,
-           QStringLiteral("保留原始格式"),
-           {}},
+         {{QStringLiteral("PDF 转 Word"), QStringLiteral("将 PDF 文件转换为可编辑的 Word 文档"),
+           Icons::description, QStringLiteral("保留原始格式"),
+           form(PdfToolForms::convertToWord, QStringLiteral("PDF 转 Word"))},
           {QStringLiteral("PDF 转 Excel"),
-           QStringLiteral("将 PDF 表格转换为可编辑的 Excel 电子表格"),
-           Icons::tableChart,
-           QStringLiteral("自动识别表格"),
-           {}},
+           QStringLiteral("将 PDF 表格转换为可编辑的 Excel 电子表格"), Icons::tableChart,
+           QStringLiteral("自动识别表格"), unsupported},
           {QStringLiteral("PDF 转 PPT"),
-           QStringLiteral("将 PDF 文件转换为可编辑的 PowerPoint 演示文稿"),
-           Icons::slideshow,
-           QStringLiteral("保留幻灯片布局"),
-           {}}}},
+           QStringLiteral("将 PDF 文件转换为可编辑的 PowerPoint 演示文稿"), Icons::slideshow,
+           QStringLiteral("保留幻灯片布局"), unsupported}}},
         {QStringLiteral("编辑工具"),
-         {{QStringLiteral("PDF 压缩"),
-           QStringLiteral("减小 PDF 文件大小，保持适当的质量"),
-           Icons::compress,
-           QStringLiteral("多级压缩选项"),
-           {}},
-          {QStringLiteral("页面编辑"),
-           QStringLiteral("旋转、删除或重新排序 PDF 文件中的页面"),
-           Icons::autoStories,
-           QStringLiteral("批量处理页面"),
-           {}},
-          {QStringLiteral("PDF OCR"),
-           QStringLiteral("识别扫描文档中的文本，使其可搜索和编辑"),
-           Icons::findInPage,
-           QStringLiteral("支持多种语言"),
-           {}}}},
+         {{QStringLiteral("PDF 压缩"), QStringLiteral("减小 PDF 文件大小，保持适当的质量"),
+           Icons::compress, QStringLiteral("多级压缩选项"),
+           form(PdfToolForms::compress, QStringLiteral("PDF 压缩"))},
+          {QStringLiteral("页面编辑"), QStringLiteral("旋转、删除或重新排序 PDF 文件中的页面"),
+           Icons::autoStories, QStringLiteral("批量处理页面"),
+           form(PdfToolForms::pageEditing, QStringLiteral("页面编辑"))},
+          {QStringLiteral("PDF OCR"), QStringLiteral("识别扫描文档中的文本，使其可搜索和编辑"),
+           Icons::findInPage, QStringLiteral("支持多种语言"), unsupported}}},
         {QStringLiteral("安全工具"),
-         {{QStringLiteral("PDF 加密"),
-           QStringLiteral("使用密码保护 PDF 文件，限制查看或编辑"),
-           Icons::lock,
-           QStringLiteral("高级加密选项"),
-           {}},
-          {QStringLiteral("PDF 解密"),
-           QStringLiteral("移除 PDF 文件的密码保护和使用限制"),
-           Icons::lockOpen,
-           QStringLiteral("需要授权密码"),
-           {}},
+         {{QStringLiteral("PDF 加密"), QStringLiteral("使用密码保护 PDF 文件，限制查看或编辑"),
+           Icons::lock, QStringLiteral("高级加密选项"),
+           form(PdfToolForms::encrypt, QStringLiteral("PDF 加密"))},
+          {QStringLiteral("PDF 解密"), QStringLiteral("移除 PDF 文件的密码保护和使用限制"),
+           Icons::lockOpen, QStringLiteral("需要授权密码"),
+           form(PdfToolForms::decrypt, QStringLiteral("PDF 解密"))},
           {QStringLiteral("PDF 水印"),
-           QStringLiteral("为 PDF 文件添加文本或图像水印，保护文档版权"),
-           Icons::brandingWatermark,
+           QStringLiteral("为 PDF 文件添加文本或图像水印，保护文档版权"), Icons::brandingWatermark,
            QStringLiteral("自定义水印样式"),
-           {}}}},
+           form(PdfToolForms::watermark, QStringLiteral("PDF 水印"))}}},
     };
     for (const auto& [title, items] : sections) {
         column->addLayout(_buildToolSection(title, items));

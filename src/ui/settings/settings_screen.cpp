@@ -13,6 +13,7 @@
 #include "ui/settings/shortcut_list.h"
 #include "ui/settings/switch_button.h"
 #include "ui/settings/theme_option.h"
+#include "ui/settings/translation_settings_section.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 
 #include <QButtonGroup>
@@ -43,6 +44,7 @@ const QList<SectionList::Section> kSections = {
     {QStringLiteral("性能"), Icons::speed},
     {QStringLiteral("快捷键"), Icons::keyboard},
     {ChatSettingsSection::kTitle, Icons::chatBubbleOutline},
+    {QStringLiteral("翻译"), Icons::translate},
 };
 
 QWidget* column(QWidget* parent, int spacing = 0) {
@@ -119,6 +121,7 @@ QWidget* SettingsScreen::_buildContent() {
         {kSections[3].title, _buildPerformanceSettings()},
         {kSections[4].title, _buildShortcutSettings()},
         {kSections[5].title, new ChatSettingsSection(this)},
+        {kSections[6].title, new TranslationSettingsSection(this)},
     };
     for (const auto& [title, section] : sections) {
         // Each section opens with its SectionTitle: that is where the list scrolls to.

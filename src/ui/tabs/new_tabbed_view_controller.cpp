@@ -46,11 +46,20 @@ void NewTabbedViewController::_initTabs() {
 }
 
 void NewTabbedViewController::addTab(const ContentFactory& makeContent, const QString& label) {
-    const int existing = _controller->indexOf(label);
+    _open(makeContent, _controller->indexOf(label), {label, nullptr, true, {}});
+}
+
+void NewTabbedViewController::addDocumentTab(const ContentFactory& makeContent,
+                                             const QString& label, const QString& path) {
+    _open(makeContent, _controller->indexOfDocument(path), {label, nullptr, true, path});
+}
+
+void NewTabbedViewController::_open(const ContentFactory& makeContent, int existing, Tab tab) {
     if (existing >= 0) {
         _controller->select(existing);
     } else {
-        _controller->append({label, makeContent(), true});
+        tab.content = makeContent();
+        _controller->append(tab);
         _controller->select(_controller->count() - 1);
     }
     Q_EMIT changed();

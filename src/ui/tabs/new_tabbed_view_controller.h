@@ -7,7 +7,8 @@
 #include <functional>
 
 // The workspace: one process-wide tab strip whose first tab, "主页", holds the home dashboard and
-// cannot be closed. Tabs are keyed by label: opening a label that is already open selects it.
+// cannot be closed. Screens are keyed by label and documents by path: opening one that is already
+// open selects its tab.
 class NewTabbedViewController : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,10 @@ public:
     // Opens a screen in a new closable tab and selects it, or selects the open tab with that
     // label. The content is made only when a new tab is needed.
     void addTab(const ContentFactory& makeContent, const QString& label);
+    // The same for a document: keyed by its path, labelled `label` (several tabs may show one
+    // name), with the path as tooltip.
+    void addDocumentTab(const ContentFactory& makeContent, const QString& label,
+                        const QString& path);
     bool closeTab(int index);
     void selectTab(int index) { _controller->select(index); }
 
@@ -31,6 +36,7 @@ Q_SIGNALS:
 private:
     NewTabbedViewController();
     void _initTabs();
+    void _open(const ContentFactory& makeContent, int existing, Tab tab);
 
     TabController* _controller;
 };

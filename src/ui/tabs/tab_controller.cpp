@@ -10,7 +10,14 @@ TabController::~TabController() {
 
 int TabController::indexOf(const QString& label) const {
     for (int i = 0; i < count(); ++i)
-        if (_tabs[i].label == label)
+        if (_tabs[i].documentPath.isEmpty() && _tabs[i].label == label)
+            return i;
+    return -1;
+}
+
+int TabController::indexOfDocument(const QString& path) const {
+    for (int i = 0; i < count(); ++i)
+        if (!_tabs[i].documentPath.isEmpty() && _tabs[i].documentPath == path)
             return i;
     return -1;
 }

@@ -8,11 +8,14 @@
 
 #include <functional>
 
-// One tab of the strip: its label (its identity), its content and whether the user may close it.
+// One tab of the strip: its label, its content and whether the user may close it. A document's
+// tab is known by the document's path (two books may share a name, and a book may be named like
+// a screen); any other tab by its label.
 struct Tab {
     QString label;
     QPointer<QWidget> content;
     bool closable = true;
+    QString documentPath; // empty for screens; shown as the tab's tooltip
 };
 
 // The tab-strip kit's model: the ordered tabs and the selected index. It owns the contents of its
@@ -29,7 +32,9 @@ public:
     const QList<Tab>& tabs() const { return _tabs; }
     int count() const { return int(_tabs.size()); }
     int selectedIndex() const { return _selected; }
+    // The screen tab with that label; document tabs never match.
     int indexOf(const QString& label) const;
+    int indexOfDocument(const QString& path) const;
 
     void append(const Tab& tab);
     void select(int index);

@@ -32,14 +32,16 @@ QFont labelFont() {
 
 } // namespace
 
-TabButton::TabButton(const QString& label, bool closable, QWidget* parent)
+TabButton::TabButton(const Tab& tab, QWidget* parent)
     : QAbstractButton(parent) {
-    setText(label);
-    setAccessibleName(label);
+    setText(tab.label);
+    setAccessibleName(tab.label);
+    setToolTip(tab.documentPath);
+    setAccessibleDescription(tab.documentPath);
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
     setFont(labelFont());
-    if (closable) {
+    if (tab.closable) {
         _close = new QToolButton(this);
         _close->setIcon(Icons::icon(Icons::close, kLabelColor, 14));
         _close->setIconSize({14, 14});
@@ -122,7 +124,8 @@ void TabStrip::_rebuild() {
     const QList<Tab>& tabs = _controller->tabs();
     bool same = tabs.size() == _buttons.size();
     for (int i = 0; same && i < tabs.size(); ++i)
-        same = _buttons[i]->text() == tabs[i].label;
+        same =
+            _buttons[i]->text() == tabs[i].label && _buttons[i]->toolTip() == tabs[i].documentPath;
     if (!same) {
         // A button may be the sender of the signal that got us here: let it finish first.
         for (TabButton* old : std::as_const(_buttons)) {
@@ -131,7 +134,7 @@ void TabStrip::_rebuild() {
         }
         _buttons.clear();
         for (const Tab& tab : tabs) {
-            auto* button = new TabButton(tab.label, tab.closable, this);
+            auto* button = new TabButton(tab, this);
             connect(button, &TabButton::pressed, this,
                     [this, button] { _controller->select(int(_buttons.indexOf(button))); });
             if (QToolButton* close = button->closeButton())
@@ -209,9 +212,12 @@ void TabStrip::_showOverflowMenu() {
                                       "QMenu::item{max-width:120px;padding:6px 12px;}"
                                       "QMenu::item:selected{background:#F0F0F0;}"));
     menu.setMaximumWidth(120);
+    menu.setToolTipsVisible(true);
     for (int index : _hidden) {
-        const QString label = _controller->tabs()[index].label;
-        QAction* action = menu.addAction(menu.fontMetrics().elidedText(label, Qt::ElideRight, 96));
+        const Tab& tab = _controller->tabs()[index];
+        QAction* action =
+            menu.addAction(menu.fontMetrics().elidedText(tab.label, Qt::ElideRight, 96));
+        action->setToolTip(tab.documentPath.isEmpty() ? tab.label : tab.documentPath);
         connect(action, &QAction::triggered, this, [this, index] { _controller->select(index); });
     }
     menu.exec(_overflow->mapToGlobal(QPoint(0, _overflow->height())));

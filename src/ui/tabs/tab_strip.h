@@ -8,11 +8,12 @@
 
 class QToolButton;
 
-// One tab: its label, a close button when closable, rounded top corners, white when selected.
+// One tab: its label, a close button when closable, rounded top corners, white when selected. A
+// document's tab shows the document's path as tooltip and accessible description.
 class TabButton : public QAbstractButton {
     Q_OBJECT
 public:
-    TabButton(const QString& label, bool closable, QWidget* parent);
+    TabButton(const Tab& tab, QWidget* parent);
     QSize sizeHint() const override;
     QToolButton* closeButton() const { return _close; }
 

@@ -283,16 +283,162 @@ TEST_F(MarkerViewModelTest, UnreadableFileIsSetAsideWhenTheFirstChangeIsSaved) {
     EXPECT_TRUE(ArchiveRepository::decode(file_helpers::read(path)));
 }
 
-TEST_F(MarkerViewModelTest, BookWithoutAUsableDigestHasNoArchive) {
-    MarkerViewModel vm;
-    QSignalSpy failed(&vm, &MarkerViewModel::loadFailed);
-    vm.loadArchive(book(QStringLiteral("../../escape")));
-    ASSERT_TRUE(failed.wait(10000));
-    EXPECT_FALSE(vm.archive());
-    vm.addStroke(pen(1), 1);
-    EXPECT_FALSE(vm.canUndo());
-    EXPECT_TRUE(vm.flush());
-    EXPECT_FALSE(QFileInfo::exists(documents));
+// A document without an archive ignores edits and never writes anything.
+TEST_F(MarkerViewModelTest, ArchiveThatCannotBeLoadedIsLeftAlone) {
+    const struct {
+        const char* name;
+        QString md5;
+        bool folderAtThePath; // as a file without read permission: there, but not readable
+        int messages;         // the tab is told when something it cannot read is in the way
+    } cases[] = {
+        {"UnreadableFile", kMd5, true, 1},
+        {"DigestThatCouldLeaveTheNotesFolder", QStringLiteral("../../escape"), false, 0},
+    };
+    for (const auto& c : cases) {
+        QDir(documents).removeRecursively();
+        if (c.folderAtThePath)
+            ASSERT_TRUE(QDir().mkpath(path));
+        MarkerViewModel vm;
+        QSignalSpy failed(&vm, &MarkerViewModel::loadFailed);
+        QSignalSpy messages(&vm, &MarkerViewModel::messageForUser);
+        vm.loadArchive(book(c.md5));
+        ASSERT_TRUE(failed.wait(10000)) << c.name;
+        EXPECT_FALSE(vm.archive()) << c.name;
+        vm.addStroke(pen(1), 1);
+        EXPECT_FALSE(vm.canUndo()) << c.name;
+        EXPECT_TRUE(vm.flush()) << c.name;
+        ASSERT_EQ(messages.count(), c.messages) << c.name;
+        if (c.messages)
+            EXPECT_TRUE(messages.first().first().toString().contains(path)) << c.name;
+        EXPECT_EQ(QFileInfo(path).isDir(), c.folderAtThePath) << c.name;
+        EXPECT_EQ(file_helpers::entries(documents + "/Lekto/notes"),
+                  c.folderAtThePath ? QStringList{kMd5 + ".json"} : QStringList())
+            << c.name;
+    }
+}
+
+// Two tabs on one archive file: two shelf entries whose PDFs have the same content.
+class SharedArchiveTabs {
+public:
+    ~SharedArchiveTabs() {
+        for (int i : {0, 1})
+            close(i);
+    }
+    MarkerViewModel& open(int tab) {
+        auto b = book();
+        b->path = QStringLiteral("/books/copy%1.pdf").arg(tab);
+        tabs[tab] = std::make_unique<MarkerViewModel>();
+        QSignalSpy changed(tabs[tab].get(), &MarkerViewModel::changed);
+        tabs[tab]->loadArchive(b);
+        EXPECT_TRUE(changed.wait(10000));
+        return *tabs[tab];
+    }
+    void close(int tab) {
+        if (!tabs[tab])
+            return;
+        tabs[tab]->dispose();
+        tabs[tab].reset();
+    }
+    // A stroke named by its first x coordinate, so that the saved file tells strokes apart.
+    void draw(int tab, char name) {
+        tabs[tab]->addStroke(std::make_shared<Stroke>(QList<QPointF>{{double(name), 0}}, 1,
+                                                      Paint{0xFF000000, PaintingStyle::stroke, 1},
+                                                      std::make_shared<Pen>()),
+                             1);
+    }
+    std::unique_ptr<MarkerViewModel> tabs[2];
+};
+
+QString strokeNames(const Archive& archive) {
+    QString out;
+    if (const QList<StrokePtr>* list = archive.strokes.list(1))
+        for (const StrokePtr& s : *list)
+            out += QChar(int(s->points.first().x()));
+    return out;
+}
+
+struct SharingCase {
+    const char* name;
+    std::function<void(SharedArchiveTabs&)> steps; // both tabs are closed afterwards
+    const char* saved;                             // page 1's strokes in the file, in order
+};
+
+const SharingCase kSharingCases[] = {
+    {"BothTabsDrawAndClose",
+     [](SharedArchiveTabs& t) {
+         t.open(0);
+         t.open(1);
+         t.draw(0, 'A');
+         t.draw(1, 'B');
+         EXPECT_EQ(t.tabs[0]->archive(), t.tabs[1]->archive());
+         EXPECT_EQ(strokeNames(*t.tabs[0]->archive()), "AB");
+     },
+     "AB"},
+    {"SecondTabSeesUnsavedStrokesOfTheFirst",
+     [](SharedArchiveTabs& t) {
+         t.open(0);
+         t.draw(0, 'A');
+         EXPECT_EQ(strokeNames(*t.open(1).archive()), "A");
+         t.draw(1, 'B');
+     },
+     "AB"},
+    {"FirstTabClosesThenSecondDraws",
+     [](SharedArchiveTabs& t) {
+         t.open(0);
+         t.open(1);
+         t.draw(0, 'A');
+         t.close(0);
+         t.draw(1, 'B');
+     },
+     "AB"},
+    {"OneHistoryForBothTabs",
+     [](SharedArchiveTabs& t) {
+         t.open(0);
+         t.open(1);
+         t.draw(0, 'A');
+         t.draw(0, 'B');
+         QSignalSpy otherTab(t.tabs[0].get(), &MarkerViewModel::changed);
+         EXPECT_TRUE(t.tabs[1]->canUndo());
+         t.tabs[1]->undo();
+         EXPECT_EQ(otherTab.count(), 1);
+         EXPECT_TRUE(t.tabs[0]->canRedo());
+     },
+     "A"},
+    {"ReopenedAfterBothClosedReadsTheFile",
+     [](SharedArchiveTabs& t) {
+         t.open(0);
+         t.draw(0, 'A');
+         t.close(0);
+         EXPECT_EQ(strokeNames(*t.open(1).archive()), "A");
+         EXPECT_FALSE(t.tabs[1]->canUndo()); // the history ended with the last tab
+         t.draw(1, 'B');
+     },
+     "AB"},
+};
+
+class SharedArchive : public MarkerViewModelTest,
+                      public ::testing::WithParamInterface<SharingCase> {};
+
+TEST_P(SharedArchive, TabsOnOneFileShareStrokesHistoryAndSaves) {
+    {
+        SharedArchiveTabs tabs;
+        GetParam().steps(tabs);
+    }
+    const auto saved = ArchiveRepository::decode(file_helpers::read(path));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(strokeNames(*saved), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedArchive, ::testing::ValuesIn(kSharingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MarkerViewModelTest, DifferentContentKeepsArchivesApart) {
+    auto first = opened();
+    auto second = opened(book(QStringLiteral("ffeeddccbbaa99887766554433221100")));
+    first->addStroke(pen(1), 1);
+    EXPECT_NE(first->archive(), second->archive());
+    EXPECT_TRUE(second->archive()->strokes.isEmpty());
+    EXPECT_FALSE(second->canUndo());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// Behaviour the merge and extract forms share: the location boxes and "取消".
+// Behaviour the tool forms share: the location boxes and "取消".
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
+#include "ui/pdftools/pdf_tool_form.h"
+#include "ui/pdftools/pdf_tool_forms.h"
 #include "ui/pdftools/widget_driver.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 
@@ -32,6 +34,8 @@ TEST(PDFFormsTest, CancelClosesTheFormsOwnTab) {
     const QList<FormCase> forms = {
         {"merge", PDFMergeScreen::tabLabel, [] { return new PDFMergeScreen; }},
         {"extract", PDFExtractScreen::tabLabel, [] { return new PDFExtractScreen; }},
+        {"compress", "PDF 压缩", [] { return PdfToolForms::compress(); }},
+        {"watermark", "PDF 水印", [] { return PdfToolForms::watermark(); }},
     };
     for (const FormCase& form : forms) {
         SCOPED_TRACE(form.name);
@@ -59,24 +63,27 @@ TEST(PDFFormsTest, CancelClosesTheFormsOwnTab) {
     NewTabbedViewController::resetInstance();
 }
 
-TEST(PDFFormsTest, BrowseFillsInItsFixedValue) {
+TEST(PDFFormsTest, BrowseAsksThePickerForItsKindOfPath) {
     struct Case {
         const char* name;
         std::function<QWidget*()> make;
         std::function<PathChooserField*(QWidget*)> field;
         QString hint;
-        QString value;
+        PathChooserField::Mode mode;
     };
     const QList<Case> cases = {
         {"merge save location", [] { return new PDFMergeScreen; },
          [](QWidget* w) { return static_cast<PDFMergeScreen*>(w)->saveLocation(); }, "选择保存位置",
-         "/Documents/PDFs"},
+         PathChooserField::Mode::folder},
         {"extract file", [] { return new PDFExtractScreen; },
          [](QWidget* w) { return static_cast<PDFExtractScreen*>(w)->selectedFile(); },
-         "请选择 PDF 文件", "example.pdf"},
+         "请选择 PDF 文件", PathChooserField::Mode::pdfFile},
         {"extract save location", [] { return new PDFExtractScreen; },
          [](QWidget* w) { return static_cast<PDFExtractScreen*>(w)->saveLocation(); },
-         "选择保存位置", "/Documents/PDFs"},
+         "选择保存位置", PathChooserField::Mode::folder},
+        {"decrypt source", [] { return PdfToolForms::decrypt(); },
+         [](QWidget* w) { return static_cast<PdfToolForm*>(w)->source(); }, "请选择 PDF 文件",
+         PathChooserField::Mode::pdfFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,13 +92,19 @@ TEST(PDFFormsTest, BrowseFillsInItsFixedValue) {
         PathChooserField* field = c.field(form.get());
         EXPECT_EQ(field->value(), std::nullopt);
         EXPECT_NE(WidgetDriver::find<QLabel>(field, c.hint), nullptr);
-        // Browsing again gives the same value, whatever was there.
-        for (int i = 0; i < 2; ++i) {
-            WidgetDriver::click(field->browseButton());
-            EXPECT_EQ(field->value(), c.value);
-            EXPECT_NE(WidgetDriver::find<QLabel>(field, c.value), nullptr);
-            EXPECT_EQ(WidgetDriver::find<QLabel>(field, c.hint), nullptr);
-        }
+        QStringList answers = {"/tmp/chosen", {}};
+        PathChooserField::setPicker([&](QWidget*, PathChooserField::Mode mode, const QString&) {
+            EXPECT_EQ(mode, c.mode);
+            const QString answer = answers.takeFirst();
+            return answer.isEmpty() ? QStringList() : QStringList{answer};
+        });
+        WidgetDriver::click(field->browseButton());
+        EXPECT_EQ(field->value(), "/tmp/chosen");
+        EXPECT_NE(WidgetDriver::find<QLabel>(field, "/tmp/chosen"), nullptr);
+        // Cancelling the picker keeps what was chosen.
+        WidgetDriver::click(field->browseButton());
+        EXPECT_EQ(field->value(), "/tmp/chosen");
+        PathChooserField::setPicker({});
     }
 }
 
@@ -99,15 +112,20 @@ TEST(PDFFormsTest, ControlsAreNamedForScreenReaders) {
     const QList<std::pair<std::function<QWidget*()>, QStringList>> cases = {
         {[] { return new PDFMergeScreen; }, {"添加文件", "输出文件名", "浏览", "取消", "开始合并"}},
         {[] { return new PDFExtractScreen; },
-         {"页面范围", "输出文件名", "取消", "开始提取", "第 1 页", "第 8 页"}},
+         {"页面范围", "输出文件名", "每个范围一个文件", "取消", "开始提取"}},
+        {[] { return PdfToolForms::encrypt(); },
+         {"打开密码", "权限密码", "允许打印", "输出文件名", "开始加密"}},
+        {[] { return PdfToolForms::watermark(); },
+         {"水印文字", "字号", "颜色", "不透明度", "角度", "位置", "添加水印"}},
+        {[] { return PdfToolForms::pageEditing(); },
+         {"旋转页面", "删除页面", "重新排序", "页面", "旋转角度", "开始处理"}},
+        {[] { return PdfToolForms::convert(); }, {"输出格式", "分辨率", "开始转换"}},
     };
     for (const auto& [make, names] : cases) {
         std::unique_ptr<QWidget> form(make());
         for (const QString& name : names)
             EXPECT_FALSE(WidgetDriver::findAll(form.get(), name).isEmpty()) << name.toStdString();
     }
-    PDFMergeScreen merge;
-    EXPECT_EQ(WidgetDriver::findAll(&merge, "删除").size(), 2);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/app_theme.h"
+#include "ui/common/short_message.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
+#include "ui/pdftools/pdf_tool_form.h"
 #include "ui/pdftools/pdf_tools_screen.h"
 #include "ui/pdftools/tool_card.h"
 #include "ui/pdftools/widget_driver.h"
@@ -60,22 +62,24 @@ TEST_F(PDFToolsScreenTest, CategoryTabsMoveOnlyTheHighlight) {
     }
 }
 
-TEST_F(PDFToolsScreenTest, OnlyMergeAndSplitCardsOpenATab) {
+TEST_F(PDFToolsScreenTest, CardsOpenTheirFormsOrSayTheyAreNotSupported) {
     struct Case {
         QString title;
-        QString tabLabel; // empty: the card does nothing
-        std::function<bool(QWidget*)> isForm;
+        std::function<bool(QWidget*)> isForm; // empty: not supported
     };
     const auto isMerge = [](QWidget* w) { return qobject_cast<PDFMergeScreen*>(w) != nullptr; };
     const auto isExtract = [](QWidget* w) {
         return qobject_cast<PDFExtractScreen*>(w) != nullptr &&
                WidgetDriver::find<QLabel>(w, "PDF 页面提取") != nullptr;
     };
+    const auto isToolForm = [](QWidget* w) { return qobject_cast<PdfToolForm*>(w) != nullptr; };
+    const QStringList unsupported = {"PDF 转 Excel", "PDF 转 PPT", "PDF OCR"};
     QList<Case> cases;
     for (const QString& title : kCardTitles)
-        cases << Case{title, {}, {}};
-    cases[1] = {"PDF 合并", "PDF 合并", isMerge};
-    cases[2] = {"PDF 分割", "PDF 分割", isExtract};
+        cases << Case{title,
+                      unsupported.contains(title) ? std::function<bool(QWidget*)>() : isToolForm};
+    cases[1].isForm = isMerge;
+    cases[2].isForm = isExtract;
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -85,13 +89,16 @@ TEST_F(PDFToolsScreenTest, OnlyMergeAndSplitCardsOpenATab) {
         // A second click selects the open tab instead of opening another.
         for (int click = 0; click < 2; ++click) {
             WidgetDriver::click(card);
-            if (c.tabLabel.isEmpty()) {
+            if (!c.isForm) {
                 EXPECT_EQ(tabs()->count(), 1);
-                EXPECT_EQ(tabs()->selectedIndex(), 0);
+                const QList<ShortMessage*> messages =
+                    _screen.window()->findChildren<ShortMessage*>();
+                ASSERT_FALSE(messages.isEmpty());
+                EXPECT_EQ(messages.last()->text(), "此功能暂不支持");
                 continue;
             }
             ASSERT_EQ(tabs()->count(), 2);
-            EXPECT_EQ(tabs()->tabs()[1].label, c.tabLabel);
+            EXPECT_EQ(tabs()->tabs()[1].label, c.title);
             EXPECT_EQ(tabs()->selectedIndex(), 1);
             EXPECT_TRUE(c.isForm(tabs()->tabs()[1].content));
         }

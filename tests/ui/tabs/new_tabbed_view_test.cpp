@@ -58,11 +58,80 @@ TEST_F(TabsTest, AddingALabelThatIsOpenSelectsItWithoutMakingContent) {
     EXPECT_EQ(labels(), (QStringList{QStringLiteral("主页"), QStringLiteral("设置"),
                                      QStringLiteral("PDF 工具")}));
     EXPECT_EQ(selected(), 1);
-    // A book called 主页 opens nothing: its click selects the home tab.
+    // Screens are found by label: asking for 主页 again selects the home tab.
     open(QStringLiteral("主页"));
     EXPECT_EQ(selected(), 0);
     EXPECT_EQ(labels().size(), 3);
 }
+
+struct Opened {
+    QString label;
+    QString path;
+};
+
+struct DocumentCase {
+    const char* name;
+    QList<Opened> books; // opened in this order, after the settings screen
+    QList<Opened> tabs;  // every tab afterwards, with its document path (empty for screens)
+    int selected;
+};
+
+const DocumentCase kDocumentCases[] = {
+    {"TwoBooksWithOneName",
+     {{"a", "/x/a.pdf"}, {"a", "/y/a.pdf"}},
+     {{"主页", ""}, {"设置", ""}, {"a", "/x/a.pdf"}, {"a", "/y/a.pdf"}},
+     3},
+    {"SameBookAgainSelectsItsTab",
+     {{"a", "/x/a.pdf"}, {"b", "/x/b.pdf"}, {"a", "/x/a.pdf"}},
+     {{"主页", ""}, {"设置", ""}, {"a", "/x/a.pdf"}, {"b", "/x/b.pdf"}},
+     2},
+    {"BooksNamedLikeScreens",
+     {{"主页", "/x/主页.pdf"}, {"设置", "/x/设置.pdf"}, {"PDF 工具", "/x/PDF 工具.pdf"}},
+     {{"主页", ""},
+      {"设置", ""},
+      {"主页", "/x/主页.pdf"},
+      {"设置", "/x/设置.pdf"},
+      {"PDF 工具", "/x/PDF 工具.pdf"}},
+     4},
+};
+
+class DocumentTabs : public TabsTest, public ::testing::WithParamInterface<DocumentCase> {};
+
+TEST_P(DocumentTabs, AreKeyedByPathAndLabelledByName) {
+    const DocumentCase& c = GetParam();
+    auto* tabs = NewTabbedViewController::_instance();
+    NewTabbedView view(nullptr);
+    open(QStringLiteral("设置"));
+    int made = 0;
+    for (const Opened& book : c.books)
+        tabs->addDocumentTab(
+            [&] {
+                ++made;
+                return new QLabel(book.path);
+            },
+            book.label, book.path);
+
+    QList<Opened> shown;
+    for (const Tab& tab : tabs->controller()->tabs())
+        shown.append({tab.label, tab.documentPath});
+    ASSERT_EQ(shown.size(), c.tabs.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].label, c.tabs[i].label) << i;
+        EXPECT_EQ(shown[i].path, c.tabs[i].path) << i;
+        const TabButton* button = view.tabStrip()->tabButtons().value(i);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->accessibleName(), c.tabs[i].label);
+        EXPECT_EQ(button->toolTip(), c.tabs[i].path);
+    }
+    EXPECT_EQ(made, c.tabs.size() - 2);
+    EXPECT_EQ(selected(), c.selected);
+    // The screens are still found by their labels.
+    EXPECT_EQ(tabs->controller()->indexOf(QStringLiteral("主页")), 0);
+    EXPECT_EQ(tabs->controller()->indexOf(QStringLiteral("设置")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, DocumentTabs, ::testing::ValuesIn(kDocumentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TabsTest, HomeNeverClosesAndClosingMovesTheSelectionByTheRules) {
     auto* tabs = NewTabbedViewController::_instance();

@@ -1,3 +1,4 @@
+#include "ui/viewer/vm/file_link.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/page_layout.h"
 #include "ui/viewer/vm/reader_view_model.h"
@@ -6,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -67,6 +71,55 @@ TEST(PageLayoutTest, ZoomLadderStepsBetweenStops) {
         EXPECT_DOUBLE_EQ(nextZoomStop(stops, s.from), s.up) << s.from;
         EXPECT_DOUBLE_EQ(previousZoomStop(stops, s.from), s.down) << s.from;
     }
+}
+
+// A tiny page in a big view has fit scales above the top of the ladder.
+TEST(PageLayoutTest, ZoomLadderAboveTheTopStaysOrdered) {
+    const struct {
+        double fitPage, fitWidth;
+        QList<double> stops;
+    } cases[] = {
+        {10.0, 12.0, {8.0}}, {3.0, 12.0, {3.0, 8.0}}, {12.0, 3.0, {3.0, 8.0}},
+        {8.0, 8.0, {8.0}},   {4.0, 8.0, {4.0, 8.0}},  {1.0, 1.0, {1.0, 2.0, 4.0, 8.0}},
+    };
+    for (const auto& c : cases) {
+        const QList<double> stops = zoomStops(c.fitPage, c.fitWidth);
+        EXPECT_EQ(stops, c.stops) << c.fitPage << " " << c.fitWidth;
+        EXPECT_TRUE(std::is_sorted(stops.begin(), stops.end()));
+        for (double zoom : {0.5, c.fitPage, c.fitWidth, 8.0}) {
+            EXPECT_GE(nextZoomStop(stops, zoom), std::min(zoom, 8.0)) << "zoom-in never goes down";
+            EXPECT_LE(previousZoomStop(stops, zoom), std::max(zoom, stops.first()));
+        }
+    }
+}
+
+TEST(FileLinkTest, RelativeFileTargetsAreTakenFromTheDocumentsFolder) {
+    const QString doc = QStringLiteral("/books/tex/hyperref.pdf");
+    const struct {
+        QString url;
+        std::optional<QString> path;
+        int page;
+    } cases[] = {
+        {"file://hyperref-doc.pdf#page=1", QStringLiteral("/books/tex/hyperref-doc.pdf"), 1},
+        {"file:hyperref-doc.pdf#page=12", QStringLiteral("/books/tex/hyperref-doc.pdf"), 12},
+        {"file:../other/paper.pdf", QStringLiteral("/books/other/paper.pdf"), 0},
+        {"file:///abs/slides.pdf#page=3", QStringLiteral("/abs/slides.pdf"), 3},
+        {"file:my%20notes.pdf#nameddest=intro", QStringLiteral("/books/tex/my notes.pdf"), 0},
+        {"file:ChangeLog.txt", QStringLiteral("/books/tex/ChangeLog.txt"), 0},
+        {"https://example.com/a.pdf", std::nullopt, 0},
+        {"mailto:a@b.c", std::nullopt, 0},
+        {"file:", std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<FileLinkTarget> target = resolveFileLink(c.url, doc);
+        ASSERT_EQ(target.has_value(), c.path.has_value()) << c.url.toStdString();
+        if (!target)
+            continue;
+        EXPECT_EQ(target->path, *c.path) << c.url.toStdString();
+        EXPECT_EQ(target->page, c.page) << c.url.toStdString();
+    }
+    EXPECT_TRUE(resolveFileLink("file:a.PDF", doc)->isPdf());
+    EXPECT_FALSE(resolveFileLink("file:ChangeLog.txt", doc)->isPdf());
 }
 
 TEST(SideViewModelTest, TogglesFollowTheChosenPanel) {

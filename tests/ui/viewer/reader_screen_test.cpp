@@ -2,11 +2,13 @@
 #include "data/repositories/archive_repository.h"
 #include "pdf/pdf_text_searcher.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/link_confirm_dialog.h"
+#include "ui/viewer/widgets/password_dialog.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/ai_chat_view.h"
 #include "ui/viewer/widgets/rsb/chat_composer.h"
@@ -15,10 +17,12 @@
 #include "utils/preferences.h"
 
 #include "support/test_http_server.h"
+#include "pdf/pdf_fixture.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -26,8 +30,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -111,14 +120,31 @@ TEST_F(ReaderScreenTest, PageButtonsStopAtBothEndsAndAlignTheLastPageAtTheBottom
     settle();
     EXPECT_EQ(book->lastReadPage, 516);
     EXPECT_NEAR(viewer()->pageRectInView(516).bottom(), viewer()->viewport()->height(), 1.0);
+}
 
+// Two pages per row move by rows: from either page of a row to the left page of the next, and
+// they stop at both ends.
+TEST_F(ReaderScreenTest, DoublePageModeMovesByRows) {
+    const BookPtr book = bookFor(QStringLiteral("hyperref.pdf"), 1);
+    open(book);
     reader()->setDoublePageMode(true);
-    reader()->controller()->goToPage(3);
-    settle();
-    reader()->goToNextPage();
-    settle();
-    EXPECT_EQ(book->lastReadPage, 4);
-    EXPECT_TRUE(viewer()->pageRectInView(4).intersects(viewer()->viewport()->rect()));
+    const struct {
+        int from;
+        bool next;
+        int shown;
+    } cases[] = {
+        {3, true, 5},  {4, true, 5}, {5, false, 3},    {6, false, 3},    {1, false, 1},
+        {2, false, 2}, {1, true, 3}, {515, true, 515}, {513, true, 515}, {515, false, 513},
+    };
+    for (const auto& c : cases) {
+        reader()->controller()->goToPage(c.from);
+        settle();
+        ASSERT_EQ(book->lastReadPage, c.from);
+        c.next ? reader()->goToNextPage() : reader()->goToPreviousPage();
+        settle();
+        EXPECT_EQ(book->lastReadPage, c.shown) << c.from << (c.next ? " next" : " previous");
+        EXPECT_TRUE(viewer()->pageRectInView(c.shown).intersects(viewer()->viewport()->rect()));
+    }
 }
 
 TEST_F(ReaderScreenTest, ScrollingWritesTheNewPageIntoTheBook) {
@@ -261,8 +287,14 @@ TEST_F(ReaderScreenTest, WebLinksAskFirstAndInDocumentLinksJump) {
                 if (auto* dialog = qobject_cast<LinkConfirmDialog*>(w);
                     dialog && dialog->isVisible()) {
                     asked = true;
-                    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Navigate to URL?"));
-                    (go ? dialog->goButton() : dialog->cancelButton())->click();
+                    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("要打开此链接吗？"));
+                    EXPECT_TRUE(dialog->cancelButton()->isDefault());
+                    if (go) {
+                        dialog->goButton()->click();
+                    } else {
+                        // Enter answers no.
+                        QTest::keyClick(dialog, Qt::Key_Return);
+                    }
                 }
         });
         answer.start();
@@ -327,6 +359,134 @@ TEST_F(ReaderScreenTest, ASearchShowsItsFirstMatchAndMarksItOnThePage) {
     const QImage plain = viewer()->viewport()->grab().toImage();
     const QPoint at = (middle * marked.devicePixelRatio()).toPoint();
     EXPECT_NE(marked.pixel(at), plain.pixel(at));
+}
+
+// A link to another PDF beside the document ("file:target.pdf#page=2") opens it in a tab of its
+// own at that page; a link to a file that is not there says so.
+TEST_F(ReaderScreenTest, RelativeFileLinksOpenThePdfBesideTheDocument) {
+    QTemporaryDir dir;
+    pdf_fixture::Page first = pdf_fixture::textPage({"links"});
+    first.links = {{QRectF(QPointF(72, 690), QPointF(300, 710)), "file:target.pdf#page=2", 0, 0},
+                   {QRectF(QPointF(72, 590), QPointF(300, 610)), "file:missing.pdf", 0, 0}};
+    const QString source = pdf_fixture::write(dir.filePath("source.pdf"), {first});
+    pdf_fixture::write(dir.filePath("target.pdf"),
+                       {pdf_fixture::textPage({"one"}), pdf_fixture::textPage({"two"})});
+    auto book = bookFor(QString(), 1);
+    book->path = source;
+    open(book);
+    ASSERT_TRUE(viewer()->document());
+    ASSERT_TRUE(waitUntil([&] { return viewer()->contentLoader()->links(1).size() == 2; }));
+    auto click = [&](int index) {
+        const PdfLink link = viewer()->contentLoader()->links(1)[index];
+        const QRectF rect =
+            viewer()->document()->page(1).unitsToView(link.rect, viewer()->pageRectInView(1));
+        QTest::mouseClick(viewer()->viewport(), Qt::LeftButton, {}, rect.center().toPoint());
+    };
+    TabController* tabs = NewTabbedViewController::_instance()->controller();
+    const int before = int(tabs->tabs().size());
+    click(0);
+    ASSERT_TRUE(waitUntil([&] { return tabs->tabs().size() == before + 1; }));
+    auto* opened = qobject_cast<ReaderScreen*>(tabs->tabs().last().content);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->book()->path, dir.filePath("target.pdf"));
+    EXPECT_EQ(opened->book()->lastReadPage, 2);
+    EXPECT_EQ(opened->book()->md5.size(), 32);
+
+    click(1);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QLabel* label : _screen->window()->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(QStringLiteral("找不到文件")))
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(tabs->tabs().size(), before + 1);
+    NewTabbedViewController::resetInstance();
+}
+
+TEST_F(ReaderScreenTest, AnEncryptedFileAsksForItsPasswordUntilItIsRight) {
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    if (qpdf.isEmpty())
+        GTEST_SKIP() << "qpdf is not installed";
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked.pdf"));
+    ASSERT_EQ(QProcess::execute(
+                  qpdf, {QStringLiteral("--encrypt"), QStringLiteral("secret"),
+                         QStringLiteral("owner"), QStringLiteral("256"), QStringLiteral("--"),
+                         test_paths::corpus(QStringLiteral("real/ctex.pdf")), locked}),
+              0);
+    const struct {
+        QStringList answers; // empty: "取消"
+        bool opens;
+        int asked;
+        int wrongShown; // dialogs that said "密码错误"
+    } cases[] = {
+        {{QStringLiteral("secret")}, true, 1, 0},
+        {{QStringLiteral("guess"), QStringLiteral("secret")}, true, 2, 1},
+        {{QStringLiteral("guess"), QString()}, false, 2, 1},
+    };
+    for (const auto& c : cases) {
+        int asked = 0, wrongShown = 0;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || asked >= c.answers.size())
+                return;
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("此文档受密码保护"));
+            EXPECT_EQ(dialog->field()->accessibleName(), QStringLiteral("密码"));
+            EXPECT_EQ(dialog->field()->echoMode(), QLineEdit::Password);
+            wrongShown += dialog->errorLabel()->isVisibleTo(dialog);
+            const QString reply = c.answers[asked++];
+            if (reply.isEmpty()) {
+                dialog->cancelButton()->click();
+                return;
+            }
+            dialog->field()->setText(reply);
+            dialog->openButton()->click();
+        });
+        answer.start();
+        auto book = bookFor(QString(), 1);
+        book->path = locked;
+        open(book);
+        ASSERT_TRUE(waitUntil([&] {
+            if (c.opens)
+                return viewer()->document() != nullptr;
+            return asked == c.answers.size() && !QApplication::activeModalWidget() &&
+                   !viewer()->isLoading();
+        }));
+        answer.stop();
+        EXPECT_EQ(viewer()->document() != nullptr, c.opens);
+        EXPECT_EQ(asked, c.answers.size());
+        EXPECT_EQ(wrongShown, c.wrongShown);
+        if (!c.opens)
+            EXPECT_FALSE(viewer()->errorText().isEmpty());
+    }
+}
+
+// What went wrong is said in the view, in text a screen reader can read.
+TEST_F(ReaderScreenTest, AFileCutWhileOpenSaysSoInsteadOfShowingBlankPages) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.pdf"));
+    ASSERT_TRUE(QFile::copy(test_paths::corpus(QStringLiteral("real/hyperref.pdf")), path));
+    auto book = bookFor(QString(), 1);
+    book->path = path;
+    open(book);
+    ASSERT_TRUE(viewer()->document());
+    EXPECT_TRUE(viewer()->errorText().isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() / 3));
+    reader()->controller()->goToPage(480);
+    ASSERT_TRUE(waitUntil([&] { return !viewer()->errorText().isEmpty(); }));
+    const QLabel* shown = nullptr;
+    for (const QLabel* label : viewer()->findChildren<QLabel*>())
+        if (label->isVisible() && label->text().contains(viewer()->errorText()))
+            shown = label;
+    ASSERT_NE(shown, nullptr);
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(const_cast<QLabel*>(shown));
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_TRUE(accessible->text(QAccessible::Name).contains(viewer()->errorText()));
+    EXPECT_FALSE(viewer()->failedPages().isEmpty());
 }
 
 TEST_F(ReaderScreenTest, ClosingTheTabWritesItsAnnotationsAtOnce) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -270,6 +272,23 @@ TEST_F(SidebarsTest, RightStripChoosesTheRightPanel) {
 
     WidgetDriver::hover(_topBar, QPoint(500, 20));
     EXPECT_FALSE(_strip->isHovered());
+}
+
+// What the selection toolbar's "翻译" asks for: the translation panel, shown whatever was open,
+// and never closed by asking again.
+TEST_F(SidebarsTest, ShowingTheTranslationPanelNeverClosesIt) {
+    const std::pair<std::function<void()>, int> steps[] = {
+        {[this] { _side->showRightPanel(SideViewModel::kTranslationPanel); }, 0},
+        {[this] { _side->showRightPanel(SideViewModel::kTranslationPanel); }, 0},
+        {[this] { _side->toggleROutline(SideViewModel::kChatPanel); }, 1},
+        {[this] { _side->showRightPanel(SideViewModel::kTranslationPanel); }, 0},
+    };
+    for (const auto& [step, index] : steps) {
+        step();
+        EXPECT_TRUE(_side->rightPanelVisible());
+        EXPECT_EQ(_side->rightPanelIndex(), index);
+        EXPECT_TRUE(_right->isVisible());
+    }
 }
 
 TEST_F(SidebarsTest, OutlineEntriesWithTheSameTitleAndDepthExpandTogether) {

@@ -27,6 +27,7 @@ void BaiduTranslation::_translate(const QString& text, const QString& source, co
                         const QByteArray sign =
                             md5Hex((appid + text + salt + credentials[1]).toUtf8());
                         HttpRequest request;
+                        request.credentialed = true;
                         request.url = buildUrl(serviceEndpoint(QStringLiteral("baidu")),
                                                QStringLiteral("/api/trans/vip/translate"),
                                                {{"q", text},

@@ -18,6 +18,7 @@ void CaiyunTranslation::_translate(const QString& text, const QString& source,
         body["request_id"] = "lex";
         body["detect"] = "true";
         HttpRequest request;
+        request.credentialed = true;
         request.method = "POST";
         request.url = buildUrl(serviceEndpoint(QStringLiteral("caiyun")),
                                QStringLiteral("/v1/translator"), {});

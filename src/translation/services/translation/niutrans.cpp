@@ -463,6 +463,7 @@ void NiutransTranslation::_translate(const QString& text, const QString& source,
                                      const QString& target, ServiceCallback done) {
     readCredentials({QStringLiteral("niutransApiKey")}, [=](const QStringList& credentials) {
         HttpRequest request;
+        request.credentialed = true;
         request.method = "POST";
         request.url = buildUrl(
             serviceEndpoint(QStringLiteral("niutrans")),

@@ -185,6 +185,7 @@ void VolcengineTranslation::_translate(const QString& text, const QString& sourc
             const VolcengineSignedHeaders signedHeaders = signVolcengineRequest(
                 credentials[0], credentials[1], host, body, QDateTime::currentDateTimeUtc());
             HttpRequest request;
+            request.credentialed = true;
             request.method = "POST";
             request.url = buildUrl(endpoint, QStringLiteral("/"), {}, kQuery);
             request.headers = {{"Authorization", signedHeaders.authorization},

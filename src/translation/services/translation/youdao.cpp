@@ -148,6 +148,7 @@ void YoudaoTranslation::_translate(const QString& text, const QString& source,
             const QByteArray sign =
                 sha256Hex((appId + signedInput(text) + salt + curtime + credentials[1]).toUtf8());
             HttpRequest request;
+            request.credentialed = true;
             request.method = "POST";
             request.url =
                 buildUrl(serviceEndpoint(QStringLiteral("youdao")), QStringLiteral("/api"),

@@ -1,11 +1,36 @@
 #include "ui/pdftools/vm/pdf_merge_view_model.h"
 
+#include "pdf/tools/pdf_tools.h"
+
+#include <QFileInfo>
+
 #include <algorithm>
 
 PDFMergeViewModel::PDFMergeViewModel(QObject* parent)
-    : QObject(parent)
-    , _files{{QStringLiteral("document1.pdf"), 2.5, 10},
-             {QStringLiteral("document2.pdf"), 1.8, 8}} {}
+    : QObject(parent) {}
+
+QStringList PDFMergeViewModel::addFiles(const QStringList& paths) {
+    QStringList problems;
+    bool added = false;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        const QString absolute = info.absoluteFilePath();
+        if (std::any_of(_files.cbegin(), _files.cend(),
+                        [&](const PDFFile& file) { return file.path == absolute; }))
+            continue;
+        try {
+            // Opening reads the page tree's count only: milliseconds even for a long manual.
+            const int pages = pdftools::pageCount(absolute);
+            _files.append({info.fileName(), info.size() / (1024.0 * 1024.0), pages, absolute});
+            added = true;
+        } catch (const PdfError& e) {
+            problems.append(e.message());
+        }
+    }
+    if (added)
+        Q_EMIT changed();
+    return problems;
+}
 
 int PDFMergeViewModel::totalPages() const {
     int pages = 0;
@@ -21,9 +46,9 @@ double PDFMergeViewModel::totalSize() const {
     return size;
 }
 
-void PDFMergeViewModel::removeFile(const QString& name) {
+void PDFMergeViewModel::removeFile(const QString& path) {
     const auto it = std::find_if(_files.begin(), _files.end(),
-                                 [&](const PDFFile& file) { return file.name == name; });
+                                 [&](const PDFFile& file) { return file.path == path; });
     if (it == _files.end())
         return;
     _files.erase(it);

@@ -4,11 +4,12 @@
 #include <QObject>
 #include <QString>
 
-// One entry of the merge list. The entries are sample data: the files need not exist.
+// One entry of the merge list: a PDF file as it was when it was added.
 struct PDFFile {
-    QString name;
+    QString name; // the file name shown
     double sizeMb = 0;
     int pageCount = 0;
+    QString path;
 
     bool operator==(const PDFFile&) const = default;
 };
@@ -27,8 +28,12 @@ public:
     // Merging needs at least one file.
     bool canMerge() const { return !_files.isEmpty(); }
 
-    // Removes the entry with that name; an unknown name changes nothing.
-    void removeFile(const QString& name);
+    // Adds PDF files at the end, reading their size and page count; a file already in the list
+    // is not added again. Returns a message for each file that could not be read (and was left
+    // out).
+    QStringList addFiles(const QStringList& paths);
+    // Removes the entry with that path; an unknown path changes nothing.
+    void removeFile(const QString& path);
     // Moves an entry; `newIndex` is the drop position counted before the entry is taken out
     // (0 to files().size()), as reorderable lists report it.
     void moveFile(int oldIndex, int newIndex);

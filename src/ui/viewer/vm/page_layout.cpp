@@ -39,10 +39,17 @@ PageLayout layoutPages(const QList<QSizeF>& sizes, bool doublePage) {
 }
 
 QList<double> zoomStops(double fitPage, double fitWidth, double maxZoom) {
-    QList<double> stops{std::min(fitPage, fitWidth), std::max(fitPage, fitWidth)};
-    for (double z = stops.last() * 2; z < maxZoom; z *= 2)
+    // A fit scale above the top (a tiny page in a large view) is the top itself, so the ladder
+    // stays ordered and zooming in never goes down.
+    const double low = std::min({fitPage, fitWidth, maxZoom});
+    const double high = std::min(std::max(fitPage, fitWidth), maxZoom);
+    QList<double> stops{low};
+    if (high > low)
+        stops << high;
+    for (double z = high * 2; z < maxZoom; z *= 2)
         stops << z;
-    stops << maxZoom;
+    if (stops.last() < maxZoom)
+        stops << maxZoom;
     return stops;
 }
 

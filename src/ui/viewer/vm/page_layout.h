@@ -15,7 +15,8 @@ struct PageLayout {
 PageLayout layoutPages(const QList<QSizeF>& pageSizes, bool doublePage);
 
 // The zoom ladder: the two fit scales ascending, then doublings of the larger while below
-// `maxZoom`, then `maxZoom`.
+// `maxZoom`, then `maxZoom`. Strictly ascending: fit scales above `maxZoom` count as `maxZoom`,
+// and equal stops are one.
 QList<double> zoomStops(double fitPage, double fitWidth, double maxZoom = 8.0);
 // The first stop at least 0.01 above `zoom` (the top stop when none is).
 double nextZoomStop(const QList<double>& stops, double zoom);

@@ -35,8 +35,10 @@ void PdfViewController::zoomDown() {
         _view->setZoom(previousZoomStop(_view->zoomStops(), _zoom), std::nullopt);
 }
 
-void PdfViewController::reportDocument(std::shared_ptr<PdfDocument> document) {
+void PdfViewController::reportDocument(std::shared_ptr<PdfDocument> document,
+                                       PdfRenderService* renderService) {
     _document = std::move(document);
+    _renderService = renderService;
     if (_document)
         Q_EMIT ready();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "pdf/pdf_document.h"
+#include "pdf/pdf_render_service.h"
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -35,6 +37,9 @@ public:
     // The document the view shows, once it has loaded it.
     bool isReady() const { return _document != nullptr; }
     const std::shared_ptr<PdfDocument>& document() const { return _document; }
+    // The view's render service, for panels that show the same pages (thumbnails); null when the
+    // view did not report one. It belongs to the view.
+    PdfRenderService* renderService() const { return _renderService; }
     std::optional<int> currentPageNumber() const { return _currentPage; }
     double zoom() const { return _zoom; }
 
@@ -46,7 +51,8 @@ public:
     void zoomDown();
 
     // Reports from the view.
-    void reportDocument(std::shared_ptr<PdfDocument> document);
+    void reportDocument(std::shared_ptr<PdfDocument> document,
+                        PdfRenderService* renderService = nullptr);
     void reportCurrentPage(std::optional<int> pageNumber);
     void reportZoom(double zoom);
 
@@ -58,6 +64,7 @@ Q_SIGNALS:
 private:
     View* _view = nullptr;
     std::shared_ptr<PdfDocument> _document;
+    QPointer<PdfRenderService> _renderService;
     std::optional<int> _currentPage;
     double _zoom = 1.0;
 };

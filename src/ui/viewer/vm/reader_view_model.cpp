@@ -12,6 +12,9 @@ ReaderViewModel::ReaderViewModel(BookPtr book, QObject* parent)
     , _controller(new PdfViewController(this))
     , _secondController(new PdfViewController(this)) {
     currentBook->lastReadTime = DateTime::now();
+    _searchNotify.setSingleShot(true);
+    _searchNotify.setInterval(16);
+    connect(&_searchNotify, &QTimer::timeout, this, &ReaderViewModel::changed);
 }
 
 ReaderViewModel::~ReaderViewModel() {
@@ -21,7 +24,10 @@ ReaderViewModel::~ReaderViewModel() {
 PdfTextSearcher* ReaderViewModel::textSearcher() {
     if (!_textSearcher && _controller->isReady()) {
         _textSearcher = new PdfTextSearcher(_controller->document(), this);
-        connect(_textSearcher, &PdfTextSearcher::changed, this, &ReaderViewModel::changed);
+        connect(_textSearcher, &PdfTextSearcher::changed, this, [this] {
+            if (!_searchNotify.isActive())
+                _searchNotify.start();
+        });
     }
     return _textSearcher;
 }
@@ -57,7 +63,17 @@ void ReaderViewModel::_goToPageBy(int step) {
         return;
     if (const auto page = _controller->currentPageNumber())
         currentBook->lastReadPage = *page;
-    _controller->goToPage(currentBook->lastReadPage + step);
+    if (!_isDoublePageMode) {
+        _controller->goToPage(currentBook->lastReadPage + step);
+        Q_EMIT changed();
+        return;
+    }
+    // Two pages per row move by rows: a row that fits in the view does not scroll when its right
+    // page is asked for, so the current page would fall back to the left one and never advance.
+    const int rows = (_controller->document()->pageCount() + 1) / 2;
+    const int row = (std::max(currentBook->lastReadPage, 1) - 1) / 2 + step;
+    if (row >= 0 && row < rows)
+        _controller->goToPage(2 * row + 1);
     Q_EMIT changed();
 }
 
@@ -114,6 +130,7 @@ void ReaderViewModel::dispose() {
     logger().info(QStringLiteral("ReaderViewModel dispose: ") + currentBook->name);
     if (_textSearcher) {
         disconnect(_textSearcher, nullptr, this, nullptr);
+        _searchNotify.stop();
         _textSearcher->stop();
     }
     QTextStream(stdout) << QStringLiteral("ReaderViewModel 所有资源已释放") << Qt::endl;

@@ -4,6 +4,7 @@
 #include "ui/viewer/vm/pdf_view_controller.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -59,6 +60,8 @@ private:
     PdfViewController* _controller;
     PdfViewController* _secondController;
     PdfTextSearcher* _textSearcher = nullptr;
+    // A search reports after every page; listeners hear of it at most once per frame.
+    QTimer _searchNotify;
     bool _isSearchActive = false;
     bool _isDoublePageMode = false;
     bool _isSplitViewMode = false;

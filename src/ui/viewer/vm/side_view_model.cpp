@@ -26,3 +26,11 @@ void SideViewModel::toggleROutline(int index) {
     toggle(index, _rightPanelIndex, _rightPanelVisible);
     Q_EMIT changed();
 }
+
+void SideViewModel::showRightPanel(int index) {
+    if (_rightPanelVisible && _rightPanelIndex == index)
+        return;
+    _rightPanelIndex = index;
+    _rightPanelVisible = true;
+    Q_EMIT changed();
+}

@@ -23,6 +23,8 @@ public:
     // The chosen panel again closes or reopens it; another panel is chosen and shown.
     void toggleOutline(int index);
     void toggleROutline(int index);
+    // Chooses the right panel and shows it; an open one stays open.
+    void showRightPanel(int index);
 
 Q_SIGNALS:
     void changed();

@@ -3,7 +3,20 @@
 #include "app/app_theme.h"
 #include "pdf/pdf_text_searcher.h"
 
+#include "ui/common/short_message.h"
+#include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/viewer/vm/file_link.h"
 #include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/widgets/password_dialog.h"
+#include "ui/viewer/widgets/reader_screen.h"
+#include "utils/file_utils.h"
+
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
 #include <cmath>
 
 CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
@@ -33,5 +46,55 @@ CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
             goToDestination({match.pageNumber, QPointF(std::nan(""), std::max(0.0, top - 60))});
         });
     });
+    connect(this, &PdfView::passwordRequired, this, [this](bool wrong) {
+        // Not from inside the open's own notification: the dialog runs an event loop.
+        QTimer::singleShot(0, this, [this, wrong] { _askPassword(wrong); });
+    });
+    setUrlHandler([this](const QString& url) { _openLink(url); });
     openDocument(reader->currentBook->path, reader->currentBook->lastReadPage);
+}
+
+void CustomPdfViewer::_askPassword(bool wrongBefore) {
+    const QString path = _reader->currentBook->path;
+    PasswordDialog dialog(QFileInfo(path).fileName(), wrongBefore, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return; // the view keeps saying that the file is protected
+    openDocument(path, _reader->currentBook->lastReadPage, dialog.password());
+}
+
+void CustomPdfViewer::_openLink(const QString& url) {
+    const std::optional<FileLinkTarget> target = resolveFileLink(url, _reader->currentBook->path);
+    if (!target) {
+        openUrlAfterAsking(url);
+        return;
+    }
+    if (!QFileInfo(target->path).isFile()) {
+        ShortMessage::showMessage(this, QStringLiteral("找不到文件：") + target->path);
+        return;
+    }
+    if (target->isPdf())
+        _openLinkedPdf(*target);
+    else
+        openUrlAfterAsking(QUrl::fromLocalFile(target->path).toString());
+}
+
+void CustomPdfViewer::_openLinkedPdf(const FileLinkTarget& target) {
+    auto book = std::make_shared<Book>();
+    book->path = target.path;
+    book->name = QFileInfo(target.path).fileName();
+    book->lastReadPage = target.page;
+    // The tab needs the file's digest for its annotations; it is read off the UI thread.
+    auto* watcher = new QFutureWatcher<std::optional<QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, book] {
+        watcher->deleteLater();
+        const std::optional<QString> md5 = watcher->result();
+        if (!md5) {
+            ShortMessage::showMessage(this, QStringLiteral("无法读取文件：") + book->path);
+            return;
+        }
+        book->md5 = *md5;
+        NewTabbedViewController::_instance()->addTab([book] { return new ReaderScreen(book); },
+                                                     book->name);
+    });
+    watcher->setFuture(FileUtils::calculateFileHash(target.path));
 }

@@ -3,14 +3,20 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
 class ReaderViewModel;
+struct FileLinkTarget;
 
 // The reader's main PDF view: the tab's book at its last-read page, laid out as the reader model
-// says, every page change written back to the book.
+// says, every page change written back to the book. It asks for the password of an encrypted
+// file, and opens links to other PDF files in tabs of their own.
 class CustomPdfViewer : public PdfView {
     Q_OBJECT
 public:
     explicit CustomPdfViewer(ReaderViewModel* reader, QWidget* parent = nullptr);
 
 private:
+    void _askPassword(bool wrongBefore);
+    void _openLink(const QString& url);
+    void _openLinkedPdf(const FileLinkTarget& target);
+
     ReaderViewModel* _reader;
 };

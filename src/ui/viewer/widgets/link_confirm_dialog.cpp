@@ -5,24 +5,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+const QString LinkConfirmDialog::kTitle = QStringLiteral("要打开此链接吗？");
+
 LinkConfirmDialog::LinkConfirmDialog(const QString& url, QWidget* parent)
     : QDialog(parent)
     , _cancel(new QPushButton(QStringLiteral("取消"), this))
     , _go(new QPushButton(QStringLiteral("跳转"), this)) {
-    setWindowTitle(QStringLiteral("Navigate to URL?"));
+    setWindowTitle(kTitle);
     setModal(true);
     setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    auto* title = new QLabel(QStringLiteral("Navigate to URL?"), this);
+    auto* title = new QLabel(kTitle, this);
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
     titleFont.setBold(true);
     title->setFont(titleFont);
     auto* body = new QLabel(this);
     body->setTextFormat(Qt::RichText);
-    body->setText(QStringLiteral("Do you want to navigate to the following location?<br>"
+    body->setText(QStringLiteral("是否要前往以下位置？<br>"
                                  "<span style=\"color:#1565C0\">%1</span>")
                       .arg(url.toHtmlEscaped()));
     body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -36,7 +38,10 @@ LinkConfirmDialog::LinkConfirmDialog(const QString& url, QWidget* parent)
     layout->addLayout(buttons);
     _cancel->setAccessibleName(QStringLiteral("取消"));
     _go->setAccessibleName(QStringLiteral("跳转"));
-    _go->setDefault(true);
+    // Enter answers no: a key pressed by habit must not leave the document.
+    _go->setAutoDefault(false);
+    _cancel->setDefault(true);
+    _cancel->setFocus();
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_go, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -5,11 +5,13 @@
 
 class QPushButton;
 
-// Asks before a web link leaves the document: "取消" or "跳转". Clicking outside does not
-// close it; closing it without an answer counts as "取消".
+// Asks before a link leaves the document: "取消" or "跳转". Clicking outside does not close it;
+// closing it without an answer, or pressing Enter, counts as "取消".
 class LinkConfirmDialog : public QDialog {
     Q_OBJECT
 public:
+    static const QString kTitle;
+
     LinkConfirmDialog(const QString& url, QWidget* parent);
 
     QPushButton* cancelButton() const { return _cancel; }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -21,6 +22,7 @@ constexpr int kArrowStep = 25;
 constexpr int kTileSize = 1024;
 // Above this many device pixels a page is rendered in tiles, and only the visible ones.
 constexpr qint64 kMaxWholePagePixels = 3000LL * 3000LL;
+const QString kPageFailed = QStringLiteral("此页无法显示");
 const QColor kSelection(0x4D, 0x90, 0xFE, 90);
 
 QSize wholePagePixels(const QSizeF& pageSize, double scale, double dpr) {
@@ -51,6 +53,12 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     , _zoomAnimation(new QVariantAnimation(this))
     , _thumb(new ScrollThumb(viewport())) {
     setFrameShape(QFrame::NoFrame);
+    _errorLabel = new QLabel(viewport());
+    _errorLabel->setAlignment(Qt::AlignCenter);
+    _errorLabel->setWordWrap(true);
+    _errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    _errorLabel->setStyleSheet(QStringLiteral("color:#393939; font-size:15px;"));
+    _errorLabel->hide();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -85,40 +93,62 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
         _scrollAnimation->stop();
         verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
     });
-    _urlHandler = [this](const QString& url) {
-        LinkConfirmDialog dialog(url, this);
-        if (dialog.exec() == QDialog::Accepted)
-            QDesktopServices::openUrl(QUrl(url));
-    };
+    _urlHandler = [this](const QString& url) { openUrlAfterAsking(url); };
+}
+
+void PdfView::openUrlAfterAsking(const QString& url) {
+    LinkConfirmDialog dialog(url, this);
+    if (dialog.exec() == QDialog::Accepted)
+        QDesktopServices::openUrl(QUrl(url));
 }
 
 PdfView::~PdfView() {
     _controller->detach(this);
-    _loading.waitForFinished();
+    // Closing never waits for the engine: what still runs on this document stops by itself, and
+    // an open still under way is dropped when it ends.
+    if (_document)
+        _document->abort();
 }
 
-void PdfView::openDocument(const QString& path, int initialPage) {
+void PdfView::openDocument(const QString& path, int initialPage, const QString& password) {
     _initialPage = std::max(1, initialPage);
-    _error.clear();
-    _loading.setFuture(QtConcurrent::run([this, path]() -> std::shared_ptr<PdfDocument> {
+    _showError({});
+    _loading.setFuture(QtConcurrent::run([path, password]() -> Opened {
         try {
-            return PdfDocument::open(path);
+            return {PdfDocument::open(path, password), {}, PdfError::Kind::other};
+        } catch (const PdfError& e) {
+            return {nullptr, e.message(), e.kind()};
         } catch (const std::exception& e) {
-            _loadError = QString::fromUtf8(e.what());
-            return nullptr;
+            return {nullptr, QString::fromUtf8(e.what()), PdfError::Kind::other};
         }
     }));
 }
 
+void PdfView::_showError(const QString& text) {
+    _error = text;
+    _errorLabel->setText(text.isEmpty() ? QString() : QStringLiteral("无法显示此文档\n\n") + text);
+    _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
+    _errorLabel->setVisible(!text.isEmpty());
+    _errorLabel->raise();
+    viewport()->update();
+}
+
 void PdfView::_documentLoaded() {
-    _document = _loading.result();
+    const Opened opened = _loading.result();
+    _document = opened.document;
     if (!_document) {
-        _error = _loadError.isEmpty() ? QStringLiteral("无法打开文档") : _loadError;
-        viewport()->update();
+        _showError(opened.error.isEmpty() ? QStringLiteral("无法打开文档") : opened.error);
+        const bool locked = opened.kind == PdfError::Kind::passwordProtected ||
+                            opened.kind == PdfError::Kind::wrongPassword;
+        if (locked)
+            Q_EMIT passwordRequired(opened.kind == PdfError::Kind::wrongPassword);
         Q_EMIT documentFailed(_error);
         return;
     }
-    _renderService = std::make_unique<PdfRenderService>(_document);
+    PdfRenderService::Options options;
+    if (_renderCacheBytes > 0)
+        options.cacheBytes = _renderCacheBytes;
+    _renderService = std::make_unique<PdfRenderService>(_document, options);
     connect(_renderService.get(), &PdfRenderService::rendered, this, &PdfView::_rendered);
     _content = new PageContentLoader(_document, this);
     connect(_content, &PageContentLoader::loaded, this, [this] { viewport()->update(); });
@@ -128,7 +158,7 @@ void PdfView::_documentLoaded() {
     const double initialZoom =
         std::clamp((viewport()->width() - 100.0) / first, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
-    _controller->reportDocument(_document);
+    _controller->reportDocument(_document, _renderService.get());
     _goToPage(_initialPage, false);
     Q_EMIT documentOpened();
 }
@@ -179,7 +209,8 @@ double PdfView::_fitPage() const {
 }
 
 double PdfView::minZoom() const {
-    return _document ? std::min(_fitPage(), _fitWidth()) : 0.1;
+    // Fit scales above the top stop (a tiny page in a big window) do not lower the top.
+    return _document ? std::min({_fitPage(), _fitWidth(), kMaxZoom}) : 0.1;
 }
 
 QList<double> PdfView::zoomStops() const {
@@ -344,6 +375,7 @@ void PdfView::scrollContentsBy(int, int) {
 
 void PdfView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
     _updateScrollBars();
     _viewChanged();
 }
@@ -464,6 +496,8 @@ void PdfView::_requestPages() {
     const QRectF view = viewport()->rect();
     QSet<TileKey> wanted;
     auto want = [&](int page, bool visible) {
+        if (_failedPages.contains(page))
+            return; // tried once: a page past the engine's limits would only stop again
         const QRectF rect = pageRectInView(page);
         const QList<QRect> tiles = _tilesFor(page, rect, true);
         if (!visible && !(tiles.size() == 1 && tiles.first().isNull()))
@@ -502,6 +536,11 @@ void PdfView::_rendered(const PdfRenderResult& result) {
     const TileKey key{result.request.pageNumber, result.request.tile};
     if (_pending.value(key) == result.id)
         _pending.remove(key);
+    if (result.image.isNull())
+        _failedPages.insert(result.request.pageNumber);
+    // A file cut or replaced under the view gives failed or blank pages: say why, once.
+    if (_error.isEmpty() && _document->fileChanged())
+        _showError(QStringLiteral("文件在打开后被修改或截断，请重新打开"));
     if (result.request.scale == _zoom)
         viewport()->update(pageRectInView(result.request.pageNumber).toAlignedRect());
 }
@@ -509,18 +548,8 @@ void PdfView::_rendered(const PdfRenderResult& result) {
 void PdfView::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     p.fillRect(event->rect(), _background);
-    if (!_document) {
-        if (!_error.isEmpty()) {
-            p.setPen(QColor(0xFF393939u));
-            QFont f = font();
-            f.setPixelSize(15);
-            p.setFont(f);
-            p.drawText(viewport()->rect().adjusted(40, 40, -40, -40),
-                       Qt::AlignCenter | Qt::TextWordWrap,
-                       QStringLiteral("无法打开此文档\n\n") + _error);
-        }
-        return;
-    }
+    if (!_document)
+        return; // the error label says why, if anything went wrong
     for (int page : _pagesIn(QRectF(event->rect())))
         _paintPage(p, page, pageRectInView(page));
 }
@@ -558,6 +587,10 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
     }
     if (!sharp)
         _placeholderPages.insert(page);
+    if (_failedPages.contains(page)) {
+        p.setPen(QColor(0xFF8E8E93u));
+        p.drawText(rect, Qt::AlignCenter, kPageFailed);
+    }
 
     const PdfPageGeometry& geometry = _document->page(page);
     for (const PagePainter& painter : std::as_const(_painters)) {
@@ -803,7 +836,7 @@ void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
     const TextRange word = text->wordRangeAt(hit->second);
     if (word.end <= word.start)
         return;
-    _setSelection({PageTextRanges{hit->first, text->text(), {word}}});
+    _setSelection({PageTextRanges{hit->first, text->text(), {word}, text}});
     if (const auto r = text->rangeBounds(word))
         Q_EMIT selectionFinished(_document->page(hit->first)
                                      .unitsToView(*r, pageRectInView(hit->first))

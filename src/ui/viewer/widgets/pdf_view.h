@@ -19,6 +19,7 @@
 #include <optional>
 
 class PageContentLoader;
+class QLabel;
 class QVariantAnimation;
 class ScrollThumb;
 
@@ -43,19 +44,28 @@ public:
     ~PdfView() override;
 
     // Opens the file off the UI thread and shows it at `initialPage` (below 1 means page 1).
-    void openDocument(const QString& path, int initialPage);
+    // An encrypted file needs its `password`; without the right one, passwordRequired() asks.
+    void openDocument(const QString& path, int initialPage, const QString& password = {});
     const std::shared_ptr<PdfDocument>& document() const { return _document; }
-    // Why the document could not be shown; empty while loading or when it is shown.
+    // Why the document cannot be shown (it failed to open, or the file changed under it); empty
+    // while loading or while all is well. Shown over the view, and readable by screen readers.
     const QString& errorText() const { return _error; }
+    // Pages whose rendering failed (damaged, or stopped by the engine's limits); they show
+    // "此页无法显示".
+    const QSet<int>& failedPages() const { return _failedPages; }
     bool isLoading() const { return _loading.isRunning(); }
 
     void setDoublePageMode(bool on);
     bool isDoublePageMode() const { return _doublePage; }
     void setBackground(const QColor& color);
+    // The byte budget of the rendered bitmaps; takes effect for the next document opened.
+    void setRenderCacheBytes(qint64 bytes) { _renderCacheBytes = bytes; }
 
     void addPagePainter(PagePainter painter) { _painters << std::move(painter); }
     void addPageOverlay(OverlayFactory factory);
     void setUrlHandler(UrlHandler handler) { _urlHandler = std::move(handler); }
+    // The default link handling: asks, then hands the address to the system.
+    void openUrlAfterAsking(const QString& url);
 
     double zoom() const { return _zoom; }
     double minZoom() const;
@@ -88,6 +98,9 @@ public:
 Q_SIGNALS:
     void documentOpened();
     void documentFailed(const QString& error);
+    // The file is encrypted: ask for its password and open it again with it. `wrong` says the
+    // last one given was not right.
+    void passwordRequired(bool wrong);
     void selectionChanged(const QList<PageTextRanges>& selection);
     // The user finished a selection; `bounds` is where it lies in viewport pixels. The place
     // where a selection toolbar attaches.
@@ -115,7 +128,14 @@ private:
         return qHashMulti(seed, key.page, key.tile.x(), key.tile.y());
     }
 
+    struct Opened {
+        std::shared_ptr<PdfDocument> document;
+        QString error;
+        PdfError::Kind kind = PdfError::Kind::other;
+    };
+
     void _documentLoaded();
+    void _showError(const QString& text);
     void _goToPage(int pageNumber, bool animated);
     void _finishZoom();
     void _relayout();
@@ -141,12 +161,14 @@ private:
     double _fitPage() const;
 
     PdfViewController* _controller;
-    QFutureWatcher<std::shared_ptr<PdfDocument>> _loading;
-    QString _loadError;
+    QFutureWatcher<Opened> _loading;
     std::shared_ptr<PdfDocument> _document;
     std::unique_ptr<PdfRenderService> _renderService;
+    qint64 _renderCacheBytes = 0; // 0: the service's default
     PageContentLoader* _content = nullptr;
     QString _error;
+    QLabel* _errorLabel = nullptr;
+    QSet<int> _failedPages;
     int _initialPage = 1;
     bool _doublePage = false;
     QColor _background;

@@ -1,15 +1,23 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
 #include "ui/common/short_message.h"
+#include "ui/overlay_canvas/drawing_overlay.h"
+#include "ui/overlay_marker/marker_overlay_builder.h"
+#include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/custom_text_selection_controls.h"
+#include "ui/viewer/widgets/drawing_tool_group.h"
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
+#include "ui/viewer/widgets/markup_button.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
+#include "ui/viewer/widgets/split/split_pdf_viewer.h"
 #include "ui/viewer/widgets/top_bar.h"
 #include "utils/logger.h"
 
@@ -23,8 +31,10 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
     , _book(std::move(book))
     , _reader(new ReaderViewModel(_book, this))
     , _marker(new MarkerViewModel(ArchiveRepository(), this))
+    , _drawing(new DrawingViewModel(this))
     , _side(new SideViewModel(this))
     , _outline(new OutlineViewModel(this)) {
+    _drawing->initToolManager(ToolContext{_marker, _drawing});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _inner = new ReaderScreeninner(this, this);
@@ -34,6 +44,8 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
 ReaderScreen::~ReaderScreen() {
     // The body goes first: its views still refer to the models.
     delete _inner;
+    // An open text or a drag under way is finished into the archive before it is written.
+    _drawing->dispose();
     _reader->dispose();
     // Writes what is not on disk yet: closing the tab never loses an annotation.
     _marker->dispose();
@@ -57,7 +69,7 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     ReaderViewModel* reader = screen->readerViewModel();
     SideViewModel* side = screen->sideViewModel();
     // The panels show and hide themselves as the side model says.
-    auto* row = new QHBoxLayout;
+    auto* row = _row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(new LeftFoldedSidebar(reader, side, this));
@@ -72,20 +84,77 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new TopBar(reader, this));
+    auto* bar = new TopBar(reader, this);
+    auto* tools = new DrawingToolGroup(screen->drawingViewModel(), screen->markerViewModel(), bar);
+    // The markup buttons, with their menus, take the places the tool group keeps for them.
+    const std::pair<QWidget*, MarkerType> markup[] = {
+        {tools->highlightButton(), MarkerType::highlight},
+        {tools->underlineButton(), MarkerType::underline},
+        {tools->strikethroughButton(), MarkerType::strikethrough}};
+    for (const auto& [placeholder, kind] : markup) {
+        delete tools->layout()->replaceWidget(
+            placeholder, new MarkupButton(kind, screen->markerViewModel(), tools));
+        placeholder->hide();
+        placeholder->setAccessibleName(QString());
+    }
+    bar->toolArea()->layout()->addWidget(tools);
+    column->addWidget(bar);
     column->addLayout(row, 1);
     connect(screen->readerViewModel()->controller(), &PdfViewController::ready, this,
             &ReaderScreeninner::_loadOutline);
+    connect(reader, &ReaderViewModel::changed, this, &ReaderScreeninner::_followSplitMode);
 
     MarkerViewModel* marker = screen->markerViewModel();
+    DrawingViewModel* drawing = screen->drawingViewModel();
+    // Drawing starts once the archive is there to take the strokes.
+    connect(marker, &MarkerViewModel::changed, drawing, [marker, drawing] {
+        if (marker->archive() && drawing->archiveState() != DrawingViewModel::ArchiveState::ready)
+            drawing->setArchiveState(DrawingViewModel::ArchiveState::ready);
+    });
+    connect(marker, &MarkerViewModel::loadFailed, drawing,
+            [drawing] { drawing->setArchiveState(DrawingViewModel::ArchiveState::failed); });
+    _viewer->addPageOverlay([this, marker, drawing](int page, QWidget* parent) {
+        return new DrawingOverlay(page, _viewer->document()->page(page).size, drawing, marker,
+                                  parent);
+    });
     marker->loadArchive(screen->book());
     connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
+    // Markers lie over the search matches, which the viewer paints first.
+    auto* markerPainter = new MarkerPainter(marker, this);
+    connect(_viewer, &PdfView::documentOpened, this,
+            [this, markerPainter] { _viewer->addPagePainter(markerPainter->pagePainter()); });
+    connect(marker, &MarkerViewModel::changed, _viewer->viewport(), qOverload<>(&QWidget::update));
+    _viewer->addPageOverlay([this, marker](int page, QWidget* parent) {
+        return new MarkerOverlayBuilder(marker, _viewer->document()->page(page), parent);
+    });
+    auto* selectionControls = new CustomTextSelectionControls(_viewer, marker);
+    connect(selectionControls, &CustomTextSelectionControls::translationRequested, side,
+            [side] { side->showRightPanel(SideViewModel::kTranslationPanel); });
     connect(marker, &MarkerViewModel::messageForUser, this,
             [this](const QString& message) { ShortMessage::showMessage(this, message); });
 }
 
 ReaderScreeninner::~ReaderScreeninner() {
     logger().info(QStringLiteral("ReaderScreeninner dispose: ") + _screen->book()->name);
+    // The main view belongs to this screen, not to the split view that may be holding it.
+    if (_split)
+        _split->takeMainView()->setParent(this);
+}
+
+void ReaderScreeninner::_followSplitMode() {
+    const bool split = _screen->readerViewModel()->isSplitViewMode();
+    if (split == (_split != nullptr))
+        return;
+    const int at = _row->indexOf(split ? static_cast<QWidget*>(_viewer) : _split);
+    if (split) {
+        _split = new SplitPdfViewer(_screen->readerViewModel(), _viewer, this);
+        _row->insertWidget(at, _split, 1);
+        return;
+    }
+    _row->insertWidget(at, _split->takeMainView(), 1);
+    _viewer->show();
+    delete _split;
+    _split = nullptr;
 }
 
 void ReaderScreeninner::_documentText(QObject* context,
@@ -116,6 +185,12 @@ void ReaderScreeninner::_loadOutline() {
         _screen->outlineViewModel()->setOutline(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(
-        QtConcurrent::run([document = _viewer->document()] { return document->outline(); }));
+    watcher->setFuture(QtConcurrent::run([document = _viewer->document()] {
+        // A document stopped or changed under it has no outline; the reader still works.
+        try {
+            return document->outline();
+        } catch (const PdfError&) {
+            return QList<PdfOutlineNode>();
+        }
+    }));
 }

@@ -7,12 +7,14 @@
 #include <functional>
 
 class CustomPdfViewer;
+class DrawingViewModel;
 class MarkerViewModel;
 class OutlineViewModel;
 class QHBoxLayout;
 class ReaderViewModel;
 class RSideBar;
 class SideViewModel;
+class SplitPdfViewer;
 
 // A book's reader tab. It owns the tab's view models, which live exactly as long as the tab.
 class ReaderScreen : public QWidget {
@@ -26,6 +28,7 @@ public:
     SideViewModel* sideViewModel() const { return _side; }
     OutlineViewModel* outlineViewModel() const { return _outline; }
     MarkerViewModel* markerViewModel() const { return _marker; }
+    DrawingViewModel* drawingViewModel() const { return _drawing; }
     CustomPdfViewer* pdfViewer() const;
     RSideBar* rightPanel() const;
 
@@ -33,6 +36,7 @@ private:
     BookPtr _book;
     ReaderViewModel* _reader;
     MarkerViewModel* _marker;
+    DrawingViewModel* _drawing;
     SideViewModel* _side;
     OutlineViewModel* _outline;
     class ReaderScreeninner* _inner;
@@ -48,13 +52,19 @@ public:
 
     CustomPdfViewer* pdfViewer() const { return _viewer; }
     RSideBar* rightPanel() const { return _rightPanel; }
+    // The split view while split mode is on, otherwise null.
+    SplitPdfViewer* splitView() const { return _split; }
 
 private:
     void _loadOutline();
     // The selected text, or without a selection the current page's text, for the AI chat.
     void _documentText(QObject* context, std::function<void(const QString&)> done) const;
+    // Moves the one main view between the document area and the split view's left pane.
+    void _followSplitMode();
 
     ReaderScreen* _screen;
     CustomPdfViewer* _viewer;
     RSideBar* _rightPanel;
+    QHBoxLayout* _row = nullptr;
+    SplitPdfViewer* _split = nullptr;
 };

@@ -34,12 +34,23 @@ void TopBarButton::setHighlighted(bool on) {
     update();
 }
 
+void TopBarButton::setIconColor(const QColor& color) {
+    setIcon(Icons::icon(_glyph, color, kIconSize));
+    update();
+}
+
+void TopBarButton::setBackgroundShown(bool shown) {
+    _backgroundShown = shown;
+    update();
+}
+
 void TopBarButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(isHighlighted() ? withAlpha(kBlue, 0.1) : withAlpha(QColor(0xFF9E9E9Eu), 0.05));
-    p.drawRoundedRect(QRectF(rect()), 6, 6);
+    if (_backgroundShown)
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
     const QRect iconRect((width() - kIconSize) / 2, (height() - kIconSize) / 2, kIconSize,
                          kIconSize);
     icon().paint(&p, iconRect);

@@ -12,6 +12,9 @@ public:
 
     bool isHighlighted() const { return isChecked(); }
     void setHighlighted(bool on);
+    // For buttons that show their state by the icon's colour alone (hand, undo, redo).
+    void setIconColor(const QColor& color);
+    void setBackgroundShown(bool shown);
 
 protected:
     void nextCheckState() override {}
@@ -19,4 +22,5 @@ protected:
 
 private:
     const char16_t _glyph;
+    bool _backgroundShown = true;
 };

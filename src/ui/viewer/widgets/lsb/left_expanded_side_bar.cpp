@@ -5,9 +5,14 @@
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/lsb/outline.h"
+#include "ui/viewer/widgets/lsb/search_bar.h"
+#include "ui/viewer/widgets/lsb/search_section.h"
+#include "ui/viewer/widgets/lsb/thumbnail_view.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 LeftExpandedSideBar::LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel* side,
                                          OutlineViewModel* outline, QWidget* parent)
@@ -33,16 +38,20 @@ QWidget* LeftExpandedSideBar::_makePanel(int index) {
     switch (index) {
     case SideViewModel::kOutlinePanel:
         return new Outline(_outline, _reader->controller(), this);
-    case SideViewModel::kThumbnailPanel: {
-        // Stands in for the page thumbnails until they are built.
-        auto* thumbnails = new QWidget(this);
-        thumbnails->setObjectName(QStringLiteral("thumbnailPanel"));
-        return thumbnails;
-    }
+    case SideViewModel::kThumbnailPanel:
+        return new ThumbnailView(_reader, this);
     case SideViewModel::kSearchPanel: {
-        // Stands in for the search bar and its results until they are built.
         auto* search = new QWidget(this);
         search->setObjectName(QStringLiteral("searchPanel"));
+        auto* barRow = new QHBoxLayout;
+        barRow->setContentsMargins(16, 0, 16, 0);
+        barRow->addWidget(new SearchBar(_reader, search));
+        auto* column = new QVBoxLayout(search);
+        column->setContentsMargins(0, 16, 0, 0);
+        column->setSpacing(8);
+        column->addLayout(barRow);
+        column->addWidget(new SearchSection(_reader, search), 1);
+        column->addStretch(0); // keeps the field at the top while there are no results
         return search;
     }
     default:

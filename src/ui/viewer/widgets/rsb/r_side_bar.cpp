@@ -4,6 +4,7 @@
 #include "ui/common/edge_line.h"
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/settings_screen.h"
+#include "ui/translation/views/translator_view.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/rsb/ai_chat_view.h"
 
@@ -22,12 +23,8 @@ RSideBar::RSideBar(SideViewModel* side, QWidget* parent)
 
 QWidget* RSideBar::_makePanel(int index) {
     switch (index) {
-    case SideViewModel::kTranslationPanel: {
-        // A stand-in for the translation panel until it is built.
-        auto* panel = new QWidget(this);
-        panel->setObjectName(QStringLiteral("translationPanel"));
-        return panel;
-    }
+    case SideViewModel::kTranslationPanel:
+        return new TranslatorView(this);
     case SideViewModel::kChatPanel: {
         auto* chat =
             new AiChatView(QStringLiteral("user123"), QStringLiteral("ai_assistant"), this);

@@ -1,0 +1,86 @@
+#include "data/document_annotations.h"
+
+#include "utils/logger.h"
+
+#include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Archive file -> its state while anyone holds it.
+QHash<QString, std::weak_ptr<DocumentAnnotations>>& registry() {
+    static QHash<QString, std::weak_ptr<DocumentAnnotations>> states;
+    return states;
+}
+
+} // namespace
+
+std::shared_ptr<DocumentAnnotations> DocumentAnnotations::acquire(const QString& archivePath) {
+    std::weak_ptr<DocumentAnnotations>& entry = registry()[archivePath];
+    if (std::shared_ptr<DocumentAnnotations> existing = entry.lock())
+        return existing;
+    std::shared_ptr<DocumentAnnotations> state(new DocumentAnnotations(archivePath));
+    entry = state;
+    return state;
+}
+
+DocumentAnnotations::DocumentAnnotations(QString archivePath)
+    : _path(std::move(archivePath)) {}
+
+DocumentAnnotations::~DocumentAnnotations() {
+    // The saver writes what is unsaved as it goes. A state acquired anew for this file meanwhile
+    // keeps its entry.
+    _saver.reset();
+    if (_path.isEmpty())
+        return;
+    const auto it = registry().constFind(_path);
+    if (it != registry().constEnd() && it->expired())
+        registry().erase(it);
+}
+
+void DocumentAnnotations::load(const ArchiveRepository& repository, const Book& book) {
+    if (_path.isEmpty() || _loading || _archive)
+        return;
+    _loading = new QFutureWatcher<Loaded>(this);
+    connect(_loading, &QFutureWatcher<Loaded>::finished, this, [this] {
+        const Loaded loaded = _loading->result();
+        _loading->deleteLater();
+        _loading = nullptr;
+        _onLoaded(loaded);
+    });
+    // The worker gets copies only: the book may change on the UI thread meanwhile.
+    _loading->setFuture(QtConcurrent::run([repository, book] {
+        Loaded loaded;
+        try {
+            loaded.archive = std::make_shared<Archive>(repository.loadArchive(book));
+        } catch (const std::exception& e) {
+            loaded.error = QString::fromUtf8(e.what());
+        }
+        return loaded;
+    }));
+}
+
+void DocumentAnnotations::_onLoaded(const Loaded& loaded) {
+    if (!loaded.archive) {
+        logger().error(QStringLiteral("The annotation archive could not be loaded"), loaded.error);
+        emit loadFailed(loaded.error);
+        emit messageForUser(
+            QStringLiteral("无法读取批注文件，本次不显示也不保存批注（原文件未改动）: ") + _path);
+        return;
+    }
+    _archive = loaded.archive;
+    _saver = std::make_unique<ArchiveSaver>(_path, _archive);
+    connect(_saver.get(), &ArchiveSaver::messageForUser, this,
+            &DocumentAnnotations::messageForUser);
+    emit changed();
+}
+
+void DocumentAnnotations::edited() {
+    if (_saver)
+        _saver->scheduleSave();
+    emit changed();
+}
+
+bool DocumentAnnotations::flush() {
+    return !_saver || _saver->flush();
+}

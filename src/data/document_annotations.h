@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/archive_saver.h"
+#include "data/repositories/archive_repository.h"
+#include "domain/models/action.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+
+#include <memory>
+
+// The annotations of one archive file as every open view of it shares them: the archive, its one
+// edit history and the saver that writes it back. Two shelf entries with the same content name
+// the same file; were each tab to hold an archive of its own, each save would overwrite the
+// other's strokes.
+//
+// acquire() hands out one state per file, reference counted: it lives while a view holds it, and
+// the last release saves what is unsaved. UI thread only; the file is read on a worker thread.
+class DocumentAnnotations : public QObject {
+    Q_OBJECT
+public:
+    // The state of this archive file, made on first use.
+    static std::shared_ptr<DocumentAnnotations> acquire(const QString& archivePath);
+
+    // A state shared with nobody and bound to no file; it never loads.
+    DocumentAnnotations() = default;
+    ~DocumentAnnotations() override;
+
+    // Null until the archive has loaded, and while a load failed.
+    Archive* archive() const { return _archive.get(); }
+    Action& history() { return _history; }
+
+    // Reads the archive unless it is loaded or being loaded; a failed load is tried again.
+    // Ends with changed() or loadFailed().
+    void load(const ArchiveRepository& repository, const Book& book);
+    // Every change to the archive or the history ends here: saved later, and every view told.
+    void edited();
+    // Saves unsaved changes now. Returns false when that save failed.
+    bool flush();
+
+signals:
+    void changed();
+    void loadFailed(const QString& error);
+    // For the views to show: a failed save, an unreadable file set aside or left alone.
+    void messageForUser(const QString& message);
+
+private:
+    struct Loaded {
+        std::shared_ptr<Archive> archive;
+        QString error;
+    };
+
+    explicit DocumentAnnotations(QString archivePath);
+    void _onLoaded(const Loaded& loaded);
+
+    QString _path;
+    std::shared_ptr<Archive> _archive;
+    Action _history;
+    std::unique_ptr<ArchiveSaver> _saver;
+    QFutureWatcher<Loaded>* _loading = nullptr;
+};

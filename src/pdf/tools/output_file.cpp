@@ -1,0 +1,93 @@
+#include "pdf/tools/output_file.h"
+
+#include "pdf/pdf_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const QString& message, const QString& detail = {}) {
+    throw PdfError(PdfError::Kind::other, message, detail);
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+} // namespace
+
+OutputFile::OutputFile(const QString& path, bool replace, const QStringList& inputs)
+    : _path(QFileInfo(path).absoluteFilePath())
+    , _replace(replace) {
+    const QFileInfo info(_path);
+    if (path.isEmpty() || info.fileName().isEmpty())
+        fail(QStringLiteral("请输入输出文件名"));
+    for (const QString& input : inputs)
+        if (sameFile(input, _path))
+            fail(QStringLiteral("输出文件不能是输入文件：%1").arg(info.fileName()));
+    if (info.exists() && !replace)
+        fail(QStringLiteral("输出文件已存在：%1").arg(info.fileName()));
+    if (info.exists() && !info.isFile())
+        fail(QStringLiteral("输出位置不是普通文件：%1").arg(_path));
+    const QDir folder = info.absoluteDir();
+    if (!folder.exists())
+        fail(QStringLiteral("保存位置不存在：%1").arg(folder.path()));
+
+    QTemporaryFile temp(folder.filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
+    temp.setAutoRemove(false);
+    if (!temp.open())
+        fail(QStringLiteral("无法写入保存位置：%1").arg(folder.path()), temp.errorString());
+    _temp = temp.fileName();
+}
+
+OutputFile::~OutputFile() {
+    if (!_committed && !_temp.isEmpty())
+        QFile::remove(_temp);
+}
+
+void OutputFile::commit() {
+    // Temporary files are private to their owner; the result is an ordinary file.
+    QFile::setPermissions(_temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                     QFile::ReadOther);
+    const QByteArray temp = QFile::encodeName(_temp);
+    const QByteArray target = QFile::encodeName(_path);
+    // The content must be on disk before the name points at it, or a crash right after the
+    // rename could leave an empty file under the output's name.
+    const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        fail(QStringLiteral("无法写入输出文件：%1").arg(reason));
+    }
+    ::close(fd);
+    if (_replace) {
+        if (std::rename(temp.constData(), target.constData()) != 0)
+            fail(QStringLiteral("无法写入输出文件：%1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    } else {
+        // link() refuses an existing name, so a file that appeared meanwhile is not replaced.
+        if (::link(temp.constData(), target.constData()) != 0) {
+            const int error = errno;
+            if (error == EEXIST)
+                fail(QStringLiteral("输出文件已存在：%1").arg(QFileInfo(_path).fileName()));
+            fail(QStringLiteral("无法写入输出文件：%1")
+                     .arg(QString::fromLocal8Bit(std::strerror(error))));
+        }
+        ::unlink(temp.constData());
+    }
+    _committed = true;
+}

@@ -1,0 +1,48 @@
+#include "translation/utils/failure_reason.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kMaxReasonLength = 60;
+
+} // namespace
+
+bool isTranslation(const ServiceReply& reply) {
+    return reply.error.isEmpty() && !reply.answer.isEmpty() &&
+           !reply.answer.startsWith(QStringLiteral("error:"));
+}
+
+QString failureReason(const ServiceReply& reply) {
+    static const QString errorPrefix = QStringLiteral("error:");
+    if (reply.error.isEmpty()) {
+        if (reply.answer.startsWith(errorPrefix)) {
+            const QString said = reply.answer.mid(errorPrefix.size()).trimmed();
+            return said.isEmpty() ? QStringLiteral("服务报错") : said.left(kMaxReasonLength);
+        }
+        return QStringLiteral("结果为空");
+    }
+    const QString& error = reply.error;
+    static const QRegularExpression status(QStringLiteral("HTTP(?: status)? (\\d{3})"));
+    if (const auto match = status.match(error); match.hasMatch())
+        return QStringLiteral("HTTP ") + match.captured(1);
+    // A transfer that stalls is cancelled by the client's timer, so a cancel means a time-out.
+    if (error.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive) ||
+        error.contains(QStringLiteral("timed out"), Qt::CaseInsensitive) ||
+        error.contains(QStringLiteral("OperationCanceled")) ||
+        error.contains(QStringLiteral("超时")))
+        return QStringLiteral("超时");
+    if (error.contains(QStringLiteral("ConnectionRefused")) ||
+        error.contains(QStringLiteral("HostNotFound")) ||
+        error.contains(QStringLiteral("RemoteHostClosed")))
+        return QStringLiteral("无法连接服务器");
+    if (error.contains(QStringLiteral("proxy"), Qt::CaseInsensitive))
+        return QStringLiteral("代理设置有误");
+    if (error.contains(QStringLiteral("service host")))
+        return QStringLiteral("服务地址有误");
+    if (error.contains(QStringLiteral("JSON")) || error.contains(QStringLiteral("shape")))
+        return QStringLiteral("回复无法识别");
+    if (error.startsWith(QStringLiteral("network error")))
+        return QStringLiteral("网络错误");
+    return error.left(kMaxReasonLength);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The display name that stands for detecting the source language.
+inline const QString kAutoLanguage = QStringLiteral("自动");
+
+// The source language a new panel starts with: the preference "fromLanguage", else "自动".
+QString initTranslationFrom();
+// The target language a new panel starts with: the preference "toLanguage", else "中文".
+QString initTranslationTo();
+// The ten names the language menus list when "enabledLanguages" is not set.
+QStringList defaultEnabledLanguages();
+// The languages the menus list: the preference "enabledLanguages", else the default ten.
+QStringList enabledLanguages();
+// Every language name some service knows, "自动" left out: the default ten first, then the
+// others in the order the services list them.
+QStringList allLanguageNames();

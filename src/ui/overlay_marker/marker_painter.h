@@ -1,0 +1,61 @@
+#pragma once
+
+#include "domain/models/marker.h"
+#include "pdf/pdf_match_painter.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+
+class MarkerViewModel;
+class QPainter;
+
+// Drawing of text markers over a page.
+//
+// A marker keeps its rectangles in page space, one (left, top), (right, bottom) pair of points
+// per line; a marker read from an older file has one pair, and an odd last point is ignored.
+// Everything is drawn in layout units (page points scaled by the zoom), so line widths, dashes,
+// dots and waves grow with the page.
+
+// The kind's name as the interface shows it: "高亮", "下划线" or "删除线".
+QString markerLabel(MarkerType type);
+
+// The marker's rectangles in page units, cut to the page; rectangles that miss the page are left
+// out. What is drawn and what takes a click.
+QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry& page);
+
+// Draws one rectangle of a marker, in page units on a canvas that maps page units to the view.
+void drawMarkerRect(QPainter& canvas, const Marker& marker, const QRectF& rect);
+
+// Draws the page's markers, in list order, over the page drawn into `pageRect` (view pixels).
+void paintMarkers(const MarkerViewModel& model, QPainter& canvas, const QRectF& pageRect,
+                  const PdfPageGeometry& page);
+
+// The page paint callback of the reader: paintMarkers through a cache. A page's markers are
+// drawn once into an image at the zoom and pixel phase they are shown at, and later paints only
+// draw that image, so a page with hundreds of markers costs one image draw per paint. Any change
+// of the view model drops the cache. The model belongs to the tab; once it is gone the painter
+// paints nothing.
+class MarkerPainter : public QObject {
+    Q_OBJECT
+public:
+    explicit MarkerPainter(const MarkerViewModel* model, QObject* parent = nullptr);
+
+    void paint(QPainter& canvas, const QRectF& pageRect, const PdfPageGeometry& page);
+    // paint() as a callback for the PDF view; does nothing once this painter is gone.
+    PdfPagePainter pagePainter();
+
+private:
+    struct Cached {
+        double scale = 0;
+        QPointF phase;   // sub-pixel position of the page in device pixels
+        QRect placement; // device pixels, from the page's whole-pixel corner
+        QImage image;
+    };
+
+    QPointer<const MarkerViewModel> _model;
+    QHash<int, Cached> _pages;
+};

@@ -1,0 +1,285 @@
+#include "ui/pdftools/pdf_tool_forms.h"
+
+#include "app/icons.h"
+#include "pdf/tools/pdf_tools.h"
+#include "ui/pdftools/form_style.h"
+#include "ui/pdftools/pdf_tool_form.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace pdftools;
+
+namespace PdfToolForms {
+
+namespace {
+
+// A caption above a control, the control named by its caption for screen readers.
+template <typename Control>
+Control* addRow(PdfToolForm* form, const QString& caption, Control* control) {
+    QLabel* label = FormStyle::label(caption, 14, form);
+    // Screen readers on Linux name a combo box by its current text and find the caption
+    // through the label's buddy relation; other controls carry the caption as their name.
+    label->setBuddy(control);
+    form->optionsLayout()->addWidget(label);
+    control->setAccessibleName(caption);
+    form->optionsLayout()->addWidget(control);
+    return control;
+}
+
+QLineEdit* passwordField(PdfToolForm* form, const QString& caption, const QString& hint) {
+    QLineEdit* field = FormStyle::textField(hint, caption, form);
+    field->setEchoMode(QLineEdit::Password);
+    return addRow(form, caption, field);
+}
+
+QComboBox* choices(PdfToolForm* form, const QString& caption, const QStringList& items) {
+    auto* box = new QComboBox(form);
+    box->addItems(items);
+    return addRow(form, caption, box);
+}
+
+QString megabytes(qint64 bytes) {
+    return QString::number(bytes / 1048576.0, 'f', 2) + QStringLiteral(" MB");
+}
+
+PdfToolRunner::Job single(std::function<void(const Progress&)> work, const QString& path) {
+    return [work = std::move(work), path](const Progress& progress) {
+        work(progress);
+        return QStringList{path};
+    };
+}
+
+} // namespace
+
+PdfToolForm* pageEditing() {
+    auto* form =
+        new PdfToolForm({QStringLiteral("页面编辑"), Icons::edit, QStringLiteral("页面编辑"),
+                         QStringLiteral("开始处理"), QStringLiteral("_已编辑")});
+    auto* group = new QButtonGroup(form);
+    const QStringList operations = {QStringLiteral("旋转页面"), QStringLiteral("删除页面"),
+                                    QStringLiteral("重新排序")};
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < operations.size(); ++i) {
+        auto* button = new QRadioButton(operations[i], form);
+        group->addButton(button, i);
+        row->addWidget(button);
+    }
+    group->button(0)->setChecked(true);
+    row->addStretch(1);
+    form->optionsLayout()->addLayout(row);
+    QLineEdit* pages = addRow(
+        form, QStringLiteral("页面"),
+        FormStyle::textField(QStringLiteral("如 1,3,5-7；重新排序时写出新的页序，如 3,1,2,4-"),
+                             QStringLiteral("页面"), form));
+    QComboBox* angle = choices(
+        form, QStringLiteral("旋转角度"),
+        {QStringLiteral("顺时针 90°"), QStringLiteral("180°"), QStringLiteral("逆时针 90°")});
+    QObject::connect(group, &QButtonGroup::idToggled, angle,
+                     [group, angle](int, bool) { angle->setEnabled(group->checkedId() == 0); });
+    form->setJobFactory([group, pages, angle](const QString& source, const Output& output,
+                                              QString* error) -> PdfToolRunner::Job {
+        const int operation = group->checkedId();
+        const QString selection = pages->text();
+        const int degrees = (angle->currentIndex() + 1) * 90;
+        QList<PageEdit> edits;
+        try {
+            const int count = pageCount(source);
+            edits = operation == 0   ? rotationEdits(count, selection, degrees)
+                    : operation == 1 ? deletionEdits(count, selection)
+                                     : orderEdits(count, selection);
+        } catch (const PdfError& e) {
+            *error = e.message();
+            return {};
+        }
+        return single([=](const Progress& p) { editPages(source, edits, output, p); }, output.path);
+    });
+    return form;
+}
+
+PdfToolForm* compress() {
+    auto* form =
+        new PdfToolForm({QStringLiteral("PDF 压缩"), Icons::compress, QStringLiteral("PDF 压缩"),
+                         QStringLiteral("开始压缩"), QStringLiteral("_压缩")});
+    QComboBox* level =
+        choices(form, QStringLiteral("压缩级别"),
+                {QStringLiteral("轻度"), QStringLiteral("标准"), QStringLiteral("强力")});
+    level->setCurrentIndex(1);
+    form->optionsLayout()->addWidget(
+        FormStyle::label(QStringLiteral("强力压缩会把高于 150 dpi 的图像缩小并存为 JPEG"), 12,
+                         FormStyle::mutedColor(), form));
+    form->setJobFactory([level](const QString& source, const Output& output, QString*) {
+        const auto chosen = CompressLevel(level->currentIndex());
+        return single([=](const Progress& p) { pdftools::compress(source, chosen, output, p); },
+                      output.path);
+    });
+    form->setSuccessNote([](const QString& source, const QStringList& files) {
+        return QStringLiteral("大小：%1 → %2")
+            .arg(megabytes(QFileInfo(source).size()), megabytes(QFileInfo(files.value(0)).size()));
+    });
+    return form;
+}
+
+PdfToolForm* encrypt() {
+    auto* form =
+        new PdfToolForm({QStringLiteral("PDF 加密"), Icons::lock, QStringLiteral("PDF 加密"),
+                         QStringLiteral("开始加密"), QStringLiteral("_加密")});
+    QLineEdit* user =
+        passwordField(form, QStringLiteral("打开密码"), QStringLiteral("打开文件时需要的密码"));
+    QLineEdit* owner = passwordField(form, QStringLiteral("权限密码"),
+                                     QStringLiteral("修改权限时需要的密码（可留空）"));
+    QList<QCheckBox*> allowed;
+    for (const QString& text : {QStringLiteral("允许打印"), QStringLiteral("允许复制内容"),
+                                QStringLiteral("允许修改"), QStringLiteral("允许添加注释")}) {
+        auto* box = new QCheckBox(text, form);
+        box->setChecked(true);
+        form->optionsLayout()->addWidget(box);
+        allowed.append(box);
+    }
+    form->setJobFactory([user, owner, allowed](const QString& source, const Output& output,
+                                               QString* error) -> PdfToolRunner::Job {
+        if (user->text().isEmpty() && owner->text().isEmpty()) {
+            *error = QStringLiteral("请输入密码");
+            return {};
+        }
+        const Permissions permissions{allowed[0]->isChecked(), allowed[1]->isChecked(),
+                                      allowed[2]->isChecked(), allowed[3]->isChecked()};
+        const QString userPassword = user->text(), ownerPassword = owner->text();
+        return single(
+            [=](const Progress& p) {
+                pdftools::encrypt(source, userPassword, ownerPassword, permissions, output, p);
+            },
+            output.path);
+    });
+    return form;
+}
+
+PdfToolForm* decrypt() {
+    auto* form =
+        new PdfToolForm({QStringLiteral("PDF 解密"), Icons::lockOpen, QStringLiteral("PDF 解密"),
+                         QStringLiteral("开始解密"), QStringLiteral("_已解密")});
+    QLineEdit* password = passwordField(form, QStringLiteral("密码"), QStringLiteral("文件的密码"));
+    form->setJobFactory([password](const QString& source, const Output& output, QString*) {
+        const QString secret = password->text();
+        return single([=](const Progress& p) { pdftools::decrypt(source, secret, output, p); },
+                      output.path);
+    });
+    return form;
+}
+
+PdfToolForm* watermark() {
+    auto* form = new PdfToolForm({QStringLiteral("PDF 水印"), Icons::brandingWatermark,
+                                  QStringLiteral("PDF 水印"), QStringLiteral("添加水印"),
+                                  QStringLiteral("_水印")});
+    QLineEdit* text =
+        addRow(form, QStringLiteral("水印文字"),
+               FormStyle::textField(QStringLiteral("如：机密"), QStringLiteral("水印文字"), form));
+    text->setMaxLength(kMaxWatermarkLength);
+    auto* size = addRow(form, QStringLiteral("字号"), new QSpinBox(form));
+    size->setRange(4, 400);
+    size->setValue(48);
+    const QList<std::pair<QString, QColor>> colours = {
+        {QStringLiteral("灰色"), QColor(128, 128, 128)},
+        {QStringLiteral("红色"), QColor(211, 47, 47)},
+        {QStringLiteral("蓝色"), QColor(25, 118, 210)},
+        {QStringLiteral("黑色"), QColor(0, 0, 0)}};
+    QStringList colourNames;
+    for (const auto& [name, colour] : colours)
+        colourNames.append(name);
+    QComboBox* colour = choices(form, QStringLiteral("颜色"), colourNames);
+    auto* opacity = addRow(form, QStringLiteral("不透明度"), new QDoubleSpinBox(form));
+    opacity->setRange(0.05, 1.0);
+    opacity->setSingleStep(0.05);
+    opacity->setValue(0.3);
+    auto* angle = addRow(form, QStringLiteral("角度"), new QSpinBox(form));
+    angle->setRange(-180, 180);
+    angle->setValue(45);
+    angle->setSuffix(QStringLiteral("°"));
+    QComboBox* position =
+        choices(form, QStringLiteral("位置"),
+                {QStringLiteral("居中"), QStringLiteral("左上"), QStringLiteral("右上"),
+                 QStringLiteral("左下"), QStringLiteral("右下")});
+    form->setJobFactory(
+        [=](const QString& source, const Output& output, QString* error) -> PdfToolRunner::Job {
+            Watermark mark;
+            mark.text = text->text();
+            if (mark.text.trimmed().isEmpty()) {
+                *error = QStringLiteral("请输入水印文字");
+                return {};
+            }
+            mark.fontSize = size->value();
+            mark.color = colours[colour->currentIndex()].second;
+            mark.opacity = opacity->value();
+            mark.angle = angle->value();
+            mark.position = WatermarkPosition(position->currentIndex());
+            return single([=](const Progress& p) { pdftools::watermark(source, mark, output, p); },
+                          output.path);
+        });
+    return form;
+}
+
+namespace {
+
+struct FormatChoice {
+    QString label;
+    ConvertFormat format;
+    QString extension;
+};
+
+PdfToolForm* convertForm(const QString& tab, char16_t icon, const QList<FormatChoice>& formats) {
+    auto* form = new PdfToolForm({tab, icon, tab, QStringLiteral("开始转换"), QString()});
+    QStringList labels;
+    for (const FormatChoice& f : formats)
+        labels.append(f.label);
+    QComboBox* format = choices(form, QStringLiteral("输出格式"), labels);
+    format->setEnabled(formats.size() > 1);
+    auto* dpi = addRow(form, QStringLiteral("分辨率"), new QSpinBox(form));
+    dpi->setRange(36, 600);
+    dpi->setValue(150);
+    dpi->setSuffix(QStringLiteral(" dpi"));
+    const auto follow = [form, format, dpi, formats] {
+        const FormatChoice& chosen = formats[format->currentIndex()];
+        form->setOutputExtension(chosen.extension);
+        dpi->setEnabled(chosen.format == ConvertFormat::png ||
+                        chosen.format == ConvertFormat::jpeg);
+    };
+    QObject::connect(format, &QComboBox::currentIndexChanged, form, follow);
+    follow();
+    form->setJobFactory(
+        [format, dpi, formats](const QString& source, const Output& output, QString*) {
+            const ConvertFormat chosen = formats[format->currentIndex()].format;
+            const int resolution = dpi->value();
+            return PdfToolRunner::Job([=](const Progress& p) {
+                return pdftools::convert(source, chosen, output, resolution, p);
+            });
+        });
+    return form;
+}
+
+} // namespace
+
+PdfToolForm* convert() {
+    return convertForm(
+        QStringLiteral("PDF 转换"), Icons::swapHoriz,
+        {{QStringLiteral("Word 文档 (.docx)"), ConvertFormat::docx, QStringLiteral("docx")},
+         {QStringLiteral("OpenDocument 文本 (.odt)"), ConvertFormat::odt, QStringLiteral("odt")},
+         {QStringLiteral("PNG 图像（每页一张）"), ConvertFormat::png, QStringLiteral("png")},
+         {QStringLiteral("JPEG 图像（每页一张）"), ConvertFormat::jpeg, QStringLiteral("jpg")},
+         {QStringLiteral("纯文本 (.txt)"), ConvertFormat::text, QStringLiteral("txt")}});
+}
+
+PdfToolForm* convertToWord() {
+    return convertForm(
+        QStringLiteral("PDF 转 Word"), Icons::description,
+        {{QStringLiteral("Word 文档 (.docx)"), ConvertFormat::docx, QStringLiteral("docx")}});
+}
+
+} // namespace PdfToolForms

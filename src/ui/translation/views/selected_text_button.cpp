@@ -1,0 +1,47 @@
+#include "ui/translation/views/selected_text_button.h"
+
+#include "app/app_theme.h"
+
+#include <QMenu>
+
+SelectedTextButton::SelectedTextButton(const QString& accessibleName, QWidget* parent)
+    : QPushButton(parent) {
+    setAccessibleName(accessibleName);
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:16px;padding:6px 8px;"
+                                 "color:%1;font-size:13px;}"
+                                 "QPushButton:hover,QPushButton:focus{background:%2;}")
+                      .arg(AppTheme::lightTheme.primary.name(),
+                           AppTheme::lightTheme.surfaceContainerHigh.name()));
+    connect(this, &QPushButton::clicked, this, &SelectedTextButton::_openMenu);
+}
+
+void SelectedTextButton::setLabel(const QString& label) {
+    setText(label);
+    setAccessibleDescription(label);
+}
+
+void SelectedTextButton::_openMenu() {
+    if (!_entries)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(accessibleName());
+    menu->setStyleSheet(
+        QStringLiteral("QMenu::item{min-height:%1px;max-height:%1px;padding:0 16px;}")
+            .arg(kEntryHeight - 8));
+    for (const QString& entry : _entries()) {
+        QAction* action = menu->addAction(entry);
+        action->setCheckable(true);
+        action->setChecked(entry == text());
+        connect(action, &QAction::triggered, this, [this, entry] { emit chosen(entry); });
+    }
+    _menu = menu;
+    connect(menu, &QObject::destroyed, this, [this, menu] {
+        if (_menu == menu)
+            _menu = nullptr;
+    });
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}

@@ -1,0 +1,155 @@
+#include "ui/viewer/vm/drawing_view_model.h"
+
+#include "utils/logger.h"
+
+DrawingViewModel::DrawingViewModel(QObject* parent)
+    : QObject(parent) {}
+
+DrawingViewModel::~DrawingViewModel() = default;
+
+template <typename T> void DrawingViewModel::_set(T& field, T value) {
+    field = value;
+    emit changed();
+}
+
+void DrawingViewModel::setArchiveState(ArchiveState state) {
+    _set(_archiveState, state);
+}
+
+void DrawingViewModel::switchTool(ToolType toolType) {
+    if (_toolManager) {
+        try {
+            _toolManager->switchTool(toolType);
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("DrawingViewModel: no such tool"),
+                           QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    _currentTool = toolType;
+    _isDrawingMode = toolType != ToolType::lasso;
+    emit changed();
+}
+
+void DrawingViewModel::setDrawingMode(bool on) {
+    _set(_isDrawingMode, on);
+}
+
+void DrawingViewModel::setHandMode(bool on) {
+    _isHandMode = on;
+    if (on)
+        _isDrawingMode = false;
+    emit changed();
+}
+
+void DrawingViewModel::setEraserMode() {
+    _currentTool = ToolType::pen;
+    _isDrawingMode = false;
+    emit changed();
+}
+
+void DrawingViewModel::setEraserSize(double size) {
+    _set(_eraserSize, size);
+}
+
+void DrawingViewModel::setShapeType(ShapeType type) {
+    _shapeType = type;
+    _currentTool = ToolType::shape;
+    emit changed();
+}
+
+void DrawingViewModel::setPenColor(QRgb color) {
+    _set(_penColor, color);
+}
+
+void DrawingViewModel::setPenWidth(double width) {
+    _set(_penWidth, width);
+}
+
+void DrawingViewModel::setMarkerColor(QRgb color) {
+    _set(_markerColor, color);
+}
+
+void DrawingViewModel::setMarkerOpacity(double opacity) {
+    _set(_markerOpacity, opacity);
+}
+
+void DrawingViewModel::setMarkerWidth(double width) {
+    _set(_markerWidth, width);
+}
+
+void DrawingViewModel::setShapeColor(QRgb color) {
+    _set(_shapeColor, color);
+}
+
+void DrawingViewModel::setShapeWidth(double width) {
+    _set(_shapeWidth, width);
+}
+
+void DrawingViewModel::setShapeFillColor(QRgb color) {
+    _set(_shapeFillColor, color);
+}
+
+void DrawingViewModel::setShapeFillOpacity(double opacity) {
+    _set(_shapeFillOpacity, opacity);
+}
+
+DrawingIcon DrawingViewModel::shapeIcon(ShapeType type) {
+    switch (type) {
+    case ShapeType::line:
+        return DrawingIcon::line;
+    case ShapeType::rectangle:
+        return DrawingIcon::rectangle;
+    case ShapeType::circle:
+        return DrawingIcon::circle;
+    case ShapeType::arrow:
+        return DrawingIcon::arrow;
+    case ShapeType::triangle:
+        return DrawingIcon::triangle;
+    case ShapeType::star:
+        return DrawingIcon::star;
+    }
+    return DrawingIcon::rectangle;
+}
+
+DrawingIcon DrawingViewModel::getIcon(ToolType toolType) const {
+    switch (toolType) {
+    case ToolType::marker:
+        return DrawingIcon::marker;
+    case ToolType::shape:
+        return shapeIcon(_shapeType);
+    default:
+        return DrawingIcon::pen;
+    }
+}
+
+Paint DrawingViewModel::freehandPaint(QRgb color, double width, double scale) {
+    Paint paint{color, PaintingStyle::stroke, float(width / scale)};
+    paint.cap = Qt::RoundCap;
+    paint.join = Qt::RoundJoin;
+    return paint;
+}
+
+void DrawingViewModel::initToolManager(ToolContext toolContext) {
+    if (_toolManager) {
+        logger().debug(QStringLiteral("DrawingViewModel: the document already has a tool manager"));
+        return;
+    }
+    _toolManager = std::make_unique<ToolManager>(toolContext);
+    // The chosen tool is always one the factory makes: the image tool is never chosen.
+    _toolManager->switchTool(_currentTool);
+    emit changed();
+}
+
+void DrawingViewModel::dispose() {
+    logger().info(QStringLiteral("DrawingViewModel disposed"));
+    if (_toolManager) {
+        try {
+            _toolManager->dispose();
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("DrawingViewModel dispose错误: ") +
+                           QString::fromUtf8(e.what()));
+        }
+    }
+    disconnect(this, nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,110 @@
+#include "ui/viewer/widgets/drawing_tool_group.h"
+
+#include "app/icons.h"
+#include "ui/overlay_marker/marker_view_model.h"
+#include "ui/viewer/vm/drawing_view_model.h"
+#include "ui/viewer/widgets/drawing_button.h"
+#include "ui/viewer/widgets/drawing_tool_menu.h"
+#include "ui/viewer/widgets/top_bar_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+const QColor kBlue(0xFF2196F3u);
+const QColor kDark(0, 0, 0, 222); // black at 87 %
+const QColor kUndoOn(0xFF007AFFu);
+const QColor kUndoOff(0xFF8E8E93u);
+
+} // namespace
+
+DrawingToolGroup::DrawingToolGroup(DrawingViewModel* drawing, MarkerViewModel* marker,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , _drawing(drawing)
+    , _marker(marker)
+    , _hand(new TopBarButton(Icons::panTool, QStringLiteral("手型"), this))
+    , _highlight(new TopBarButton(Icons::highlight, QStringLiteral("高亮"), this))
+    , _underline(new TopBarButton(Icons::formatUnderlined, QStringLiteral("下划线"), this))
+    , _strikethrough(new TopBarButton(Icons::formatStrikethrough, QStringLiteral("删除线"), this))
+    , _pen(new DrawingButton(ToolType::pen, drawing, this))
+    , _markerButton(new DrawingButton(ToolType::marker, drawing, this))
+    , _shape(new DrawingButton(ToolType::shape, drawing, this))
+    , _eraser(new TopBarButton(Icons::autoFixNormal, QStringLiteral("橡皮擦"), this))
+    , _lasso(new TopBarButton(Icons::highlightAlt, QStringLiteral("套索"), this))
+    , _text(new TopBarButton(Icons::textFields, QStringLiteral("文本"), this))
+    , _undo(new TopBarButton(Icons::undo, QStringLiteral("撤销"), this))
+    , _redo(new TopBarButton(Icons::redo, QStringLiteral("重做"), this))
+    , _notice(new QLabel(QStringLiteral("批注无法加载，绘图已关闭"), this)) {
+    _hand->setBackgroundShown(false);
+    for (TopBarButton* b : {_undo, _redo})
+        b->setCheckable(false);
+    _notice->setStyleSheet(QStringLiteral("color: #F44336;"));
+    _notice->hide();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* w : std::initializer_list<QWidget*>{_notice, _hand, _highlight, _underline,
+                                                      _strikethrough, _pen, _markerButton, _shape,
+                                                      _eraser, _lasso, _text, _undo, _redo})
+        layout->addWidget(w);
+
+    connect(_hand, &TopBarButton::clicked, this, [this] {
+        _drawing->setHandMode(!_drawing->isHandMode());
+        _drawing->setDrawingMode(false);
+        _drawing->setEraserMode();
+    });
+    for (DrawingButton* b : {_pen, _markerButton, _shape})
+        connect(b, &DrawingButton::menuRequested, this, [this, b] { _openMenu(b->toolType(), b); });
+    connect(_eraser, &TopBarButton::clicked, this, [this] {
+        if (_drawing->currentTool() == ToolType::eraser)
+            _openMenu(ToolType::eraser, _eraser);
+        else
+            _drawing->switchTool(ToolType::eraser);
+    });
+    connect(_lasso, &TopBarButton::clicked, this, [this] {
+        _drawing->switchTool(ToolType::lasso);
+        _drawing->setDrawingMode(true);
+    });
+    connect(_text, &TopBarButton::clicked, this, [this] { _drawing->switchTool(ToolType::text); });
+    connect(_undo, &TopBarButton::clicked, _marker, &MarkerViewModel::undo);
+    connect(_redo, &TopBarButton::clicked, _marker, &MarkerViewModel::redo);
+
+    connect(_drawing, &DrawingViewModel::changed, this, &DrawingToolGroup::_refresh);
+    connect(_marker, &MarkerViewModel::changed, this, &DrawingToolGroup::_refresh);
+    _refresh();
+}
+
+void DrawingToolGroup::_refresh() {
+    const ToolType tool = _drawing->currentTool();
+    const bool drawing = _drawing->isDrawingMode();
+    _hand->setChecked(_drawing->isHandMode());
+    _hand->setIconColor(_drawing->isHandMode() ? kBlue : kDark);
+    _eraser->setHighlighted(tool == ToolType::eraser);
+    _lasso->setHighlighted(drawing && tool == ToolType::lasso);
+    _text->setHighlighted(drawing && tool == ToolType::text);
+    _undo->setIconColor(_marker->canUndo() ? kUndoOn : kUndoOff);
+    _redo->setIconColor(_marker->canRedo() ? kUndoOn : kUndoOff);
+
+    const auto state = _drawing->archiveState();
+    const bool ready = state == DrawingViewModel::ArchiveState::ready;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{_pen, _markerButton, _shape, _eraser, _lasso, _text})
+        w->setEnabled(ready);
+    _notice->setVisible(state == DrawingViewModel::ArchiveState::failed);
+}
+
+DrawingToolMenu* DrawingToolGroup::menu(ToolType toolType) {
+    for (DrawingToolMenu* m : std::as_const(_menus))
+        if (m->toolType() == toolType)
+            return m;
+    auto* m = new DrawingToolMenu(toolType, _drawing, this);
+    _menus << m;
+    return m;
+}
+
+void DrawingToolGroup::_openMenu(ToolType toolType, QWidget* anchor) {
+    menu(toolType)->popupBelow(anchor);
+}

@@ -1,0 +1,170 @@
+#include "ui/viewer/widgets/lsb/text_search_view.h"
+
+#include "app/icons.h"
+#include "pdf/pdf_text_searcher.h"
+#include "ui/common/icon_button.h"
+#include "ui/viewer/vm/pdf_page_text_cache.h"
+#include "ui/viewer/vm/search_result_list_model.h"
+#include "ui/viewer/widgets/lsb/search_result_tile.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
+    : QWidget(parent)
+    , _searcher(searcher)
+    , _pageTextStore(new PdfPageTextCache(searcher->document(), this))
+    , _model(new SearchResultListModel(searcher, _pageTextStore, this))
+    , _progress(new QProgressBar(this))
+    , _progressSpace(new QWidget(this))
+    , _previous(makeIconButton(Icons::keyboardArrowUp, QColor(0xFF18181Bu), 16,
+                               QStringLiteral("上一个匹配"), this))
+    , _next(makeIconButton(Icons::keyboardArrowDown, QColor(0xFF18181Bu), 16,
+                           QStringLiteral("下一个匹配"), this))
+    , _list(new QListView(this))
+    , _noMatches(new QLabel(QStringLiteral("没有找到匹配项"), this))
+    , _scroll(new QVariantAnimation(this)) {
+    _progress->setFixedHeight(4);
+    _progress->setTextVisible(false);
+    _progress->setAccessibleName(QStringLiteral("搜索进度"));
+    _progressSpace->setFixedHeight(4);
+    _previous->setToolTip(_previous->accessibleName());
+    _next->setToolTip(_next->accessibleName());
+
+    _list->setModel(_model);
+    _list->setItemDelegate(new SearchResultTile(_list));
+    _list->setUniformItemSizes(true);
+    _list->setAccessibleName(QStringLiteral("搜索结果"));
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->viewport()->setAutoFillBackground(false);
+    _list->viewport()->installEventFilter(this);
+    _noMatches->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    _noMatches->setContentsMargins(0, 16, 0, 0);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 8, 0);
+    buttons->addWidget(_previous);
+    buttons->addWidget(_next);
+    buttons->addStretch(1);
+    _results = new QStackedLayout;
+    _results->addWidget(_list);
+    _results->addWidget(_noMatches);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_progress);
+    layout->addWidget(_progressSpace);
+    layout->addLayout(buttons);
+    layout->addSpacing(4);
+    layout->addLayout(_results, 1);
+
+    _scroll->setDuration(300);
+    _scroll->setEasingCurve(QEasingCurve::OutCubic);
+    connect(_scroll, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { _list->verticalScrollBar()->setValue(v.toInt()); });
+    _visibleRows.setSingleShot(true);
+    _visibleRows.setInterval(0);
+    connect(&_visibleRows, &QTimer::timeout, this, &TextSearchView::_updateVisibleRows);
+    connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TextSearchView::_scheduleVisibleRows);
+    connect(_model, &QAbstractItemModel::rowsInserted, this, &TextSearchView::_scheduleVisibleRows);
+    connect(_model, &QAbstractItemModel::modelReset, this, &TextSearchView::_scheduleVisibleRows);
+    connect(_model, &SearchResultListModel::updated, this, &TextSearchView::_refresh);
+    connect(_list, &QListView::clicked, this,
+            [this](const QModelIndex& index) { _rowActivated(index.row()); });
+    connect(_list, &QListView::activated, this,
+            [this](const QModelIndex& index) { _rowActivated(index.row()); });
+    connect(_previous, &QToolButton::clicked, this, [this] {
+        if (_searcher)
+            _searcher->goToPreviousMatch();
+        _conditionScrollPosition();
+    });
+    connect(_next, &QToolButton::clicked, this, [this] {
+        if (_searcher)
+            _searcher->goToNextMatch();
+        _conditionScrollPosition();
+    });
+    _refresh();
+}
+
+TextSearchView::~TextSearchView() {
+    // The model lets go of its page texts while the cache is still there.
+    delete _model;
+}
+
+void TextSearchView::_refresh() {
+    if (!_searcher)
+        return;
+    const bool running = _searcher->isRunning();
+    _progress->setVisible(running);
+    _progressSpace->setVisible(!running);
+    const int total = _searcher->totalPageCount();
+    if (running && total > 0 && _searcher->searchedPageCount() > 0) {
+        _progress->setRange(0, total);
+        _progress->setValue(_searcher->searchedPageCount());
+    } else {
+        _progress->setRange(0, 0); // not started yet: indeterminate
+    }
+    const int current = _searcher->currentMatchIndex();
+    const int count = int(_searcher->matches().size());
+    _previous->setEnabled(current >= 1);
+    _next->setEnabled(std::max(current, 0) < count);
+    const bool none = !running && count == 0 && !_searcher->searchText().trimmed().isEmpty();
+    _results->setCurrentWidget(none ? static_cast<QWidget*>(_noMatches) : _list);
+}
+
+void TextSearchView::_rowActivated(int row) {
+    const int match =
+        _model->data(_model->index(row), SearchResultListModel::MatchIndexRole).toInt();
+    if (match >= 0 && _searcher)
+        _searcher->goToMatch(match);
+}
+
+void TextSearchView::_conditionScrollPosition() {
+    const int row = _model->rowOfMatch(_searcher ? _searcher->currentMatchIndex() : -1);
+    if (row < 0)
+        return;
+    constexpr int h = SearchResultListModel::kRowHeight;
+    QScrollBar* bar = _list->verticalScrollBar();
+    const int top = row * h, bottom = top + h;
+    const int viewTop = bar->value(), viewHeight = _list->viewport()->height();
+    int target = viewTop;
+    if (bottom > viewTop + viewHeight)
+        target = bottom - viewHeight;
+    else if (top < viewTop)
+        target = top;
+    if (target == viewTop)
+        return;
+    _scroll->stop();
+    _scroll->setStartValue(viewTop);
+    _scroll->setEndValue(std::clamp(target, 0, bar->maximum()));
+    _scroll->start();
+}
+
+bool TextSearchView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _list->viewport() && event->type() == QEvent::Resize)
+        _scheduleVisibleRows();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TextSearchView::_scheduleVisibleRows() {
+    if (!_visibleRows.isActive())
+        _visibleRows.start();
+}
+
+void TextSearchView::_updateVisibleRows() {
+    const int h = SearchResultListModel::kRowHeight;
+    const int top = _list->verticalScrollBar()->value();
+    _model->setVisibleRows(top / h, (top + _list->viewport()->height()) / h);
+}

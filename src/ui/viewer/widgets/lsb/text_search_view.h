@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class PdfPageTextCache;
+class PdfTextSearcher;
+class QLabel;
+class QListView;
+class QProgressBar;
+class QStackedLayout;
+class QToolButton;
+class QVariantAnimation;
+class SearchResultListModel;
+
+// The search's progress, previous/next match buttons and the result list ("搜索结果"): page
+// headers and one tile per match, as a virtual list whose rows are appended while the search
+// runs. A search that ends without matches says so.
+class TextSearchView : public QWidget {
+    Q_OBJECT
+public:
+    // The searcher belongs to the reader tab and outlives the view.
+    explicit TextSearchView(PdfTextSearcher* searcher, QWidget* parent = nullptr);
+    ~TextSearchView() override;
+
+    SearchResultListModel* model() const { return _model; }
+    PdfPageTextCache* pageTextStore() const { return _pageTextStore; }
+    QListView* list() const { return _list; }
+    QToolButton* previousButton() const { return _previous; }
+    QToolButton* nextButton() const { return _next; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _refresh();
+    void _rowActivated(int row);
+    void _conditionScrollPosition();
+    void _scheduleVisibleRows();
+    void _updateVisibleRows();
+
+    QPointer<PdfTextSearcher> _searcher;
+    PdfPageTextCache* _pageTextStore;
+    SearchResultListModel* _model;
+    QProgressBar* _progress;
+    QWidget* _progressSpace;
+    QToolButton* _previous;
+    QToolButton* _next;
+    QStackedLayout* _results;
+    QListView* _list;
+    QLabel* _noMatches;
+    QVariantAnimation* _scroll;
+    QTimer _visibleRows;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QListView>
+#include <QTimer>
+
+class QVariantAnimation;
+class ReaderViewModel;
+class ThumbnailListModel;
+
+// The thumbnail panel: a virtual list with a picture of every page of the reader's document;
+// pressing one (or Enter on it) takes the main view there. The list follows the reading position
+// with a short animation; only the rows on screen and one screen ahead are rendered.
+class ThumbnailView : public QListView {
+    Q_OBJECT
+public:
+    // The model belongs to the reader tab and outlives the view.
+    explicit ThumbnailView(ReaderViewModel* reader, QWidget* parent = nullptr);
+
+    ThumbnailListModel* thumbnails() const { return _model; }
+    // The page the list last scrolled to.
+    int lastScrolledPage() const { return _lastScrolledPage; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void _scrollToCurrentPage(int page, int total);
+    void _scheduleRendering();
+    void _render();
+
+    ReaderViewModel* _reader;
+    ThumbnailListModel* _model;
+    QVariantAnimation* _scroll;
+    QTimer _renderTimer;
+    int _lastScrolledPage = 0;
+    int _lastValue = 0;
+    bool _scrollingUp = false;
+};

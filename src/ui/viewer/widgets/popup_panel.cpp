@@ -1,0 +1,37 @@
+#include "ui/viewer/widgets/popup_panel.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+PopupPanel::PopupPanel(int width, const QString& name, QWidget* parent)
+    : QFrame(parent, Qt::Popup)
+    , _content(new QVBoxLayout(this)) {
+    setAccessibleName(name);
+    setFixedWidth(width);
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    _content->setContentsMargins(16, 12, 16, 12);
+    _content->setSpacing(0);
+}
+
+void PopupPanel::popupBelow(QWidget* anchor) {
+    adjustSize();
+    move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    show();
+}
+
+void PopupPanel::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    focusNextChild();
+}
+
+void PopupPanel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}

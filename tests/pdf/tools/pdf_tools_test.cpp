@@ -1,0 +1,372 @@
+#include "pdf/pdf_fixture.h"
+#include "support/file_helpers.h"
+#include "support/test_paths.h"
+
+#include "pdf/pdf_document.h"
+#include "pdf/tools/pdf_tools.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+using namespace pdftools;
+
+namespace {
+
+QString pageText(const QString& path, int page) {
+    return PdfDocument::open(path)->pageText(page)->text();
+}
+
+// qpdf's structural check of a written file; an encrypted file needs its password.
+bool qpdfAccepts(const QString& path, const QString& password = {}) {
+    QStringList args{"--check"};
+    if (!password.isEmpty())
+        args << "--password=" + password;
+    args << path;
+    QProcess qpdf;
+    qpdf.start("qpdf", args);
+    qpdf.waitForFinished(120000);
+    // 0: fine; 3: warnings only (files made by other tools often have some).
+    return qpdf.exitStatus() == QProcess::NormalExit &&
+           (qpdf.exitCode() == 0 || qpdf.exitCode() == 3);
+}
+
+class PdfToolsTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    // Pages that say what they are ("A1", "A2", ...), an outline and a link from the last page
+    // to the first.
+    QString lettered(const QString& letter, int pages) {
+        QList<pdf_fixture::Page> list;
+        for (int i = 1; i <= pages; ++i)
+            list.append(pdf_fixture::textPage({QStringLiteral("%1%2").arg(letter).arg(i)}));
+        list.last().links.append({QRectF(72, 690, 100, 20), {}, 1, 700});
+        QList<pdf_fixture::OutlineItem> outline{
+            {letter + " start", 1, {{letter + " end", pages, {}}}}};
+        return pdf_fixture::write(dir.filePath(letter + ".pdf"), list, outline);
+    }
+    QString out(const QString& name) const { return dir.filePath(name); }
+    // Nothing but the named files in the folder: no output, no temporary left behind.
+    void expectOnly(const QStringList& names) const {
+        QStringList expected = names;
+        expected.sort();
+        EXPECT_EQ(file_helpers::entries(dir.path()), expected);
+    }
+};
+
+QStringList firstLines(const QString& path) {
+    const auto doc = PdfDocument::open(path);
+    QStringList lines;
+    for (int page = 1; page <= doc->pageCount(); ++page)
+        lines.append(doc->pageText(page)->text().section('\n', 0, 0));
+    return lines;
+}
+
+} // namespace
+
+TEST_F(PdfToolsTest, MergeKeepsOrderOutlinesAndLinks) {
+    const QString a = lettered("A", 3);
+    const QString b = lettered("B", 2);
+    std::vector<std::pair<int, int>> reports;
+    merge({a, b}, {out("merged.pdf")},
+          {[&](int done, int total) {
+               reports.push_back({done, total});
+           },
+           {}});
+
+    EXPECT_EQ(firstLines(out("merged.pdf")), (QStringList{"A1", "A2", "A3", "B1", "B2"}));
+    EXPECT_EQ(reports.back(), std::make_pair(5, 5));
+    EXPECT_TRUE(qpdfAccepts(out("merged.pdf")));
+
+    const auto merged = PdfDocument::open(out("merged.pdf"));
+    const QList<PdfOutlineNode> outline = merged->outline();
+    ASSERT_EQ(outline.size(), 2);
+    EXPECT_EQ(outline[0].title, "A");
+    EXPECT_EQ(outline[1].title, "B");
+    ASSERT_TRUE(outline[1].destination);
+    EXPECT_EQ(outline[1].destination->pageNumber, 4);
+    ASSERT_EQ(outline[1].children.size(), 1);
+    EXPECT_EQ(outline[1].children[0].title, "B start");
+    ASSERT_EQ(outline[1].children[0].children.size(), 1);
+    ASSERT_TRUE(outline[1].children[0].children[0].destination);
+    EXPECT_EQ(outline[1].children[0].children[0].destination->pageNumber, 5);
+
+    // Each file's last page links to that file's first page, now at its new place.
+    const QList<PdfLink> aLinks = merged->links(3);
+    ASSERT_EQ(aLinks.size(), 1);
+    ASSERT_TRUE(aLinks[0].destination);
+    EXPECT_EQ(aLinks[0].destination->pageNumber, 1);
+    const QList<PdfLink> bLinks = merged->links(5);
+    ASSERT_EQ(bLinks.size(), 1);
+    ASSERT_TRUE(bLinks[0].destination);
+    EXPECT_EQ(bLinks[0].destination->pageNumber, 4);
+    expectOnly({"A.pdf", "B.pdf", "merged.pdf"});
+}
+
+TEST_F(PdfToolsTest, MergesRealDocuments) {
+    const QString hyperref = test_paths::corpus("real/hyperref.pdf");
+    const QString ctex = test_paths::corpus("real/ctex.pdf");
+    merge({hyperref, ctex}, {out("both.pdf")});
+    const auto merged = PdfDocument::open(out("both.pdf"));
+    const int first = PdfDocument::open(hyperref)->pageCount();
+    const int second = PdfDocument::open(ctex)->pageCount();
+    EXPECT_EQ(merged->pageCount(), first + second);
+    EXPECT_EQ(merged->pageText(first + 1)->text(), pageText(ctex, 1));
+    EXPECT_EQ(merged->outline().size(), 2);
+    EXPECT_FALSE(merged->outline()[0].children.isEmpty());
+    EXPECT_TRUE(qpdfAccepts(out("both.pdf")));
+}
+
+TEST_F(PdfToolsTest, ExtractAndEditPages) {
+    const QString a = lettered("A", 6);
+    extract(a, "1,3,5-6", {out("picked.pdf")});
+    EXPECT_EQ(firstLines(out("picked.pdf")), (QStringList{"A1", "A3", "A5", "A6"}));
+
+    const QStringList parts = extractEach(a, "1-2,5", dir.path(), "part", false);
+    EXPECT_EQ(parts, (QStringList{out("part_1-2.pdf"), out("part_5.pdf")}));
+    EXPECT_EQ(firstLines(out("part_1-2.pdf")), (QStringList{"A1", "A2"}));
+    EXPECT_EQ(firstLines(out("part_5.pdf")), (QStringList{"A5"}));
+
+    editPages(a, rotationEdits(6, "2", 90), {out("rotated.pdf")});
+    const auto rotated = PdfDocument::open(out("rotated.pdf"));
+    EXPECT_EQ(rotated->page(1).rotation, 0);
+    EXPECT_EQ(rotated->page(2).rotation, 90);
+    EXPECT_EQ(rotated->pageCount(), 6);
+
+    editPages(a, deletionEdits(6, "2-5"), {out("deleted.pdf")});
+    EXPECT_EQ(firstLines(out("deleted.pdf")), (QStringList{"A1", "A6"}));
+
+    editPages(a, orderEdits(6, "6,1-5"), {out("moved.pdf")});
+    EXPECT_EQ(firstLines(out("moved.pdf")), (QStringList{"A6", "A1", "A2", "A3", "A4", "A5"}));
+    EXPECT_TRUE(qpdfAccepts(out("moved.pdf")));
+}
+
+TEST(PdfToolsEdits, RefuseSelectionsThatMakeNoDocument) {
+    struct Case {
+        std::function<void()> run;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[] { deletionEdits(3, "1-3"); }, "不能删除所有页面"},
+        {[] { orderEdits(3, "1,2"); }, "新顺序必须包含每一页，且每页只出现一次"},
+        {[] { orderEdits(3, "1,2,2"); }, "新顺序必须包含每一页，且每页只出现一次"},
+        {[] { rotationEdits(3, "4", 90); }, "页码超出范围: 4（共 3 页）"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.message;
+        } catch (const PdfError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+}
+
+TEST_F(PdfToolsTest, CompressKeepsPagesAndReportsSizes) {
+    const QString source = test_paths::corpus("real/hyperref.pdf");
+    for (CompressLevel level :
+         {CompressLevel::light, CompressLevel::standard, CompressLevel::strong}) {
+        const QString target = out(QStringLiteral("small-%1.pdf").arg(int(level)));
+        const CompressResult result = compress(source, level, {target});
+        EXPECT_EQ(result.sizeBefore, QFileInfo(source).size());
+        EXPECT_EQ(result.sizeAfter, QFileInfo(target).size());
+        EXPECT_EQ(PdfDocument::open(target)->pageCount(), PdfDocument::open(source)->pageCount());
+        EXPECT_EQ(pageText(target, 10), pageText(source, 10));
+        EXPECT_TRUE(qpdfAccepts(target));
+        // The file came with object streams; written out plainly it would be twice as large.
+        EXPECT_LE(result.sizeAfter, result.sizeBefore);
+    }
+}
+
+// A file that opens without a password but keeps its permissions under an owner password.
+TEST_F(PdfToolsTest, CompressKeepsAnEncryptedFileEncrypted) {
+    const QString a = lettered("A", 2);
+    encrypt(a, {}, "owner", {false, false, false, false}, {out("locked.pdf")});
+    compress(out("locked.pdf"), CompressLevel::standard, {out("small.pdf")});
+    EXPECT_EQ(firstLines(out("small.pdf")), (QStringList{"A1", "A2"}));
+    EXPECT_TRUE(file_helpers::read(out("small.pdf")).contains("/Encrypt"));
+    EXPECT_TRUE(qpdfAccepts(out("small.pdf")));
+    // A file that needs a password to open is refused, not written unencrypted.
+    encrypt(a, "pw", {}, {}, {out("closed.pdf")});
+    EXPECT_THROW(compress(out("closed.pdf"), CompressLevel::light, {out("x.pdf")}), PdfError);
+}
+
+TEST_F(PdfToolsTest, EncryptAndDecrypt) {
+    const QString a = lettered("A", 2);
+    encrypt(a, "open sesame", "owner", {}, {out("locked.pdf")});
+    EXPECT_TRUE(qpdfAccepts(out("locked.pdf"), "open sesame"));
+    try {
+        PdfDocument::open(out("locked.pdf"));
+        ADD_FAILURE() << "an encrypted file opened without its password";
+    } catch (const PdfError& e) {
+        EXPECT_EQ(e.kind(), PdfError::Kind::passwordProtected);
+    }
+    try {
+        decrypt(out("locked.pdf"), "wrong", {out("open.pdf")});
+        ADD_FAILURE() << "a wrong password was accepted";
+    } catch (const PdfError& e) {
+        EXPECT_TRUE(e.message().startsWith("密码错误")) << qPrintable(e.message());
+    }
+    expectOnly({"A.pdf", "locked.pdf"});
+
+    decrypt(out("locked.pdf"), "open sesame", {out("open.pdf")});
+    EXPECT_EQ(firstLines(out("open.pdf")), (QStringList{"A1", "A2"}));
+    EXPECT_TRUE(qpdfAccepts(out("open.pdf")));
+}
+
+TEST_F(PdfToolsTest, WatermarkIsRealTextOnEveryPage) {
+    const QString a = lettered("A", 3);
+    Watermark mark;
+    mark.text = QStringLiteral("机密 Lekto");
+    for (WatermarkPosition position : {WatermarkPosition::center, WatermarkPosition::bottomRight}) {
+        mark.position = position;
+        const QString target = out(QStringLiteral("marked-%1.pdf").arg(int(position)));
+        watermark(a, mark, {target});
+        for (int page = 1; page <= 3; ++page) {
+            const QString text = pageText(target, page);
+            EXPECT_TRUE(text.contains("Lekto")) << qPrintable(text);
+            EXPECT_TRUE(text.contains(QStringLiteral("机密"))) << qPrintable(text);
+            EXPECT_TRUE(text.contains(QStringLiteral("A%1").arg(page)));
+        }
+        EXPECT_TRUE(qpdfAccepts(target));
+    }
+    // The mark lies inside the page where it was put: ink in the centre for a centred mark.
+    const QImage image = PdfDocument::open(out("marked-0.pdf"))->renderPage(1, 0.5);
+    int ink = 0;
+    for (int x = image.width() / 3; x < 2 * image.width() / 3; ++x)
+        ink += image.pixel(x, image.height() / 2) != qRgb(255, 255, 255);
+    EXPECT_GT(ink, 0);
+
+    mark.text = QString(10000, 'x');
+    EXPECT_THROW(watermark(a, mark, {out("long.pdf")}), PdfError);
+    mark.text = "  ";
+    EXPECT_THROW(watermark(a, mark, {out("blank.pdf")}), PdfError);
+}
+
+TEST_F(PdfToolsTest, ConvertsToOtherFormats) {
+    const QString a = lettered("A", 2);
+    convert(a, ConvertFormat::docx, {out("a.docx")});
+    QProcess unzip;
+    unzip.start("unzip", {"-p", out("a.docx"), "word/document.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QByteArray xml = unzip.readAllStandardOutput();
+    EXPECT_TRUE(xml.contains("A1")) << xml.left(400).constData();
+    EXPECT_TRUE(xml.contains("A2"));
+
+    convert(a, ConvertFormat::odt, {out("a.odt")});
+    EXPECT_GT(QFileInfo(out("a.odt")).size(), 0);
+
+    convert(a, ConvertFormat::text, {out("a.txt")});
+    EXPECT_EQ(file_helpers::read(out("a.txt")), QByteArray("A1\n\fA2\n\f"));
+
+    const QStringList images = convert(a, ConvertFormat::png, {out("page.png")}, 72);
+    EXPECT_EQ(images, (QStringList{out("page-1.png"), out("page-2.png")}));
+    EXPECT_EQ(QImage(out("page-1.png")).size(), QSize(612, 792));
+    const QStringList jpegs = convert(a, ConvertFormat::jpeg, {out("page.jpg")}, 36);
+    EXPECT_EQ(QImage(jpegs.last()).size(), QSize(306, 396));
+}
+
+// Outputs are never half-written, never replace a file unasked, never overwrite an input, and a
+// failure or a cancel leaves nothing behind.
+TEST_F(PdfToolsTest, FailuresLeaveNothingBehind) {
+    const QString a = lettered("A", 4);
+    const QString b = lettered("B", 4);
+    const QByteArray bBefore = file_helpers::read(b);
+
+    EXPECT_THROW(merge({a, b}, {b}), PdfError);              // output is an input
+    EXPECT_THROW(merge({a, a}, {b}), PdfError);              // exists, not to be replaced
+    EXPECT_THROW(extract(a, "9", {out("x.pdf")}), PdfError); // selects nothing it has
+    file_helpers::write(out("empty.pdf"), {});
+    EXPECT_THROW(merge({a, out("empty.pdf")}, {out("x.pdf")}), PdfError); // 0-byte input
+    file_helpers::write(out("text.pdf"), "just text");
+    EXPECT_THROW(compress(out("text.pdf"), CompressLevel::light, {out("x.pdf")}), PdfError);
+    EXPECT_THROW(extract(a, "1", {dir.filePath("missing/x.pdf")}), PdfError);
+    EXPECT_EQ(file_helpers::read(b), bBefore);
+
+    // Cancelled half-way through.
+    int seen = 0;
+    EXPECT_THROW(
+        merge({a, b}, {out("x.pdf")}, {[&](int, int) { ++seen; }, [&] { return seen >= 3; }}),
+        PdfToolCancelled);
+    EXPECT_THROW(watermark(a, {"w"}, {out("x.pdf")}, {{}, [] { return true; }}), PdfToolCancelled);
+
+    // A full disk, as a file size limit: the write fails and its temporary file goes.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 600;
+    setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(merge({a, b}, {out("x.pdf")}), PdfError);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    expectOnly({"A.pdf", "B.pdf", "empty.pdf", "text.pdf"});
+
+    // Asked to replace, it does, in one step.
+    merge({a, a}, {b, true});
+    EXPECT_EQ(PdfDocument::open(b)->pageCount(), 8);
+}
+
+TEST_F(PdfToolsTest, CommandLine) {
+    const QString tool = QStringLiteral(LEKTO_BINARY_DIR "/tools/lekto-pdf");
+    const QString a = lettered("A", 3);
+    struct Case {
+        QStringList args;
+        QByteArray input;
+        int exitCode;
+        QString output; // a file that must exist afterwards
+        int pages;
+    };
+    const QList<Case> cases = {
+        {{"merge", out("m.pdf"), a, a}, {}, 0, out("m.pdf"), 6},
+        {{"extract", a, "2-", out("e.pdf")}, {}, 0, out("e.pdf"), 2},
+        {{"rotate", a, "1", "90", out("r.pdf")}, {}, 0, out("r.pdf"), 3},
+        {{"delete", a, "1", out("d.pdf")}, {}, 0, out("d.pdf"), 2},
+        {{"move", a, "3,2,1", out("v.pdf")}, {}, 0, out("v.pdf"), 3},
+        {{"compress", a, out("c.pdf"), "--level", "strong"}, {}, 0, out("c.pdf"), 3},
+        {{"encrypt", a, out("k.pdf")}, "pw\n\n", 0, out("k.pdf"), 0},
+        {{"decrypt", out("k.pdf"), out("u.pdf")}, "pw\n", 0, out("u.pdf"), 3},
+        {{"watermark", a, out("w.pdf"), "DRAFT", "--position", "top-left"}, {}, 0, out("w.pdf"), 3},
+        {{"convert", a, out("t.txt")}, {}, 0, out("t.txt"), 0},
+        {{"merge", out("m.pdf"), a, a}, {}, 1, {}, 0},                   // exists
+        {{"extract", a, "7", out("bad.pdf")}, {}, 1, {}, 0},             // out of range
+        {{"decrypt", out("k.pdf"), out("bad.pdf")}, "nope\n", 1, {}, 0}, // wrong password
+        {{"rotate", a, "1", "45", out("bad.pdf")}, {}, 1, {}, 0},
+        {{"watermark", a, out("bad.pdf"), "x", "--position", "middle"}, {}, 1, {}, 0},
+    };
+    for (const Case& c : cases) {
+        QProcess process;
+        process.start(tool, c.args);
+        process.write(c.input);
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_EQ(process.exitCode(), c.exitCode)
+            << qPrintable(c.args.join(' ')) << err.constData();
+        if (c.exitCode != 0) { // one line that says why
+            EXPECT_EQ(err.count("lekto-pdf: "), 1) << err.constData();
+        }
+        if (!c.output.isEmpty()) {
+            EXPECT_TRUE(QFileInfo::exists(c.output)) << qPrintable(c.output);
+        }
+        if (c.pages > 0) {
+            EXPECT_EQ(PdfDocument::open(c.output)->pageCount(), c.pages)
+                << qPrintable(c.args.join(' '));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(out("bad.pdf")));
+    QProcess help;
+    help.start(tool, {"--help"});
+    ASSERT_TRUE(help.waitForFinished(30000));
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_TRUE(help.readAllStandardOutput().contains("watermark"));
+}

@@ -1,0 +1,267 @@
+#include "data/repositories/archive_repository.h"
+#include "ui/overlay_canvas/drawing_overlay.h"
+#include "ui/overlay_canvas/text_input_overlay.h"
+#include "ui/overlay_marker/marker_view_model.h"
+#include "ui/viewer/vm/drawing_view_model.h"
+#include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/reader_screen.h"
+
+#include "support/file_helpers.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+const QString kMd5 = QStringLiteral("abcdefabcdefabcdefabcdefabcdef01");
+
+BookPtr manual(int page, const QString& md5 = kMd5) {
+    auto book = std::make_shared<Book>();
+    book->md5 = md5;
+    book->name = QStringLiteral("pgfmanual.pdf");
+    book->path = test_paths::corpus(QStringLiteral("real/pgfmanual.pdf"));
+    book->lastReadPage = page;
+    return book;
+}
+
+void send(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+class DrawingOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override { file_helpers::freshDocumentsDir(); }
+
+    void open(const BookPtr& book) {
+        _screen = std::make_unique<ReaderScreen>(book);
+        _screen->resize(1000, 800);
+        _screen->show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return viewer()->document() &&
+                       drawing()->archiveState() != DrawingViewModel::ArchiveState::loading;
+            },
+            20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer()->isNavigating(); }, 5000));
+        QApplication::processEvents();
+    }
+    CustomPdfViewer* viewer() const { return _screen->pdfViewer(); }
+    DrawingViewModel* drawing() const { return _screen->drawingViewModel(); }
+    MarkerViewModel* marker() const { return _screen->markerViewModel(); }
+    DrawingOverlay* overlay(int page) const {
+        for (DrawingOverlay* o : viewer()->viewport()->findChildren<DrawingOverlay*>())
+            if (o->pageNumber() == page)
+                return o;
+        return nullptr;
+    }
+    QList<StrokePtr> strokes(int page) const {
+        const QList<StrokePtr>* list = marker()->archive()->strokes.list(page);
+        return list ? *list : QList<StrokePtr>();
+    }
+    // A drag through overlay positions, pressed at the first.
+    void drag(DrawingOverlay* o, const QList<QPointF>& positions, bool release = true) {
+        send(o, QEvent::MouseButtonPress, positions.first(), Qt::LeftButton);
+        for (qsizetype i = 1; i < positions.size(); ++i)
+            send(o, QEvent::MouseMove, positions[i], Qt::LeftButton);
+        if (release)
+            send(o, QEvent::MouseButtonRelease, positions.last(), Qt::NoButton);
+    }
+
+    std::unique_ptr<ReaderScreen> _screen;
+};
+
+TEST_F(DrawingOverlayTest, PenStrokeStartsAtThePointerDownInPageUnits) {
+    open(manual(12));
+    drawing()->switchTool(ToolType::pen);
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    ASSERT_FALSE(o->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const double scale = o->scale();
+    drag(o, {{100, 100}, {101, 101}, {140, 120}, {200, 200}});
+    const QList<StrokePtr> page = strokes(12);
+    ASSERT_EQ(page.size(), 1);
+    // The press position, not the one where the drag was recognised, starts the stroke; the
+    // move within the drag distance adds no point.
+    const QList<QPointF> expected = {QPointF(100, 100) / scale, QPointF(140, 120) / scale,
+                                     QPointF(200, 200) / scale};
+    ASSERT_EQ(page[0]->points.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(page[0]->points[i].x(), expected[i].x(), 1e-9);
+        EXPECT_NEAR(page[0]->points[i].y(), expected[i].y(), 1e-9);
+    }
+    EXPECT_FLOAT_EQ(page[0]->paint.strokeWidth, float(2 / scale));
+    EXPECT_EQ(page[0]->paint.cap, Qt::RoundCap);
+    // The stroke is saved: the archive file holds it after the tab closes.
+    _screen.reset();
+    const Archive saved =
+        Archive::fromText(file_helpers::read(ArchiveRepository::archivePath(kMd5)));
+    ASSERT_TRUE(saved.strokes.list(12));
+    EXPECT_EQ(saved.strokes.list(12)->first()->points.size(), 3);
+}
+
+TEST_F(DrawingOverlayTest, WithDrawingOffDragsReachThePageAndNoTool) {
+    open(manual(12));
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->testAttribute(Qt::WA_TransparentForMouseEvents));
+    drawing()->switchTool(ToolType::pen);
+    EXPECT_FALSE(o->testAttribute(Qt::WA_TransparentForMouseEvents));
+    drawing()->setHandMode(true);
+    EXPECT_TRUE(o->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The lasso button turns drawing mode back on after its switch.
+    drawing()->switchTool(ToolType::lasso);
+    EXPECT_TRUE(o->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(DrawingOverlayTest, WheelScrollsAndCtrlWheelZoomsWhileDrawing) {
+    open(manual(12));
+    drawing()->switchTool(ToolType::pen);
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    const QPointF at(200, 200);
+    const int before = viewer()->verticalScrollBar()->value();
+    QWheelEvent scroll(at, o->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(o, &scroll);
+    EXPECT_GT(viewer()->verticalScrollBar()->value(), before);
+    const double zoom = viewer()->zoom();
+    QWheelEvent zoomIn(at, o->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(overlay(12), &zoomIn);
+    EXPECT_GT(viewer()->zoom(), zoom);
+}
+
+// Pages that scroll into view during a stroke get overlays of their own; the stroke goes on,
+// on the page where it started, and is stored whole.
+TEST_F(DrawingOverlayTest, PageScrolledIntoViewDuringAStrokeKeepsIt) {
+    open(manual(12));
+    drawing()->switchTool(ToolType::marker);
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    const double scale = o->scale();
+    drag(o, {{100, 100}, {150, 150}, {200, 150}}, false);
+    const QList<DrawingOverlay*> before = viewer()->viewport()->findChildren<DrawingOverlay*>();
+    viewer()->verticalScrollBar()->setValue(viewer()->verticalScrollBar()->value() + o->height());
+    QApplication::processEvents();
+    EXPECT_NE(viewer()->viewport()->findChildren<DrawingOverlay*>(), before);
+    ASSERT_EQ(overlay(12), o);
+    send(o, QEvent::MouseMove, {250, 180}, Qt::LeftButton);
+    send(o, QEvent::MouseButtonRelease, {250, 180}, Qt::NoButton);
+    const QList<StrokePtr> page = strokes(12);
+    ASSERT_EQ(page.size(), 1);
+    EXPECT_EQ(page[0]->points.size(), 4);
+    EXPECT_NEAR(page[0]->points.last().x(), 250 / scale, 1e-9);
+    EXPECT_EQ(page[0]->pageNumber, 12);
+    EXPECT_EQ(strokes(13).size(), 0);
+}
+
+// A zoom or a closed tab in the middle of a drag keeps the stroke drawn so far, with finite
+// numbers only.
+TEST_F(DrawingOverlayTest, ZoomOrClosedTabMidDragKeepsTheStrokeSoFar) {
+    open(manual(12));
+    drawing()->switchTool(ToolType::pen);
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    drag(o, {{100, 100}, {150, 150}}, false);
+    viewer()->setZoom(viewer()->zoom() * 1.5, std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return overlay(12) && overlay(12)->scale() > 0 && !overlay(12)->isDragging(); },
+        3000));
+    send(overlay(12), QEvent::MouseMove, {300, 300}, Qt::LeftButton);
+    send(overlay(12), QEvent::MouseButtonRelease, {300, 300}, Qt::NoButton);
+    ASSERT_EQ(strokes(12).size(), 1);
+    EXPECT_EQ(strokes(12)[0]->points.size(), 2);
+
+    drag(overlay(12), {{100, 300}, {150, 350}, {160, 360}}, false);
+    _screen.reset();
+    const Archive saved =
+        Archive::fromText(file_helpers::read(ArchiveRepository::archivePath(kMd5)));
+    ASSERT_TRUE(saved.strokes.list(12));
+    EXPECT_EQ(saved.strokes.list(12)->size(), 2);
+    for (const StrokePtr& s : *saved.strokes.list(12))
+        for (const QPointF& p : s->points)
+            EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+}
+
+// An archive that could not be loaded keeps drawing off: nothing drawn would be kept.
+TEST_F(DrawingOverlayTest, NoDrawingWithoutALoadedArchive) {
+    open(manual(12, QStringLiteral("not a digest")));
+    EXPECT_EQ(drawing()->archiveState(), DrawingViewModel::ArchiveState::failed);
+    drawing()->switchTool(ToolType::pen);
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The editor opens on the page that took the click, with its text where the saved text will be
+// drawn; a click elsewhere saves it there, and scrolling the page far away saves an open one.
+TEST_F(DrawingOverlayTest, TextEditorBelongsToItsPageAndIsNeverDropped) {
+    open(manual(12));
+    drawing()->switchTool(ToolType::text);
+    DrawingOverlay* page = overlay(12);
+    ASSERT_TRUE(page);
+    const double scale = page->scale();
+    send(page, QEvent::MouseButtonPress, {150, 120}, Qt::LeftButton);
+    send(page, QEvent::MouseButtonRelease, {150, 120}, Qt::NoButton);
+    TextInputOverlay* editor = page->textEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->pos(), QPoint(149, 119));
+    EXPECT_EQ(editor->field()->accessibleName(), QStringLiteral("输入文字"));
+    for (DrawingOverlay* other : viewer()->viewport()->findChildren<DrawingOverlay*>())
+        if (other != page) {
+            EXPECT_FALSE(other->textEditor());
+        }
+    QTest::keyClicks(editor->field(), QStringLiteral("first note"));
+
+    send(page, QEvent::MouseButtonPress, {300, 400}, Qt::LeftButton);
+    send(page, QEvent::MouseButtonRelease, {300, 400}, Qt::NoButton);
+    ASSERT_EQ(strokes(12).size(), 1);
+    EXPECT_NEAR(strokes(12)[0]->points[0].x(), 150 / scale, 1e-9);
+    EXPECT_NEAR(strokes(12)[0]->points[0].y(), 120 / scale, 1e-9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->textEditor() != editor; }, 1000));
+    ASSERT_TRUE(page->textEditor());
+    QTest::keyClicks(page->textEditor()->field(), QStringLiteral("second"));
+
+    viewer()->goToPage(40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay(12); }, 5000));
+    ASSERT_EQ(strokes(12).size(), 2);
+    EXPECT_EQ(static_cast<const TextTool*>(strokes(12)[1]->tool.get())->text,
+              QStringLiteral("second"));
+    EXPECT_EQ(strokes(12)[1]->pageNumber, 12);
+}
+
+TEST_F(DrawingOverlayTest, EraserAndLassoWorkOnTheirPage) {
+    open(manual(12));
+    drawing()->switchTool(ToolType::pen);
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    drag(o, {{100, 100}, {150, 100}, {200, 100}});
+    drag(o, {{100, 300}, {150, 300}, {200, 300}});
+    ASSERT_EQ(strokes(12).size(), 2);
+
+    drawing()->switchTool(ToolType::lasso);
+    drawing()->setDrawingMode(true);
+    drag(o, {{80, 80}, {220, 80}, {220, 120}, {80, 120}, {80, 81}});
+    const StrokePtr top = strokes(12)[0];
+    const QPointF before = top->points[0];
+    drag(o, {{150, 100}, {150, 130}, {150, 160}});
+    EXPECT_NEAR(top->points[0].y() - before.y(), 60 / o->scale(), 1e-9);
+    EXPECT_EQ(strokes(12)[1]->points[0], QPointF(100, 300) / o->scale());
+
+    drawing()->switchTool(ToolType::eraser);
+    drag(o, {{150, 300}, {160, 300}, {170, 300}});
+    ASSERT_EQ(strokes(12).size(), 1);
+    EXPECT_EQ(strokes(12)[0], top);
+}
+
+} // namespace

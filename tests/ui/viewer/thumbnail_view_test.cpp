@@ -1,0 +1,168 @@
+#include "pdf/pdf_render_service.h"
+#include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/vm/thumbnail_list_model.h"
+#include "ui/viewer/widgets/lsb/thumbnail_tile.h"
+#include "ui/viewer/widgets/lsb/thumbnail_view.h"
+
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+TEST(ThumbnailHighlightTest, MarksThePageAndItsPartnerInTheSameRow) {
+    struct Case {
+        int page;
+        bool doublePage;
+        int pageCount;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {7, false, 10, {7}},     {1, true, 10, {1, 2}}, {2, true, 10, {1, 2}},
+        {3, true, 10, {3, 4}},   {4, true, 10, {3, 4}}, {5, true, 5, {5}},
+        {10, true, 10, {9, 10}}, {0, false, 10, {}},    {11, false, 10, {}},
+        {1, true, 1, {1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThumbnailListModel::highlightedPagesFor(c.page, c.doublePage, c.pageCount),
+                  c.expected)
+            << c.page << (c.doublePage ? " double" : " single") << " of " << c.pageCount;
+}
+
+// Stands where the reader's PDF view is and records where the controller sends it.
+class RecordingView : public PdfViewController::View {
+public:
+    void goToPage(int pageNumber) override { pages << pageNumber; }
+    void goToDestination(const PdfDestination&) override {}
+    void setZoom(double, std::optional<QPointF>) override {}
+    QList<double> zoomStops() const override { return {1.0}; }
+    QList<int> pages;
+};
+
+class ThumbnailViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto book = std::make_shared<Book>();
+        book->lastReadPage = 1;
+        _reader = new ReaderViewModel(book, &_window);
+        _reader->controller()->attach(&_view);
+        _document = PdfDocument::open(test_paths::corpus(QStringLiteral("real/pgfmanual.pdf")));
+        _service = std::make_unique<PdfRenderService>(_document);
+        _thumbnails = new ThumbnailView(_reader, &_window);
+        _thumbnails->setGeometry(0, 0, 249, 700);
+        _window.resize(249, 700);
+        _window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&_window));
+    }
+
+    void TearDown() override { _reader->controller()->detach(&_view); }
+
+    void ready() { _reader->controller()->reportDocument(_document, _service.get()); }
+
+    ThumbnailListModel* model() const { return _thumbnails->thumbnails(); }
+
+    // Pages whose bitmap the list holds.
+    QList<int> renderedPages() const {
+        QList<int> pages;
+        for (int row = 0; row < model()->rowCount(); ++row)
+            if (!model()->index(row).data(ThumbnailListModel::ImageRole).value<QImage>().isNull())
+                pages << row + 1;
+        return pages;
+    }
+
+    QWidget _window;
+    RecordingView _view;
+    ReaderViewModel* _reader;
+    std::shared_ptr<PdfDocument> _document;
+    std::unique_ptr<PdfRenderService> _service;
+    ThumbnailView* _thumbnails;
+};
+
+TEST_F(ThumbnailViewTest, OneRowPerPageOnceTheDocumentIsThere) {
+    EXPECT_EQ(model()->rowCount(), 0) << "nothing while loading";
+    ready();
+    EXPECT_EQ(model()->rowCount(), _document->pageCount());
+    EXPECT_EQ(model()->index(6).data().toString(), QStringLiteral("第 7 页"));
+    // Each thumbnail is a button a screen reader can press.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(_thumbnails);
+    ASSERT_EQ(list->childCount(), _document->pageCount());
+    QAccessibleInterface* third = list->child(2);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->role(), QAccessible::Button);
+    EXPECT_EQ(third->text(QAccessible::Name), QStringLiteral("第 3 页"));
+    EXPECT_EQ(list->indexOfChild(third), 2);
+    ASSERT_NE(third->actionInterface(), nullptr);
+    third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(_view.pages, QList<int>{3});
+}
+
+TEST_F(ThumbnailViewTest, RendersOnlyRowsNearTheScreenAtTheBoxSize) {
+    ready();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderedPages().size() >= 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->pendingCount() == 0; }, 20000));
+    const int onScreen = 700 / ThumbnailTile::kRowHeight + 1;
+    EXPECT_EQ(renderedPages().first(), 1);
+    EXPECT_LE(renderedPages().size(), 2 * onScreen + 1) << "the screen and one screen ahead";
+    const QImage first = model()->index(0).data(ThumbnailListModel::ImageRole).value<QImage>();
+    const QSizeF box =
+        ThumbnailTile::boxIn(QRect(0, 0, _thumbnails->viewport()->width(), 256)).size();
+    const double dpr = _thumbnails->devicePixelRatioF();
+    EXPECT_LE(first.width(), std::ceil(box.width() * dpr));
+    EXPECT_LE(first.height(), std::ceil(box.height() * dpr));
+    EXPECT_GE(first.height(), std::floor((box.height() - 2) * dpr) - 1) << "fills its box";
+
+    // Far down the list: the first rows are dropped and the new ones rendered.
+    _thumbnails->verticalScrollBar()->setValue(600 * ThumbnailTile::kRowHeight);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderedPages().contains(601); }, 20000));
+    EXPECT_FALSE(renderedPages().contains(1));
+    for (int page : renderedPages())
+        EXPECT_TRUE(page >= 590 && page <= 615) << page;
+}
+
+TEST_F(ThumbnailViewTest, PressingAThumbnailGoesThereAndOnlyTheHighlightFollows) {
+    ready();
+    QSignalSpy resets(model(), &QAbstractItemModel::modelReset);
+    _thumbnails->verticalScrollBar()->setValue(6 * ThumbnailTile::kRowHeight - 100);
+    QApplication::processEvents();
+    const QRect seventh = _thumbnails->visualRect(model()->index(6));
+    ASSERT_TRUE(_thumbnails->viewport()->rect().contains(seventh.center()));
+    QTest::mouseClick(_thumbnails->viewport(), Qt::LeftButton, {}, seventh.center());
+    EXPECT_EQ(_view.pages, QList<int>{7});
+
+    struct Step {
+        int page;
+        bool doublePage;
+        QList<int> highlighted;
+    };
+    const Step steps[] = {{7, false, {7}}, {8, false, {8}}, {8, true, {7, 8}}, {9, true, {9, 10}}};
+    for (const Step& s : steps) {
+        _reader->setDoublePageMode(s.doublePage);
+        _reader->setCurrentPage(s.page);
+        EXPECT_EQ(model()->highlightedPages(), s.highlighted) << s.page;
+        for (int page = 5; page <= 11; ++page)
+            EXPECT_EQ(model()->index(page - 1).data(ThumbnailListModel::HighlightedRole).toBool(),
+                      s.highlighted.contains(page))
+                << s.page << " row " << page;
+    }
+    EXPECT_EQ(resets.size(), 0) << "a page change does not rebuild the list";
+    EXPECT_EQ(_thumbnails->lastScrolledPage(), 9);
+}
+
+TEST_F(ThumbnailViewTest, PagesOfDifferentSizesFitTheirBox) {
+    const QRectF box(8, 8, 233, 200);
+    const QSizeF sizes[] = {{612, 792}, {792, 612}, {100, 1000}, {2000, 100}};
+    for (const QSizeF& size : sizes) {
+        const QRectF page = ThumbnailTile::pageIn(box, size);
+        EXPECT_TRUE(box.adjusted(-0.01, -0.01, 0.01, 0.01).contains(page)) << size.width();
+        EXPECT_NEAR(page.center().x(), box.center().x(), 0.01);
+        EXPECT_NEAR(page.center().y(), box.center().y(), 0.01);
+        EXPECT_NEAR(page.width() / page.height(), size.width() / size.height(), 0.01);
+    }
+}
+
+} // namespace

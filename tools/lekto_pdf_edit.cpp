@@ -1,0 +1,253 @@
+// lekto-pdf's commands that make new files, over the same operations as the PDF tools screens.
+#include "lekto_pdf_edit.h"
+
+#include "pdf/tools/pdf_tools.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace pdftools;
+
+const char* const kHelp =
+    "lekto-pdf commands that write files (the output is written only when complete; add --force\n"
+    "to replace an existing output; passwords are read from standard input, one per line):\n"
+    "  merge OUT IN1 IN2 ...                 the pages of the inputs in order\n"
+    "  extract IN RANGES OUT [--each]        pages such as 1,3,5-7 or 8- into OUT; with --each\n"
+    "                                        one file per range beside OUT\n"
+    "  rotate IN PAGES DEGREES OUT           rotate pages clockwise by a multiple of 90\n"
+    "  delete IN PAGES OUT                   drop pages\n"
+    "  move IN ORDER OUT                     the pages in a new order (every page once)\n"
+    "  compress IN OUT [--level light|standard|strong]\n"
+    "  encrypt IN OUT [--no-print] [--no-copy] [--no-modify] [--no-annotate]\n"
+    "                                        AES-256; reads the user password, then the owner\n"
+    "                                        password (empty: the user password)\n"
+    "  decrypt IN OUT                        reads the password\n"
+    "  watermark IN OUT TEXT [--size PT] [--color #RRGGBB] [--opacity 0-1] [--angle DEG]\n"
+    "                        [--position center|top-left|top-right|bottom-left|bottom-right]\n"
+    "  convert IN OUT [--format docx|odt|png|jpeg|txt] [--dpi N]\n"
+    "                                        the format defaults to OUT's extension; images are\n"
+    "                                        written one per page as OUT-<page>.<ext>\n";
+
+struct Arguments {
+    QStringList positional;
+    QHash<QString, QString> options; // "--name" -> value ("" for a flag)
+};
+
+Arguments parse(const QStringList& args, const QStringList& valued) {
+    Arguments result;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
+            if (valued.contains(arg)) {
+                if (i + 1 >= args.size())
+                    throw std::runtime_error(QString("%1 needs a value").arg(arg).toStdString());
+                result.options.insert(arg, args[++i]);
+            } else {
+                result.options.insert(arg, QString());
+            }
+        } else {
+            result.positional.append(arg);
+        }
+    }
+    return result;
+}
+
+void expect(const Arguments& a, int count, const QStringList& known) {
+    if (a.positional.size() != count)
+        throw std::runtime_error(kEditUsage);
+    for (auto it = a.options.cbegin(); it != a.options.cend(); ++it)
+        if (!known.contains(it.key()))
+            throw std::runtime_error(QString("unknown option %1").arg(it.key()).toStdString());
+}
+
+double numberOption(const Arguments& a, const QString& name, double fallback) {
+    if (!a.options.contains(name))
+        return fallback;
+    bool ok = false;
+    const double value = a.options.value(name).toDouble(&ok);
+    if (!ok)
+        throw std::runtime_error(QString("%1 is not a number").arg(name).toStdString());
+    return value;
+}
+
+QString readPassword() {
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+Output outputOf(const Arguments& a, const QString& path) {
+    return {path, a.options.contains("--force")};
+}
+
+int editPagesCommand(const QString& command, const Arguments& a) {
+    const QString input = a.positional[0];
+    const int count = pageCount(input);
+    QList<PageEdit> edits;
+    QString out;
+    if (command == "rotate") {
+        expect(a, 4, {"--force"});
+        bool ok = false;
+        const int degrees = a.positional[2].toInt(&ok);
+        if (!ok || degrees % 90 != 0)
+            throw std::runtime_error("DEGREES must be a multiple of 90");
+        edits = rotationEdits(count, a.positional[1], degrees);
+        out = a.positional[3];
+    } else {
+        expect(a, 3, {"--force"});
+        edits = command == "delete" ? deletionEdits(count, a.positional[1])
+                                    : orderEdits(count, a.positional[1]);
+        out = a.positional[2];
+    }
+    editPages(input, edits, outputOf(a, out));
+    return 0;
+}
+
+ConvertFormat formatOf(const QString& name) {
+    static const QHash<QString, ConvertFormat> formats = {
+        {"docx", ConvertFormat::docx}, {"odt", ConvertFormat::odt},  {"png", ConvertFormat::png},
+        {"jpeg", ConvertFormat::jpeg}, {"jpg", ConvertFormat::jpeg}, {"txt", ConvertFormat::text},
+        {"text", ConvertFormat::text}};
+    const auto it = formats.constFind(name.toLower());
+    if (it == formats.cend())
+        throw std::runtime_error(QString("unknown format %1").arg(name).toStdString());
+    return *it;
+}
+
+WatermarkPosition positionOf(const QString& name) {
+    static const QHash<QString, WatermarkPosition> positions = {
+        {"center", WatermarkPosition::center},
+        {"top-left", WatermarkPosition::topLeft},
+        {"top-right", WatermarkPosition::topRight},
+        {"bottom-left", WatermarkPosition::bottomLeft},
+        {"bottom-right", WatermarkPosition::bottomRight}};
+    const auto it = positions.constFind(name);
+    if (it == positions.cend())
+        throw std::runtime_error(QString("unknown position %1").arg(name).toStdString());
+    return *it;
+}
+
+} // namespace
+
+const char* const kEditUsage =
+    "usage: lekto-pdf merge OUT IN... | extract IN RANGES OUT [--each] | rotate IN PAGES DEGREES "
+    "OUT | "
+    "delete IN PAGES OUT | move IN ORDER OUT | compress IN OUT [--level L] | encrypt IN OUT | "
+    "decrypt IN OUT | watermark IN OUT TEXT [options] | convert IN OUT [--format F] [--dpi N] "
+    "(lekto-pdf --help for more)";
+
+bool editCommandNeedsFonts(const QString& command) {
+    return command == "watermark";
+}
+
+std::optional<int> runEditCommand(const QStringList& args) {
+    if (args.isEmpty())
+        return std::nullopt;
+    const QString command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    static const QStringList commands = {"merge",    "extract", "rotate",  "delete",    "move",
+                                         "compress", "encrypt", "decrypt", "watermark", "convert"};
+    if (!commands.contains(command))
+        return std::nullopt;
+    const Arguments a = parse(args.mid(1), {"--level", "--size", "--color", "--opacity", "--angle",
+                                            "--position", "--format", "--dpi"});
+    if (a.options.contains("--help")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (command == "merge") {
+        if (a.positional.size() < 3)
+            throw std::runtime_error(kEditUsage);
+        expect(a, int(a.positional.size()), {"--force"});
+        merge(a.positional.mid(1), outputOf(a, a.positional[0]));
+        return 0;
+    }
+    if (command == "extract") {
+        expect(a, 3, {"--force", "--each"});
+        const QString& out = a.positional[2];
+        if (a.options.contains("--each")) {
+            const QFileInfo info(out);
+            const QStringList files =
+                extractEach(a.positional[0], a.positional[1], info.absolutePath(),
+                            info.completeBaseName(), a.options.contains("--force"));
+            for (const QString& file : files)
+                std::printf("%s\n", qPrintable(file));
+        } else {
+            extract(a.positional[0], a.positional[1], outputOf(a, out));
+        }
+        return 0;
+    }
+    if (command == "rotate" || command == "delete" || command == "move")
+        return editPagesCommand(command, a);
+    if (command == "compress") {
+        expect(a, 2, {"--force", "--level"});
+        const QString level = a.options.value("--level", "standard");
+        const CompressLevel chosen =
+            level == "light"    ? CompressLevel::light
+            : level == "strong" ? CompressLevel::strong
+            : level == "standard"
+                ? CompressLevel::standard
+                : throw std::runtime_error("unknown level " + level.toStdString());
+        const CompressResult result =
+            compress(a.positional[0], chosen, outputOf(a, a.positional[1]));
+        std::printf("%lld -> %lld bytes\n", static_cast<long long>(result.sizeBefore),
+                    static_cast<long long>(result.sizeAfter));
+        return 0;
+    }
+    if (command == "encrypt") {
+        expect(a, 2, {"--force", "--no-print", "--no-copy", "--no-modify", "--no-annotate"});
+        const QString user = readPassword();
+        const QString owner = readPassword();
+        Permissions permissions;
+        permissions.print = !a.options.contains("--no-print");
+        permissions.copy = !a.options.contains("--no-copy");
+        permissions.modify = !a.options.contains("--no-modify");
+        permissions.annotate = !a.options.contains("--no-annotate");
+        encrypt(a.positional[0], user, owner, permissions, outputOf(a, a.positional[1]));
+        return 0;
+    }
+    if (command == "decrypt") {
+        expect(a, 2, {"--force"});
+        decrypt(a.positional[0], readPassword(), outputOf(a, a.positional[1]));
+        return 0;
+    }
+    if (command == "watermark") {
+        expect(a, 3, {"--force", "--size", "--color", "--opacity", "--angle", "--position"});
+        Watermark mark;
+        mark.text = a.positional[2];
+        mark.fontSize = numberOption(a, "--size", mark.fontSize);
+        mark.opacity = numberOption(a, "--opacity", mark.opacity);
+        mark.angle = numberOption(a, "--angle", mark.angle);
+        if (a.options.contains("--color")) {
+            mark.color = QColor::fromString(a.options.value("--color"));
+            if (!mark.color.isValid())
+                throw std::runtime_error("--color is not a colour");
+        }
+        if (a.options.contains("--position"))
+            mark.position = positionOf(a.options.value("--position"));
+        watermark(a.positional[0], mark, outputOf(a, a.positional[1]));
+        return 0;
+    }
+    // convert
+    expect(a, 2, {"--force", "--format", "--dpi"});
+    const QString out = a.positional[1];
+    const ConvertFormat format = formatOf(a.options.value("--format", QFileInfo(out).suffix()));
+    const QStringList files =
+        convert(a.positional[0], format, outputOf(a, out), int(numberOption(a, "--dpi", 150)));
+    if (format == ConvertFormat::png || format == ConvertFormat::jpeg)
+        std::printf("%lld pages\n", static_cast<long long>(files.size()));
+    return 0;
+}
