@@ -16,7 +16,7 @@
 #include "translation/pages/clipboard_list_model.h"
 #include "translation/pages/translation_page_model.h"
 #include "translation/support/stand_in_services.h"
-#include "translation/support/test_http_server.h"
+#include "support/test_http_server.h"
 #include "ui/translation/pages/clipboard_page.h"
 #include "ui/translation/pages/translation_page.h"
 
