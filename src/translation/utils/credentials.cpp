@@ -12,24 +12,10 @@ void readCredentials(const QStringList& names, std::function<void(const QStringL
 
 void writeCredential(const QString& name, const QString& value,
                      std::function<void(const QString& error)> done) {
-    QKeychain::Job* job = nullptr;
-    if (value.isEmpty()) {
-        job = new QKeychain::DeletePasswordJob(QStringLiteral("Lekto"));
-    } else {
-        auto* write = new QKeychain::WritePasswordJob(QStringLiteral("Lekto"));
-        write->setTextData(value);
-        job = write;
-    }
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(name);
-    QObject::connect(job, &QKeychain::Job::finished, QCoreApplication::instance(),
-                     [name, done = std::move(done)](QKeychain::Job* finished) {
-                         const bool ok = finished->error() == QKeychain::NoError ||
-                                         finished->error() == QKeychain::EntryNotFound;
-                         if (ok && prefs())
-                             prefs()->remove(name);
-                         done(ok ? QString() : finished->errorString());
-                     });
-    job->start();
+    writeSecret(name, value, [name, done = std::move(done)](const QString& error) {
+        // Once the keychain holds it, a plain copy from an older version goes.
+        if (error.isEmpty() && prefs())
+            prefs()->remove(name);
+        done(error);
+    });
 }
