@@ -9,8 +9,9 @@ constexpr qreal kDiameter = 32;
 
 ColorOption::ColorOption(const QColor& color, bool selected, QWidget* parent)
     : QAbstractButton(parent)
-    , _color(color)
-    , _selected(selected) {
+    , _color(color) {
+    setCheckable(true);
+    setChecked(selected);
     setAccessibleName(color.name(QColor::HexRgb).toUpper());
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
@@ -21,7 +22,7 @@ void ColorOption::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
     const qreal radius = kDiameter / 2;
-    if (_selected) {
+    if (isChecked()) {
         // The glow: the colour at half opacity fading out just beyond the swatch.
         QColor glow = _color;
         glow.setAlphaF(0.5);
@@ -34,7 +35,7 @@ void ColorOption::paintEvent(QPaintEvent*) {
         p.setBrush(gradient);
         p.drawEllipse(centre, radius + 6, radius + 6);
     }
-    p.setPen(_selected ? QPen(Qt::white, 2) : Qt::NoPen);
+    p.setPen(isChecked() ? QPen(Qt::white, 2) : Qt::NoPen);
     p.setBrush(_color);
     p.drawEllipse(centre, radius - 1, radius - 1);
 }

@@ -2,7 +2,8 @@
 
 #include <QAbstractButton>
 
-// A round colour swatch of 32. A selected swatch has a white ring and a glow of its own colour.
+// A round colour swatch of 32, checkable. A checked swatch has a white ring and a glow of its own
+// colour.
 class ColorOption : public QAbstractButton {
     Q_OBJECT
 public:
@@ -15,5 +16,4 @@ protected:
 
 private:
     QColor _color;
-    bool _selected;
 };

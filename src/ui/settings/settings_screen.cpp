@@ -2,6 +2,7 @@
 
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "ui/common/short_message.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/color_option.h"
@@ -20,6 +21,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,6 +70,7 @@ QEasingCurve easeInOut() {
 
 SettingsScreen::SettingsScreen(QWidget* parent)
     : QWidget(parent)
+    , _options(AppSettings::load())
     , _selectedSection(kSections.first().title) {
     const ColorScheme& theme = AppTheme::lightTheme;
     setAutoFillBackground(true);
@@ -133,10 +136,13 @@ QWidget* SettingsScreen::_buildContent() {
 
 void SettingsScreen::_bindGroup(const QList<QAbstractButton*>& buttons, QString* field) {
     auto* group = new QButtonGroup(this);
-    for (QAbstractButton* button : buttons) {
-        button->setChecked(button->text() == *field);
+    for (QAbstractButton* button : buttons)
         group->addButton(button);
-    }
+    _showers << [buttons, field] {
+        for (QAbstractButton* button : buttons)
+            button->setChecked(button->text() == *field);
+    };
+    _showers.back()();
     connect(group, &QButtonGroup::buttonClicked, this,
             [field](QAbstractButton* button) { *field = button->text(); });
 }
@@ -187,16 +193,26 @@ QWidget* SettingsScreen::_buildGeneralSettings() {
                     &_options.startupAction, Qt::Vertical),
         section));
 
-    const auto addSwitch = [&](const QString& title, const QString& description, bool* field) {
+    // The program contacts no update service and collects nothing: the switches say so rather
+    // than offer a choice that would do nothing.
+    const auto addSwitch = [&](const QString& title, const QString& description,
+                               const QString& note) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
         auto* toggle = new SwitchButton(title, this);
-        toggle->setChecked(*field);
-        connect(toggle, &SwitchButton::toggled, this, [field](bool on) { *field = on; });
-        section->layout()->addWidget(new SettingSection(title, description, toggle, section));
+        toggle->setChecked(false);
+        toggle->setEnabled(false);
+        toggle->setAccessibleDescription(note);
+        row->addWidget(toggle);
+        row->addWidget(FormStyle::label(note, 14, FormStyle::mutedColor(), this));
+        row->addStretch(1);
+        section->layout()->addWidget(new SettingSection(title, description, row, section));
     };
     addSwitch(QStringLiteral("自动检查更新"), QStringLiteral("应用启动时自动检查新版本"),
-              &_options.autoCheckUpdates);
+              QStringLiteral("此版本不联网检查更新"));
     addSwitch(QStringLiteral("匿名使用数据收集"),
-              QStringLiteral("帮助我们改进产品（不包含个人信息）"), &_options.anonymousUsageData);
+              QStringLiteral("帮助我们改进产品（不包含个人信息）"),
+              QStringLiteral("本程序不收集任何使用数据"));
     return section;
 }
 
@@ -234,6 +250,7 @@ QWidget* SettingsScreen::_buildReadingSettings() {
     _zoomSlider->setSingleStep(kZoomStep);
     _zoomSlider->setPageStep(kZoomStep);
     _zoomSlider->setValue(_options.zoomLevel);
+    _zoomValue->setText(percent(_options.zoomLevel));
     _zoomSlider->setCursor(Qt::PointingHandCursor);
     _zoomSlider->setStyleSheet(
         QStringLiteral("QSlider{min-height:24px;}"
@@ -280,11 +297,22 @@ QWidget* SettingsScreen::_buildAnnotationSettings() {
     section->layout()->addWidget(new SectionTitle(QStringLiteral("批注设置"), {}, section));
     auto* dots = new QHBoxLayout;
     dots->setSpacing(8);
-    const QList<QRgb> colors = {0xFFFFA726, 0xFFFFD54F, 0xFFEF5350, 0xFF42A5F5,
-                                0xFF5C6BC0, 0xFF66BB6A, 0xFF78909C};
-    // The first colour always shows as chosen; picking another is not offered yet.
-    for (int i = 0; i < colors.size(); ++i)
-        dots->addWidget(new ColorOption(QColor::fromRgba(colors[i]), i == 0, this));
+    auto* group = new QButtonGroup(this);
+    QList<ColorOption*> options;
+    for (QRgb rgb : AppSettings::annotationColors()) {
+        auto* dot = new ColorOption(QColor::fromRgba(rgb), false, this);
+        group->addButton(dot);
+        dots->addWidget(dot);
+        connect(dot, &QAbstractButton::clicked, this,
+                [this, rgb] { _options.annotationColor = QColor::fromRgba(rgb); });
+        options << dot;
+    }
+    _showers << [this, options] {
+        for (ColorOption* dot : options)
+            dot->setChecked(dot->accessibleName() ==
+                            _options.annotationColor.name(QColor::HexRgb).toUpper());
+    };
+    _showers.back()();
     dots->addStretch(1);
     section->layout()->addWidget(new SettingSection(
         QStringLiteral("默认批注颜色"), QStringLiteral("设置批注工具的默认颜色"), dots, section));
@@ -300,10 +328,14 @@ QWidget* SettingsScreen::_buildPerformanceSettings() {
     for (int pages : {1, 3, 5}) {
         auto* radio = new QRadioButton(QString::number(pages) + QStringLiteral("页"), this);
         radio->setCursor(Qt::PointingHandCursor);
-        radio->setChecked(pages == _options.preloadPages);
         group->addButton(radio, pages);
         row->addWidget(radio);
     }
+    _showers << [this, group] {
+        if (QAbstractButton* radio = group->button(_options.preloadPages))
+            radio->setChecked(true);
+    };
+    _showers.back()();
     row->addStretch(1);
     connect(group, &QButtonGroup::idClicked, this,
             [this](int pages) { _options.preloadPages = pages; });
@@ -339,11 +371,40 @@ QWidget* SettingsScreen::_buildActions() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addStretch(1);
-    // Settings are kept in memory only, so there is nothing to save or reset yet.
-    row->addWidget(
-        FormStyle::outlinedButton(QStringLiteral("恢复默认设置"), actions, Icons::restore));
-    row->addWidget(FormStyle::filledButton(QStringLiteral("保存设置"), actions));
+    QPushButton* restore =
+        FormStyle::outlinedButton(QStringLiteral("恢复默认设置"), actions, Icons::restore);
+    connect(restore, &QPushButton::clicked, this, &SettingsScreen::_askRestoreDefaults);
+    row->addWidget(restore);
+    QPushButton* save = FormStyle::filledButton(QStringLiteral("保存设置"), actions);
+    connect(save, &QPushButton::clicked, this, &SettingsScreen::_save);
+    row->addWidget(save);
     return actions;
+}
+
+void SettingsScreen::_showOptions() {
+    for (const auto& show : _showers)
+        show();
+    _zoomSlider->setValue(_options.zoomLevel);
+}
+
+void SettingsScreen::_save() {
+    const std::optional<QString> error = _options.save();
+    ShortMessage::showMessage(this, error ? QStringLiteral("无法保存设置: ") + *error
+                                          : QStringLiteral("设置已保存"));
+}
+
+void SettingsScreen::_askRestoreDefaults() {
+    auto* ask =
+        new QMessageBox(QMessageBox::Question, QStringLiteral("恢复默认设置"),
+                        QStringLiteral("将所有设置恢复为默认值？"), QMessageBox::NoButton, this);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* restore = ask->addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
+    ask->setDefaultButton(ask->addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+    connect(restore, &QPushButton::clicked, this, [this] {
+        _options = AppSettings();
+        _showOptions();
+    });
+    ask->open();
 }
 
 void SettingsScreen::open(const QString& section) {

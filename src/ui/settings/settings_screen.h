@@ -1,8 +1,12 @@
 #pragma once
 
+#include "data/app_settings.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -13,23 +17,8 @@ class QSlider;
 class SectionList;
 class SectionTitle;
 
-// The choices of the settings screen. They live in the screen's memory only: nothing stores or
-// applies them, and a new screen starts from these defaults.
-struct SettingsOptions {
-    QString language = QStringLiteral("中文");
-    QString theme = QStringLiteral("浅色");
-    QString startupAction = QStringLiteral("打开主页");
-    bool autoCheckUpdates = true;
-    bool anonymousUsageData = false;
-    QString readingMode = QStringLiteral("单页");
-    int zoomLevel = 100;
-    QString pageTurnAnimation = QStringLiteral("滑动");
-    int preloadPages = 3;
-
-    bool operator==(const SettingsOptions&) const = default;
-};
-
-// The "设置" tab: six sections of settings in a scrolling column, with a section list on the
+// The "设置" tab: six sections of settings in a scrolling column, read from the preferences when
+// it opens and written by "保存设置", with a section list on the
 // left that scrolls to a section when clicked and follows the scrolling.
 class SettingsScreen : public QWidget {
     Q_OBJECT
@@ -47,7 +36,7 @@ public:
     // Selects the section in the list and scrolls to its heading.
     void showSection(const QString& title);
 
-    const SettingsOptions& options() const { return _options; }
+    const AppSettings& options() const { return _options; }
     const QString& selectedSection() const { return _selectedSection; }
     SectionList* sectionList() const { return _sectionList; }
     QScrollArea* content() const { return _content; }
@@ -72,7 +61,14 @@ private:
     void _scrollToSection(const QString& title);
     void _updateSelectedSection();
 
-    SettingsOptions _options;
+    // Puts every control back to the choices in _options.
+    void _showOptions();
+    void _save();
+    void _askRestoreDefaults();
+
+    AppSettings _options;
+    // One per control: sets it from _options.
+    QList<std::function<void()>> _showers;
     QString _selectedSection;
     QHash<QString, SectionTitle*> _sectionKeys;
     SectionList* _sectionList = nullptr;

@@ -1,13 +1,17 @@
+#include "ui/common/short_message.h"
 #include "ui/pdftools/widget_driver.h"
 #include "ui/settings/section_list.h"
 #include "ui/settings/section_title.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/settings/shortcut_list.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "utils/preferences.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,72 +143,159 @@ TEST(SettingsScreenTest, ZoomShowsAWholePercentInStepsOfTen) {
     }
 }
 
-TEST(SettingsScreenTest, ControlsChangeTheirFieldsAndAReopenedTabShowsTheDefaults) {
-    NewTabbedViewController::resetInstance();
-    NewTabbedViewController* workspace = NewTabbedViewController::_instance();
-    const QString label = "设置";
-    const auto open = [&] {
-        workspace->addTab([] { return new SettingsScreen; }, label);
+QMessageBox* openQuestion() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+void answer(const QString& button) {
+    QMessageBox* box = openQuestion();
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == button)
+            return b->click();
+    FAIL() << "no button " << button.toStdString();
+}
+
+class SettingsKeptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openPreferences()->clear();
+        NewTabbedViewController::resetInstance();
+    }
+    void TearDown() override {
+        NewTabbedViewController::resetInstance();
+        openPreferences()->clear();
+    }
+    // Opens the settings tab as the home screen does.
+    SettingsScreen* open() {
+        auto* workspace = NewTabbedViewController::_instance();
+        workspace->addTab([] { return new SettingsScreen; }, kLabel);
         auto* screen = qobject_cast<SettingsScreen*>(
-            workspace->controller()->tabs()[workspace->controller()->indexOf(label)].content);
+            workspace->controller()->tabs()[workspace->controller()->indexOf(kLabel)].content);
         if (screen)
             showScreen(screen);
         return screen;
-    };
+    }
+    void close(QPointer<SettingsScreen>& screen) {
+        auto* workspace = NewTabbedViewController::_instance();
+        workspace->selectTab(0);
+        ASSERT_TRUE(workspace->closeTab(workspace->controller()->indexOf(kLabel)));
+        WidgetDriver::flushDeletes();
+        EXPECT_TRUE(screen.isNull());
+    }
+    const QString kLabel = "设置";
+};
+
+struct Control {
+    QString name;
+    std::function<bool(const AppSettings&)> changed;
+};
+
+const QList<Control> kControls = {
+    {"English", [](auto& o) { return o.language == "English"; }},
+    {"深色", [](auto& o) { return o.theme == "深色"; }},
+    {"显示打开文件对话框", [](auto& o) { return o.startupAction == "显示打开文件对话框"; }},
+    {"连续", [](auto& o) { return o.readingMode == "连续"; }},
+    {"无动画", [](auto& o) { return o.pageTurnAnimation == "无动画"; }},
+    {"5页", [](auto& o) { return o.preloadPages == 5; }},
+    {"#42A5F5", [](auto& o) { return o.annotationColor == QColor(0x42A5F5); }},
+};
+
+TEST_F(SettingsKeptTest, SavedChoicesAreShownAgainAndUnsavedOnesAreDropped) {
     QPointer<SettingsScreen> screen = open();
     ASSERT_FALSE(screen.isNull());
-    const SettingsOptions defaults;
-    EXPECT_EQ(screen->options(), defaults);
-
-    struct Case {
-        QString control;
-        std::function<bool(const SettingsOptions&)> changed;
-    };
-    const QList<Case> cases = {
-        {"English", [](auto& o) { return o.language == "English"; }},
-        {"深色", [](auto& o) { return o.theme == "深色"; }},
-        {"显示打开文件对话框", [](auto& o) { return o.startupAction == "显示打开文件对话框"; }},
-        {"自动检查更新", [](auto& o) { return !o.autoCheckUpdates; }},
-        {"匿名使用数据收集", [](auto& o) { return o.anonymousUsageData; }},
-        {"连续", [](auto& o) { return o.readingMode == "连续"; }},
-        {"无动画", [](auto& o) { return o.pageTurnAnimation == "无动画"; }},
-        {"5页", [](auto& o) { return o.preloadPages == 5; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.control.toStdString());
-        auto* control = WidgetDriver::find<QAbstractButton>(screen, c.control);
+    EXPECT_EQ(screen->options(), AppSettings());
+    for (const Control& c : kControls) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto* control = WidgetDriver::find<QAbstractButton>(screen, c.name);
         ASSERT_NE(control, nullptr);
         EXPECT_FALSE(c.changed(screen->options()));
         WidgetDriver::click(control);
         EXPECT_TRUE(c.changed(screen->options()));
-        EXPECT_EQ(control->isChecked(), c.control != "自动检查更新");
     }
+    EXPECT_TRUE(WidgetDriver::find<QAbstractButton>(screen, "#42A5F5")->isChecked());
+    EXPECT_FALSE(WidgetDriver::find<QAbstractButton>(screen, "#FFA726")->isChecked());
     screen->zoomSlider()->setValue(180);
-    const SettingsOptions changed = screen->options();
 
-    // Neither button acts on the choices.
-    for (const QString& name : {"保存设置", "恢复默认设置"})
-        WidgetDriver::click(WidgetDriver::find<QPushButton>(screen, name));
-    EXPECT_EQ(screen->options(), changed);
-    EXPECT_EQ(screen->zoomValueLabel()->text(), "180%");
-
-    workspace->selectTab(0);
-    ASSERT_TRUE(workspace->closeTab(workspace->controller()->indexOf(label)));
-    WidgetDriver::flushDeletes();
-    EXPECT_TRUE(screen.isNull());
-
+    // Closed without saving: the next screen shows the defaults.
+    close(screen);
     screen = open();
     ASSERT_FALSE(screen.isNull());
-    EXPECT_EQ(screen->options(), defaults);
-    for (const QString& name : {"中文", "浅色", "打开主页", "自动检查更新", "单页", "滑动", "3页"})
+    EXPECT_EQ(screen->options(), AppSettings());
+    EXPECT_TRUE(openPreferences()->childGroups().isEmpty());
+
+    for (const Control& c : kControls)
+        WidgetDriver::click(WidgetDriver::find<QAbstractButton>(screen, c.name));
+    screen->zoomSlider()->setValue(180);
+    WidgetDriver::click(WidgetDriver::find<QPushButton>(screen, "保存设置"));
+    auto* message = screen->window()->findChild<ShortMessage*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "设置已保存");
+
+    close(screen);
+    screen = open();
+    ASSERT_FALSE(screen.isNull());
+    for (const Control& c : kControls) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_TRUE(c.changed(screen->options()));
+        EXPECT_TRUE(WidgetDriver::find<QAbstractButton>(screen, c.name)->isChecked());
+    }
+    EXPECT_EQ(screen->options().zoomLevel, 180);
+    EXPECT_EQ(screen->zoomSlider()->value(), 180);
+    EXPECT_EQ(screen->zoomValueLabel()->text(), "180%");
+    EXPECT_FALSE(WidgetDriver::find<QAbstractButton>(screen, "#FFA726")->isChecked());
+}
+
+TEST(SettingsScreenTest, UpdateAndUsageSwitchesAreOffAndSayWhy) {
+    SettingsScreen screen;
+    const QList<std::pair<QString, QString>> switches = {
+        {"自动检查更新", "此版本不联网检查更新"}, {"匿名使用数据收集", "本程序不收集任何使用数据"}};
+    for (const auto& [name, note] : switches) {
+        SCOPED_TRACE(name.toStdString());
+        auto* toggle = WidgetDriver::find<QAbstractButton>(&screen, name);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_FALSE(toggle->isChecked());
+        EXPECT_FALSE(toggle->isEnabled());
+        EXPECT_EQ(toggle->accessibleDescription(), note);
+        EXPECT_EQ(WidgetDriver::findAll<QLabel>(&screen, note).size(), 1);
+    }
+}
+
+TEST_F(SettingsKeptTest, RestoringDefaultsAsksFirst) {
+    AppSettings stored;
+    stored.theme = "深色";
+    stored.readingMode = "双页";
+    stored.zoomLevel = 70;
+    stored.preloadPages = 1;
+    stored.annotationColor = QColor(0x78909C);
+    ASSERT_EQ(stored.save(), std::nullopt);
+    QPointer<SettingsScreen> screen = open();
+    ASSERT_FALSE(screen.isNull());
+    ASSERT_EQ(screen->options(), stored);
+
+    auto* restore = WidgetDriver::find<QPushButton>(screen, "恢复默认设置");
+    WidgetDriver::click(restore);
+    answer("取消");
+    WidgetDriver::flushDeletes();
+    EXPECT_EQ(screen->options(), stored);
+
+    WidgetDriver::click(restore);
+    answer("恢复");
+    WidgetDriver::flushDeletes();
+    EXPECT_EQ(screen->options(), AppSettings());
+    for (const QString& name :
+         QStringList{"中文", "浅色", "打开主页", "单页", "滑动", "3页", "#FFA726"})
         EXPECT_TRUE(WidgetDriver::find<QAbstractButton>(screen, name)->isChecked())
             << name.toStdString();
-    for (const QString& name : {"English", "深色", "匿名使用数据收集", "连续", "无动画", "5页"})
+    for (const QString& name : QStringList{"深色", "双页", "1页", "#78909C"})
         EXPECT_FALSE(WidgetDriver::find<QAbstractButton>(screen, name)->isChecked())
             << name.toStdString();
     EXPECT_EQ(screen->zoomValueLabel()->text(), "100%");
-    EXPECT_EQ(screen->selectedSection(), "常规");
-    NewTabbedViewController::resetInstance();
+    // The store keeps the old choices until the user saves.
+    EXPECT_EQ(AppSettings::load(), stored);
 }
 
 TEST(SettingsScreenTest, ShortcutsShowTheirKeysAsCaps) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class QSettings;
+
+// The choices of the settings screen, as the screen shows them. They are kept in the preferences
+// under the group "settings" with stable identifiers ("light", "dark", ...) rather than the
+// screen's texts, so that a translated screen reads the same file.
+struct AppSettings {
+    static inline const QString kGroup = QStringLiteral("settings");
+    // The colours the annotation tools may start with, in the order the screen shows them.
+    static const QList<QRgb>& annotationColors();
+
+    QString language = QStringLiteral("中文");
+    QString theme = QStringLiteral("浅色");
+    QString startupAction = QStringLiteral("打开主页");
+    QString readingMode = QStringLiteral("单页");
+    int zoomLevel = 100;
+    QString pageTurnAnimation = QStringLiteral("滑动");
+    int preloadPages = 3;
+    QColor annotationColor = QColor::fromRgba(0xFFFFA726);
+
+    // Each option on its own: a value that is missing, unknown or out of range gives that
+    // option's default (logged once per value) and leaves the stored text as it is.
+    static AppSettings fromPreferences(QSettings& prefs);
+    // The stored form of every option: full key ("settings/theme") -> value.
+    QVariantMap toPreferenceValues() const;
+    // Writes every option through the program's preferences store. The reason when nothing was
+    // written, as writePreferences gives it.
+    std::optional<QString> save() const;
+    // The stored settings of the program's preferences.
+    static AppSettings load();
+
+    bool operator==(const AppSettings&) const = default;
+};
