@@ -29,6 +29,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Whether the tab is checked follows the selection alone; a click does not toggle it.
+    void nextCheckState() override {}
 
 private:
     QToolButton* _close = nullptr;

@@ -404,14 +404,16 @@ TEST_F(HomeScreenTest, CardMenuOpensShowsAndRemovesAfterAsking) {
     }
 
     // "打开" opens the book's tab.
-    QContextMenuEvent open(QContextMenuEvent::Keyboard, card->rect().center());
+    QContextMenuEvent open(QContextMenuEvent::Keyboard, card->rect().center(),
+                           card->mapToGlobal(card->rect().center()));
     QApplication::sendEvent(card, &open);
     openMenu()->actions()[0]->trigger();
     EXPECT_EQ(NewTabbedViewController::_instance()->controller()->count(), 2);
 
     // "从书架移除" asks; "取消" keeps the book, "移除" takes it off with its cover only.
     for (const char* answer : {"取消", "移除"}) {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, card->rect().center());
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, card->rect().center(),
+                                card->mapToGlobal(card->rect().center()));
         QApplication::sendEvent(card, &event);
         openMenu()->actions()[2]->trigger();
         QMessageBox* ask = openQuestion();

@@ -306,8 +306,8 @@ TEST(SettingsScreenTest, ShortcutsShowTheirKeysAsCaps) {
                                                  {"←", 1},    {"+", 2}, {"Ctrl + O", 0}};
     for (const auto& [text, count] : caps)
         EXPECT_EQ(WidgetDriver::findAll<QLabel>(list, text).size(), count) << text.toStdString();
-    for (const QString& category : {"文件操作", "导航操作", "视图操作", "批注操作"})
-        EXPECT_EQ(WidgetDriver::findAll<QLabel>(list, category).size(), 1);
+    for (const char* category : {"文件操作", "导航操作", "视图操作", "批注操作"})
+        EXPECT_EQ(WidgetDriver::findAll<QLabel>(list, QString::fromUtf8(category)).size(), 1);
 }
 
 TEST(SettingsScreenTest, ControlsAreNamedForScreenReaders) {

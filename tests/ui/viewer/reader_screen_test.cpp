@@ -16,8 +16,8 @@
 #include "ui/viewer/widgets/scroll_thumb.h"
 #include "utils/preferences.h"
 
-#include "support/test_http_server.h"
 #include "pdf/pdf_fixture.h"
+#include "support/test_http_server.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +29,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -320,8 +320,9 @@ TEST_F(ReaderScreenTest, AFileThatCannotBeOpenedSaysSoAndTheReaderStillWorks) {
         auto book = bookFor(QString(), 3);
         book->path = path;
         open(book);
-        if (!viewer()->document())
+        if (!viewer()->document()) {
             EXPECT_FALSE(viewer()->errorText().isEmpty()) << path.toStdString();
+        }
         reader()->goToNextPage();
         reader()->zoomUp();
         QApplication::processEvents();
@@ -458,8 +459,9 @@ TEST_F(ReaderScreenTest, AnEncryptedFileAsksForItsPasswordUntilItIsRight) {
         EXPECT_EQ(viewer()->document() != nullptr, c.opens);
         EXPECT_EQ(asked, c.answers.size());
         EXPECT_EQ(wrongShown, c.wrongShown);
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_FALSE(viewer()->errorText().isEmpty());
+        }
     }
 }
 
