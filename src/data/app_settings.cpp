@@ -25,6 +25,7 @@ const Choices kAnimations = {{QStringLiteral("滑动"), "slide"},
                              {QStringLiteral("淡入淡出"), "fade"},
                              {QStringLiteral("无动画"), "none"}};
 const QList<int> kPreloadChoices = {1, 3, 5};
+const QList<int> kPageCacheChoices = {64, 128, 256, 512};
 constexpr int kMinZoom = 50;
 constexpr int kMaxZoom = 200;
 constexpr int kZoomStep = 10;
@@ -102,6 +103,8 @@ AppSettings AppSettings::fromPreferences(QSettings& prefs) {
     readChoice(prefs, "pageTurnAnimation", kAnimations, s.pageTurnAnimation);
     readInt(
         prefs, "preloadPages", [](int v) { return kPreloadChoices.contains(v); }, s.preloadPages);
+    readInt(
+        prefs, "pageCacheMiB", [](int v) { return kPageCacheChoices.contains(v); }, s.pageCacheMiB);
 
     const QString colorKey = fullKey("annotationColor");
     if (prefs.contains(colorKey)) {
@@ -124,6 +127,7 @@ QVariantMap AppSettings::toPreferenceValues() const {
         {fullKey("defaultZoom"), zoomLevel},
         {fullKey("pageTurnAnimation"), idOf(kAnimations, pageTurnAnimation)},
         {fullKey("preloadPages"), preloadPages},
+        {fullKey("pageCacheMiB"), pageCacheMiB},
         {fullKey("annotationColor"), annotationColor.name(QColor::HexRgb)},
     };
 }

@@ -24,6 +24,8 @@ struct AppSettings {
     int zoomLevel = 100;
     QString pageTurnAnimation = QStringLiteral("滑动");
     int preloadPages = 3;
+    // The byte budget of the reader's rendered pages, in MiB.
+    int pageCacheMiB = 128;
     QColor annotationColor = QColor::fromRgba(0xFFFFA726);
 
     // Each option on its own: a value that is missing, unknown or out of range gives that

@@ -1,6 +1,7 @@
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 
 #include "app/app_theme.h"
+#include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
 
 #include "ui/common/short_message.h"
@@ -51,6 +52,9 @@ CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
         QTimer::singleShot(0, this, [this, wrong] { _askPassword(wrong); });
     });
     setUrlHandler([this](const QString& url) { _openLink(url); });
+    const AppSettings settings = AppSettings::load();
+    setRenderCacheBytes(qint64(settings.pageCacheMiB) * 1024 * 1024);
+    setPrefetchPages(settings.preloadPages);
     openDocument(reader->currentBook->path, reader->currentBook->lastReadPage);
 }
 

@@ -101,8 +101,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     bar->toolArea()->layout()->addWidget(tools);
     column->addWidget(bar);
     column->addLayout(row, 1);
-    connect(screen->readerViewModel()->controller(), &PdfViewController::ready, this,
-            &ReaderScreeninner::_loadOutline);
+    // The outline waits for the first page: it would compete with it for the engine.
+    connect(_viewer, &PdfView::firstPagesShown, this, &ReaderScreeninner::_loadOutline);
     connect(reader, &ReaderViewModel::changed, this, &ReaderScreeninner::_followSplitMode);
 
     MarkerViewModel* marker = screen->markerViewModel();
