@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -110,6 +111,7 @@ TEST_F(PdfViewJumpTest, PrefetchCoversTheSetNumberOfPagesAroundTheViewAndFollows
         // A change of the count alone asks again; the view itself does not move.
         _view.setPrefetchPages(pages);
         _view.setRenderCacheBytes(64 << 20);
+        QApplication::processEvents();
         settle();
         QSet<int> ahead;
         for (const Asked& a : std::as_const(_asked))
