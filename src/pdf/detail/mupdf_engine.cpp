@@ -53,7 +53,7 @@ std::mutex g_cloneMutex;
 // MuPDF's cache of decoded fonts, images and page objects, shared by every document. Its own
 // default (256 MiB) doubled the reader's footprint; the pages near the view need far less, since
 // the display lists keep what they draw with.
-constexpr size_t kStoreBytes = 64 << 20;
+constexpr size_t kStoreBytes = 32 << 20;
 
 fz_context* baseContext() {
     // Lives as long as the process: clones may be dropped during static destruction.
