@@ -7,7 +7,6 @@
 #include <QDebug>
 #include <QTimer>
 
-
 namespace {
 
 // Highlights are see-through whatever the alpha of the chosen colour.
