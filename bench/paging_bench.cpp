@@ -135,9 +135,8 @@ int main(int argc, char** argv) {
     out["openToSharpMs"] = std::round(clock.nsecsElapsed() / 1e5) / 10;
     waitFor([&] { return view->renderService()->pendingCount() == 0; });
     const int pageCount = view->document()->pageCount();
-    const int pixelWidth =
-        int(std::ceil(view->document()->pageSize(1).width() * view->zoom() *
-                      view->devicePixelRatioF()));
+    const int pixelWidth = int(std::ceil(view->document()->pageSize(1).width() * view->zoom() *
+                                         view->devicePixelRatioF()));
 
     QJsonArray bursts;
     for (const int perSecond : {33, quick ? 4 : 1}) {
@@ -189,14 +188,14 @@ int main(int argc, char** argv) {
         const QString number = QString::number(page);
         peers[QStringLiteral("mutool_%1PageMs").arg(name)] = timeCommand(
             QStringLiteral("mutool"), {"draw", "-q", "-o", png, "-w", width, file, number})["ms"];
-        peers[QStringLiteral("pdftoppm_%1PageMs").arg(name)] = timeCommand(
-            QStringLiteral("pdftoppm"), {"-f", number, "-l", number, "-scale-to-x", width,
-                                         "-scale-to-y", "-1", "-png", file,
-                                         dir.filePath(QStringLiteral("p"))})["ms"];
+        peers[QStringLiteral("pdftoppm_%1PageMs").arg(name)] =
+            timeCommand(QStringLiteral("pdftoppm"),
+                        {"-f", number, "-l", number, "-scale-to-x", width, "-scale-to-y", "-1",
+                         "-png", file, dir.filePath(QStringLiteral("p"))})["ms"];
     }
-    const QJsonObject mutool200 = timeCommand(
-        QStringLiteral("mutool"), {"draw", "-q", "-o", dir.filePath("m%d.png"), "-w", width, file,
-                                   "1-200"});
+    const QJsonObject mutool200 =
+        timeCommand(QStringLiteral("mutool"),
+                    {"draw", "-q", "-o", dir.filePath("m%d.png"), "-w", width, file, "1-200"});
     peers["mutool_pages1to200PeakRssMB"] = mutool200["peakRssMB"];
     peers["mutool_pages1to200Ms"] = mutool200["ms"];
     out["peers"] = peers;
@@ -204,13 +203,12 @@ int main(int argc, char** argv) {
     const double lekto = out["endToSharpMs"].toDouble();
     out["endToSharpVsPdftoppm"] =
         std::round(lekto / peers["pdftoppm_lastPageMs"].toDouble() * 100) / 100;
-    out["openToSharpVsMutool"] = std::round(out["openToSharpMs"].toDouble() /
-                                            peers["mutool_firstPageMs"].toDouble() * 100) /
-                                 100;
-    out["peakRssVsMutool200"] =
-        std::round(out["memory"].toObject()["peakRssMB"].toDouble() /
-                   mutool200["peakRssMB"].toDouble() * 100) /
+    out["openToSharpVsMutool"] =
+        std::round(out["openToSharpMs"].toDouble() / peers["mutool_firstPageMs"].toDouble() * 100) /
         100;
+    out["peakRssVsMutool200"] = std::round(out["memory"].toObject()["peakRssMB"].toDouble() /
+                                           mutool200["peakRssMB"].toDouble() * 100) /
+                                100;
 
     QTextStream(stdout) << QJsonDocument(out).toJson(QJsonDocument::Indented);
     return 0;

@@ -66,8 +66,11 @@ TEST_F(PdfViewJumpTest, JumpsAskForTheDestinationFirstAndLongOnesLandAtOnce) {
         {"End", [](PdfView& v) { QTest::keyClick(&v, Qt::Key_End); }, true, 516},
         {"Home", [](PdfView& v) { QTest::keyClick(&v, Qt::Key_Home); }, true, 1},
         {"go to page", [](PdfView& v) { v.goToPage(300); }, true, 300},
-        {"link destination", [](PdfView& v) { v.goToDestination({120, QPointF(0, 300)}); }, true,
-         120},
+        {"link destination",
+         [](PdfView& v) {
+             v.goToDestination({120, QPointF(0, 300)});
+         },
+         true, 120},
         {"next page", [](PdfView& v) { v.goToPage(121); }, false, 121},
     };
     for (const Case& c : cases) {
