@@ -17,6 +17,7 @@
 #include "app/my_app.h"
 #include "pdf/pdf_job_limits.h"
 #include "pdf/pdf_render_service.h"
+#include "reader_bench_support.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/reader_screen.h"
 
@@ -36,19 +37,11 @@
 
 namespace {
 
-bool sharp(PdfView* view, int page) {
-    PdfRenderRequest request;
-    request.pageNumber = page;
-    request.scale = view->zoom();
-    request.devicePixelRatio = view->devicePixelRatioF();
-    return !view->renderService()->cachedImage(request).isNull();
-}
-
 // Every page in view is shown sharp.
 bool allSharp(PdfView* view) {
     const QRectF area = view->viewport()->rect();
     for (int page = 1; page <= view->document()->pageCount(); ++page)
-        if (view->pageRectInView(page).intersects(area) && !sharp(view, page))
+        if (view->pageRectInView(page).intersects(area) && !pageSharp(view, page))
             return false;
     return true;
 }
@@ -113,15 +106,8 @@ int main(int argc, char** argv) {
     MyApp::configureApplication();
     const QStringList args = app.arguments();
     const bool quick = args.contains(QStringLiteral("--quick"));
-    QString file = QStringLiteral(LEKTO_CORPUS_DIR "/real/pgfmanual.pdf");
-    for (int i = 1; i < args.size(); ++i)
-        if (args[i].endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            file = args[i];
-
-    auto book = std::make_shared<Book>();
-    book->path = file;
-    book->name = file.section('/', -1);
-    book->lastReadPage = 1;
+    const std::shared_ptr<Book> book = benchBook(args);
+    const QString file = book->path;
     QJsonObject out{{"file", book->name}};
 
     QElapsedTimer clock;
@@ -130,7 +116,7 @@ int main(int argc, char** argv) {
     screen.resize(1100, 700);
     screen.show();
     PdfView* view = screen.pdfViewer();
-    waitFor([&] { return view->document() && sharp(view, 1); });
+    waitFor([&] { return view->document() && pageSharp(view, 1); });
     view->viewport()->repaint();
     out["openToSharpMs"] = std::round(clock.nsecsElapsed() / 1e5) / 10;
     waitFor([&] { return view->renderService()->pendingCount() == 0; });
@@ -152,7 +138,7 @@ int main(int argc, char** argv) {
 
     clock.restart();
     QTest::keyClick(view, Qt::Key_End);
-    waitFor([&] { return !view->isNavigating() && sharp(view, pageCount); });
+    waitFor([&] { return !view->isNavigating() && pageSharp(view, pageCount); });
     view->viewport()->repaint();
     out["endToSharpMs"] = std::round(clock.nsecsElapsed() / 1e5) / 10;
 
