@@ -26,6 +26,8 @@ struct AppSettings {
     int preloadPages = 3;
     QColor annotationColor = QColor::fromRgba(0xFFFFA726);
 
+    bool darkTheme() const { return theme == QStringLiteral("深色"); }
+
     // Each option on its own: a value that is missing, unknown or out of range gives that
     // option's default (logged once per value) and leaves the stored text as it is.
     static AppSettings fromPreferences(QSettings& prefs);

@@ -30,7 +30,7 @@ void CircularProgress::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal pen = std::max(2.0, _diameter / 10.0);
-    p.setPen(QPen(AppTheme::lightTheme.primary, pen, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(AppTheme::current().primary, pen, Qt::SolidLine, Qt::RoundCap));
     const QRectF box = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
     const int start = int(-_turn.currentValue().toReal() * 16);
     p.drawArc(box, start, 270 * 16);

@@ -72,11 +72,12 @@ SettingsScreen::SettingsScreen(QWidget* parent)
     : QWidget(parent)
     , _options(AppSettings::load())
     , _selectedSection(kSections.first().title) {
-    const ColorScheme& theme = AppTheme::lightTheme;
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.surfaceContainerLowest);
-    setPalette(palette);
+    AppTheme::follow(this, [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, AppTheme::current().surfaceContainerLowest);
+        setPalette(palette);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);
@@ -103,9 +104,9 @@ SettingsScreen::SettingsScreen(QWidget* parent)
 QWidget* SettingsScreen::_buildHeader() {
     QWidget* header = column(this, 8);
     header->layout()->addWidget(FormStyle::label(
-        QStringLiteral("设置"), 24, AppTheme::lightTheme.primary, header, QFont::DemiBold));
+        QStringLiteral("设置"), 24, AppTheme::current().primary, header, QFont::DemiBold));
     header->layout()->addWidget(FormStyle::label(
-        QStringLiteral("自定义您的PDF阅读器以获得最佳体验"), 16, FormStyle::mutedColor(), header));
+        QStringLiteral("自定义您的PDF阅读器以获得最佳体验"), 16, FormStyle::mutedColor, header));
     return header;
 }
 
@@ -204,7 +205,7 @@ QWidget* SettingsScreen::_buildGeneralSettings() {
         toggle->setEnabled(false);
         toggle->setAccessibleDescription(note);
         row->addWidget(toggle);
-        row->addWidget(FormStyle::label(note, 14, FormStyle::mutedColor(), this));
+        row->addWidget(FormStyle::label(note, 14, FormStyle::mutedColor, this));
         row->addStretch(1);
         section->layout()->addWidget(new SettingSection(title, description, row, section));
     };
@@ -240,7 +241,7 @@ QWidget* SettingsScreen::_buildReadingSettings() {
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(FormStyle::label(QStringLiteral("缩放级别"), 14, this));
     valueRow->addStretch(1);
-    _zoomValue = FormStyle::label(percent(_options.zoomLevel), 14, AppTheme::lightTheme.primary,
+    _zoomValue = FormStyle::label(percent(_options.zoomLevel), 14, AppTheme::role(&ColorScheme::primary),
                                   this, QFont::Medium);
     valueRow->addWidget(_zoomValue);
     zoom->addLayout(valueRow);
@@ -252,14 +253,16 @@ QWidget* SettingsScreen::_buildReadingSettings() {
     _zoomSlider->setValue(_options.zoomLevel);
     _zoomValue->setText(percent(_options.zoomLevel));
     _zoomSlider->setCursor(Qt::PointingHandCursor);
-    _zoomSlider->setStyleSheet(
-        QStringLiteral("QSlider{min-height:24px;}"
-                       "QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
-                       "QSlider::sub-page:horizontal{background:%2;border-radius:2px;}"
-                       "QSlider::handle:horizontal{background:%2;width:18px;margin:-7px 0;"
-                       "border-radius:9px;}")
-            .arg(AppTheme::lightTheme.surfaceContainerHighest.name(),
-                 AppTheme::lightTheme.primary.name()));
+    AppTheme::follow(_zoomSlider, [slider = _zoomSlider] {
+        const ColorScheme& theme = AppTheme::current();
+        slider->setStyleSheet(
+            QStringLiteral("QSlider{min-height:24px;}"
+                           "QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
+                           "QSlider::sub-page:horizontal{background:%2;border-radius:2px;}"
+                           "QSlider::handle:horizontal{background:%2;width:18px;margin:-7px 0;"
+                           "border-radius:9px;}")
+                .arg(theme.surfaceContainerHighest.name(), theme.primary.name()));
+    });
     connect(_zoomSlider, &QSlider::valueChanged, this, [this](int value) {
         // The slider moves in steps of 10, as a dragged handle lands anywhere.
         const int snapped = int(std::lround(value / double(kZoomStep))) * kZoomStep;
@@ -274,7 +277,7 @@ QWidget* SettingsScreen::_buildReadingSettings() {
     auto* marks = new QHBoxLayout;
     const QStringList markTexts = {percent(50), percent(100), percent(200)};
     for (int i = 0; i < markTexts.size(); ++i) {
-        QLabel* mark = FormStyle::label(markTexts[i], 12, FormStyle::mutedColor(), this);
+        QLabel* mark = FormStyle::label(markTexts[i], 12, FormStyle::mutedColor, this);
         marks->addWidget(mark, 1,
                          i == 0   ? Qt::AlignLeft
                          : i == 1 ? Qt::AlignHCenter
@@ -351,13 +354,15 @@ QWidget* SettingsScreen::_buildShortcutSettings() {
         QStringLiteral("快捷键设置"), QStringLiteral("自定义常用操作的快捷键"), section));
     section->layout()->addWidget(new ShortcutList(section));
     auto* add = new QPushButton(QStringLiteral("添加自定义快捷键"), section);
-    add->setIcon(Icons::icon(Icons::add, AppTheme::lightTheme.primary, 18));
     add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
-                                      "font-size:14px;font-weight:500;padding:8px 12px;}"
-                                      "QPushButton:hover{background:%2;border-radius:18px;}")
-                           .arg(AppTheme::lightTheme.primary.name(),
-                                AppTheme::lightTheme.surfaceContainer.name()));
+    AppTheme::follow(add, [add] {
+        const ColorScheme& theme = AppTheme::current();
+        add->setIcon(Icons::icon(Icons::add, theme.primary, 18));
+        add->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
+                                          "font-size:14px;font-weight:500;padding:8px 12px;}"
+                                          "QPushButton:hover{background:%2;border-radius:18px;}")
+                               .arg(theme.primary.name(), theme.surfaceContainer.name()));
+    });
     auto* row = new QHBoxLayout;
     row->addWidget(add);
     row->addStretch(1);
@@ -389,6 +394,8 @@ void SettingsScreen::_showOptions() {
 
 void SettingsScreen::_save() {
     const std::optional<QString> error = _options.save();
+    if (!error)
+        AppTheme::apply(_options.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
     ShortMessage::showMessage(this, error ? QStringLiteral("无法保存设置: ") + *error
                                           : QStringLiteral("设置已保存"));
 }

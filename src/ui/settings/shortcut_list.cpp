@@ -21,8 +21,10 @@ QWidget* categoryRow(const QString& name, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("shortcutCategory"));
     row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(QStringLiteral("#shortcutCategory{background:%1;}")
-                           .arg(AppTheme::lightTheme.surfaceContainer.name()));
+    AppTheme::follow(row, [row] {
+        row->setStyleSheet(QStringLiteral("#shortcutCategory{background:%1;}")
+                               .arg(AppTheme::current().surfaceContainer.name()));
+    });
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->addWidget(FormStyle::label(name, 14, row, QFont::Medium));
@@ -30,20 +32,22 @@ QWidget* categoryRow(const QString& name, QWidget* parent) {
 }
 
 QLabel* keyCap(const QString& key, QWidget* parent) {
-    const ColorScheme& theme = AppTheme::lightTheme;
     auto* cap = new QLabel(key, parent);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPixelSize(14);
     cap->setFont(f);
-    cap->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:4px;"
-                                      "padding:2px 8px;color:%3;}")
-                           .arg(theme.surfaceContainerHigh.name(), theme.outlineVariant.name(),
-                                theme.onSurface.name()));
+    AppTheme::follow(cap, [cap] {
+        const ColorScheme& theme = AppTheme::current();
+        cap->setStyleSheet(
+            QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:4px;"
+                           "padding:2px 8px;color:%3;}")
+                .arg(theme.surfaceContainerHigh.name(), theme.outlineVariant.name(),
+                     theme.onSurface.name()));
+    });
     return cap;
 }
 
 QWidget* entryRow(const ShortcutList::Entry& entry, QWidget* parent) {
-    const ColorScheme& theme = AppTheme::lightTheme;
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 8, 8, 8);
@@ -54,12 +58,14 @@ QWidget* entryRow(const ShortcutList::Entry& entry, QWidget* parent) {
     for (int i = 0; i < caps.size(); ++i) {
         if (i > 0)
             layout->addWidget(
-                FormStyle::label(QStringLiteral("+"), 14, FormStyle::mutedColor(), row));
+                FormStyle::label(QStringLiteral("+"), 14, FormStyle::mutedColor, row));
         layout->addWidget(keyCap(caps[i], row));
     }
     layout->addSpacing(4);
     auto* edit = new QToolButton(row);
-    edit->setIcon(Icons::icon(Icons::edit, theme.onSurfaceVariant, 18));
+    AppTheme::follow(edit, [edit] {
+        edit->setIcon(Icons::icon(Icons::edit, AppTheme::current().onSurfaceVariant, 18));
+    });
     edit->setIconSize(QSize(18, 18));
     edit->setAutoRaise(true);
     edit->setToolTip(QStringLiteral("编辑"));
@@ -81,8 +87,10 @@ const QList<ShortcutList::Entry> ShortcutList::entries = {
 ShortcutList::ShortcutList(QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("shortcutList"));
-    setStyleSheet(QStringLiteral("#shortcutList{border:1px solid %1;border-radius:8px;}")
-                      .arg(AppTheme::lightTheme.outlineVariant.name()));
+    AppTheme::follow(this, [this] {
+        setStyleSheet(QStringLiteral("#shortcutList{border:1px solid %1;border-radius:8px;}")
+                          .arg(AppTheme::current().outlineVariant.name()));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);

@@ -22,7 +22,7 @@
 CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
     : PdfView(reader->controller(), parent)
     , _reader(reader) {
-    setBackground(AppTheme::lightTheme.surfaceContainerLow);
+    setBackground(AppTheme::current().surfaceContainerLow);
     setDoublePageMode(reader->isDoublePageMode());
     connect(reader, &ReaderViewModel::changed, this,
             [this] { setDoublePageMode(_reader->isDoublePageMode()); });

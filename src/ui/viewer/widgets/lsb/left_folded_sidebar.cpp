@@ -59,7 +59,7 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     : HoverStrip(kCollapsedWidth, kExpandedWidth, parent)
     , _reader(reader)
     , _side(side) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     setBackground(theme.surfaceContainerLow);
     setBorder(Qt::RightEdge);
 
@@ -125,7 +125,7 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
 
 QToolButton* LeftFoldedSidebar::_addButton(char16_t glyph, const QString& name) {
     QToolButton* button =
-        makeIconButton(glyph, AppTheme::lightTheme.onSurface, kIconSize, name, content());
+        makeIconButton(glyph, AppTheme::current().onSurface, kIconSize, name, content());
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setToolTip(name);
     content()->layout()->addWidget(button);
@@ -179,5 +179,5 @@ void LeftFoldedSidebar::_refresh() {
     _zoom->setAccessibleDescription(_zoom->text());
     const bool doublePage = _reader->isDoublePageMode();
     _layout->setIcon(Icons::icon(doublePage ? Icons::menuBook : Icons::article,
-                                 AppTheme::lightTheme.onSurface, kIconSize));
+                                 AppTheme::current().onSurface, kIconSize));
 }
