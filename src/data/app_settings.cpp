@@ -90,6 +90,11 @@ const QList<QRgb>& AppSettings::annotationColors() {
     return colors;
 }
 
+const QList<int>& AppSettings::pageCacheChoices() {
+    static const QList<int> choices = {64, 128, 256, 512};
+    return choices;
+}
+
 AppSettings AppSettings::fromPreferences(QSettings& prefs) {
     AppSettings s;
     readChoice(prefs, "language", kLanguages, s.language);
@@ -102,6 +107,9 @@ AppSettings AppSettings::fromPreferences(QSettings& prefs) {
     readChoice(prefs, "pageTurnAnimation", kAnimations, s.pageTurnAnimation);
     readInt(
         prefs, "preloadPages", [](int v) { return kPreloadChoices.contains(v); }, s.preloadPages);
+    readInt(
+        prefs, "pageCacheMiB", [](int v) { return pageCacheChoices().contains(v); },
+        s.pageCacheMiB);
 
     const QString colorKey = fullKey("annotationColor");
     if (prefs.contains(colorKey)) {
@@ -124,6 +132,7 @@ QVariantMap AppSettings::toPreferenceValues() const {
         {fullKey("defaultZoom"), zoomLevel},
         {fullKey("pageTurnAnimation"), idOf(kAnimations, pageTurnAnimation)},
         {fullKey("preloadPages"), preloadPages},
+        {fullKey("pageCacheMiB"), pageCacheMiB},
         {fullKey("annotationColor"), annotationColor.name(QColor::HexRgb)},
     };
 }

@@ -16,6 +16,8 @@ struct AppSettings {
     static inline const QString kGroup = QStringLiteral("settings");
     // The colours the annotation tools may start with, in the order the screen shows them.
     static const QList<QRgb>& annotationColors();
+    // The page cache sizes the screen offers, in MiB.
+    static const QList<int>& pageCacheChoices();
 
     QString language = QStringLiteral("中文");
     QString theme = QStringLiteral("浅色");
@@ -24,6 +26,8 @@ struct AppSettings {
     int zoomLevel = 100;
     QString pageTurnAnimation = QStringLiteral("滑动");
     int preloadPages = 3;
+    // The render service's page cache, in MiB.
+    int pageCacheMiB = 128;
     QColor annotationColor = QColor::fromRgba(0xFFFFA726);
 
     bool darkTheme() const { return theme == QStringLiteral("深色"); }

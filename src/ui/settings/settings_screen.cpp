@@ -71,6 +71,7 @@ QEasingCurve easeInOut() {
 SettingsScreen::SettingsScreen(QWidget* parent)
     : QWidget(parent)
     , _options(AppSettings::load())
+    , _stored(_options)
     , _selectedSection(kSections.first().title) {
     setAutoFillBackground(true);
     AppTheme::follow(this, [this] {
@@ -322,29 +323,37 @@ QWidget* SettingsScreen::_buildAnnotationSettings() {
     return section;
 }
 
-QWidget* SettingsScreen::_buildPerformanceSettings() {
-    QWidget* section = column(this);
-    section->layout()->addWidget(new SectionTitle(QStringLiteral("性能设置"), {}, section));
+QLayout* SettingsScreen::_numberGroup(const QList<int>& choices, const QString& unit, int* field) {
     auto* row = new QHBoxLayout;
     row->setSpacing(32);
     auto* group = new QButtonGroup(this);
-    for (int pages : {1, 3, 5}) {
-        auto* radio = new QRadioButton(QString::number(pages) + QStringLiteral("页"), this);
+    for (int value : choices) {
+        auto* radio = new QRadioButton(QString::number(value) + unit, this);
         radio->setCursor(Qt::PointingHandCursor);
-        group->addButton(radio, pages);
+        group->addButton(radio, value);
         row->addWidget(radio);
     }
-    _showers << [this, group] {
-        if (QAbstractButton* radio = group->button(_options.preloadPages))
+    _showers << [group, field] {
+        if (QAbstractButton* radio = group->button(*field))
             radio->setChecked(true);
     };
     _showers.back()();
     row->addStretch(1);
-    connect(group, &QButtonGroup::idClicked, this,
-            [this](int pages) { _options.preloadPages = pages; });
-    section->layout()->addWidget(new SettingSection(QStringLiteral("预加载页数"),
-                                                    QStringLiteral("设置当前页面前后预加载的页数"),
-                                                    row, section));
+    connect(group, &QButtonGroup::idClicked, this, [field](int value) { *field = value; });
+    return row;
+}
+
+QWidget* SettingsScreen::_buildPerformanceSettings() {
+    QWidget* section = column(this);
+    section->layout()->addWidget(new SectionTitle(QStringLiteral("性能设置"), {}, section));
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("预加载页数"), QStringLiteral("设置当前页面前后预加载的页数"),
+        _numberGroup({1, 3, 5}, QStringLiteral("页"), &_options.preloadPages), section));
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("页面缓存"), QStringLiteral("设置已渲染页面占用的内存上限"),
+        _numberGroup(AppSettings::pageCacheChoices(), QStringLiteral(" MiB"),
+                     &_options.pageCacheMiB),
+        section));
     return section;
 }
 
@@ -392,12 +401,38 @@ void SettingsScreen::_showOptions() {
     _zoomSlider->setValue(_options.zoomLevel);
 }
 
-void SettingsScreen::_save() {
+bool SettingsScreen::_save() {
     const std::optional<QString> error = _options.save();
-    if (!error)
-        AppTheme::apply(_options.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
     ShortMessage::showMessage(this, error ? QStringLiteral("无法保存设置: ") + *error
                                           : QStringLiteral("设置已保存"));
+    if (error)
+        return false;
+    _stored = _options;
+    if (_stored.darkTheme() != AppTheme::current().dark)
+        AppTheme::apply(_stored.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
+    return true;
+}
+
+bool SettingsScreen::mayLeave(std::function<void()> proceed) {
+    if (!hasUnsavedChanges())
+        return true;
+    auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("保存更改？"),
+                                QStringLiteral("设置有未保存的更改。"), QMessageBox::NoButton, this);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* save = ask->addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = ask->addButton(QStringLiteral("放弃"), QMessageBox::DestructiveRole);
+    ask->setDefaultButton(ask->addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+    connect(save, &QPushButton::clicked, this, [this, proceed] {
+        if (_save())
+            proceed();
+    });
+    connect(discard, &QPushButton::clicked, this, [this, proceed] {
+        _options = _stored;
+        _showOptions();
+        proceed();
+    });
+    ask->open();
+    return false;
 }
 
 void SettingsScreen::_askRestoreDefaults() {

@@ -60,6 +60,12 @@ public:
     void setBackground(const QColor& color);
     // The byte budget of the rendered bitmaps; takes effect for the next document opened.
     void setRenderCacheBytes(qint64 bytes) { _renderCacheBytes = bytes; }
+    // The opening zoom relative to the usual one (page 1 100 pixels narrower than the view);
+    // takes effect for the next document opened.
+    void setInitialZoomFactor(double factor) { _initialZoomFactor = factor; }
+    // How goToPage moves: scrolling there, fading to the new place, or jumping.
+    enum class PageTurn { slide, fade, none };
+    void setPageTurn(PageTurn turn) { _pageTurn = turn; }
 
     void addPagePainter(PagePainter painter) { _painters << std::move(painter); }
     void addPageOverlay(OverlayFactory factory);
@@ -166,6 +172,8 @@ private:
     std::shared_ptr<PdfDocument> _document;
     std::unique_ptr<PdfRenderService> _renderService;
     qint64 _renderCacheBytes = 0; // 0: the service's default
+    double _initialZoomFactor = 1.0;
+    PageTurn _pageTurn = PageTurn::slide;
     PageContentLoader* _content = nullptr;
     QString _error;
     QLabel* _errorLabel = nullptr;
