@@ -5,6 +5,7 @@
 #include "app/icons.h"
 #include "app/qt_translations.h"
 #include "app/window_manager.h"
+#include "ui/common/bound_shortcut.h"
 #include "data/app_settings.h"
 #include "ui/home/book_opener.h"
 #include "ui/home/vm/dashboard_view_model.h"
@@ -59,7 +60,7 @@ MyApp::MyApp(QWidget* parent)
             [] { AppScope::dashboardViewModel()->saveShelf(); });
 
     // F11 toggles full screen; Escape leaves it, and is left to the screens otherwise.
-    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    QShortcut* fullScreen = boundShortcut(QStringLiteral("fullScreen"), this);
     connect(fullScreen, &QShortcut::activated, _windowManager, &WindowManager::toggleFullScreen);
     auto* leaveFullScreen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     leaveFullScreen->setEnabled(false);
@@ -67,6 +68,8 @@ MyApp::MyApp(QWidget* parent)
             &WindowManager::toggleFullScreen);
     connect(_windowManager, &WindowManager::fullScreenChanged, leaveFullScreen,
             &QShortcut::setEnabled);
+    connect(boundShortcut(QStringLiteral("openFile"), this), &QShortcut::activated, this,
+            &MyApp::_pickAndOpen);
 }
 
 void MyApp::closeEvent(QCloseEvent* event) {
@@ -97,8 +100,12 @@ void MyApp::runStartupAction(const QString& startupAction) {
     if (startupAction == QStringLiteral("打开最后阅读的文档")) {
         _opener->openLastRead();
     } else if (startupAction == QStringLiteral("显示打开文件对话框")) {
-        const QString picked = _pickFile(this);
-        if (!picked.isEmpty())
-            openFiles({QFileInfo(picked).absoluteFilePath()});
+        _pickAndOpen();
     }
+}
+
+void MyApp::_pickAndOpen() {
+    const QString picked = _pickFile(this);
+    if (!picked.isEmpty())
+        openFiles({QFileInfo(picked).absoluteFilePath()});
 }

@@ -39,6 +39,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Asks for a PDF file and opens it.
+    void _pickAndOpen();
+
     WindowManager* _windowManager;
     NewTabbedView* _workspace;
     BookOpener* _opener;

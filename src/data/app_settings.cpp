@@ -120,11 +120,13 @@ AppSettings AppSettings::fromPreferences(QSettings& prefs) {
         else
             reportFallback(colorKey, stored);
     }
+    s.shortcuts = ShortcutBindings::fromPreferences(prefs);
     return s;
 }
 
 QVariantMap AppSettings::toPreferenceValues() const {
-    return {
+    QVariantMap values = shortcuts.toPreferenceValues();
+    values.insert({
         {fullKey("language"), idOf(kLanguages, language)},
         {fullKey("theme"), idOf(kThemes, theme)},
         {fullKey("startupAction"), idOf(kStartupActions, startupAction)},
@@ -134,7 +136,8 @@ QVariantMap AppSettings::toPreferenceValues() const {
         {fullKey("preloadPages"), preloadPages},
         {fullKey("pageCacheMiB"), pageCacheMiB},
         {fullKey("annotationColor"), annotationColor.name(QColor::HexRgb)},
-    };
+    });
+    return values;
 }
 
 std::optional<QString> AppSettings::save() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/shortcut_bindings.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -29,6 +31,7 @@ struct AppSettings {
     // The render service's page cache, in MiB.
     int pageCacheMiB = 128;
     QColor annotationColor = QColor::fromRgba(0xFFFFA726);
+    ShortcutBindings shortcuts;
 
     bool darkTheme() const { return theme == QStringLiteral("深色"); }
 

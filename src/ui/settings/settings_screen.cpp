@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -361,15 +362,32 @@ QWidget* SettingsScreen::_buildShortcutSettings() {
     QWidget* section = column(this, 16);
     section->layout()->addWidget(new SectionTitle(
         QStringLiteral("快捷键设置"), QStringLiteral("自定义常用操作的快捷键"), section));
-    section->layout()->addWidget(new ShortcutList(section));
+    auto* list = new ShortcutList(&_options.shortcuts, section);
+    section->layout()->addWidget(list);
+    _showers << [list] { list->refresh(); };
     auto* add = new QPushButton(QStringLiteral("添加自定义快捷键"), section);
+    // The actions that have no key yet.
+    auto* unbound = new QMenu(add);
+    connect(unbound, &QMenu::aboutToShow, this, [this, unbound, list] {
+        unbound->clear();
+        for (const ShortcutAction& action : ShortcutBindings::actions()) {
+            if (!_options.shortcuts.keys(action.id).isEmpty())
+                continue;
+            connect(unbound->addAction(action.name), &QAction::triggered, list,
+                    [list, id = action.id] { list->editAction(id); });
+        }
+        if (unbound->isEmpty())
+            unbound->addAction(QStringLiteral("所有操作都已有快捷键"))->setEnabled(false);
+    });
+    add->setMenu(unbound);
     add->setCursor(Qt::PointingHandCursor);
     AppTheme::follow(add, [add] {
         const ColorScheme& theme = AppTheme::current();
         add->setIcon(Icons::icon(Icons::add, theme.primary, 18));
         add->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
                                           "font-size:14px;font-weight:500;padding:8px 12px;}"
-                                          "QPushButton:hover{background:%2;border-radius:18px;}")
+                                          "QPushButton:hover{background:%2;border-radius:18px;}"
+                                          "QPushButton::menu-indicator{image:none;width:0;}")
                                .arg(theme.primary.name(), theme.surfaceContainer.name()));
     });
     auto* row = new QHBoxLayout;
@@ -408,6 +426,7 @@ bool SettingsScreen::_save() {
     if (error)
         return false;
     _stored = _options;
+    emit ShortcutBindings::notifier()->changed();
     if (_stored.darkTheme() != AppTheme::current().dark)
         AppTheme::apply(_stored.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
     return true;

@@ -1,3 +1,4 @@
+#include "app/app_theme.h"
 #include "ui/common/short_message.h"
 #include "ui/pdftools/widget_driver.h"
 #include "ui/settings/section_list.h"
@@ -167,6 +168,8 @@ protected:
     }
     void TearDown() override {
         NewTabbedViewController::resetInstance();
+        // A saved dark theme applies to the whole program.
+        AppTheme::apply(AppTheme::lightTheme);
         openPreferences()->clear();
     }
     // Opens the settings tab as the home screen does.
@@ -179,9 +182,13 @@ protected:
             showScreen(screen);
         return screen;
     }
-    void close(QPointer<SettingsScreen>& screen) {
+    // Leaves the tab (answering the question about unsaved changes with `answerWith` when
+    // given) and closes it.
+    void close(QPointer<SettingsScreen>& screen, const QString& answerWith = {}) {
         auto* workspace = NewTabbedViewController::_instance();
         workspace->selectTab(0);
+        if (!answerWith.isEmpty())
+            answer(answerWith);
         ASSERT_TRUE(workspace->closeTab(workspace->controller()->indexOf(kLabel)));
         WidgetDriver::flushDeletes();
         EXPECT_TRUE(screen.isNull());
@@ -221,7 +228,7 @@ TEST_F(SettingsKeptTest, SavedChoicesAreShownAgainAndUnsavedOnesAreDropped) {
     screen->zoomSlider()->setValue(180);
 
     // Closed without saving: the next screen shows the defaults.
-    close(screen);
+    close(screen, "放弃");
     screen = open();
     ASSERT_FALSE(screen.isNull());
     EXPECT_EQ(screen->options(), AppSettings());

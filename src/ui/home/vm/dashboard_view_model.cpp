@@ -54,7 +54,8 @@ DashboardViewModel::DashboardViewModel(std::unique_ptr<BookRepository> repositor
 BookPtr DashboardViewModel::lastReadBook() const {
     BookPtr last;
     for (const BookPtr& book : _books) {
-        if (book->lastReadPage > 0 && (!last || last->lastReadTime < book->lastReadTime))
+        if (book->lastReadPage > 0 && (!last || last->lastReadTime.microsecondsSinceEpoch() <
+                                                 book->lastReadTime.microsecondsSinceEpoch()))
             last = book;
     }
     return last;

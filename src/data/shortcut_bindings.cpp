@@ -1,0 +1,124 @@
+#include "data/shortcut_bindings.h"
+
+#include "utils/logger.h"
+
+#include <QMutex>
+#include <QSet>
+#include <QSettings>
+
+namespace {
+
+void reportFallback(const QString& key, const QString& stored) {
+    static QMutex mutex;
+    static QSet<QString> reported;
+    const QMutexLocker lock(&mutex);
+    const QString entry = key + QLatin1Char('=') + stored;
+    if (reported.contains(entry))
+        return;
+    reported.insert(entry);
+    logger().warning(
+        QStringLiteral("Unusable shortcut %1 = \"%2\"; using the default").arg(key, stored));
+}
+
+// What an action without a key is stored as; an empty value is a broken one.
+const QString kNone = QStringLiteral("none");
+
+QString fullKey(const QString& id) {
+    return ShortcutBindings::kGroup + QLatin1Char('/') + id;
+}
+
+} // namespace
+
+const QList<ShortcutAction>& ShortcutBindings::actions() {
+    using K = QKeySequence;
+    static const QList<ShortcutAction> list = {
+        {"openFile", QStringLiteral("文件操作"), QStringLiteral("打开文件"), K(Qt::CTRL | Qt::Key_O)},
+        {"goToPage", QStringLiteral("导航操作"), QStringLiteral("跳转到页码"), K(Qt::CTRL | Qt::Key_G)},
+        {"nextTab", QStringLiteral("导航操作"), QStringLiteral("下一个标签页"),
+         K(Qt::CTRL | Qt::Key_Tab)},
+        {"previousTab", QStringLiteral("导航操作"), QStringLiteral("上一个标签页"),
+         K(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+        {"closeTab", QStringLiteral("导航操作"), QStringLiteral("关闭标签页"),
+         K(Qt::CTRL | Qt::Key_W)},
+        {"fullScreen", QStringLiteral("视图操作"), QStringLiteral("全屏模式"), K(Qt::Key_F11)},
+        {"fitWidth", QStringLiteral("视图操作"), QStringLiteral("适合宽度"), K(Qt::CTRL | Qt::Key_0)},
+        {"actualSize", QStringLiteral("视图操作"), QStringLiteral("实际大小"),
+         K(Qt::CTRL | Qt::Key_1)},
+        {"highlight", QStringLiteral("批注操作"), QStringLiteral("高亮文本"), K(Qt::CTRL | Qt::Key_H)},
+    };
+    return list;
+}
+
+const ShortcutAction* ShortcutBindings::action(const QString& id) {
+    for (const ShortcutAction& a : actions())
+        if (a.id == id)
+            return &a;
+    return nullptr;
+}
+
+ShortcutNotifier* ShortcutBindings::notifier() {
+    static ShortcutNotifier notifier;
+    return &notifier;
+}
+
+ShortcutBindings::ShortcutBindings() {
+    for (const ShortcutAction& a : actions())
+        _keys.insert(a.id, a.defaultKeys);
+}
+
+ShortcutBindings ShortcutBindings::fromPreferences(QSettings& prefs) {
+    ShortcutBindings bindings;
+    // Stored choices first, in list order; a default that a stored choice took is dropped after.
+    ShortcutBindings chosen;
+    for (const ShortcutAction& a : actions())
+        chosen._keys[a.id] = QKeySequence();
+    QSet<QString> stored;
+    for (const ShortcutAction& a : actions()) {
+        const QString key = fullKey(a.id);
+        if (!prefs.contains(key))
+            continue;
+        const QString text = prefs.value(key).toString();
+        const QKeySequence keys = text == kNone
+                                      ? QKeySequence()
+                                      : QKeySequence::fromString(text, QKeySequence::PortableText);
+        const bool usable = text == kNone || (keys.count() == 1 && keys[0].key() != Qt::Key_unknown);
+        if (!usable || chosen.bind(a.id, keys)) {
+            reportFallback(key, text);
+            continue;
+        }
+        stored.insert(a.id);
+    }
+    for (const ShortcutAction& a : actions()) {
+        if (stored.contains(a.id))
+            bindings._keys[a.id] = chosen.keys(a.id);
+        else if (!a.defaultKeys.isEmpty() && !chosen.actionFor(a.defaultKeys).isEmpty())
+            bindings._keys[a.id] = QKeySequence(); // its key went to another action
+    }
+    return bindings;
+}
+
+QVariantMap ShortcutBindings::toPreferenceValues() const {
+    QVariantMap values;
+    for (auto it = _keys.cbegin(); it != _keys.cend(); ++it)
+        values.insert(fullKey(it.key()), it.value().isEmpty()
+                                             ? kNone
+                                             : it.value().toString(QKeySequence::PortableText));
+    return values;
+}
+
+QString ShortcutBindings::actionFor(const QKeySequence& keys) const {
+    if (keys.isEmpty())
+        return {};
+    for (auto it = _keys.cbegin(); it != _keys.cend(); ++it)
+        if (it.value() == keys)
+            return it.key();
+    return {};
+}
+
+std::optional<QString> ShortcutBindings::bind(const QString& id, const QKeySequence& keys) {
+    const QString holder = actionFor(keys);
+    if (!holder.isEmpty() && holder != id)
+        return action(holder) ? action(holder)->name : holder;
+    _keys[id] = keys;
+    return std::nullopt;
+}
