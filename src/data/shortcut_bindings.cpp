@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 void reportFallback(const QString& key, const QString& stored) {
@@ -32,8 +34,10 @@ QString fullKey(const QString& id) {
 const QList<ShortcutAction>& ShortcutBindings::actions() {
     using K = QKeySequence;
     static const QList<ShortcutAction> list = {
-        {"openFile", QStringLiteral("文件操作"), QStringLiteral("打开文件"), K(Qt::CTRL | Qt::Key_O)},
-        {"goToPage", QStringLiteral("导航操作"), QStringLiteral("跳转到页码"), K(Qt::CTRL | Qt::Key_G)},
+        {"openFile", QStringLiteral("文件操作"), QStringLiteral("打开文件"),
+         K(Qt::CTRL | Qt::Key_O)},
+        {"goToPage", QStringLiteral("导航操作"), QStringLiteral("跳转到页码"),
+         K(Qt::CTRL | Qt::Key_G)},
         {"nextTab", QStringLiteral("导航操作"), QStringLiteral("下一个标签页"),
          K(Qt::CTRL | Qt::Key_Tab)},
         {"previousTab", QStringLiteral("导航操作"), QStringLiteral("上一个标签页"),
@@ -41,10 +45,12 @@ const QList<ShortcutAction>& ShortcutBindings::actions() {
         {"closeTab", QStringLiteral("导航操作"), QStringLiteral("关闭标签页"),
          K(Qt::CTRL | Qt::Key_W)},
         {"fullScreen", QStringLiteral("视图操作"), QStringLiteral("全屏模式"), K(Qt::Key_F11)},
-        {"fitWidth", QStringLiteral("视图操作"), QStringLiteral("适合宽度"), K(Qt::CTRL | Qt::Key_0)},
+        {"fitWidth", QStringLiteral("视图操作"), QStringLiteral("适合宽度"),
+         K(Qt::CTRL | Qt::Key_0)},
         {"actualSize", QStringLiteral("视图操作"), QStringLiteral("实际大小"),
          K(Qt::CTRL | Qt::Key_1)},
-        {"highlight", QStringLiteral("批注操作"), QStringLiteral("高亮文本"), K(Qt::CTRL | Qt::Key_H)},
+        {"highlight", QStringLiteral("批注操作"), QStringLiteral("高亮文本"),
+         K(Qt::CTRL | Qt::Key_H)},
     };
     return list;
 }
@@ -67,12 +73,7 @@ ShortcutBindings::ShortcutBindings() {
 }
 
 ShortcutBindings ShortcutBindings::fromPreferences(QSettings& prefs) {
-    ShortcutBindings bindings;
-    // Stored choices first, in list order; a default that a stored choice took is dropped after.
-    ShortcutBindings chosen;
-    for (const ShortcutAction& a : actions())
-        chosen._keys[a.id] = QKeySequence();
-    QSet<QString> stored;
+    QMap<QString, QKeySequence> stored; // the usable stored choices
     for (const ShortcutAction& a : actions()) {
         const QString key = fullKey(a.id);
         if (!prefs.contains(key))
@@ -81,18 +82,43 @@ ShortcutBindings ShortcutBindings::fromPreferences(QSettings& prefs) {
         const QKeySequence keys = text == kNone
                                       ? QKeySequence()
                                       : QKeySequence::fromString(text, QKeySequence::PortableText);
-        const bool usable = text == kNone || (keys.count() == 1 && keys[0].key() != Qt::Key_unknown);
-        if (!usable || chosen.bind(a.id, keys)) {
+        if (text == kNone || (keys.count() == 1 && keys[0].key() != Qt::Key_unknown))
+            stored.insert(a.id, keys);
+        else
             reportFallback(key, text);
+    }
+    // A stored key held by an action's default, or by an earlier stored choice, is refused. The
+    // screen always saves every binding, so keys swapped between two actions are both kept.
+    ShortcutBindings bindings;
+    QSet<QString> accepted;
+    for (const ShortcutAction& a : actions()) {
+        if (!stored.contains(a.id))
+            continue;
+        const QKeySequence keys = stored.value(a.id);
+        const bool taken =
+            !keys.isEmpty() && std::any_of(actions().cbegin(), actions().cend(), [&](auto& b) {
+                if (b.id == a.id)
+                    return false;
+                return accepted.contains(b.id) ? bindings.keys(b.id) == keys
+                                               : !stored.contains(b.id) && b.defaultKeys == keys;
+            });
+        if (taken) {
+            reportFallback(fullKey(a.id), keys.toString(QKeySequence::PortableText));
             continue;
         }
-        stored.insert(a.id);
+        bindings._keys[a.id] = keys;
+        accepted.insert(a.id);
     }
+    // A default that a refused choice fell back to may still be held: then no key.
+    QSet<QString> seen;
     for (const ShortcutAction& a : actions()) {
-        if (stored.contains(a.id))
-            bindings._keys[a.id] = chosen.keys(a.id);
-        else if (!a.defaultKeys.isEmpty() && !chosen.actionFor(a.defaultKeys).isEmpty())
-            bindings._keys[a.id] = QKeySequence(); // its key went to another action
+        const QKeySequence keys = bindings.keys(a.id);
+        if (keys.isEmpty())
+            continue;
+        const QString text = keys.toString(QKeySequence::PortableText);
+        if (seen.contains(text))
+            bindings._keys[a.id] = QKeySequence();
+        seen.insert(text);
     }
     return bindings;
 }

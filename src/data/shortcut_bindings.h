@@ -13,9 +13,9 @@ class QSettings;
 
 // One action of the program that a key can start.
 struct ShortcutAction {
-    QString id;       // stored as "shortcuts/<id>"
-    QString category; // the heading it is listed under
-    QString name;     // what the settings screen calls it
+    QString id;               // stored as "shortcuts/<id>"
+    QString category;         // the heading it is listed under
+    QString name;             // what the settings screen calls it
     QKeySequence defaultKeys; // empty: no key unless the user gives one
 };
 

@@ -3,6 +3,7 @@
 #include "data/app_settings.h"
 
 #include <QShortcut>
+#include <QWidget>
 
 QShortcut* boundShortcut(const QString& actionId, QWidget* parent, Qt::ShortcutContext context) {
     auto* shortcut = new QShortcut(parent);

@@ -39,7 +39,8 @@ QLabel* label(const QString& text, int pixelSize, QWidget* parent, QFont::Weight
 
 QLabel* label(const QString& text, int pixelSize, const QColor& color, QWidget* parent,
               QFont::Weight weight) {
-    return label(text, pixelSize, [color] { return color; }, parent, weight);
+    return label(
+        text, pixelSize, [color] { return color; }, parent, weight);
 }
 
 QLabel* label(const QString& text, int pixelSize, const std::function<QColor()>& color,
@@ -67,11 +68,11 @@ QPushButton* outlinedButton(const QString& text, QWidget* parent, char16_t glyph
         if (glyph != 0)
             b->setIcon(Icons::icon(glyph, theme().primary, 18));
         b->setStyleSheet(
-        QStringLiteral("QPushButton{color:%1;background:transparent;border:1px solid %2;"
-                       "border-radius:18px;padding:0 18px;font-size:14px;"
-                       "font-weight:500;}"
-                       "QPushButton:hover{background:%3;}"
-                       "QPushButton:pressed{background:%4;}")
+            QStringLiteral("QPushButton{color:%1;background:transparent;border:1px solid %2;"
+                           "border-radius:18px;padding:0 18px;font-size:14px;"
+                           "font-weight:500;}"
+                           "QPushButton:hover{background:%3;}"
+                           "QPushButton:pressed{background:%4;}")
                 .arg(css(theme().primary), css(theme().outline),
                      css(withAlpha(theme().primary, 0.06)), css(withAlpha(theme().primary, 0.12))));
     });
@@ -84,13 +85,13 @@ QPushButton* filledButton(const QString& text, QWidget* parent) {
     b->setMinimumHeight(36);
     AppTheme::follow(b, [b] {
         b->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:%2;border:none;"
-                                    "border-radius:18px;padding:0 22px;font-size:14px;"
-                                    "font-weight:500;}"
-                                    "QPushButton:hover{background:%3;}"
-                                    "QPushButton:disabled{background:%4;color:%5;}")
-                         .arg(css(theme().onPrimary), css(theme().primary),
-                              css(theme().primary.lighter(112)),
-                              css(theme().surfaceContainerHighest), css(mutedColor())));
+                                        "border-radius:18px;padding:0 22px;font-size:14px;"
+                                        "font-weight:500;}"
+                                        "QPushButton:hover{background:%3;}"
+                                        "QPushButton:disabled{background:%4;color:%5;}")
+                             .arg(css(theme().onPrimary), css(theme().primary),
+                                  css(theme().primary.lighter(112)),
+                                  css(theme().surfaceContainerHighest), css(mutedColor())));
     });
     return b;
 }
@@ -107,7 +108,8 @@ QLineEdit* textField(const QString& hint, const QString& caption, QWidget* paren
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(hint);
     field->setAccessibleName(caption);
-    AppTheme::follow(field, [field] { field->setStyleSheet(boxStyle(QStringLiteral("QLineEdit"))); });
+    AppTheme::follow(field,
+                     [field] { field->setStyleSheet(boxStyle(QStringLiteral("QLineEdit"))); });
     return field;
 }
 
@@ -146,15 +148,15 @@ QScrollArea* scrollArea(QWidget* parent) {
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AppTheme::follow(area, [area] {
-    area->setStyleSheet(
-        QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"
-                       "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
-                       "QScrollBar::handle:vertical{background:%1;border-radius:3px;"
-                       "min-height:32px;}"
-                       "QScrollBar::handle:vertical:hover{background:%2;}"
-                       "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
-                       "QScrollBar::add-page,QScrollBar::sub-page{background:none;}")
-            .arg(css(theme().outlineVariant), css(theme().outline)));
+        area->setStyleSheet(
+            QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"
+                           "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
+                           "QScrollBar::handle:vertical{background:%1;border-radius:3px;"
+                           "min-height:32px;}"
+                           "QScrollBar::handle:vertical:hover{background:%2;}"
+                           "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+                           "QScrollBar::add-page,QScrollBar::sub-page{background:none;}")
+                .arg(css(theme().outlineVariant), css(theme().outline)));
     });
     return area;
 }

@@ -54,8 +54,9 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
-    column->addWidget(
-        FormStyle::label(QStringLiteral("PDF 工具"), 24, AppTheme::role(&ColorScheme::primary), content, QFont::DemiBold));
+    column->addWidget(FormStyle::label(QStringLiteral("PDF 工具"), 24,
+                                       AppTheme::role(&ColorScheme::primary), content,
+                                       QFont::DemiBold));
     column->addSpacing(8);
     column->addWidget(FormStyle::label(QStringLiteral("管理您的 PDF 文件，轻松高效"), 16,
                                        FormStyle::mutedColor(), content));

@@ -243,8 +243,8 @@ QWidget* SettingsScreen::_buildReadingSettings() {
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(FormStyle::label(QStringLiteral("缩放级别"), 14, this));
     valueRow->addStretch(1);
-    _zoomValue = FormStyle::label(percent(_options.zoomLevel), 14, AppTheme::role(&ColorScheme::primary),
-                                  this, QFont::Medium);
+    _zoomValue = FormStyle::label(percent(_options.zoomLevel), 14,
+                                  AppTheme::role(&ColorScheme::primary), this, QFont::Medium);
     valueRow->addWidget(_zoomValue);
     zoom->addLayout(valueRow);
     _zoomSlider = new QSlider(Qt::Horizontal, this);
@@ -435,8 +435,9 @@ bool SettingsScreen::_save() {
 bool SettingsScreen::mayLeave(std::function<void()> proceed) {
     if (!hasUnsavedChanges())
         return true;
-    auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("保存更改？"),
-                                QStringLiteral("设置有未保存的更改。"), QMessageBox::NoButton, this);
+    auto* ask =
+        new QMessageBox(QMessageBox::Question, QStringLiteral("保存更改？"),
+                        QStringLiteral("设置有未保存的更改。"), QMessageBox::NoButton, this);
     ask->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* save = ask->addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
     QPushButton* discard = ask->addButton(QStringLiteral("放弃"), QMessageBox::DestructiveRole);

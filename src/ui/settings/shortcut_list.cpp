@@ -8,11 +8,14 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -63,6 +66,26 @@ QLabel* keyCap(const QString& key, QWidget* parent) {
     });
     return cap;
 }
+
+// A key-capture field that takes one key combination: the first one released is the binding
+// (the stock field waits a second for more keys).
+class KeyCaptureField : public QKeySequenceEdit {
+public:
+    KeyCaptureField(const QKeySequence& keys, std::function<void(const QKeySequence&)> captured,
+                    QWidget* parent)
+        : QKeySequenceEdit(keys, parent)
+        , _captured(std::move(captured)) {}
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override {
+        QKeySequenceEdit::keyReleaseEvent(event);
+        if (!keySequence().isEmpty() && _captured)
+            std::exchange(_captured, {})(QKeySequence(keySequence()[0]));
+    }
+
+private:
+    std::function<void(const QKeySequence&)> _captured;
+};
 
 } // namespace
 
@@ -116,14 +139,12 @@ QWidget* ShortcutList::_entryRow(const QString& actionId) {
     layout->addWidget(FormStyle::label(action->name, 14, row));
     layout->addStretch(1);
     if (actionId == _editing) {
-        auto* capture = new QKeySequenceEdit(_bindings->keys(actionId), row);
-        capture->setMaximumSequenceLength(1);
+        auto* capture = new KeyCaptureField(
+            _bindings->keys(actionId),
+            [this, actionId](const QKeySequence& keys) { _finishEditing(actionId, keys); }, row);
         capture->setAccessibleName(action->name + QStringLiteral("的快捷键"));
         capture->setMinimumWidth(160);
         layout->addWidget(capture);
-        connect(capture, &QKeySequenceEdit::editingFinished, this, [this, actionId, capture] {
-            _finishEditing(actionId, capture->keySequence());
-        });
         QTimer::singleShot(0, capture, [capture] { capture->setFocus(Qt::OtherFocusReason); });
         return row;
     }
@@ -155,9 +176,9 @@ void ShortcutList::_finishEditing(const QString& actionId, const QKeySequence& k
         return;
     if (!keys.isEmpty()) {
         if (const std::optional<QString> holder = _bindings->bind(actionId, keys))
-            ShortMessage::showMessage(this, QStringLiteral("快捷键 %1 已用于“%2”")
-                                                .arg(keys.toString(QKeySequence::NativeText),
-                                                     *holder));
+            ShortMessage::showMessage(this,
+                                      QStringLiteral("快捷键 %1 已用于“%2”")
+                                          .arg(keys.toString(QKeySequence::NativeText), *holder));
     }
     _editing.clear();
     // Not from inside the field's own signal: the field goes with its row.

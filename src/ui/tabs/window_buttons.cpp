@@ -20,9 +20,8 @@ QToolButton* makeButton(QWidget* parent, char16_t glyph, const QString& name, bo
     AppTheme::follow(b, [b, glyph, danger] {
         const ColorScheme& theme = AppTheme::current();
         // The maximise button changes its glyph with the window state; keep the one it shows.
-        const char16_t shown = b->property("glyph").isValid()
-                                   ? char16_t(b->property("glyph").toUInt())
-                                   : glyph;
+        const char16_t shown =
+            b->property("glyph").isValid() ? char16_t(b->property("glyph").toUInt()) : glyph;
         b->setIcon(Icons::icon(shown, theme.onSurfaceVariant, 16));
         b->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"
                                         "QToolButton:hover{background:%1;}")

@@ -1,8 +1,9 @@
 #include "app/app_scope.h"
 #include "app/app_theme.h"
 #include "app/my_app.h"
-#include "data/repositories/book_repository.h"
 #include "data/app_settings.h"
+#include "data/repositories/book_repository.h"
+#include "ui/common/short_message.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/pdftools/widget_driver.h"
@@ -18,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeySequenceEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -55,6 +59,19 @@ protected:
     }
 };
 
+// Opens the settings tab as the home screen does and shows it on its own.
+SettingsScreen* openSettings() {
+    SettingsScreen::open();
+    auto* tabs = NewTabbedViewController::_instance()->controller();
+    auto* screen = qobject_cast<SettingsScreen*>(tabs->tabs()[tabs->indexOf("设置")].content);
+    if (screen) {
+        screen->resize(1100, 700);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen));
+    }
+    return screen;
+}
+
 TEST(AppThemeTest, EachSchemeKeepsItsTextReadableOnItsSurfaces) {
     using Role = QColor ColorScheme::*;
     const QList<std::pair<Role, Role>> pairs = {
@@ -81,10 +98,7 @@ TEST(AppThemeTest, EachSchemeKeepsItsTextReadableOnItsSurfaces) {
 }
 
 TEST_F(SettingsEffectsTest, SavingTheDarkThemeRecoloursTheOpenScreensAtOnce) {
-    auto* workspace = NewTabbedViewController::_instance();
-    SettingsScreen::open();
-    auto* screen = qobject_cast<SettingsScreen*>(
-        workspace->controller()->tabs()[workspace->controller()->indexOf("设置")].content);
+    SettingsScreen* screen = openSettings();
     ASSERT_NE(screen, nullptr);
     auto* title = WidgetDriver::find<QLabel>(screen, "常规设置");
     ASSERT_NE(title, nullptr);
@@ -100,7 +114,8 @@ TEST_F(SettingsEffectsTest, SavingTheDarkThemeRecoloursTheOpenScreensAtOnce) {
     EXPECT_EQ(app.color(QPalette::Window), AppTheme::darkTheme.surface);
     EXPECT_EQ(app.color(QPalette::Text), AppTheme::darkTheme.onSurface);
     EXPECT_EQ(app.color(QPalette::Base), AppTheme::darkTheme.surfaceContainerLowest);
-    EXPECT_EQ(screen->palette().color(QPalette::Window), AppTheme::darkTheme.surfaceContainerLowest);
+    EXPECT_EQ(screen->palette().color(QPalette::Window),
+              AppTheme::darkTheme.surfaceContainerLowest);
     EXPECT_EQ(title->palette().color(QPalette::WindowText), AppTheme::darkTheme.primary);
 
     WidgetDriver::click(WidgetDriver::find<QAbstractButton>(screen, "浅色"));
@@ -133,11 +148,9 @@ TEST_F(SettingsEffectsTest, LeavingWithUnsavedChangesAsksToSaveDiscardOrStay) {
         openPreferences()->clear();
         NewTabbedViewController::resetInstance();
         auto* workspace = NewTabbedViewController::_instance();
-        SettingsScreen::open();
-        const int index = workspace->controller()->indexOf("设置");
-        QPointer<SettingsScreen> screen =
-            qobject_cast<SettingsScreen*>(workspace->controller()->tabs()[index].content);
+        QPointer<SettingsScreen> screen = openSettings();
         ASSERT_FALSE(screen.isNull());
+        const int index = workspace->controller()->indexOf("设置");
 
         // Nothing changed: the tab is left without a question.
         workspace->selectTab(0);
@@ -166,10 +179,9 @@ TEST_F(SettingsEffectsTest, LeavingWithUnsavedChangesAsksToSaveDiscardOrStay) {
 
 TEST_F(SettingsEffectsTest, ClosingTheTabWithUnsavedChangesAsksToo) {
     auto* workspace = NewTabbedViewController::_instance();
-    SettingsScreen::open();
+    QPointer<SettingsScreen> screen = openSettings();
+    ASSERT_FALSE(screen.isNull());
     const int index = workspace->controller()->indexOf("设置");
-    QPointer<SettingsScreen> screen =
-        qobject_cast<SettingsScreen*>(workspace->controller()->tabs()[index].content);
     WidgetDriver::click(WidgetDriver::find<QAbstractButton>(screen, "连续"));
     EXPECT_FALSE(workspace->closeTab(index));
     QMessageBox* box = openQuestion();
@@ -181,6 +193,74 @@ TEST_F(SettingsEffectsTest, ClosingTheTabWithUnsavedChangesAsksToo) {
     EXPECT_TRUE(screen.isNull());
     EXPECT_EQ(workspace->controller()->indexOf("设置"), -1);
     EXPECT_EQ(AppSettings::load().readingMode, "连续");
+}
+
+TEST_F(SettingsEffectsTest, AReboundShortcutWorksAndATakenKeyIsRefused) {
+    MyApp window;
+    window.showCentred();
+    QApplication::setActiveWindow(&window);
+    auto* workspace = NewTabbedViewController::_instance();
+    workspace->addTab([] { return new SettingsScreen; }, "设置");
+    auto* tabs = workspace->controller();
+    auto* screen = qobject_cast<SettingsScreen*>(tabs->tabs()[tabs->indexOf("设置")].content);
+    ASSERT_NE(screen, nullptr);
+    QApplication::processEvents();
+
+    const auto capture = [&](const QString& action, QKeyCombination keys) {
+        WidgetDriver::click(WidgetDriver::find<QAbstractButton>(screen, "修改 " + action));
+        auto* field = screen->findChild<QKeySequenceEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->accessibleName(), action + "的快捷键");
+        QTest::keyClick(field, keys.key(), keys.keyboardModifiers());
+        WidgetDriver::flushDeletes();
+        QApplication::processEvents();
+    };
+    capture("全屏模式", Qt::Key_F12);
+    EXPECT_EQ(screen->options().shortcuts.keys("fullScreen"), QKeySequence(Qt::Key_F12));
+    // Ctrl+O opens files: refused, with a message, and highlighting keeps Ctrl+H.
+    capture("高亮文本", Qt::CTRL | Qt::Key_O);
+    EXPECT_EQ(screen->options().shortcuts.keys("highlight"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    auto* message = window.findChild<ShortMessage*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "快捷键 Ctrl+O 已用于“打开文件”");
+
+    // Not saved yet: F11 still toggles full screen.
+    QTest::keyClick(&window, Qt::Key_F11);
+    EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
+    QTest::keyClick(&window, Qt::Key_F11);
+    WidgetDriver::click(WidgetDriver::find<QPushButton>(screen, "保存设置"));
+    QTest::keyClick(&window, Qt::Key_F11);
+    EXPECT_FALSE(window.windowState() & Qt::WindowFullScreen);
+    QTest::keyClick(&window, Qt::Key_F12);
+    EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
+    EXPECT_EQ(AppSettings::load().shortcuts.keys("fullScreen"), QKeySequence(Qt::Key_F12));
+}
+
+TEST_F(SettingsEffectsTest, AddingAShortcutOffersTheActionsWithoutOne) {
+    AppSettings stored;
+    ASSERT_EQ(stored.shortcuts.bind("openFile", QKeySequence()), std::nullopt);
+    ASSERT_EQ(stored.save(), std::nullopt);
+    SettingsScreen* screen = openSettings();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(WidgetDriver::find<QAbstractButton>(screen, "修改 打开文件"), nullptr);
+    auto* add = WidgetDriver::find<QPushButton>(screen, "添加自定义快捷键");
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(add->menu(), nullptr);
+    emit add->menu()->aboutToShow();
+    QStringList offered;
+    for (QAction* action : add->menu()->actions())
+        offered << action->text();
+    EXPECT_EQ(offered, QStringList{"打开文件"});
+    add->menu()->actions().first()->trigger();
+    QApplication::processEvents();
+    auto* field = screen->findChild<QKeySequenceEdit*>();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    WidgetDriver::flushDeletes();
+    QApplication::processEvents();
+    EXPECT_EQ(screen->options().shortcuts.keys("openFile"),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    EXPECT_NE(WidgetDriver::find<QAbstractButton>(screen, "修改 打开文件"), nullptr);
 }
 
 BookPtr corpusBook(const QString& file, int lastReadPage) {
@@ -216,7 +296,7 @@ TEST_F(SettingsEffectsTest, ANewlyOpenedBookStartsFromTheSavedLayoutZoomAndColou
     };
     const Case cases[] = {
         {"双页", 150, 0xFF42A5F5, true},
-        {"连续", 50, 0xFF78909C, false},
+        {"连续", 70, 0xFF78909C, false},
         {"单页", 100, 0xFFEF5350, false},
     };
     for (const Case& c : cases) {

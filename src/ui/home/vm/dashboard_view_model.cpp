@@ -55,7 +55,7 @@ BookPtr DashboardViewModel::lastReadBook() const {
     BookPtr last;
     for (const BookPtr& book : _books) {
         if (book->lastReadPage > 0 && (!last || last->lastReadTime.microsecondsSinceEpoch() <
-                                                 book->lastReadTime.microsecondsSinceEpoch()))
+                                                    book->lastReadTime.microsecondsSinceEpoch()))
             last = book;
     }
     return last;

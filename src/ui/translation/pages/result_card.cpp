@@ -75,8 +75,8 @@ QWidget* ResultCard::_buildBar(const QString& displayName) {
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setText(displayName);
     row->addWidget(name, 1);
-    QToolButton* copy = makeIconButton(Icons::contentCopy, AppTheme::current().onSurfaceVariant,
-                                       16, QStringLiteral("复制 ") + displayName, _bar);
+    QToolButton* copy = makeIconButton(Icons::contentCopy, AppTheme::current().onSurfaceVariant, 16,
+                                       QStringLiteral("复制 ") + displayName, _bar);
     connect(copy, &QToolButton::clicked, this, &ResultCard::copyRequested);
     row->addWidget(copy);
     return _bar;

@@ -8,8 +8,8 @@ namespace CrossFade {
 
 void start(QWidget* target) {
     // One fade at a time: a new jump during a fade starts from what is on screen now.
-    for (QLabel* old : target->findChildren<QLabel*>(QStringLiteral("crossFade"),
-                                                     Qt::FindDirectChildrenOnly))
+    for (QLabel* old :
+         target->findChildren<QLabel*>(QStringLiteral("crossFade"), Qt::FindDirectChildrenOnly))
         delete old;
     auto* picture = new QLabel(target);
     picture->setObjectName(QStringLiteral("crossFade"));

@@ -28,9 +28,9 @@ CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
     setDoublePageMode(reader->isDoublePageMode());
     const AppSettings settings = AppSettings::load();
     setInitialZoomFactor(settings.zoomLevel / 100.0);
-    setPageTurn(settings.pageTurnAnimation == QStringLiteral("无动画")    ? PageTurn::none
+    setPageTurn(settings.pageTurnAnimation == QStringLiteral("无动画")     ? PageTurn::none
                 : settings.pageTurnAnimation == QStringLiteral("淡入淡出") ? PageTurn::fade
-                                                                          : PageTurn::slide);
+                                                                           : PageTurn::slide);
     connect(reader, &ReaderViewModel::changed, this,
             [this] { setDoublePageMode(_reader->isDoublePageMode()); });
     connect(reader->controller(), &PdfViewController::pageChanged, this,

@@ -17,11 +17,11 @@
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/markup_button.h"
-#include "ui/viewer/widgets/top_bar_button.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
 #include "ui/viewer/widgets/split/split_pdf_viewer.h"
 #include "ui/viewer/widgets/top_bar.h"
+#include "ui/viewer/widgets/top_bar_button.h"
 #include "utils/logger.h"
 
 #include <QFutureWatcher>
