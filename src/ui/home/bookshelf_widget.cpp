@@ -9,6 +9,7 @@
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/reader_screen.h"
+#include "utils/native_path.h"
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -228,7 +229,7 @@ void BookshelfWidget::dropEvent(QDropEvent* event) {
         return;
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    const QString path = url->toLocalFile();
+    const QString path = NativePath::fromLocalUrl(*url);
     if (!path.toLower().endsWith(QStringLiteral(".pdf"))) {
         AlertDialog::showAlert(this, QStringLiteral("不支持的文件格式"),
                                QStringLiteral("只支持 PDF 文件格式。"));
