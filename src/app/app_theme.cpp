@@ -59,8 +59,9 @@ ColorScheme makeLight() {
 // The same roles on dark surfaces: light tones of the same hues, so that every painter keeps its
 // contrast.
 ColorScheme makeDark() {
-    const QColor black(0xFF000000u), white(0xFFFFFFFFu);
-    ColorScheme s;
+    const QColor white(0xFFFFFFFFu);
+    // The fixed roles, shadow and scrim stay as in the light scheme.
+    ColorScheme s = makeLight();
     s.dark = true;
     s.primary = QColor(0xFFD0BCFFu);
     s.onPrimary = QColor(0xFF381E72u);
@@ -90,24 +91,10 @@ ColorScheme makeDark() {
     s.onSurfaceVariant = QColor(0xFFC8C8C8u);
     s.outline = QColor(0xFF8E8E8Eu);
     s.outlineVariant = QColor(0xFF464646u);
-    s.shadow = black;
-    s.scrim = black;
     s.inverseSurface = QColor(0xFFE6E6E6u);
     s.onInverseSurface = QColor(0xFF2A2A2Au);
     s.inversePrimary = QColor(0xFF6750A4u);
     s.surfaceTint = s.primary;
-    s.primaryFixed = QColor(0xFFDDD8ECu);
-    s.primaryFixedDim = QColor(0xFFBCB2D9u);
-    s.onPrimaryFixed = QColor(0xFF2B2245u);
-    s.onPrimaryFixedVariant = QColor(0xFF332851u);
-    s.secondaryFixed = QColor(0xFFDCDBE1u);
-    s.secondaryFixedDim = QColor(0xFFBDBAC4u);
-    s.onSecondaryFixed = QColor(0xFF242229u);
-    s.onSecondaryFixedVariant = QColor(0xFF2D2933u);
-    s.tertiaryFixed = QColor(0xFFE5D8DCu);
-    s.tertiaryFixedDim = QColor(0xFFC9B4BCu);
-    s.onTertiaryFixed = QColor(0xFF2E1F24u);
-    s.onTertiaryFixedVariant = QColor(0xFF39262Cu);
     return s;
 }
 

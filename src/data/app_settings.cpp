@@ -33,20 +33,6 @@ QString fullKey(const char* key) {
     return AppSettings::kGroup + QLatin1Char('/') + QLatin1String(key);
 }
 
-// A broken file is read at every start and every opening of the screen; one entry per value is
-// enough.
-void reportFallback(const QString& key, const QString& stored) {
-    static QMutex mutex;
-    static QSet<QString> reported;
-    const QMutexLocker lock(&mutex);
-    const QString entry = key + QLatin1Char('=') + stored;
-    if (reported.contains(entry))
-        return;
-    reported.insert(entry);
-    logger().warning(
-        QStringLiteral("Unknown setting %1 = \"%2\"; using the default").arg(key, stored));
-}
-
 void readChoice(QSettings& prefs, const char* key, const Choices& choices, QString& field) {
     const QString name = fullKey(key);
     if (!prefs.contains(name))
@@ -58,7 +44,7 @@ void readChoice(QSettings& prefs, const char* key, const Choices& choices, QStri
             return;
         }
     }
-    reportFallback(name, stored);
+    AppSettings::reportFallback(name, stored);
 }
 
 void readInt(QSettings& prefs, const char* key, const std::function<bool(int)>& valid, int& field) {
@@ -71,7 +57,7 @@ void readInt(QSettings& prefs, const char* key, const std::function<bool(int)>& 
     if (ok && valid(value))
         field = value;
     else
-        reportFallback(name, stored);
+        AppSettings::reportFallback(name, stored);
 }
 
 QString idOf(const Choices& choices, const QString& text) {
@@ -83,6 +69,20 @@ QString idOf(const Choices& choices, const QString& text) {
 }
 
 } // namespace
+
+// A broken file is read at every start and every opening of the screen; one entry per value is
+// enough.
+void AppSettings::reportFallback(const QString& key, const QString& stored) {
+    static QMutex mutex;
+    static QSet<QString> reported;
+    const QMutexLocker lock(&mutex);
+    const QString entry = key + QLatin1Char('=') + stored;
+    if (reported.contains(entry))
+        return;
+    reported.insert(entry);
+    logger().warning(
+        QStringLiteral("Unknown setting %1 = \"%2\"; using the default").arg(key, stored));
+}
 
 const QList<QRgb>& AppSettings::annotationColors() {
     static const QList<QRgb> colors = {0xFFFFA726, 0xFFFFD54F, 0xFFEF5350, 0xFF42A5F5,
@@ -118,7 +118,7 @@ AppSettings AppSettings::fromPreferences(QSettings& prefs) {
         if (color.isValid() && annotationColors().contains(color.rgba()))
             s.annotationColor = color;
         else
-            reportFallback(colorKey, stored);
+            AppSettings::reportFallback(colorKey, stored);
     }
     s.shortcuts = ShortcutBindings::fromPreferences(prefs);
     return s;

@@ -35,6 +35,9 @@ struct AppSettings {
 
     bool darkTheme() const { return theme == QStringLiteral("深色"); }
 
+    // Logs, once per key and value, that a stored value is unusable and the default is used.
+    static void reportFallback(const QString& key, const QString& stored);
+
     // Each option on its own: a value that is missing, unknown or out of range gives that
     // option's default (logged once per value) and leaves the stored text as it is.
     static AppSettings fromPreferences(QSettings& prefs);

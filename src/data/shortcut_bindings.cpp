@@ -1,26 +1,13 @@
 #include "data/shortcut_bindings.h"
 
-#include "utils/logger.h"
+#include "data/app_settings.h"
 
-#include <QMutex>
 #include <QSet>
 #include <QSettings>
 
 #include <algorithm>
 
 namespace {
-
-void reportFallback(const QString& key, const QString& stored) {
-    static QMutex mutex;
-    static QSet<QString> reported;
-    const QMutexLocker lock(&mutex);
-    const QString entry = key + QLatin1Char('=') + stored;
-    if (reported.contains(entry))
-        return;
-    reported.insert(entry);
-    logger().warning(
-        QStringLiteral("Unusable shortcut %1 = \"%2\"; using the default").arg(key, stored));
-}
 
 // What an action without a key is stored as; an empty value is a broken one.
 const QString kNone = QStringLiteral("none");
@@ -85,7 +72,7 @@ ShortcutBindings ShortcutBindings::fromPreferences(QSettings& prefs) {
         if (text == kNone || (keys.count() == 1 && keys[0].key() != Qt::Key_unknown))
             stored.insert(a.id, keys);
         else
-            reportFallback(key, text);
+            AppSettings::reportFallback(key, text);
     }
     // A stored key held by an action's default, or by an earlier stored choice, is refused. The
     // screen always saves every binding, so keys swapped between two actions are both kept.
@@ -103,7 +90,7 @@ ShortcutBindings ShortcutBindings::fromPreferences(QSettings& prefs) {
                                                : !stored.contains(b.id) && b.defaultKeys == keys;
             });
         if (taken) {
-            reportFallback(fullKey(a.id), keys.toString(QKeySequence::PortableText));
+            AppSettings::reportFallback(fullKey(a.id), keys.toString(QKeySequence::PortableText));
             continue;
         }
         bindings._keys[a.id] = keys;
