@@ -105,8 +105,9 @@ SettingsScreen::SettingsScreen(QWidget* parent)
 
 QWidget* SettingsScreen::_buildHeader() {
     QWidget* header = column(this, 8);
-    header->layout()->addWidget(FormStyle::label(
-        QStringLiteral("设置"), 24, AppTheme::current().primary, header, QFont::DemiBold));
+    header->layout()->addWidget(FormStyle::label(QStringLiteral("设置"), 24,
+                                                 AppTheme::role(&ColorScheme::primary), header,
+                                                 QFont::DemiBold));
     header->layout()->addWidget(FormStyle::label(
         QStringLiteral("自定义您的PDF阅读器以获得最佳体验"), 16, FormStyle::mutedColor, header));
     return header;
