@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/shortcut_bindings.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -16,6 +18,8 @@ struct AppSettings {
     static inline const QString kGroup = QStringLiteral("settings");
     // The colours the annotation tools may start with, in the order the screen shows them.
     static const QList<QRgb>& annotationColors();
+    // The page cache sizes the screen offers, in MiB.
+    static const QList<int>& pageCacheChoices();
 
     QString language = QStringLiteral("中文");
     QString theme = QStringLiteral("浅色");
@@ -27,6 +31,12 @@ struct AppSettings {
     // The byte budget of the reader's rendered pages, in MiB.
     int pageCacheMiB = 128;
     QColor annotationColor = QColor::fromRgba(0xFFFFA726);
+    ShortcutBindings shortcuts;
+
+    bool darkTheme() const { return theme == QStringLiteral("深色"); }
+
+    // Logs, once per key and value, that a stored value is unusable and the default is used.
+    static void reportFallback(const QString& key, const QString& stored);
 
     // Each option on its own: a value that is missing, unknown or out of range gives that
     // option's default (logged once per value) and leaves the stored text as it is.

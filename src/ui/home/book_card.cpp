@@ -128,7 +128,7 @@ void BookCard::keyPressEvent(QKeyEvent* event) {
 }
 
 void BookCard::paintEvent(QPaintEvent*) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -26,4 +26,5 @@ Q_SIGNALS:
 private:
     QList<Section> _sections;
     QList<QPushButton*> _entries;
+    QString _selected;
 };

@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 
+#include "data/app_settings.h"
+
 #include "app/app_theme.h"
 #include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
@@ -24,8 +26,13 @@
 CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
     : PdfView(reader->controller(), parent)
     , _reader(reader) {
-    setBackground(AppTheme::lightTheme.surfaceContainerLow);
+    setBackground(AppTheme::current().surfaceContainerLow);
     setDoublePageMode(reader->isDoublePageMode());
+    const AppSettings settings = AppSettings::load();
+    setInitialZoomFactor(settings.zoomLevel / 100.0);
+    setPageTurn(settings.pageTurnAnimation == QStringLiteral("无动画")     ? PageTurn::none
+                : settings.pageTurnAnimation == QStringLiteral("淡入淡出") ? PageTurn::fade
+                                                                           : PageTurn::slide);
     connect(reader, &ReaderViewModel::changed, this,
             [this] { setDoublePageMode(_reader->isDoublePageMode()); });
     connect(reader->controller(), &PdfViewController::pageChanged, this,

@@ -1,6 +1,7 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
 #include "ui/viewer/vm/page_content_loader.h"
+#include "ui/viewer/widgets/cross_fade.h"
 #include "ui/viewer/widgets/link_confirm_dialog.h"
 #include "ui/viewer/widgets/scroll_thumb.h"
 #include "ui/viewer/widgets/smooth_scroller.h"
@@ -161,7 +162,7 @@ void PdfView::_documentLoaded() {
     // Page 1 is 100 pixels narrower than the view.
     const double first = _document->pageSize(1).width();
     const double initialZoom =
-        std::clamp((viewport()->width() - 100.0) / first, minZoom(), kMaxZoom);
+        std::clamp((viewport()->width() - 100.0) / first * _initialZoomFactor, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     _controller->reportDocument(_document, _renderService.get());
     _goToPage(_initialPage, false);
@@ -311,7 +312,9 @@ void PdfView::_applyZoom(double zoom, QPointF anchor) {
 }
 
 void PdfView::goToPage(int pageNumber) {
-    _goToPage(pageNumber, true);
+    if (_pageTurn == PageTurn::fade && _document)
+        CrossFade::start(viewport());
+    _goToPage(pageNumber, _pageTurn == PageTurn::slide);
 }
 
 void PdfView::_finishZoom() {

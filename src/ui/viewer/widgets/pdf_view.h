@@ -63,6 +63,12 @@ public:
     // ones are rendered ahead; both apply at once and to the documents opened later.
     void setRenderCacheBytes(qint64 bytes);
     void setPrefetchPages(int pages);
+    // The opening zoom relative to the usual one (page 1 100 pixels narrower than the view);
+    // takes effect for the next document opened.
+    void setInitialZoomFactor(double factor) { _initialZoomFactor = factor; }
+    // How goToPage moves: scrolling there, fading to the new place, or jumping.
+    enum class PageTurn { slide, fade, none };
+    void setPageTurn(PageTurn turn) { _pageTurn = turn; }
 
     void addPagePainter(PagePainter painter) { _painters << std::move(painter); }
     void addPageOverlay(OverlayFactory factory);
@@ -175,6 +181,8 @@ private:
     PdfRenderService::Options _renderOptions;
     // Set once the first visible pages are shown: the rest of opening waits for them.
     bool _firstPagesShown = false;
+    double _initialZoomFactor = 1.0;
+    PageTurn _pageTurn = PageTurn::slide;
     PageContentLoader* _content = nullptr;
     QString _error;
     QLabel* _errorLabel = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
+#include "data/app_settings.h"
+
 #include "ui/common/short_message.h"
 #include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_marker/marker_overlay_builder.h"
@@ -36,6 +38,13 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
     , _side(new SideViewModel(this))
     , _outline(new OutlineViewModel(this)) {
     _drawing->initToolManager(ToolContext{_marker, _drawing});
+    // A newly opened book starts from the saved settings.
+    const AppSettings settings = AppSettings::load();
+    _reader->setDoublePageMode(settings.readingMode == QStringLiteral("双页"));
+    const QRgb color = settings.annotationColor.rgba();
+    _drawing->setPenColor(color);
+    _drawing->setMarkerColor(color);
+    _marker->setMarkupColor(MarkerType::highlight, color);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _inner = new ReaderScreeninner(this, this);
