@@ -144,6 +144,11 @@ std::optional<QString> AppSettings::save() const {
     return writePreferences(toPreferenceValues());
 }
 
+SettingsNotifier* AppSettings::notifier() {
+    static SettingsNotifier notifier;
+    return &notifier;
+}
+
 AppSettings AppSettings::load() {
     return fromPreferences(*openPreferences());
 }

@@ -4,12 +4,21 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
 #include <optional>
 
 class QSettings;
+
+// Tells its listeners that the user saved the settings (UI thread only); what changed is read
+// back with AppSettings::load().
+class SettingsNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void saved();
+};
 
 // The choices of the settings screen, as the screen shows them. They are kept in the preferences
 // under the group "settings" with stable identifiers ("light", "dark", ...) rather than the
@@ -48,6 +57,7 @@ struct AppSettings {
     std::optional<QString> save() const;
     // The stored settings of the program's preferences.
     static AppSettings load();
+    static SettingsNotifier* notifier();
 
     bool operator==(const AppSettings&) const = default;
 };

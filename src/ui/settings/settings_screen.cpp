@@ -428,6 +428,7 @@ bool SettingsScreen::_save() {
         return false;
     _stored = _options;
     emit ShortcutBindings::notifier()->changed();
+    emit AppSettings::notifier()->saved();
     if (_stored.darkTheme() != AppTheme::current().dark)
         AppTheme::apply(_stored.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
     return true;

@@ -60,10 +60,16 @@ CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
         QTimer::singleShot(0, this, [this, wrong] { _askPassword(wrong); });
     });
     setUrlHandler([this](const QString& url) { _openLink(url); });
+    _applyRenderSettings();
+    connect(AppSettings::notifier(), &SettingsNotifier::saved, this,
+            &CustomPdfViewer::_applyRenderSettings);
+    openDocument(reader->currentBook->path, reader->currentBook->lastReadPage);
+}
+
+void CustomPdfViewer::_applyRenderSettings() {
     const AppSettings settings = AppSettings::load();
     setRenderCacheBytes(qint64(settings.pageCacheMiB) * 1024 * 1024);
     setPrefetchPages(settings.preloadPages);
-    openDocument(reader->currentBook->path, reader->currentBook->lastReadPage);
 }
 
 void CustomPdfViewer::_askPassword(bool wrongBefore) {

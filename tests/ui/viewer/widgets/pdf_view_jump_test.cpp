@@ -128,7 +128,8 @@ TEST_F(PdfViewJumpTest, PrefetchCoversTheSetNumberOfPagesAroundTheViewAndFollows
     }
 }
 
-// The reader applies the stored page cache and read-ahead when it opens a document.
+// The reader applies the stored page cache and read-ahead when it opens a document, and again
+// when the settings are saved while it is open.
 TEST(ReaderRenderSettingsTest, TheReaderUsesTheStoredCacheAndPrefetch) {
     AppSettings stored;
     stored.pageCacheMiB = 256;
@@ -146,6 +147,13 @@ TEST(ReaderRenderSettingsTest, TheReaderUsesTheStoredCacheAndPrefetch) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->renderService() != nullptr; }, 15000));
         EXPECT_EQ(view->renderService()->cacheBudgetBytes(), 256LL << 20);
         EXPECT_EQ(view->renderService()->prefetchPages(), 5);
+
+        stored.pageCacheMiB = 64;
+        stored.preloadPages = 1;
+        ASSERT_EQ(stored.save(), std::nullopt);
+        emit AppSettings::notifier()->saved();
+        EXPECT_EQ(view->renderService()->cacheBudgetBytes(), 64LL << 20);
+        EXPECT_EQ(view->renderService()->prefetchPages(), 1);
     }
     openPreferences()->clear();
 }
