@@ -332,11 +332,12 @@ TEST_F(SettingsEffectsTest, GoingToAPageSlidesFadesOrJumpsAsChosen) {
         settings.pageTurnAnimation = c.animation;
         const auto reader = openReader(settings, corpusBook("hyperref.pdf", 1));
         CustomPdfViewer* view = reader->pdfViewer();
-        view->goToPage(40);
-        EXPECT_EQ(std::abs(view->pageRectInView(40).top()) < 1.0, c.movedAtOnce);
+        // The next page: a move of about a screen. Longer jumps land at once whatever is chosen.
+        view->goToPage(2);
+        EXPECT_EQ(std::abs(view->pageRectInView(2).top()) < 1.0, c.movedAtOnce);
         EXPECT_EQ(view->viewport()->findChild<QLabel*>("crossFade") != nullptr, c.fades);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isNavigating(); }, 5000));
-        EXPECT_NEAR(view->pageRectInView(40).top(), 0, 1.0);
+        EXPECT_NEAR(view->pageRectInView(2).top(), 0, 1.0);
     }
 }
 
