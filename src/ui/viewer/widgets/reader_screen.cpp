@@ -146,9 +146,15 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
 
 ReaderScreeninner::~ReaderScreeninner() {
     logger().info(QStringLiteral("ReaderScreeninner dispose: ") + _screen->book()->name);
-    // The main view belongs to this screen, not to the split view that may be holding it.
-    if (_split)
-        _split->takeMainView()->setParent(this);
+    // The panels use the main view's document and render service, so the view goes last. While
+    // the split holds it, the split goes last: the panels are deleted here first. (Taking the
+    // view out of the split here would reparent it inside a window that may be half destroyed.)
+    if (_split) {
+        const QObjectList children = this->children();
+        for (QObject* child : children)
+            if (child != _split && child->isWidgetType())
+                delete child;
+    }
 }
 
 void ReaderScreeninner::_followSplitMode() {
