@@ -189,14 +189,32 @@ TEST_F(HomeScreenTest, CancelledOrUnreadablePicksAddNothing) {
 }
 
 TEST_F(HomeScreenTest, DroppedFilesFollowTheShelfRules) {
-    // Only the first of several files counts; the extension test ignores case; the name keeps it.
+    // Every one of several files is added; the extension test ignores case; the name keeps it.
     const QString report = pdfCopy(QStringLiteral("REPORT.PDF"));
     drop({QUrl::fromLocalFile(report), QUrl::fromLocalFile(pdfCopy(QStringLiteral("b.pdf"))),
           QUrl::fromLocalFile(pdfCopy(QStringLiteral("c.pdf")))});
-    ASSERT_TRUE(waitUntil([&] { return !_viewModel->books().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 3; }));
     QTest::qWait(50);
-    EXPECT_EQ(shelfNames(), QStringList{QStringLiteral("REPORT.PDF")});
-    EXPECT_EQ(_viewModel->books().first()->fileFormat, QStringLiteral("PDF"));
+    QStringList names = shelfNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"REPORT.PDF", "b.pdf", "c.pdf"}));
+    for (const BookPtr& book : _viewModel->books())
+        EXPECT_EQ(book->fileFormat, QStringLiteral("PDF"));
+    EXPECT_EQ(openAlert(), nullptr);
+
+    // A file that is not a PDF among PDFs: the PDFs go on the shelf, the alert comes once.
+    drop({QUrl::fromLocalFile(pdfCopy(QStringLiteral("d.pdf"))),
+          QUrl::fromLocalFile(_dir.filePath(QStringLiteral("x.txt"))),
+          QUrl::fromLocalFile(_dir.filePath(QStringLiteral("y.doc"))),
+          QUrl::fromLocalFile(pdfCopy(QStringLiteral("e.pdf")))});
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 5; }));
+    int alerts = 0;
+    while (AlertDialog* alert = openAlert()) {
+        EXPECT_EQ(alert->title(), QStringLiteral("不支持的文件格式"));
+        closeAlert(alert);
+        ++alerts;
+    }
+    EXPECT_EQ(alerts, 1);
 
     // Not a PDF by name: the format alert.
     QFile text(_dir.filePath(QStringLiteral("notes.txt")));
@@ -214,7 +232,7 @@ TEST_F(HomeScreenTest, DroppedFilesFollowTheShelfRules) {
     QDir(_dir.path()).mkdir(QStringLiteral("folder.pdf"));
     drop({QUrl::fromLocalFile(_dir.filePath(QStringLiteral("folder.pdf")))});
     QTest::qWait(100);
-    EXPECT_EQ(shelfNames(), QStringList{QStringLiteral("REPORT.PDF")});
+    EXPECT_EQ(_viewModel->books().size(), 5);
     EXPECT_EQ(openAlert(), nullptr);
 }
 

@@ -158,6 +158,7 @@ void PdfView::_documentLoaded() {
     const double initialZoom =
         std::clamp((viewport()->width() - 100.0) / first, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    _fit = _fitOf(initialZoom);
     _controller->reportDocument(_document, _renderService.get());
     _goToPage(_initialPage, false);
     Q_EMIT documentOpened();
@@ -227,10 +228,21 @@ void PdfView::_updateScrollBars() {
 }
 
 QPointF PdfView::_origin() const {
+    return _originIn(viewport()->width());
+}
+
+QPointF PdfView::_originIn(int viewWidth) const {
     const double docWidth = _layout.documentSize.width() * _zoom;
-    const double x = docWidth < viewport()->width() ? (viewport()->width() - docWidth) / 2
-                                                    : -horizontalScrollBar()->value();
+    const double x =
+        docWidth < viewWidth ? (viewWidth - docWidth) / 2 : -horizontalScrollBar()->value();
     return {x, double(-verticalScrollBar()->value())};
+}
+
+PdfView::Fit PdfView::_fitOf(double zoom) const {
+    auto same = [zoom](double fit) { return std::abs(zoom - fit) <= 1e-6 * fit; };
+    if (same(_fitWidth()))
+        return Fit::width;
+    return same(_fitPage()) ? Fit::page : Fit::none;
 }
 
 QRectF PdfView::pageRectInView(int pageNumber) const {
@@ -278,12 +290,16 @@ void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
     _zoomAnimation->stop();
     _zoomAnimation->setStartValue(_zoom);
     _zoomAnimation->setEndValue(std::clamp(zoom, minZoom(), kMaxZoom));
+    _fit = _fitOf(_zoomAnimation->endValue().toDouble());
     _zoomAnimation->start();
     _controller->reportZoom(_zoomAnimation->endValue().toDouble());
 }
 
 void PdfView::_applyZoom(double zoom, QPointF anchor) {
-    const QPointF docPoint = (anchor - _origin()) / _zoom;
+    _zoomAbout(zoom, (anchor - _origin()) / _zoom, anchor);
+}
+
+void PdfView::_zoomAbout(double zoom, QPointF docPoint, QPointF anchor) {
     _zoom = zoom;
     _updateScrollBars();
     horizontalScrollBar()->setValue(qRound(docPoint.x() * _zoom - anchor.x()));
@@ -350,6 +366,14 @@ void PdfView::goToDestination(const PdfDestination& destination) {
     _scrollTo(QPointF(x, (r.top() + destination.point.y()) * _zoom), true);
 }
 
+std::optional<PdfDestination> PdfView::position() const {
+    if (!_document || !_currentPage)
+        return std::nullopt;
+    const double top = verticalScrollBar()->value() / _zoom;
+    return PdfDestination{*_currentPage,
+                          QPointF(std::nan(""), top - _layout.pageRects[*_currentPage - 1].top())};
+}
+
 bool PdfView::isNavigating() const {
     return _scrollAnimation->state() == QAbstractAnimation::Running;
 }
@@ -376,8 +400,21 @@ void PdfView::scrollContentsBy(int, int) {
 void PdfView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
-    _updateScrollBars();
-    _viewChanged();
+    const QSize before = _viewportSize;
+    _viewportSize = viewport()->size();
+    if (!_document || before.isEmpty()) {
+        _updateScrollBars();
+        _viewChanged();
+        return;
+    }
+    // A fitted page fits the new size; any other zoom stays. Either way the point that was in
+    // the middle of the view is in the middle again.
+    _finishZoom();
+    const QPointF oldCentre(before.width() / 2.0, before.height() / 2.0);
+    const QPointF docPoint = (oldCentre - _originIn(before.width())) / _zoom;
+    const double zoom = _fit == Fit::width ? _fitWidth() : _fit == Fit::page ? _fitPage() : _zoom;
+    _zoomAbout(std::clamp(zoom, minZoom(), kMaxZoom), docPoint,
+               QPointF(_viewportSize.width() / 2.0, _viewportSize.height() / 2.0));
 }
 
 void PdfView::_viewChanged() {
@@ -620,6 +657,7 @@ void PdfView::wheelEvent(QWheelEvent* event) {
         _zoomAnimation->stop();
         _applyZoom(std::clamp(_zoom * std::pow(1.1, notches), minZoom(), kMaxZoom),
                    event->position());
+        _fit = _fitOf(_zoom);
         _controller->reportZoom(_zoom);
         return;
     }
@@ -658,13 +696,22 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
         v->setValue(v->value() - kArrowStep);
         break;
     case Qt::Key_Right:
-        h->setValue(h->value() + kArrowStep);
+    case Qt::Key_Left: {
+        const int step = event->key() == Qt::Key_Right ? 1 : -1;
+        // With nothing to scroll sideways the keys turn pages, as in any reader.
+        if (h->maximum() == 0)
+            Q_EMIT pageTurnRequested(step);
+        else
+            h->setValue(h->value() + step * kArrowStep);
         break;
-    case Qt::Key_Left:
-        h->setValue(h->value() - kArrowStep);
-        break;
-    case Qt::Key_PageDown:
+    }
     case Qt::Key_Space:
+        if (event->modifiers() & Qt::ShiftModifier) {
+            _scrollTo(QPointF(h->value(), v->value() - page), true);
+            break;
+        }
+        [[fallthrough]];
+    case Qt::Key_PageDown:
         _scrollTo(QPointF(h->value(), v->value() + page), true);
         break;
     case Qt::Key_PageUp:
@@ -705,7 +752,7 @@ void PdfView::_activateLink(const PdfLink& link) {
     if (!link.url.isEmpty())
         _urlHandler(link.url);
     else if (link.destination)
-        goToDestination(*link.destination);
+        _controller->jumpToDestination(*link.destination);
 }
 
 bool PdfView::viewportEvent(QEvent* event) {

@@ -78,7 +78,7 @@ void Outline::_collect(const QList<PdfOutlineNode>& nodes, int depth, const QStr
             row = new OutlineRow(node, depth, _column);
             connect(row->title(), &QAbstractButton::clicked, this, [this, row] {
                 if (row->node().destination)
-                    _controller->goToDestination(*row->node().destination);
+                    _controller->jumpToDestination(*row->node().destination);
             });
             if (QToolButton* toggle = row->toggle())
                 connect(toggle, &QToolButton::clicked, this, [this, row] {
