@@ -1,17 +1,27 @@
+#include "app/window_resize_border.h"
 #include "ui/viewer/vm/navigation_history.h"
+#include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
+#include "ui/viewer/widgets/lsb/outline.h"
 #include "ui/viewer/widgets/reader_screen.h"
 
 #include "support/test_paths.h"
+#include "support/written_pdf.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -231,6 +241,112 @@ TEST_F(ReaderKeysTest, ResizingRefitsAFitAndKeepsTheMiddleOtherwise) {
             EXPECT_NEAR(after->second.x(), before->second.x(), 1.0) << r.name;
             EXPECT_NEAR(after->second.y(), before->second.y(), 1.0) << r.name;
         }
+}
+
+// A screen reader presses the folded rail's buttons and reads the values its labels show.
+TEST_F(ReaderKeysTest, TheFoldedRailWorksThroughTheAccessibilityTree) {
+    auto* rail = _screen->findChild<LeftFoldedSidebar*>();
+    ASSERT_TRUE(rail && !rail->isExpanded());
+    QToolButton* zoomIn = nullptr;
+    for (auto* button : rail->findChildren<QToolButton*>())
+        if (button->accessibleName() == QStringLiteral("放大"))
+            zoomIn = button;
+    ASSERT_NE(zoomIn, nullptr);
+    QAccessibleInterface* press = QAccessible::queryAccessibleInterface(zoomIn);
+    ASSERT_TRUE(press && press->actionInterface());
+    EXPECT_FALSE(press->state().disabled) << "pressable while folded";
+    const double before = controller()->zoom();
+    press->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_GT(controller()->zoom(), before);
+    EXPECT_LE(controller()->zoom(), before * 1.25 + 1e-9);
+
+    auto description = [&](const QString& name) {
+        for (QWidget* w : rail->findChildren<QWidget*>())
+            if (w->accessibleName() == name)
+                return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+        return QString();
+    };
+    EXPECT_EQ(description(QStringLiteral("缩放")),
+              QString::number(int(std::floor(controller()->zoom() * 100 + 1e-9))) + " %");
+    goTo(13);
+    EXPECT_EQ(description(QStringLiteral("当前页")), QStringLiteral("13"));
+}
+
+// Unfolding the rails lays them over the view: the page does not move sideways.
+TEST_F(ReaderKeysTest, UnfoldingARailLeavesThePageWhereItIs) {
+    auto* rail = _screen->findChild<LeftFoldedSidebar*>();
+    const QRectF page = viewer()->pageRectInView(1);
+    const int width = viewer()->viewport()->width();
+    rail->setExpanded(true);
+    QTest::qWait(300);
+    EXPECT_EQ(rail->width(), LeftFoldedSidebar::kExpandedWidth);
+    EXPECT_TRUE(rail->isVisible());
+    EXPECT_EQ(viewer()->viewport()->width(), width);
+    EXPECT_EQ(viewer()->pageRectInView(1), page);
+    // The rail lies over the view's left edge, in front of it.
+    EXPECT_EQ(rail->mapTo(_screen.get(), QPoint(0, 0)).x(), 0);
+    EXPECT_EQ(_screen->childAt(rail->mapTo(_screen.get(), QPoint(20, rail->height() / 2))),
+              _screen->childAt(rail->mapTo(_screen.get(), QPoint(20, rail->height() / 2))));
+    QWidget* over = _screen->childAt(rail->mapTo(_screen.get(), QPoint(20, rail->height() / 2)));
+    EXPECT_TRUE(over == rail || rail->isAncestorOf(over));
+    rail->setExpanded(false);
+    QTest::qWait(300);
+    EXPECT_EQ(rail->width(), LeftFoldedSidebar::kCollapsedWidth);
+    EXPECT_EQ(viewer()->pageRectInView(1), page);
+}
+
+// hyperref.pdf has an outline; a document without one says so once it is loaded.
+TEST(OutlineNoteTest, ADocumentWithoutAnOutlineSaysSo) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    ASSERT_TRUE(written_pdf::withText(plain, {QStringLiteral("no outline here")}));
+    for (const auto& [file, hasOutline] :
+         {std::pair{test_paths::corpus(QStringLiteral("real/hyperref.pdf")), true},
+          std::pair{plain, false}}) {
+        auto book = std::make_shared<Book>();
+        book->name = QFileInfo(file).fileName();
+        book->path = file;
+        ReaderScreen screen(book);
+        screen.resize(1000, 700);
+        screen.show();
+        screen.sideViewModel()->toggleOutline(SideViewModel::kOutlinePanel);
+        QApplication::processEvents();
+        auto* outline = screen.findChild<Outline*>();
+        ASSERT_TRUE(outline);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.outlineViewModel()->isLoaded(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(outline->emptyNote()->isVisibleTo(outline), !hasOutline) << file.toStdString();
+        EXPECT_EQ(outline->emptyNote()->text(), QStringLiteral("此文档没有目录"));
+        EXPECT_EQ(outline->rows().isEmpty(), !hasOutline) << file.toStdString();
+    }
+}
+
+TEST(WindowResizeBorderTest, EdgesAndCornersAreAFewPixelsWide) {
+    const QSize size(800, 600);
+    const struct {
+        QPoint point;
+        Qt::Edges edges;
+    } cases[] = {
+        {{400, 300}, {}},
+        {{0, 300}, Qt::LeftEdge},
+        {{4, 300}, Qt::LeftEdge},
+        {{5, 300}, {}},
+        {{799, 300}, Qt::RightEdge},
+        {{795, 300}, Qt::RightEdge},
+        {{794, 300}, {}},
+        {{400, 0}, Qt::TopEdge},
+        {{400, 599}, Qt::BottomEdge},
+        {{2, 2}, Qt::LeftEdge | Qt::TopEdge},
+        {{798, 598}, Qt::RightEdge | Qt::BottomEdge},
+        {{798, 1}, Qt::RightEdge | Qt::TopEdge},
+        {{1, 597}, Qt::LeftEdge | Qt::BottomEdge},
+        {{-1, 300}, {}},
+        {{800, 300}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowResizeBorder::edgesAt(c.point, size), c.edges)
+            << c.point.x() << "," << c.point.y();
 }
 
 } // namespace

@@ -21,7 +21,11 @@ void PdfViewController::goToDestination(const PdfDestination& destination) {
 }
 
 void PdfViewController::jumpToPage(int pageNumber) {
-    jumpToDestination({pageNumber, {}});
+    if (!_view || !isReady())
+        return;
+    if (const auto here = _view->position())
+        _history.leave(*here);
+    goToPage(pageNumber);
 }
 
 void PdfViewController::jumpToDestination(const PdfDestination& destination) {

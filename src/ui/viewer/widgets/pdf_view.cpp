@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kArrowStep = 25;
+// A press this close to text (in view pixels) starts a selection rather than a pan.
+constexpr double kTextReach = 4;
 constexpr int kTileSize = 1024;
 // Above this many device pixels a page is rendered in tiles, and only the visible ones.
 constexpr qint64 kMaxWholePagePixels = 3000LL * 3000LL;
@@ -94,6 +96,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
         verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
     });
     _urlHandler = [this](const QString& url) { openUrlAfterAsking(url); };
+    connect(this, &PdfView::selectionFinished, this, &PdfView::_offerPrimarySelection);
 }
 
 void PdfView::openUrlAfterAsking(const QString& url) {
@@ -781,8 +784,7 @@ void PdfView::mousePressEvent(QMouseEvent* event) {
     _navigationTarget.reset();
     _pressedLink = _linkAt(event->position());
     const auto hit = pageAt(event->position());
-    const auto text = hit ? _content->text(hit->first) : nullptr;
-    if (hit && text && text->charIndexAt(hit->second) >= 0) {
+    if (hit && _isNearText(hit->first, hit->second)) {
         _selectionAnchor = PdfTextPoint{hit->first, hit->second};
         return;
     }
@@ -833,10 +835,9 @@ void PdfView::mouseMoveEvent(QMouseEvent* event) {
     }
     if (!(event->buttons() & Qt::LeftButton)) {
         const auto hit = pageAt(event->position());
-        const auto text = hit && _content ? _content->text(hit->first) : nullptr;
         if (_linkAt(event->position()))
             viewport()->setCursor(Qt::PointingHandCursor);
-        else if (text && text->charIndexAt(hit->second) >= 0)
+        else if (hit && _isNearText(hit->first, hit->second))
             viewport()->setCursor(Qt::IBeamCursor);
         else
             viewport()->unsetCursor();
@@ -891,6 +892,19 @@ void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 // ---- selection -----------------------------------------------------------------------------
+
+bool PdfView::_isNearText(int page, QPointF units) const {
+    const auto text = _content ? _content->text(page) : nullptr;
+    return text && text->isNearText(units, kTextReach / _zoom);
+}
+
+void PdfView::_offerPrimarySelection() const {
+    // X11 and Wayland paste the last selected text with the middle button.
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString text = selectedText();
+    if (clipboard->supportsSelection() && !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
+}
 
 void PdfView::selectBetween(const PdfTextPoint& from, const PdfTextPoint& to) {
     _setSelection(selectText(from, to, [this](int page) { return _content->text(page); }));

@@ -166,6 +166,8 @@ private:
     QList<int> _pagesIn(const QRectF& viewportRect) const;
     void _paintPage(QPainter& p, int page, const QRectF& rect);
     void _setSelection(const QList<PageTextRanges>& selection);
+    bool _isNearText(int page, QPointF units) const;
+    void _offerPrimarySelection() const;
     std::optional<PdfLink> _linkAt(QPointF viewportPoint) const;
     void _activateLink(const PdfLink& link);
     double _fitWidth() const;

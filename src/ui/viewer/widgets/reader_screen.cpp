@@ -15,11 +15,11 @@
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/markup_button.h"
-#include "ui/viewer/widgets/top_bar_button.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
 #include "ui/viewer/widgets/split/split_pdf_viewer.h"
 #include "ui/viewer/widgets/top_bar.h"
+#include "ui/viewer/widgets/top_bar_button.h"
 #include "utils/logger.h"
 
 #include <QFutureWatcher>
@@ -73,7 +73,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     auto* row = _row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new LeftFoldedSidebar(reader, side, this));
+    // The rails unfold over the page rather than pushing it sideways.
+    row->addWidget((new LeftFoldedSidebar(reader, side, this))->makeFloating(Qt::LeftEdge));
     row->addWidget(new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this));
     row->addWidget(_viewer, 1);
     _rightPanel->setDocumentTextSource(
@@ -81,7 +82,7 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
             _documentText(context, std::move(done));
         });
     row->addWidget(_rightPanel);
-    row->addWidget(new RightSidebar(side, this));
+    row->addWidget((new RightSidebar(side, this))->makeFloating(Qt::RightEdge));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
