@@ -31,6 +31,7 @@
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/lsb/search_bar.h"
+#include "ui/viewer/widgets/markup_button.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/ai_chat_view.h"
 #include "ui/viewer/widgets/rsb/chat_composer.h"
@@ -353,6 +354,19 @@ int main(int argc, char** argv) {
             const bool saved = bar->grab().save(path);
             QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
             ok = saved && ok;
+        }
+        // The underline menu: a pop-up of its own, so it is grabbed alone.
+        for (MarkupButton* button : reader->findChildren<MarkupButton*>()) {
+            if (button->accessibleName() != QStringLiteral("下划线"))
+                continue;
+            button->click();
+            settle(200);
+            const QString path = dir.filePath(QStringLiteral("reader-underline-menu.png"));
+            const bool saved = button->markupMenu() && button->markupMenu()->grab().save(path);
+            QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+            ok = saved && ok;
+            if (button->markupMenu())
+                button->markupMenu()->close();
         }
         ok = saveTranslationPanel(window, dir, reader) && ok;
     }

@@ -1,5 +1,7 @@
 #include "ai/chat_completion_client.h"
 
+#include "net/same_origin_redirects.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,12 +20,6 @@ bool isLoopbackHost(const QString& host) {
         return true;
     QHostAddress address;
     return address.setAddress(host) && address.isLoopback();
-}
-
-bool isSameOrigin(const QUrl& a, const QUrl& b) {
-    const int defaultPort = a.scheme() == QStringLiteral("https") ? 443 : 80;
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(defaultPort) == b.port(defaultPort);
 }
 
 // Strict UTF-8: a reply that is not valid UTF-8 is an error, not a text with replacement marks.
@@ -127,8 +123,7 @@ ChatCompletion* ChatCompletionClient::complete(const QList<ChatTurn>& messages) 
     request.setRawHeader("Accept", "text/event-stream, application/json");
     if (!key.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    same_origin_redirects::prepare(request);
     QNetworkReply* reply =
         _manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     return new ChatCompletion(reply, key, _idleTimeout, this);
@@ -142,10 +137,10 @@ ChatCompletion::ChatCompletion(QNetworkReply* reply, QString apiKey,
     reply->setParent(this);
     const QUrl origin = reply->request().url();
     connect(reply, &QNetworkReply::redirected, this, [this, origin](const QUrl& target) {
-        if (isSameOrigin(origin, target))
+        if (same_origin_redirects::sameOrigin(origin, target))
             Q_EMIT _reply->redirectAllowed();
         else
-            _fail(QStringLiteral("服务重定向到其他地址"));
+            _fail(same_origin_redirects::kRefusedMessage);
     });
     connect(reply, &QNetworkReply::readyRead, this, &ChatCompletion::_onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &ChatCompletion::_onFinished);

@@ -1,5 +1,7 @@
 #include "utils/file_utils.h"
 
+#include "utils/native_path.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QtConcurrent>
@@ -15,7 +17,7 @@ namespace FileUtils {
 bool openRegularFile(QFile& file, const QString& path, QString* error) {
     // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer. The type
     // is checked on what was opened, so a file swapped in between cannot slip through.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(NativePath::toBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));

@@ -1,5 +1,10 @@
 #include "utils/native_path.h"
 
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
@@ -75,6 +80,32 @@ QByteArray toBytes(const QString& path) {
         }
     }
     return bytes;
+}
+
+QString fromLocalUrl(const QUrl& url) {
+    if (!url.isLocalFile())
+        return {};
+    // The host part of file://host/path is not part of the name (toLocalFile keeps it as //host).
+    const QString host = url.host();
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return host.isEmpty() ? fromBytes(path) : QStringLiteral("//") + host + fromBytes(path);
+}
+
+Info info(const QString& path) {
+    Info result;
+    struct stat st {};
+    const QByteArray native = toBytes(path);
+    if (path.isEmpty() || ::stat(native.constData(), &st) != 0)
+        return result;
+    result.exists = true;
+    result.isFile = S_ISREG(st.st_mode);
+    result.isDir = S_ISDIR(st.st_mode);
+    result.readable = ::access(native.constData(), R_OK) == 0;
+    result.size = st.st_size;
+    result.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                     st.st_mtim.tv_nsec / 1000000);
+    return result;
 }
 
 } // namespace NativePath

@@ -1,5 +1,7 @@
 #include "domain/models/book.h"
 
+#include "utils/native_path.h"
+
 namespace {
 
 const ordered_json& member(const ordered_json& json, const char* key) {
@@ -61,6 +63,10 @@ Book Book::fromJson(const ordered_json& json) {
     book.md5 = requiredText(json, "md5");
     book.name = requiredText(json, "name");
     book.path = requiredText(json, "path");
+    // A name that is not UTF-8 is kept byte for byte beside its readable form.
+    const QString pathBytes = optionalText(json, "pathBytes");
+    if (!pathBytes.isEmpty())
+        book.path = NativePath::fromBytes(QByteArray::fromBase64(pathBytes.toLatin1()));
     book.image = requiredText(json, "image");
     book.lastReadPage = optionalInteger(json, "lastReadPage");
     book.lastReadTime = optionalDateTime(json, "lastReadTime");
@@ -96,7 +102,10 @@ ordered_json Book::toJson() const {
     ordered_json json = ordered_json::object();
     json["md5"] = md5.toStdString();
     json["name"] = name.toStdString();
-    json["path"] = path.toStdString();
+    const QByteArray native = NativePath::toBytes(path);
+    json["path"] = QString::fromUtf8(native).toStdString();
+    if (QString::fromUtf8(native) != path)
+        json["pathBytes"] = native.toBase64().toStdString();
     json["image"] = image.toStdString();
     json["lastReadPage"] = lastReadPage;
     json["lastReadTime"] = lastReadTime.toIso8601String().toStdString();

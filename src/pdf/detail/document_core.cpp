@@ -1,5 +1,7 @@
 #include "pdf/detail/document_core.h"
 
+#include "utils/native_path.h"
+
 #include <QFileInfo>
 
 #include <optional>
@@ -75,14 +77,14 @@ DocumentCore::DocumentCore(QString path_, PageCount pageCount, QByteArray passwo
     , _known(new std::atomic<bool>[std::max(_pageCount, 0)]) {
     for (int i = 0; i < _pageCount; ++i)
         _known[i] = false;
-    const QFileInfo info(path);
-    _fileSize = info.size();
-    _fileModified = info.lastModified();
+    const NativePath::Info info = NativePath::info(path);
+    _fileSize = info.size;
+    _fileModified = info.modified;
 }
 
 bool DocumentCore::fileChanged() const {
-    const QFileInfo info(path);
-    return !info.isFile() || info.size() != _fileSize || info.lastModified() != _fileModified;
+    const NativePath::Info info = NativePath::info(path);
+    return !info.isFile || info.size != _fileSize || info.modified != _fileModified;
 }
 
 DocumentCore::~DocumentCore() {

@@ -1,16 +1,17 @@
 #include "pdf/detail/mupdf_engine.h"
 
 #include "pdf/detail/engine_jobs.h"
+#include "utils/native_path.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <cmath>
 #include <cstdio>
 #include <mutex>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcMuPdf, "lekto.pdf.mupdf", QtWarningMsg)
 
@@ -185,24 +186,29 @@ namespace {
 // Readers accept the header anywhere in the first kilobyte. Only used to tell a file that is no
 // PDF at all from a damaged one once MuPDF has refused it.
 bool hasPdfHeader(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(1024).contains("%PDF");
+    const int fd = ::open(NativePath::toBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray head(1024, '\0');
+    const ssize_t n = ::read(fd, head.data(), head.size());
+    ::close(fd);
+    return n > 0 && head.left(n).contains("%PDF");
 }
 
 } // namespace
 
 std::unique_ptr<Slot> openSlot(const QString& path, const QByteArray& password) {
-    const QFileInfo info(path);
+    const NativePath::Info info = NativePath::info(path);
     // Only regular files: opening a named pipe blocks, and a device never ends.
-    if (!info.exists() || !info.isFile())
+    if (!info.exists || !info.isFile)
         throw PdfError(PdfError::Kind::missingFile, QStringLiteral("找不到文件：%1").arg(path));
-    if (!info.isReadable())
+    if (!info.readable)
         throw PdfError(PdfError::Kind::missingFile, QStringLiteral("无法读取文件：%1").arg(path));
 
     auto slot = std::make_unique<Slot>();
     slot->ctx = newContext();
     fz_context* ctx = slot->ctx;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativePath::toBytes(path);
     const char* cpath = native.constData();
     const char* cpassword = password.constData();
     pdf_document* doc = nullptr;
@@ -211,6 +217,7 @@ std::unique_ptr<Slot> openSlot(const QString& path, const QByteArray& password) 
     Failure failure;
     fz_var(doc);
     fz_var(cpath);
+    fz_var(cpassword);
     fz_var(needsPassword);
     fz_var(authenticated);
     fz_try(ctx) {
@@ -226,15 +233,19 @@ std::unique_ptr<Slot> openSlot(const QString& path, const QByteArray& password) 
     slot->doc = doc;
     if (failure.failed) {
         if (!currentJobAborted() && failure.code != FZ_ERROR_MEMORY && !hasPdfHeader(path))
-            throw PdfError(PdfError::Kind::notPdf,
-                           QStringLiteral("不是 PDF 文件：%1").arg(info.fileName()),
-                           failure.detail());
-        raise(PdfError::Kind::damaged,
-              QStringLiteral("PDF 文件已损坏，无法打开：%1").arg(info.fileName()), failure);
+            throw PdfError(
+                PdfError::Kind::notPdf,
+                QStringLiteral("不是 PDF 文件：%1").arg(path.section(QLatin1Char('/'), -1)),
+                failure.detail());
+        raise(
+            PdfError::Kind::damaged,
+            QStringLiteral("PDF 文件已损坏，无法打开：%1").arg(path.section(QLatin1Char('/'), -1)),
+            failure);
     }
     if (needsPassword && password.isEmpty())
-        throw PdfError(PdfError::Kind::passwordProtected,
-                       QStringLiteral("PDF 文件受密码保护：%1").arg(info.fileName()));
+        throw PdfError(
+            PdfError::Kind::passwordProtected,
+            QStringLiteral("PDF 文件受密码保护：%1").arg(path.section(QLatin1Char('/'), -1)));
     if (needsPassword && !authenticated)
         throw PdfError(PdfError::Kind::wrongPassword, QStringLiteral("密码错误"));
     return slot;

@@ -43,6 +43,16 @@ void stopIfCancelled(const Progress& progress) {
         throw PdfToolCancelled();
 }
 
+// Writes the whole document in one step and puts it in place unless cancelled meanwhile.
+void saveWhole(ToolDoc& doc, OutputFile& out, const pdf_write_options& options,
+               const Progress& progress) {
+    advance(progress, 0, 1);
+    doc.save(out.tempPath(), options);
+    if (!advance(progress, 1, 1))
+        throw PdfToolCancelled();
+    out.commit();
+}
+
 pdf_detail::Step stepsFrom(const Progress& progress, int offset, int total) {
     return [&progress, offset, total](int done, int) {
         return advance(progress, offset + done, total);
@@ -312,11 +322,7 @@ void encrypt(const QString& input, const QString& userPassword, const QString& o
     OutputFile out(output.path, output.replace, {input});
     ToolContext context;
     auto doc = ToolDoc::open(context, input);
-    advance(progress, 0, 1);
-    doc->save(out.tempPath(), options);
-    if (!advance(progress, 1, 1))
-        throw PdfToolCancelled();
-    out.commit();
+    saveWhole(*doc, out, options, progress);
 }
 
 void decrypt(const QString& input, const QString& password, const Output& output,
@@ -328,11 +334,7 @@ void decrypt(const QString& input, const QString& password, const Output& output
         fail(QStringLiteral("此文件没有加密：%1").arg(QFileInfo(input).fileName()));
     pdf_write_options options = writeOptions();
     options.do_encrypt = PDF_ENCRYPT_NONE;
-    advance(progress, 0, 1);
-    doc->save(out.tempPath(), options);
-    if (!advance(progress, 1, 1))
-        throw PdfToolCancelled();
-    out.commit();
+    saveWhole(*doc, out, options, progress);
 }
 
 void watermark(const QString& input, const Watermark& mark, const Output& output,

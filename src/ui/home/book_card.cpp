@@ -3,10 +3,10 @@
 #include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/home/cover.h"
+#include "utils/native_path.h"
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -81,7 +81,7 @@ BookCard::BookCard(BookPtr book, CoverLoader* loader, QWidget* parent)
 }
 
 void BookCard::refresh() {
-    const bool missing = !QFileInfo::exists(_book->path);
+    const bool missing = !NativePath::info(_book->path).exists;
     setAccessibleDescription(missing ? QStringLiteral("找不到文件") : QString());
     if (missing != _fileMissing) {
         _fileMissing = missing;

@@ -9,6 +9,7 @@
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/reader_screen.h"
+#include "utils/native_path.h"
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -35,7 +36,7 @@ QStringList droppedFiles(const QMimeData* mime) {
     if (mime && mime->hasUrls())
         for (const QUrl& url : mime->urls())
             if (url.isLocalFile())
-                paths << url.toLocalFile();
+                paths << NativePath::fromLocalUrl(url);
     return paths;
 }
 

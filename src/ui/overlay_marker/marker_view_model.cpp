@@ -1,22 +1,16 @@
 #include "ui/overlay_marker/marker_view_model.h"
 
+#include "domain/models/opacity.h"
 #include "pdf/pdf_page_text.h"
 #include "utils/logger.h"
 
 #include <QDebug>
 #include <QTimer>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 // Highlights are see-through whatever the alpha of the chosen colour.
 constexpr double kHighlightOpacity = 0.7;
-
-int alphaFromOpacity(double opacity) {
-    return int(std::lround(std::clamp(opacity, 0.0, 1.0) * 255.0));
-}
 
 // One (left, top), (right, bottom) pair in page space per line that the ranges touch.
 QList<QPointF> lineRectPoints(const PageTextRanges& selected) {
@@ -103,9 +97,8 @@ void MarkerViewModel::applyMark(MarkerType kind) {
         marker->textRanges = selected;
         switch (kind) {
         case MarkerType::highlight:
-            marker->paint = {(settings.color & 0x00FFFFFFu) |
-                                 (QRgb(alphaFromOpacity(kHighlightOpacity)) << 24),
-                             PaintingStyle::fill, 0.0f};
+            marker->paint = {withOpacity(settings.color, kHighlightOpacity), PaintingStyle::fill,
+                             0.0f};
             marker->tool = std::make_shared<HighlightMarkerTool>();
             break;
         case MarkerType::underline:

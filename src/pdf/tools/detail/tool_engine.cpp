@@ -165,8 +165,11 @@ void copyOutlineItems(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pd
         return;
     pdf_obj* previous = nullptr;
     int children = 0;
-    for (pdf_obj* item = first; item && budget > 0;
-         item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
+    pdf_obj* item = first;
+    fz_var(previous);
+    fz_var(children);
+    fz_var(item);
+    for (; item && budget > 0; item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
         --budget;
         pdf_obj* copy = pdf_add_new_dict(ctx, dst, 8);
         fz_try(ctx) {
@@ -438,6 +441,7 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
     failure.raiseIfFailed(QStringLiteral("PDF 文件已损坏，无法读取页面"));
 
     pdf_graft_map* map = nullptr;
+    fz_var(map);
     fz_try(ctx) {
         map = pdf_new_graft_map(ctx, dst.doc);
     }

@@ -3,6 +3,7 @@
 #include "pdf/pdf_document.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "utils/file_utils.h"
+#include "utils/native_path.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -21,10 +22,11 @@ struct Probe {
 
 Probe probe(const QString& path) {
     Probe result;
-    if (!QFileInfo(path).isFile())
+    const NativePath::Info info = NativePath::info(path);
+    if (!info.isFile)
         return result;
     result.md5 = FileUtils::md5OfFile(path);
-    result.size = QFileInfo(path).size();
+    result.size = info.size;
     try {
         PdfDocument::open(path);
         result.isPdf = true;

@@ -1,9 +1,9 @@
 #include "ui/home/vm/dashboard_view_model.h"
 
 #include "utils/logger.h"
+#include "utils/native_path.h"
 #include "utils/preferences.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -31,8 +31,8 @@ int compareNames(const QString& a, const QString& b) {
 
 // The file's length now; a missing or unreadable file ranks after every readable one.
 qint64 currentLength(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && info.isReadable() ? info.size() : std::numeric_limits<qint64>::max();
+    const NativePath::Info info = NativePath::info(path);
+    return info.isFile && info.readable ? info.size : std::numeric_limits<qint64>::max();
 }
 
 } // namespace
@@ -56,9 +56,9 @@ void DashboardViewModel::loadBooks() {
     _loaded = true;
     _books = _repository->books();
     for (const BookPtr& book : std::as_const(_books)) {
-        const QFileInfo file(book->path);
-        if (book->fileSize.isEmpty() && file.isFile())
-            book->fileSize = QString::number(file.size());
+        const NativePath::Info file = NativePath::info(book->path);
+        if (book->fileSize.isEmpty() && file.isFile)
+            book->fileSize = QString::number(file.size);
     }
     _sortBooks();
     logger().info(QStringLiteral("Bookshelf loaded: ") + QString::number(_books.size()) +

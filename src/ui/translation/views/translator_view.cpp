@@ -1,7 +1,8 @@
 #include "ui/translation/views/translator_view.h"
 
+#include "app/app_theme.h"
 #include "translation/views/translator.h"
-#include "ui/common/circular_progress.h"
+#include "ui/common/busy_spinner.h"
 #include "ui/translation/pages/home_page.h"
 
 #include <QGridLayout>
@@ -14,7 +15,9 @@ TranslatorView::TranslatorView(QWidget* parent)
     _stack = new QStackedLayout(this);
     auto* waiting = new QWidget(this);
     auto* centre = new QGridLayout(waiting);
-    centre->addWidget(new CircularProgress(32, waiting), 0, 0, Qt::AlignCenter);
+    auto* spinner = new BusySpinner(32, AppTheme::lightTheme.primary, waiting);
+    spinner->setAccessibleName(QStringLiteral("正在加载"));
+    centre->addWidget(spinner, 0, 0, Qt::AlignCenter);
     _stack->addWidget(waiting);
     connect(_translator, &Translator::initialized, this, [this, waiting] {
         _home = new HomePage(this);

@@ -10,6 +10,7 @@
 #include "ui/viewer/widgets/password_dialog.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "utils/file_utils.h"
+#include "utils/native_path.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -70,7 +71,7 @@ void CustomPdfViewer::_openLink(const QString& url) {
         openUrlAfterAsking(url);
         return;
     }
-    if (!QFileInfo(target->path).isFile()) {
+    if (!NativePath::info(target->path).isFile) {
         ShortMessage::showMessage(this, QStringLiteral("找不到文件：") + target->path);
         return;
     }

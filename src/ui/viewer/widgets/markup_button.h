@@ -1,19 +1,18 @@
 #pragma once
 
 #include "domain/models/marker_tool.h"
+#include "ui/viewer/widgets/popup_panel.h"
 
-#include <QFrame>
 #include <QPointer>
 #include <QToolButton>
 
 class MarkerViewModel;
-class QLabel;
-class QSlider;
+class StrokeWidthSlider;
 
 // The menu of a markup button: the line width (underline and strikethrough), the four line
 // styles (underline only) and the palette, each change made at once through the view model. A
 // pop-up window, so Tab moves through its controls and Escape closes it.
-class MarkupMenu : public QFrame {
+class MarkupMenu : public PopupPanel {
     Q_OBJECT
 public:
     static constexpr int kWidth = 200;
@@ -29,8 +28,7 @@ private:
 
     MarkerType _markerType;
     MarkerViewModel* _markerViewModel;
-    QLabel* _widthCaption = nullptr;
-    QSlider* _width = nullptr;
+    StrokeWidthSlider* _width = nullptr;
     QList<QToolButton*> _styles;
 };
 

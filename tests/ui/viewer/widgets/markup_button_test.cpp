@@ -84,9 +84,9 @@ TEST_P(MarkupButtonTest, MenuSetsTheKindsSettings) {
     const QStringList colours{"黄色", "橙色", "红色", "粉色", "绿色",
                               "蓝色", "紫色", "棕色", "灰色", "黑色"};
     for (const QString& colour : colours)
-        EXPECT_TRUE(named<QToolButton>(menu, colour)) << colour.toStdString();
+        EXPECT_TRUE(named<QAbstractButton>(menu, colour)) << colour.toStdString();
     QSignalSpy changed(vm.get(), &MarkerViewModel::changed);
-    QTest::mouseClick(named<QToolButton>(menu, QStringLiteral("紫色")), Qt::LeftButton);
+    QTest::mouseClick(named<QAbstractButton>(menu, QStringLiteral("紫色")), Qt::LeftButton);
     EXPECT_EQ(vm->markupColor(c.kind), 0xFF9C27B0u);
     EXPECT_EQ(changed.size(), 1); // the button's face follows
     EXPECT_TRUE(menu->isVisible());
