@@ -5,6 +5,7 @@
 #include "app/icons.h"
 #include "app/qt_translations.h"
 #include "app/window_manager.h"
+#include "app/window_resize_border.h"
 #include "data/app_settings.h"
 #include "ui/common/bound_shortcut.h"
 #include "ui/home/book_opener.h"
@@ -54,6 +55,7 @@ MyApp::MyApp(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_workspace);
     resize(kWindowSize);
+    new WindowResizeBorder(this);
     // Reading positions live in memory until the shelf is written: write it whenever a tab
     // closes and when the window closes, so quitting never loses where the user stopped.
     connect(NewTabbedViewController::_instance()->controller(), &TabController::tabClosed, this,

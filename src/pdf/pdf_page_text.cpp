@@ -18,6 +18,12 @@ int PdfPageText::charIndexAt(QPointF p) const {
     return -1;
 }
 
+bool PdfPageText::isNearText(QPointF p, double margin) const {
+    return std::any_of(_boxes.begin(), _boxes.end(), [&](const QRectF& box) {
+        return !box.isEmpty() && box.adjusted(-margin, -margin, margin, margin).contains(p);
+    });
+}
+
 namespace {
 double distanceOutside(double v, double lo, double hi) {
     return v < lo ? lo - v : (v > hi ? v - hi : 0.0);

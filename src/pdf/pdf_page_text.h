@@ -40,6 +40,8 @@ public:
 
     // The character whose box contains the point, or -1.
     int charIndexAt(QPointF pageUnits) const;
+    // Whether a character's box lies within `margin` (page units) of the point.
+    bool isNearText(QPointF pageUnits, double margin) const;
     // The insertion point (0..text().size()) nearest the point: on the nearest line, before the
     // first character whose middle lies right of the point. Left-to-right text.
     int caretIndexAt(QPointF pageUnits) const;

@@ -11,7 +11,8 @@ class QVariantAnimation;
 // A strip along a screen edge that stays thin until the pointer enters it, then widens (ease in
 // and out) and fades its content in over 200 ms; leaving folds it back. Keyboard focus on a
 // control inside unfolds it the same way. While folded the content is fully transparent and takes
-// no input. Subclasses fill content().
+// no pointer input; its controls stay enabled for the keyboard and screen readers. Subclasses fill
+// content().
 class HoverStrip : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,12 @@ public:
     // clips it.
     QWidget* content() const { return _content; }
 
+    // Makes the strip unfold over its neighbour instead of pushing it aside (a page beside it
+    // would move sideways). The returned placeholder, as wide as the folded strip, takes the
+    // strip's place in the layout; the strip keeps to it at its `anchor` edge and grows away
+    // from there.
+    QWidget* makeFloating(Qt::Edge anchor);
+
 Q_SIGNALS:
     void expandedChanged(bool expanded);
 
@@ -38,8 +45,11 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void _setWidth(int width);
+
     const int _collapsedWidth;
     const int _expandedWidth;
     QWidget* _content;
@@ -49,4 +59,6 @@ private:
     QColor _background;
     std::optional<Qt::Edge> _border;
     bool _expanded = false;
+    QWidget* _slot = nullptr;
+    Qt::Edge _anchor = Qt::LeftEdge;
 };

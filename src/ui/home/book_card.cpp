@@ -5,6 +5,7 @@
 #include "ui/home/cover.h"
 #include "utils/native_path.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -30,6 +31,30 @@ QFont pixelFont(int size, QFont::Weight weight = QFont::Normal) {
     return f;
 }
 
+// A card as assistive technology sees it: a push button named by its book; pressing it opens
+// the book as a click does.
+class BookCardAccessible : public QAccessibleWidget {
+public:
+    explicit BookCardAccessible(BookCard* card)
+        : QAccessibleWidget(card, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            Q_EMIT static_cast<BookCard*>(widget())->clicked();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* bookCardAccessible(const QString&, QObject* object) {
+    if (auto* card = qobject_cast<BookCard*>(object))
+        return new BookCardAccessible(card);
+    return nullptr;
+}
+
 } // namespace
 
 BookCard::BookCard(BookPtr book, CoverLoader* loader, QWidget* parent)
@@ -37,6 +62,11 @@ BookCard::BookCard(BookPtr book, CoverLoader* loader, QWidget* parent)
     , _book(std::move(book))
     , _cover(new Cover(loader, _book->path, this))
     , _scale(new QVariantAnimation(this)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(bookCardAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAccessibleName(_book->name);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -119,12 +149,37 @@ void BookCard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void BookCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        event->key() == Qt::Key_Space) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
         Q_EMIT clicked();
         return;
+    case Qt::Key_Left:
+        Q_EMIT moveFocusRequested(-1, 0);
+        return;
+    case Qt::Key_Right:
+        Q_EMIT moveFocusRequested(1, 0);
+        return;
+    case Qt::Key_Up:
+        Q_EMIT moveFocusRequested(0, -1);
+        return;
+    case Qt::Key_Down:
+        Q_EMIT moveFocusRequested(0, 1);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
+}
+
+void BookCard::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void BookCard::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void BookCard::paintEvent(QPaintEvent*) {
@@ -155,6 +210,13 @@ void BookCard::paintEvent(QPaintEvent*) {
     p.setBrush(theme.surfaceContainerLowest);
     p.setPen(QPen(border, 1));
     p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    if (hasFocus()) {
+        p.save();
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(theme.primary, 2));
+        p.drawRoundedRect(card.adjusted(-1.5, -1.5, 1.5, 1.5), kRadius + 1.5, kRadius + 1.5);
+        p.restore();
+    }
 
     const QRectF coverArea(card.left() + 1, card.top() + 1, card.width() - 2,
                            card.height() - kFooterHeight - 1);

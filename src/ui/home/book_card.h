@@ -9,7 +9,9 @@ class CoverLoader;
 class QVariantAnimation;
 
 // One cell of the shelf: the cover above the book's name, last-read date and file size. Grows a
-// little and lifts its shadow while the pointer is over it; a click (or Enter) opens the book.
+// little and lifts its shadow while the pointer is over it; a click, Enter, Space or a screen
+// reader's press opens the book (to assistive technology it is a push button named by the book).
+// With the keyboard focus it shows a ring, and the arrow keys ask for a neighbouring card.
 // Its context menu (right click or the Menu key) offers "打开", "在文件夹中显示" and
 // "从书架移除". A book whose file is gone says "找不到文件" over its cover.
 class BookCard : public QWidget {
@@ -34,6 +36,8 @@ Q_SIGNALS:
     void clicked();
     void showInFolderRequested();
     void removeRequested();
+    // An arrow key: the card `dx` columns and `dy` rows away should take the focus.
+    void moveFocusRequested(int dx, int dy);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -42,6 +46,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void _setHovered(bool hovered);

@@ -30,14 +30,14 @@ namespace {
 
 const QColor kDropBlue(0xFF007AFFu);
 
-// The file a drag carries, when its first item is a local file.
-std::optional<QUrl> firstFileUrl(const QMimeData* mime) {
-    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
-        return std::nullopt;
-    const QUrl url = mime->urls().first();
-    if (!url.isLocalFile())
-        return std::nullopt;
-    return url;
+// The local files a drag carries, in their order.
+QStringList droppedFiles(const QMimeData* mime) {
+    QStringList paths;
+    if (mime && mime->hasUrls())
+        for (const QUrl& url : mime->urls())
+            if (url.isLocalFile())
+                paths << NativePath::fromLocalUrl(url);
+    return paths;
 }
 
 } // namespace
@@ -122,6 +122,8 @@ void BookshelfWidget::_sync() {
                     QUrl::fromLocalFile(QFileInfo(book->path).absolutePath()));
             });
             connect(card, &BookCard::removeRequested, this, [this, book] { _askToRemove(book); });
+            connect(card, &BookCard::moveFocusRequested, this,
+                    [this, card](int dx, int dy) { _moveFocus(card, dx, dy); });
         } else {
             card->refresh();
         }
@@ -148,6 +150,16 @@ void BookshelfWidget::_layoutCards() {
     }
     const int rows = (int(_order.size()) + columns - 1) / columns;
     _grid->resize(width, 2 * kSpacing + rows * cell.height() + std::max(0, rows - 1) * kSpacing);
+}
+
+void BookshelfWidget::_moveFocus(BookCard* from, int dx, int dy) {
+    const int index = int(_order.indexOf(from));
+    const int target = index + dx + dy * columnsFor(_scroll->viewport()->width());
+    // Left and Right run on across row ends; Up and Down stop at the first and last row.
+    if (index < 0 || target < 0 || target >= _order.size())
+        return;
+    _order[target]->setFocus(Qt::TabFocusReason);
+    _scroll->ensureWidgetVisible(_order[target], 0, kSpacing);
 }
 
 void BookshelfWidget::resizeEvent(QResizeEvent*) {
@@ -200,7 +212,7 @@ void BookshelfWidget::_setDragOver(bool over) {
 }
 
 void BookshelfWidget::dragEnterEvent(QDragEnterEvent* event) {
-    if (!firstFileUrl(event->mimeData())) {
+    if (droppedFiles(event->mimeData()).isEmpty()) {
         event->ignore();
         return;
     }
@@ -210,7 +222,7 @@ void BookshelfWidget::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void BookshelfWidget::dragMoveEvent(QDragMoveEvent* event) {
-    if (!firstFileUrl(event->mimeData())) {
+    if (droppedFiles(event->mimeData()).isEmpty()) {
         event->ignore();
         return;
     }
@@ -224,18 +236,22 @@ void BookshelfWidget::dragLeaveEvent(QDragLeaveEvent*) {
 
 void BookshelfWidget::dropEvent(QDropEvent* event) {
     _setDragOver(false);
-    const auto url = firstFileUrl(event->mimeData());
-    if (!url)
+    const QStringList paths = droppedFiles(event->mimeData());
+    if (paths.isEmpty())
         return;
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    const QString path = NativePath::fromLocalUrl(*url);
-    if (!path.toLower().endsWith(QStringLiteral(".pdf"))) {
+    // Every PDF goes on the shelf; other files are named once, in one alert, after the others.
+    bool unsupported = false;
+    for (const QString& path : paths) {
+        if (path.toLower().endsWith(QStringLiteral(".pdf")))
+            _importer->importBook(path, BookImporter::droppedName(path), QStringLiteral("PDF"));
+        else
+            unsupported = true;
+    }
+    if (unsupported)
         AlertDialog::showAlert(this, QStringLiteral("不支持的文件格式"),
                                QStringLiteral("只支持 PDF 文件格式。"));
-        return;
-    }
-    _importer->importBook(path, BookImporter::droppedName(path), QStringLiteral("PDF"));
 }
 
 void BookshelfWidget::paintEvent(QPaintEvent*) {

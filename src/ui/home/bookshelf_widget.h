@@ -53,6 +53,7 @@ private:
     void _sync();
     void _layoutCards();
     void _setDragOver(bool over);
+    void _moveFocus(BookCard* from, int dx, int dy);
     void _askToRemove(const BookPtr& book);
     void _removeBook(const BookPtr& book);
 

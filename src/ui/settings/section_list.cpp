@@ -3,6 +3,9 @@
 #include "app/app_theme.h"
 #include "app/icons.h"
 
+#include "ui/common/page_tab_accessible.h"
+
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,9 +28,15 @@ SectionList::SectionList(const QList<Section>& sections, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 16, 12, 16);
     layout->setSpacing(4);
+    // Exclusive: one entry is checked at any time, whatever clicks, keys or presses do.
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
     for (const Section& section : _sections) {
-        auto* entry = new QPushButton(section.title, this);
+        auto* entry = new QPushButton(this);
+        presentAsPageTab(entry);
+        entry->setText(section.title);
         entry->setCheckable(true);
+        group->addButton(entry);
         entry->setIconSize(QSize(20, 20));
         entry->setMinimumHeight(44);
         entry->setCursor(Qt::PointingHandCursor);

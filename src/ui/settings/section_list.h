@@ -6,7 +6,8 @@
 class QPushButton;
 
 // The settings screen's list of sections on the left: an icon and a title per entry, the
-// selected entry in the primary colour on a light primary background.
+// selected entry in the primary colour on a light primary background. To assistive technology the
+// entries are page tabs: a press scrolls to the section as a click does.
 class SectionList : public QWidget {
     Q_OBJECT
 public:

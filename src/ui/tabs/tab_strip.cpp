@@ -2,8 +2,8 @@
 
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "ui/common/page_tab_accessible.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -30,43 +30,12 @@ QFont labelFont() {
     return f;
 }
 
-// A tab as assistive technology sees it: a page tab named by its label, selected when it is the
-// current tab, selected by the press action as by a click.
-class TabButtonAccessible : public QAccessibleWidget {
-public:
-    explicit TabButtonAccessible(TabButton* button)
-        : QAccessibleWidget(button, QAccessible::PageTab) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.selectable = true;
-        s.selected = button()->isChecked();
-        return s;
-    }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& name) override {
-        if (name == pressAction())
-            button()->click();
-        else
-            QAccessibleWidget::doAction(name);
-    }
-
-private:
-    TabButton* button() const { return static_cast<TabButton*>(widget()); }
-};
-
-QAccessibleInterface* tabButtonAccessible(const QString&, QObject* object) {
-    if (auto* button = qobject_cast<TabButton*>(object))
-        return new TabButtonAccessible(button);
-    return nullptr;
-}
-
 } // namespace
 
 TabButton::TabButton(const Tab& tab, QWidget* parent)
     : QAbstractButton(parent) {
+    // A page tab, named by its label, selected when it is the current tab.
+    presentAsPageTab(this);
     setText(tab.label);
     setAccessibleName(tab.label);
     setToolTip(tab.documentPath.isEmpty() ? tab.label
@@ -169,11 +138,6 @@ TabStrip::TabStrip(TabController* controller, QWidget* parent)
     : QWidget(parent)
     , _controller(controller)
     , _overflow(new QToolButton(this)) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(tabButtonAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_StyledBackground, false);
     AppTheme::follow(_overflow, [overflow = _overflow] {
@@ -182,7 +146,8 @@ TabStrip::TabStrip(TabController* controller, QWidget* parent)
     _overflow->setToolTip(QStringLiteral("更多标签"));
     _overflow->setAccessibleName(QStringLiteral("更多标签"));
     _overflow->setAutoRaise(true);
-    _overflow->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space opens its menu: the hidden tabs are not only for the mouse.
+    _overflow->setFocusPolicy(Qt::TabFocus);
     _overflow->setFixedSize(kOverflowWidth, kHeight - kTabTop);
     _overflow->hide();
     connect(_overflow, &QToolButton::clicked, this, &TabStrip::_showOverflowMenu);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -189,14 +191,32 @@ TEST_F(HomeScreenTest, CancelledOrUnreadablePicksAddNothing) {
 }
 
 TEST_F(HomeScreenTest, DroppedFilesFollowTheShelfRules) {
-    // Only the first of several files counts; the extension test ignores case; the name keeps it.
+    // Every one of several files is added; the extension test ignores case; the name keeps it.
     const QString report = pdfCopy(QStringLiteral("REPORT.PDF"));
     drop({QUrl::fromLocalFile(report), QUrl::fromLocalFile(pdfCopy(QStringLiteral("b.pdf"))),
           QUrl::fromLocalFile(pdfCopy(QStringLiteral("c.pdf")))});
-    ASSERT_TRUE(waitUntil([&] { return !_viewModel->books().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 3; }));
     QTest::qWait(50);
-    EXPECT_EQ(shelfNames(), QStringList{QStringLiteral("REPORT.PDF")});
-    EXPECT_EQ(_viewModel->books().first()->fileFormat, QStringLiteral("PDF"));
+    QStringList names = shelfNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"REPORT.PDF", "b.pdf", "c.pdf"}));
+    for (const BookPtr& book : _viewModel->books())
+        EXPECT_EQ(book->fileFormat, QStringLiteral("PDF"));
+    EXPECT_EQ(openAlert(), nullptr);
+
+    // A file that is not a PDF among PDFs: the PDFs go on the shelf, the alert comes once.
+    drop({QUrl::fromLocalFile(pdfCopy(QStringLiteral("d.pdf"))),
+          QUrl::fromLocalFile(_dir.filePath(QStringLiteral("x.txt"))),
+          QUrl::fromLocalFile(_dir.filePath(QStringLiteral("y.doc"))),
+          QUrl::fromLocalFile(pdfCopy(QStringLiteral("e.pdf")))});
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 5; }));
+    int alerts = 0;
+    while (AlertDialog* alert = openAlert()) {
+        EXPECT_EQ(alert->title(), QStringLiteral("不支持的文件格式"));
+        closeAlert(alert);
+        ++alerts;
+    }
+    EXPECT_EQ(alerts, 1);
 
     // Not a PDF by name: the format alert.
     QFile text(_dir.filePath(QStringLiteral("notes.txt")));
@@ -214,7 +234,7 @@ TEST_F(HomeScreenTest, DroppedFilesFollowTheShelfRules) {
     QDir(_dir.path()).mkdir(QStringLiteral("folder.pdf"));
     drop({QUrl::fromLocalFile(_dir.filePath(QStringLiteral("folder.pdf")))});
     QTest::qWait(100);
-    EXPECT_EQ(shelfNames(), QStringList{QStringLiteral("REPORT.PDF")});
+    EXPECT_EQ(_viewModel->books().size(), 5);
     EXPECT_EQ(openAlert(), nullptr);
 }
 
@@ -271,6 +291,90 @@ TEST_F(HomeScreenTest, CardsFollowTheShelfOrderAndOpenTheirBookInATab) {
     EXPECT_EQ(_renders, 1);
     for (BookCard* card : cards)
         EXPECT_TRUE(card->cover()->hasPicture());
+}
+
+// Cards are push buttons named by their book: Enter, Space and a screen reader's press open the
+// book; arrow keys move the focus through the grid, which shows a ring on the focused card.
+TEST_F(HomeScreenTest, CardsAreButtonsForTheKeyboardAndScreenReaders) {
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf", "g.pdf"})
+        drop({QUrl::fromLocalFile(pdfCopy(QString::fromUtf8(name)))});
+    ASSERT_TRUE(waitUntil([&] { return _viewModel->books().size() == 7; }));
+    QApplication::processEvents();
+    const QList<BookCard*> cards = _screen->shelf()->cards();
+    const int columns =
+        BookshelfWidget::columnsFor(_screen->shelf()->scrollArea()->viewport()->width());
+    ASSERT_GT(columns, 1);
+    ASSERT_LT(columns, 7);
+
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(cards[2]);
+    ASSERT_TRUE(card && card->actionInterface());
+    EXPECT_EQ(card->role(), QAccessible::Button);
+    EXPECT_EQ(card->text(QAccessible::Name), cards[2]->book()->name);
+    EXPECT_TRUE(card->state().focusable);
+    const TabController* tabs = NewTabbedViewController::_instance()->controller();
+    card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabs()[1].label, cards[2]->book()->name);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        NewTabbedViewController::_instance()->controller()->select(0);
+        QTest::keyClick(cards[3], key);
+        EXPECT_EQ(tabs->tabs()[tabs->selectedIndex()].label, cards[3]->book()->name) << key;
+    }
+    NewTabbedViewController::_instance()->controller()->select(0);
+    QApplication::processEvents();
+
+    _screen->activateWindow();
+    QApplication::setActiveWindow(_screen.get());
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } moves[] = {
+        {0, Qt::Key_Right, 1},
+        {1, Qt::Key_Left, 0},
+        {0, Qt::Key_Left, 0},
+        {0, Qt::Key_Down, columns},
+        {columns, Qt::Key_Up, 0},
+        {0, Qt::Key_Up, 0},
+        {columns - 1, Qt::Key_Right, columns},
+        {6, Qt::Key_Right, 6},
+    };
+    for (const auto& m : moves) {
+        cards[m.from]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cards[m.from], m.key);
+        EXPECT_TRUE(cards[m.to]->hasFocus()) << m.from << " " << m.key;
+    }
+    // The focused card is drawn with a ring: it looks different with and without the focus.
+    cards[1]->setFocus(Qt::TabFocusReason);
+    const QImage focused = cards[1]->grab().toImage();
+    cards[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(cards[1]->grab().toImage(), focused);
+}
+
+// The popup menus work from the keyboard: Space opens the sort menu, Down and Enter choose.
+TEST_F(HomeScreenTest, TheSortMenuWorksFromTheKeyboard) {
+    QToolButton* sort = nullptr;
+    for (auto* button : _screen->findChildren<QToolButton*>())
+        if (button->accessibleName() == QStringLiteral("排序方式"))
+            sort = button;
+    ASSERT_NE(sort, nullptr);
+    EXPECT_NE(sort->focusPolicy() & Qt::TabFocus, 0);
+    sort->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sort, Qt::Key_Space);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                menu = m;
+        return menu != nullptr;
+    }));
+    const SortOption before = _viewModel->sortOption();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_NE(_viewModel->sortOption(), before);
 }
 
 TEST_F(HomeScreenTest, SortMenuAndRailOpenWhatTheyName) {

@@ -56,40 +56,73 @@ TEST(PageLayoutTest, PlacesPagesInSingleAndDoublePageMode) {
     }
 }
 
-TEST(PageLayoutTest, ZoomLadderStepsBetweenStops) {
-    const QList<double> stops = zoomStops(0.6, 1.5);
-    EXPECT_EQ(stops, (QList<double>{0.6, 1.5, 3.0, 6.0, 8.0}));
-    EXPECT_EQ(zoomStops(2.0, 0.5), (QList<double>{0.5, 2.0, 4.0, 8.0}));
-    struct Step {
-        double from, up, down;
-    };
-    const Step steps[] = {
-        {0.6, 1.5, 0.6},   {1.0, 1.5, 0.6},   {1.495, 3.0, 0.6}, {1.5, 3.0, 0.6},
-        {1.505, 3.0, 0.6}, {7.995, 8.0, 6.0}, {8.0, 8.0, 6.0},   {0.1, 0.6, 0.6},
-    };
-    for (const Step& s : steps) {
-        EXPECT_DOUBLE_EQ(nextZoomStop(stops, s.from), s.up) << s.from;
-        EXPECT_DOUBLE_EQ(previousZoomStop(stops, s.from), s.down) << s.from;
-    }
-}
-
-// A tiny page in a big view has fit scales above the top of the ladder.
-TEST(PageLayoutTest, ZoomLadderAboveTheTopStaysOrdered) {
+TEST(PageLayoutTest, ZoomLadderHasTheUsualStepsBetweenTheFitsAndDoublings) {
     const struct {
         double fitPage, fitWidth;
         QList<double> stops;
     } cases[] = {
-        {10.0, 12.0, {8.0}}, {3.0, 12.0, {3.0, 8.0}}, {12.0, 3.0, {3.0, 8.0}},
-        {8.0, 8.0, {8.0}},   {4.0, 8.0, {4.0, 8.0}},  {1.0, 1.0, {1.0, 2.0, 4.0, 8.0}},
+        {0.6,
+         1.5,
+         {0.6, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0, 5.0, 6.0, 7.0,
+          8.0}},
+        {2.0,
+         0.5,
+         {0.5, 0.6, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0, 5.0, 6.0,
+          7.0, 8.0}},
+        // A fit stop a hair off a usual step replaces it: both could not be reached both ways.
+        {0.995,
+         1.3,
+         {0.995, 1.1, 1.25, 1.3, 1.5, 1.75, 2.0, 2.5, 2.6, 3.0, 3.5, 4.0, 5.0, 5.2, 6.0, 7.0, 8.0}},
+        // A tiny page in a big view has fit scales above the top of the ladder.
+        {10.0, 12.0, {8.0}},
+        {3.0, 12.0, {3.0, 3.5, 4.0, 5.0, 6.0, 7.0, 8.0}},
+        {12.0, 3.0, {3.0, 3.5, 4.0, 5.0, 6.0, 7.0, 8.0}},
+        {8.0, 8.0, {8.0}},
     };
     for (const auto& c : cases) {
         const QList<double> stops = zoomStops(c.fitPage, c.fitWidth);
-        EXPECT_EQ(stops, c.stops) << c.fitPage << " " << c.fitWidth;
-        EXPECT_TRUE(std::is_sorted(stops.begin(), stops.end()));
-        for (double zoom : {0.5, c.fitPage, c.fitWidth, 8.0}) {
-            EXPECT_GE(nextZoomStop(stops, zoom), std::min(zoom, 8.0)) << "zoom-in never goes down";
-            EXPECT_LE(previousZoomStop(stops, zoom), std::max(zoom, stops.first()));
+        ASSERT_EQ(stops.size(), c.stops.size()) << c.fitPage << " " << c.fitWidth;
+        for (int i = 0; i < stops.size(); ++i)
+            EXPECT_NEAR(stops[i], c.stops[i], 1e-12) << c.fitPage << " " << c.fitWidth << " #" << i;
+    }
+}
+
+// Whatever the fit scales, one press moves to the neighbouring stop and never enlarges by more
+// than a quarter; the fit stops are always on the ladder.
+TEST(PageLayoutTest, ZoomStepsNeverEnlargeByMoreThanAQuarter) {
+    const std::pair<double, double> fits[] = {{0.6, 1.5},    {0.3, 0.31}, {0.05, 0.07}, {1.0, 1.0},
+                                              {0.995, 1.37}, {4.0, 8.0},  {0.12, 2.2}};
+    for (const auto& [fitPage, fitWidth] : fits) {
+        const QList<double> stops = zoomStops(fitPage, fitWidth);
+        EXPECT_TRUE(stops.contains(fitPage) && stops.contains(fitWidth)) << fitPage;
+        EXPECT_EQ(stops.first(), std::min(fitPage, fitWidth));
+        EXPECT_EQ(stops.last(), 8.0);
+        for (int i = 1; i < stops.size(); ++i) {
+            EXPECT_GT(stops[i], stops[i - 1]) << fitPage << " " << fitWidth;
+            EXPECT_LE(stops[i] / stops[i - 1], 1.25 + 1e-9) << fitPage << " " << stops[i];
         }
+        // Zooming in from each stop reaches the next one, and out the one before.
+        for (int i = 0; i + 1 < stops.size(); ++i) {
+            if (stops[i + 1] - stops[i] < 0.01)
+                continue; // a page far larger than the view: closer than a step's minimum
+            EXPECT_DOUBLE_EQ(nextZoomStop(stops, stops[i]), stops[i + 1]) << stops[i];
+            EXPECT_DOUBLE_EQ(previousZoomStop(stops, stops[i + 1]), stops[i]) << stops[i + 1];
+        }
+    }
+}
+
+TEST(PageLayoutTest, ZoomStepsFromBetweenAndBeyondTheStops) {
+    const QList<double> stops = zoomStops(0.6, 1.5);
+    const struct {
+        double from, up, down;
+    } steps[] = {
+        {1.0, 1.1, 0.9},     {1.495, 1.75, 1.25}, {1.5, 1.75, 1.25},
+        {1.505, 1.75, 1.25}, {1.2, 1.25, 1.1},    {7.995, 8.0, 7.0},
+        {8.0, 8.0, 7.0},     {0.1, 0.6, 0.6},     {0.605, 0.67, 0.6},
+    };
+    for (const auto& s : steps) {
+        EXPECT_DOUBLE_EQ(nextZoomStop(stops, s.from), s.up) << s.from;
+        EXPECT_DOUBLE_EQ(previousZoomStop(stops, s.from), s.down) << s.from;
     }
 }
 

@@ -12,6 +12,7 @@ void OutlineViewModel::_collapse(const QList<PdfOutlineNode>& nodes, int depth) 
 }
 
 void OutlineViewModel::setOutline(const QList<PdfOutlineNode>& outline) {
+    _loaded = true;
     _expandedNodes.clear();
     _collapse(outline, 0);
     _outline = outline;

@@ -15,6 +15,8 @@ public:
     static QString keyOf(const PdfOutlineNode& node, int depth);
 
     const QList<PdfOutlineNode>& outline() const { return _outline; }
+    // Whether the document's outline was given yet (an empty outline may be "not yet" or "none").
+    bool isLoaded() const { return _loaded; }
     bool isExpanded(const QString& key) const { return _expandedNodes.value(key, false); }
 
     // Stores a new outline with every entry collapsed.
@@ -28,5 +30,6 @@ private:
     void _collapse(const QList<PdfOutlineNode>& nodes, int depth);
 
     QList<PdfOutlineNode> _outline;
+    bool _loaded = false;
     QHash<QString, bool> _expandedNodes;
 };

@@ -1,10 +1,19 @@
 #include "ui/viewer/vm/page_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kMargin = 8;
 constexpr double kSpine = 4;
+// One zoom step never enlarges by more than this.
+constexpr double kMaxStepRatio = 1.25;
+// Stops closer than this are one for the step functions below.
+constexpr double kMinStep = 0.01;
+// The percentages readers usually offer, about a quarter apart.
+constexpr double kUsualSteps[] = {0.1,  0.125, 0.15, 0.175, 0.2, 0.25, 0.3, 0.35, 0.4,
+                                  0.5,  0.6,   0.67, 0.75,  0.9, 1.0,  1.1, 1.25, 1.5,
+                                  1.75, 2.0,   2.5,  3.0,   3.5, 4.0,  5.0, 6.0,  7.0};
 } // namespace
 
 PageLayout layoutPages(const QList<QSizeF>& sizes, bool doublePage) {
@@ -50,19 +59,42 @@ QList<double> zoomStops(double fitPage, double fitWidth, double maxZoom) {
         stops << z;
     if (stops.last() < maxZoom)
         stops << maxZoom;
-    return stops;
+
+    // The usual percentages fill the gaps; one closer than a step's minimum to a stop above
+    // would make that stop unreachable from one side.
+    const QList<double> main = stops;
+    for (double step : kUsualSteps) {
+        const bool near = std::any_of(main.begin(), main.end(), [step](double stop) {
+            return std::abs(stop - step) < kMinStep;
+        });
+        if (step > low && step < maxZoom && !near)
+            stops << step;
+    }
+    std::sort(stops.begin(), stops.end());
+
+    // Where the gaps are still wider than one step (below the usual steps, or where a fit stop
+    // replaced one), equal ratios split them.
+    QList<double> ladder{stops.first()};
+    for (int i = 1; i < stops.size(); ++i) {
+        const double from = ladder.last(), to = stops[i];
+        const int parts = int(std::ceil(std::log(to / from) / std::log(kMaxStepRatio) - 1e-9));
+        for (int k = 1; k < parts; ++k)
+            ladder << from * std::pow(to / from, double(k) / parts);
+        ladder << to;
+    }
+    return ladder;
 }
 
 double nextZoomStop(const QList<double>& stops, double zoom) {
     for (double stop : stops)
-        if (stop >= zoom + 0.01)
+        if (stop >= zoom + kMinStep)
             return stop;
     return stops.last();
 }
 
 double previousZoomStop(const QList<double>& stops, double zoom) {
     for (auto it = stops.rbegin(); it != stops.rend(); ++it)
-        if (*it <= zoom - 0.01)
+        if (*it <= zoom - kMinStep)
             return *it;
     return stops.first();
 }

@@ -20,6 +20,38 @@ void PdfViewController::goToDestination(const PdfDestination& destination) {
         _view->goToDestination(destination);
 }
 
+void PdfViewController::jumpToPage(int pageNumber) {
+    if (!_view || !isReady())
+        return;
+    if (const auto here = _view->position())
+        _history.leave(*here);
+    goToPage(pageNumber);
+}
+
+void PdfViewController::jumpToDestination(const PdfDestination& destination) {
+    if (!_view || !isReady())
+        return;
+    if (const auto here = _view->position())
+        _history.leave(*here);
+    goToDestination(destination);
+}
+
+void PdfViewController::goBack() {
+    if (!_view || !isReady())
+        return;
+    if (const auto here = _view->position())
+        if (const auto there = _history.back(*here))
+            goToDestination(*there);
+}
+
+void PdfViewController::goForward() {
+    if (!_view || !isReady())
+        return;
+    if (const auto here = _view->position())
+        if (const auto there = _history.forward(*here))
+            goToDestination(*there);
+}
+
 void PdfViewController::setZoom(double zoom, std::optional<QPointF> anchor) {
     if (_view && isReady())
         _view->setZoom(zoom, anchor);

@@ -2,6 +2,7 @@
 
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_render_service.h"
+#include "ui/viewer/vm/navigation_history.h"
 
 #include <QObject>
 #include <QPointF>
@@ -29,6 +30,8 @@ public:
         virtual QList<double> zoomStops() const = 0;
         // The zoom at which the widest page fills the view's width.
         virtual double fitWidthZoom() const = 0;
+        // Where the view is: the current page and how far down it the view's top edge lies.
+        virtual std::optional<PdfDestination> position() const { return std::nullopt; }
     };
 
     explicit PdfViewController(QObject* parent = nullptr);
@@ -47,6 +50,13 @@ public:
 
     void goToPage(int pageNumber);
     void goToDestination(const PdfDestination& destination);
+    // The same moves as jumps that the reader may want to come back from (links, the outline, a
+    // typed page number): the place left is remembered for goBack().
+    void jumpToPage(int pageNumber);
+    void jumpToDestination(const PdfDestination& destination);
+    void goBack();
+    void goForward();
+    const NavigationHistory& history() const { return _history; }
     void setZoom(double zoom, std::optional<QPointF> anchor = std::nullopt);
     // One stop up or down the view's zoom ladder.
     void zoomUp();
@@ -70,4 +80,5 @@ private:
     QPointer<PdfRenderService> _renderService;
     std::optional<int> _currentPage;
     double _zoom = 1.0;
+    NavigationHistory _history;
 };

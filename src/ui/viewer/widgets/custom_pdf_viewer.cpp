@@ -55,6 +55,8 @@ CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
             goToDestination({match.pageNumber, QPointF(std::nan(""), std::max(0.0, top - 60))});
         });
     });
+    connect(this, &PdfView::pageTurnRequested, reader,
+            [this](int step) { step > 0 ? _reader->goToNextPage() : _reader->goToPreviousPage(); });
     connect(this, &PdfView::passwordRequired, this, [this](bool wrong) {
         // Not from inside the open's own notification: the dialog runs an event loop.
         QTimer::singleShot(0, this, [this, wrong] { _askPassword(wrong); });

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kArrowStep = 25;
+// A press this close to text (in view pixels) starts a selection rather than a pan.
+constexpr double kTextReach = 4;
 constexpr int kTileSize = 1024;
 // A move to a place more than this many view heights away jumps instead of sliding.
 constexpr double kLongJumpScreens = 3.0;
@@ -100,6 +102,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
         verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
     });
     _urlHandler = [this](const QString& url) { openUrlAfterAsking(url); };
+    connect(this, &PdfView::selectionFinished, this, &PdfView::_offerPrimarySelection);
 }
 
 void PdfView::openUrlAfterAsking(const QString& url) {
@@ -164,6 +167,7 @@ void PdfView::_documentLoaded() {
     const double initialZoom =
         std::clamp((viewport()->width() - 100.0) / first * _initialZoomFactor, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    _fit = _fitOf(initialZoom);
     _controller->reportDocument(_document, _renderService.get());
     _goToPage(_initialPage, false);
     Q_EMIT documentOpened();
@@ -245,10 +249,21 @@ void PdfView::_updateScrollBars() {
 }
 
 QPointF PdfView::_origin() const {
+    return _originIn(viewport()->width());
+}
+
+QPointF PdfView::_originIn(int viewWidth) const {
     const double docWidth = _layout.documentSize.width() * _zoom;
-    const double x = docWidth < viewport()->width() ? (viewport()->width() - docWidth) / 2
-                                                    : -horizontalScrollBar()->value();
+    const double x =
+        docWidth < viewWidth ? (viewWidth - docWidth) / 2 : -horizontalScrollBar()->value();
     return {x, double(-verticalScrollBar()->value())};
+}
+
+PdfView::Fit PdfView::_fitOf(double zoom) const {
+    auto same = [zoom](double fit) { return std::abs(zoom - fit) <= 1e-6 * fit; };
+    if (same(_fitWidth()))
+        return Fit::width;
+    return same(_fitPage()) ? Fit::page : Fit::none;
 }
 
 QRectF PdfView::pageRectInView(int pageNumber) const {
@@ -296,12 +311,16 @@ void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
     _zoomAnimation->stop();
     _zoomAnimation->setStartValue(_zoom);
     _zoomAnimation->setEndValue(std::clamp(zoom, minZoom(), kMaxZoom));
+    _fit = _fitOf(_zoomAnimation->endValue().toDouble());
     _zoomAnimation->start();
     _controller->reportZoom(_zoomAnimation->endValue().toDouble());
 }
 
 void PdfView::_applyZoom(double zoom, QPointF anchor) {
-    const QPointF docPoint = (anchor - _origin()) / _zoom;
+    _zoomAbout(zoom, (anchor - _origin()) / _zoom, anchor);
+}
+
+void PdfView::_zoomAbout(double zoom, QPointF docPoint, QPointF anchor) {
     _zoom = zoom;
     _updateScrollBars();
     horizontalScrollBar()->setValue(qRound(docPoint.x() * _zoom - anchor.x()));
@@ -370,6 +389,14 @@ void PdfView::goToDestination(const PdfDestination& destination) {
     _scrollTo(QPointF(x, (r.top() + destination.point.y()) * _zoom), true);
 }
 
+std::optional<PdfDestination> PdfView::position() const {
+    if (!_document || !_currentPage)
+        return std::nullopt;
+    const double top = verticalScrollBar()->value() / _zoom;
+    return PdfDestination{*_currentPage,
+                          QPointF(std::nan(""), top - _layout.pageRects[*_currentPage - 1].top())};
+}
+
 bool PdfView::isNavigating() const {
     return _scroller->isRunning();
 }
@@ -393,8 +420,21 @@ void PdfView::scrollContentsBy(int, int) {
 void PdfView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
-    _updateScrollBars();
-    _viewChanged();
+    const QSize before = _viewportSize;
+    _viewportSize = viewport()->size();
+    if (!_document || before.isEmpty()) {
+        _updateScrollBars();
+        _viewChanged();
+        return;
+    }
+    // A fitted page fits the new size; any other zoom stays. Either way the point that was in
+    // the middle of the view is in the middle again.
+    _finishZoom();
+    const QPointF oldCentre(before.width() / 2.0, before.height() / 2.0);
+    const QPointF docPoint = (oldCentre - _originIn(before.width())) / _zoom;
+    const double zoom = _fit == Fit::width ? _fitWidth() : _fit == Fit::page ? _fitPage() : _zoom;
+    _zoomAbout(std::clamp(zoom, minZoom(), kMaxZoom), docPoint,
+               QPointF(_viewportSize.width() / 2.0, _viewportSize.height() / 2.0));
 }
 
 void PdfView::_viewChanged() {
@@ -668,6 +708,7 @@ void PdfView::wheelEvent(QWheelEvent* event) {
         _zoomAnimation->stop();
         _applyZoom(std::clamp(_zoom * std::pow(1.1, notches), minZoom(), kMaxZoom),
                    event->position());
+        _fit = _fitOf(_zoom);
         _controller->reportZoom(_zoom);
         return;
     }
@@ -702,13 +743,22 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
         _scroller->scrollBy(QPointF(0, -kArrowStep), false);
         break;
     case Qt::Key_Right:
-        _scroller->scrollBy(QPointF(kArrowStep, 0), false);
+    case Qt::Key_Left: {
+        const int step = event->key() == Qt::Key_Right ? 1 : -1;
+        // With nothing to scroll sideways the keys turn pages, as in any reader.
+        if (horizontalScrollBar()->maximum() == 0)
+            Q_EMIT pageTurnRequested(step);
+        else
+            _scroller->scrollBy(QPointF(step * kArrowStep, 0), false);
         break;
-    case Qt::Key_Left:
-        _scroller->scrollBy(QPointF(-kArrowStep, 0), false);
-        break;
-    case Qt::Key_PageDown:
+    }
     case Qt::Key_Space:
+        if (event->modifiers() & Qt::ShiftModifier) {
+            _scroller->scrollBy(QPointF(0, -page), true);
+            break;
+        }
+        [[fallthrough]];
+    case Qt::Key_PageDown:
         _scroller->scrollBy(QPointF(0, page), true);
         break;
     case Qt::Key_PageUp:
@@ -749,7 +799,7 @@ void PdfView::_activateLink(const PdfLink& link) {
     if (!link.url.isEmpty())
         _urlHandler(link.url);
     else if (link.destination)
-        goToDestination(*link.destination);
+        _controller->jumpToDestination(*link.destination);
 }
 
 bool PdfView::viewportEvent(QEvent* event) {
@@ -778,8 +828,7 @@ void PdfView::mousePressEvent(QMouseEvent* event) {
     _navigationTarget.reset();
     _pressedLink = _linkAt(event->position());
     const auto hit = pageAt(event->position());
-    const auto text = hit ? _content->text(hit->first) : nullptr;
-    if (hit && text && text->charIndexAt(hit->second) >= 0) {
+    if (hit && _isNearText(hit->first, hit->second)) {
         _selectionAnchor = PdfTextPoint{hit->first, hit->second};
         return;
     }
@@ -830,10 +879,9 @@ void PdfView::mouseMoveEvent(QMouseEvent* event) {
     }
     if (!(event->buttons() & Qt::LeftButton)) {
         const auto hit = pageAt(event->position());
-        const auto text = hit && _content ? _content->text(hit->first) : nullptr;
         if (_linkAt(event->position()))
             viewport()->setCursor(Qt::PointingHandCursor);
-        else if (text && text->charIndexAt(hit->second) >= 0)
+        else if (hit && _isNearText(hit->first, hit->second))
             viewport()->setCursor(Qt::IBeamCursor);
         else
             viewport()->unsetCursor();
@@ -888,6 +936,19 @@ void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 // ---- selection -----------------------------------------------------------------------------
+
+bool PdfView::_isNearText(int page, QPointF units) const {
+    const auto text = _content ? _content->text(page) : nullptr;
+    return text && text->isNearText(units, kTextReach / _zoom);
+}
+
+void PdfView::_offerPrimarySelection() const {
+    // X11 and Wayland paste the last selected text with the middle button.
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString text = selectedText();
+    if (clipboard->supportsSelection() && !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
+}
 
 void PdfView::selectBetween(const PdfTextPoint& from, const PdfTextPoint& to) {
     _setSelection(selectText(from, to, [this](int page) { return _content->text(page); }));

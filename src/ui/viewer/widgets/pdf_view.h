@@ -104,6 +104,7 @@ public:
     void setZoom(double zoom, std::optional<QPointF> anchor) override;
     QList<double> zoomStops() const override;
     double fitWidthZoom() const override { return _fitWidth(); }
+    std::optional<PdfDestination> position() const override;
 
 Q_SIGNALS:
     void documentOpened();
@@ -117,6 +118,9 @@ Q_SIGNALS:
     // The user finished a selection; `bounds` is where it lies in viewport pixels. The place
     // where a selection toolbar attaches.
     void selectionFinished(const QRect& bounds);
+    // Left or Right while the pages fit the width: one page (`step` 1) or back (-1), as the
+    // owner of the reading position counts pages.
+    void pageTurnRequested(int step);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -152,7 +156,12 @@ private:
     void _finishZoom();
     void _relayout();
     void _updateScrollBars();
+    // Which fit the zoom is, so that it fits again when the view's size changes.
+    enum class Fit { none, width, page };
     void _applyZoom(double zoom, QPointF anchor);
+    // Sets the zoom and puts the document point `docPoint` (in zoom-1 pixels) at `anchor`.
+    void _zoomAbout(double zoom, QPointF docPoint, QPointF anchor);
+    Fit _fitOf(double zoom) const;
     void _viewChanged();
     void _scheduleRequests();
     void _requestPages();
@@ -166,9 +175,12 @@ private:
     void _updateThumb();
     void _scrollTo(QPointF target, bool animated);
     QPointF _origin() const;
+    QPointF _originIn(int viewWidth) const;
     QList<int> _pagesIn(const QRectF& viewportRect) const;
     void _paintPage(QPainter& p, int page, const QRectF& rect);
     void _setSelection(const QList<PageTextRanges>& selection);
+    bool _isNearText(int page, QPointF units) const;
+    void _offerPrimarySelection() const;
     std::optional<PdfLink> _linkAt(QPointF viewportPoint) const;
     void _activateLink(const PdfLink& link);
     double _fitWidth() const;
@@ -193,6 +205,8 @@ private:
 
     PageLayout _layout;
     double _zoom = 1.0;
+    Fit _fit = Fit::none;
+    QSize _viewportSize;
     std::optional<int> _currentPage;
     std::optional<int> _navigationTarget;
     SmoothScroller* _scroller;

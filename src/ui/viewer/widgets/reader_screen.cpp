@@ -82,7 +82,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     auto* row = _row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new LeftFoldedSidebar(reader, side, this));
+    // The rails unfold over the page rather than pushing it sideways.
+    row->addWidget((new LeftFoldedSidebar(reader, side, this))->makeFloating(Qt::LeftEdge));
     row->addWidget(new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this));
     row->addWidget(_viewer, 1);
     _rightPanel->setDocumentTextSource(
@@ -90,7 +91,7 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
             _documentText(context, std::move(done));
         });
     row->addWidget(_rightPanel);
-    row->addWidget(new RightSidebar(side, this));
+    row->addWidget((new RightSidebar(side, this))->makeFloating(Qt::RightEdge));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

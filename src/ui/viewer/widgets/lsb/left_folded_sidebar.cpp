@@ -146,6 +146,9 @@ void LeftFoldedSidebar::_addShortcuts() {
     });
     add(QStringLiteral("fitWidth"), [this] { _reader->controller()->fitWidth(); });
     add(QStringLiteral("actualSize"), [this] { _reader->controller()->setZoom(1.0); });
+    // Back and forward through the places that links, the outline and typed pages left.
+    add(QStringLiteral("goBack"), [this] { _reader->controller()->goBack(); });
+    add(QStringLiteral("goForward"), [this] { _reader->controller()->goForward(); });
 }
 
 void LeftFoldedSidebar::_goToTypedPage() {
@@ -161,7 +164,7 @@ void LeftFoldedSidebar::_goToTypedPage() {
         _page->selectAll();
         return;
     }
-    _reader->controller()->goToPage(page);
+    _reader->controller()->jumpToPage(page);
     _page->clearFocus();
 }
 

@@ -12,7 +12,8 @@ class SideViewModel;
 // switch at the bottom. Redraws on every notification of the reader model and on every zoom
 // change of its view; chooses panels in the side model without listening to it.
 // The page number is a field: Ctrl+G unfolds the rail and focuses it, Enter goes to the typed
-// page. Ctrl+0 fits the width, Ctrl+1 shows 100 %.
+// page. Ctrl+0 fits the width, Ctrl+1 shows 100 %; Alt+Left and Alt+Right go back and forward
+// through the places that jumps left.
 class LeftFoldedSidebar : public HoverStrip {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/widgets/lsb/outline_row.h"
 
+#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,7 +23,8 @@ Outline::Outline(OutlineViewModel* outline, PdfViewController* controller, QWidg
     , _model(outline)
     , _controller(controller)
     , _column(new QWidget)
-    , _layout(new QVBoxLayout(_column)) {
+    , _layout(new QVBoxLayout(_column))
+    , _empty(new QLabel(QStringLiteral("此文档没有目录"), _column)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
@@ -32,6 +34,9 @@ Outline::Outline(OutlineViewModel* outline, PdfViewController* controller, QWidg
     _column->setStyleSheet(QStringLiteral("QToolButton{border:none;padding:0;margin:0;}"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
+    _empty->setAlignment(Qt::AlignCenter);
+    _empty->setContentsMargins(16, 24, 16, 24);
+    _empty->setStyleSheet(QStringLiteral("color:#8E8E93;font-size:14px;"));
     setWidget(_column);
     connect(_model, &OutlineViewModel::changed, this, &Outline::_sync);
     _sync();
@@ -65,6 +70,11 @@ void Outline::_sync() {
         delete item;
     for (OutlineRow* row : std::as_const(order))
         _layout->addWidget(row);
+    // Before the document's outline is read there is nothing to say yet.
+    const bool none = _outline.isEmpty() && _model->isLoaded();
+    _empty->setVisible(none);
+    if (none)
+        _layout->addWidget(_empty);
     _layout->addStretch(1);
 }
 
@@ -78,7 +88,7 @@ void Outline::_collect(const QList<PdfOutlineNode>& nodes, int depth, const QStr
             row = new OutlineRow(node, depth, _column);
             connect(row->title(), &QAbstractButton::clicked, this, [this, row] {
                 if (row->node().destination)
-                    _controller->goToDestination(*row->node().destination);
+                    _controller->jumpToDestination(*row->node().destination);
             });
             if (QToolButton* toggle = row->toggle())
                 connect(toggle, &QToolButton::clicked, this, [this, row] {

@@ -7,13 +7,14 @@
 
 class OutlineRow;
 class OutlineViewModel;
+class QLabel;
 class PdfViewController;
 class QVBoxLayout;
 
 // The document's outline as a scrolling column of entries; children of expanded entries follow
 // their parent one level deeper. Rows exist only for entries that are shown, and a row survives
 // a change that keeps it shown, so expanding one entry of a large outline only builds its
-// children.
+// children. A document that has no outline says so.
 class Outline : public QScrollArea {
     Q_OBJECT
 public:
@@ -22,6 +23,8 @@ public:
 
     // The rows shown, top to bottom.
     QList<OutlineRow*> rows() const;
+    // "此文档没有目录", shown once the document's outline is read and found empty.
+    QLabel* emptyNote() const { return _empty; }
 
 private:
     void _sync();
@@ -32,6 +35,7 @@ private:
     PdfViewController* _controller;
     QWidget* _column;
     QVBoxLayout* _layout;
+    QLabel* _empty;
     // The outline the rows point into; held so its nodes stay where the rows see them.
     QList<PdfOutlineNode> _outline;
     // Rows by their entry's position in the tree ("2/0/" is the first child of the third entry).
