@@ -46,6 +46,10 @@ HoverStrip::HoverStrip(int collapsedWidth, int expandedWidth, QWidget* parent)
     });
 }
 
+HoverStrip::~HoverStrip() {
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void HoverStrip::setExpanded(bool expanded) {
     if (expanded == _expanded)
         return;

@@ -17,6 +17,8 @@ class HoverStrip : public QWidget {
     Q_OBJECT
 public:
     HoverStrip(int collapsedWidth, int expandedWidth, QWidget* parent = nullptr);
+    // Stops following the focus first: the strip's own buttons give it up as they are deleted.
+    ~HoverStrip() override;
 
     int collapsedWidth() const { return _collapsedWidth; }
     int expandedWidth() const { return _expandedWidth; }
