@@ -46,6 +46,12 @@ HoverStrip::HoverStrip(int collapsedWidth, int expandedWidth, QWidget* parent)
     });
 }
 
+HoverStrip::~HoverStrip() {
+    // The focused control inside gives up its focus only as the base class takes the children
+    // down, when this strip's own members are gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void HoverStrip::setExpanded(bool expanded) {
     if (expanded == _expanded)
         return;
@@ -84,7 +90,7 @@ void HoverStrip::_setWidth(int width) {
 }
 
 bool HoverStrip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _slot) {
+    if (_slot && watched == _slot) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:

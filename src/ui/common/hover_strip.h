@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -17,6 +18,7 @@ class HoverStrip : public QWidget {
     Q_OBJECT
 public:
     HoverStrip(int collapsedWidth, int expandedWidth, QWidget* parent = nullptr);
+    ~HoverStrip() override;
 
     int collapsedWidth() const { return _collapsedWidth; }
     int expandedWidth() const { return _expandedWidth; }
@@ -59,6 +61,6 @@ private:
     QColor _background;
     std::optional<Qt::Edge> _border;
     bool _expanded = false;
-    QWidget* _slot = nullptr;
+    QPointer<QWidget> _slot; // a sibling: it may go first when the parent is taken down
     Qt::Edge _anchor = Qt::LeftEdge;
 };
