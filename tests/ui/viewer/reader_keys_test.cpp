@@ -279,8 +279,8 @@ TEST_F(ReaderKeysTest, UnfoldingARailLeavesThePageWhereItIs) {
     const QRectF page = viewer()->pageRectInView(1);
     const int width = viewer()->viewport()->width();
     rail->setExpanded(true);
-    QTest::qWait(300);
-    EXPECT_EQ(rail->width(), LeftFoldedSidebar::kExpandedWidth);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return rail->width() == LeftFoldedSidebar::kExpandedWidth; }));
     EXPECT_TRUE(rail->isVisible());
     EXPECT_EQ(viewer()->viewport()->width(), width);
     EXPECT_EQ(viewer()->pageRectInView(1), page);
@@ -291,8 +291,8 @@ TEST_F(ReaderKeysTest, UnfoldingARailLeavesThePageWhereItIs) {
     QWidget* over = _screen->childAt(rail->mapTo(_screen.get(), QPoint(20, rail->height() / 2)));
     EXPECT_TRUE(over == rail || rail->isAncestorOf(over));
     rail->setExpanded(false);
-    QTest::qWait(300);
-    EXPECT_EQ(rail->width(), LeftFoldedSidebar::kCollapsedWidth);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return rail->width() == LeftFoldedSidebar::kCollapsedWidth; }));
     EXPECT_EQ(viewer()->pageRectInView(1), page);
 }
 
