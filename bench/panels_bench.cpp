@@ -14,6 +14,7 @@
 //     the thumbnails held meanwhile.
 #include "app/my_app.h"
 #include "pdf/pdf_text_searcher.h"
+#include "reader_bench_support.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/search_result_list_model.h"
 #include "ui/viewer/vm/side_view_model.h"
@@ -212,15 +213,8 @@ int main(int argc, char** argv) {
     };
     const QString word = option("--word", "indefinitely");
     const QString many = option("--many", "the");
-    QString file = QStringLiteral(LEKTO_CORPUS_DIR "/real/pgfmanual.pdf");
-    for (int i = 1; i < args.size(); ++i)
-        if (args[i].endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            file = args[i];
-
-    auto book = std::make_shared<Book>();
-    book->path = file;
-    book->name = file.section('/', -1);
-    book->lastReadPage = 1;
+    const std::shared_ptr<Book> book = benchBook(args);
+    const QString file = book->path;
     ReaderScreen screen(book);
     screen.resize(1100, 700);
     screen.show();

@@ -9,6 +9,7 @@
 //     many pages were ever shown as a placeholder instead of their bitmap at the current zoom.
 #include "app/my_app.h"
 #include "pdf/pdf_render_service.h"
+#include "reader_bench_support.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/reader_screen.h"
 
@@ -17,17 +18,7 @@
 #include <QScrollBar>
 #include <QTextStream>
 
-namespace {
-
-bool sharp(PdfView* view, int page) {
-    PdfRenderRequest request;
-    request.pageNumber = page;
-    request.scale = view->zoom();
-    request.devicePixelRatio = view->devicePixelRatioF();
-    return !view->renderService()->cachedImage(request).isNull();
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -36,15 +27,7 @@ int main(int argc, char** argv) {
     const bool json = args.contains(QStringLiteral("--json"));
     const int pagesAt = int(args.indexOf(QStringLiteral("--pages")));
     const int pages = pagesAt > 0 ? args.value(pagesAt + 1).toInt() : 100;
-    QString file = QStringLiteral(LEKTO_CORPUS_DIR "/real/pgfmanual.pdf");
-    for (int i = 1; i < args.size(); ++i)
-        if (args[i].endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            file = args[i];
-
-    auto book = std::make_shared<Book>();
-    book->path = file;
-    book->name = file.section('/', -1);
-    book->lastReadPage = 1;
+    const std::shared_ptr<Book> book = benchBook(args);
 
     QElapsedTimer clock;
     clock.start();
@@ -52,7 +35,7 @@ int main(int argc, char** argv) {
     screen.resize(1100, 700);
     screen.show();
     PdfView* view = screen.pdfViewer();
-    while (clock.elapsed() < 60000 && !(view->document() && sharp(view, 1)))
+    while (clock.elapsed() < 60000 && !(view->document() && pageSharp(view, 1)))
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     view->viewport()->repaint();
     const double firstSharpMs = clock.nsecsElapsed() / 1e6;
@@ -88,9 +71,11 @@ int main(int argc, char** argv) {
             << Qt::endl;
     } else {
         out << "file                               " << book->name << "\n"
-            << "tab to first page sharp       ms   " << QString::number(firstSharpMs, 'f', 1) << "\n"
+            << "tab to first page sharp       ms   " << QString::number(firstSharpMs, 'f', 1)
+            << "\n"
             << "pages scrolled at 60 fps           " << pages << "\n"
-            << "longest UI-thread frame       ms   " << QString::number(longestFrameMs, 'f', 1) << "\n"
+            << "longest UI-thread frame       ms   " << QString::number(longestFrameMs, 'f', 1)
+            << "\n"
             << "pages shown as placeholders        " << placeholders << Qt::endl;
     }
     return 0;

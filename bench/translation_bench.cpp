@@ -10,13 +10,13 @@
 // For both, the longest stall of the UI thread: the longest gap between two turns of the event
 // loop while the work was under way.
 #include "app/my_app.h"
+#include "support/test_http_server.h"
 #include "translation/controllers/translator_controller.h"
 #include "translation/global.h"
 #include "translation/modules/history_database.h"
 #include "translation/pages/clipboard_list_model.h"
 #include "translation/pages/translation_page_model.h"
 #include "translation/support/stand_in_services.h"
-#include "support/test_http_server.h"
 #include "ui/translation/pages/clipboard_page.h"
 #include "ui/translation/pages/translation_page.h"
 

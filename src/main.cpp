@@ -3,6 +3,7 @@
 #include "app/instance_lock.h"
 #include "app/my_app.h"
 #include "app/termination_signals.h"
+#include "data/app_settings.h"
 #include "ui/common/alert_dialog.h"
 
 #include <QApplication>
@@ -60,5 +61,7 @@ int main(int argc, char** argv) {
     window.showCentred();
     if (!command.files.isEmpty())
         window.openFiles(command.files);
+    else
+        window.runStartupAction(AppSettings::load().startupAction);
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // Renders the main screens offscreen into PNG files, so anyone can look at them. Runs in a
 // private home directory: the user's own shelf and preferences are never touched.
 #include "app/app_scope.h"
+#include "app/app_theme.h"
 #include "app/my_app.h"
 #include "pdf/pdf_text_searcher.h"
 #include "translation/controllers/translator_controller.h"
@@ -405,5 +406,13 @@ int main(int argc, char** argv) {
     SettingsScreen::open(QStringLiteral("翻译"));
     settle(SettingsScreen::kScrollDurationMs + 200);
     ok = save(window, dir, QStringLiteral("SettingsScreen-translation")) && ok;
+
+    // The same screens in the dark theme, switched while they are open.
+    AppTheme::apply(AppTheme::darkTheme);
+    SettingsScreen::open(QStringLiteral("常规"));
+    settle(SettingsScreen::kScrollDurationMs + 200);
+    ok = save(window, dir, QStringLiteral("SettingsScreen-dark")) && ok;
+    tabs->controller()->select(0);
+    ok = save(window, dir, QStringLiteral("home-shelf-dark")) && ok;
     return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "app/app_theme.h"
 
+#include <QApplication>
+
 namespace {
 
 ColorScheme makeLight() {
@@ -54,9 +56,78 @@ ColorScheme makeLight() {
     return s;
 }
 
+// The same roles on dark surfaces: light tones of the same hues, so that every painter keeps its
+// contrast.
+ColorScheme makeDark() {
+    const QColor white(0xFFFFFFFFu);
+    // The fixed roles, shadow and scrim stay as in the light scheme.
+    ColorScheme s = makeLight();
+    s.dark = true;
+    s.primary = QColor(0xFFD0BCFFu);
+    s.onPrimary = QColor(0xFF381E72u);
+    s.primaryContainer = QColor(0xFF4F378Bu);
+    s.onPrimaryContainer = white;
+    s.secondary = QColor(0xFFCCC2DCu);
+    s.onSecondary = QColor(0xFF332D41u);
+    s.secondaryContainer = QColor(0xFF4A4458u);
+    s.onSecondaryContainer = white;
+    s.tertiary = QColor(0xFFEFB8C8u);
+    s.onTertiary = QColor(0xFF492532u);
+    s.tertiaryContainer = QColor(0xFF633B48u);
+    s.onTertiaryContainer = white;
+    s.error = QColor(0xFFFFB4ABu);
+    s.onError = QColor(0xFF690005u);
+    s.errorContainer = QColor(0xFF93000Au);
+    s.onErrorContainer = white;
+    s.surface = QColor(0xFF141414u);
+    s.onSurface = QColor(0xFFE6E6E6u);
+    s.surfaceDim = QColor(0xFF141414u);
+    s.surfaceBright = QColor(0xFF3A3A3Au);
+    s.surfaceContainerLowest = QColor(0xFF1E1E1Eu);
+    s.surfaceContainerLow = QColor(0xFF222222u);
+    s.surfaceContainer = QColor(0xFF272727u);
+    s.surfaceContainerHigh = QColor(0xFF313131u);
+    s.surfaceContainerHighest = QColor(0xFF3C3C3Cu);
+    s.onSurfaceVariant = QColor(0xFFC8C8C8u);
+    s.outline = QColor(0xFF8E8E8Eu);
+    s.outlineVariant = QColor(0xFF464646u);
+    s.inverseSurface = QColor(0xFFE6E6E6u);
+    s.onInverseSurface = QColor(0xFF2A2A2Au);
+    s.inversePrimary = QColor(0xFF6750A4u);
+    s.surfaceTint = s.primary;
+    return s;
+}
+
+const ColorScheme* currentScheme = nullptr;
+
 } // namespace
 
 const ColorScheme AppTheme::lightTheme = makeLight();
+const ColorScheme AppTheme::darkTheme = makeDark();
+
+const ColorScheme& AppTheme::current() {
+    return currentScheme ? *currentScheme : lightTheme;
+}
+
+void AppTheme::apply(const ColorScheme& scheme) {
+    currentScheme = &scheme;
+    QApplication::setPalette(scheme.palette());
+    emit notifier()->changed();
+}
+
+ThemeNotifier* AppTheme::notifier() {
+    static ThemeNotifier notifier;
+    return &notifier;
+}
+
+void AppTheme::follow(QObject* owner, const std::function<void()>& restyle) {
+    restyle();
+    QObject::connect(notifier(), &ThemeNotifier::changed, owner, restyle);
+}
+
+std::function<QColor()> AppTheme::role(QColor ColorScheme::*member) {
+    return [member] { return current().*member; };
+}
 
 QPalette ColorScheme::palette() const {
     QPalette p;

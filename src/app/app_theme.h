@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QPalette>
 
-// The program's colour scheme (a light Material 3 scheme). Widgets get it through the palette;
-// our own painters read the roles directly from AppTheme::lightTheme.
+#include <functional>
+
+// The program's colour schemes (light and dark Material 3 schemes). Widgets get the current one
+// through the palette; our own painters read its roles from AppTheme::current().
 struct ColorScheme {
     QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
     QColor secondary, onSecondary, secondaryContainer, onSecondaryContainer;
@@ -24,6 +27,26 @@ struct ColorScheme {
     QPalette palette() const;
 };
 
+// Tells its listeners that the program's theme changed (UI thread only).
+class ThemeNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void changed();
+};
+
 struct AppTheme {
     static const ColorScheme lightTheme;
+    static const ColorScheme darkTheme;
+
+    // The scheme the program shows now; lightTheme until apply() chooses another.
+    static const ColorScheme& current();
+    // Makes `scheme` (lightTheme or darkTheme) the program's theme: the application palette
+    // follows, every painter repaints and every follower restyles. UI thread only.
+    static void apply(const ColorScheme& scheme);
+    static ThemeNotifier* notifier();
+    // Runs `restyle` now and again after every change of theme, for as long as `owner` lives:
+    // for styles that are built once (style sheets, widget palettes, icons).
+    static void follow(QObject* owner, const std::function<void()>& restyle);
+    // A role of the current scheme, read anew each time it is called.
+    static std::function<QColor()> role(QColor ColorScheme::*member);
 };

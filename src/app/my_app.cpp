@@ -6,12 +6,15 @@
 #include "app/qt_translations.h"
 #include "app/window_manager.h"
 #include "app/window_resize_border.h"
+#include "data/app_settings.h"
+#include "ui/common/bound_shortcut.h"
 #include "ui/home/book_opener.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QLocale>
 #include <QScreen>
@@ -20,7 +23,8 @@
 
 namespace {
 constexpr QSize kWindowSize(1100, 700);
-}
+
+} // namespace
 
 void MyApp::configureApplication() {
     QApplication::setOrganizationName(QStringLiteral("Lekto"));
@@ -29,7 +33,7 @@ void MyApp::configureApplication() {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     installQtTranslations(QLocale());
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setPalette(AppTheme::lightTheme.palette());
+    AppTheme::apply(AppSettings::load().darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
     // The interface is Chinese: Noto Sans CJK first, so Han characters never fall back to a
     // font that happens to cover them poorly.
     QFont font(QStringLiteral("Noto Sans CJK SC"));
@@ -43,7 +47,8 @@ MyApp::MyApp(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , _windowManager(new WindowManager(this))
     , _workspace(new NewTabbedView(_windowManager, this))
-    , _opener(new BookOpener(AppScope::dashboardViewModel(), this, this)) {
+    , _opener(new BookOpener(AppScope::dashboardViewModel(), this, this))
+    , _pickFile(BookOpener::pickPdf) {
     setWindowTitle(QStringLiteral("Lekto"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
@@ -57,7 +62,7 @@ MyApp::MyApp(QWidget* parent)
             [] { AppScope::dashboardViewModel()->saveShelf(); });
 
     // F11 toggles full screen; Escape leaves it, and is left to the screens otherwise.
-    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    QShortcut* fullScreen = boundShortcut(QStringLiteral("fullScreen"), this);
     connect(fullScreen, &QShortcut::activated, _windowManager, &WindowManager::toggleFullScreen);
     auto* leaveFullScreen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     leaveFullScreen->setEnabled(false);
@@ -65,6 +70,8 @@ MyApp::MyApp(QWidget* parent)
             &WindowManager::toggleFullScreen);
     connect(_windowManager, &WindowManager::fullScreenChanged, leaveFullScreen,
             &QShortcut::setEnabled);
+    connect(boundShortcut(QStringLiteral("openFile"), this), &QShortcut::activated, this,
+            &MyApp::_pickAndOpen);
 }
 
 void MyApp::closeEvent(QCloseEvent* event) {
@@ -89,4 +96,18 @@ void MyApp::showCentred() {
     }
     _windowManager->show();
     _windowManager->focus();
+}
+
+void MyApp::runStartupAction(const QString& startupAction) {
+    if (startupAction == QStringLiteral("打开最后阅读的文档")) {
+        _opener->openLastRead();
+    } else if (startupAction == QStringLiteral("显示打开文件对话框")) {
+        _pickAndOpen();
+    }
+}
+
+void MyApp::_pickAndOpen() {
+    const QString picked = _pickFile(this);
+    if (!picked.isEmpty())
+        openFiles({QFileInfo(picked).absoluteFilePath()});
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class BookOpener;
 class NewTabbedView;
 class WindowManager;
@@ -23,6 +25,13 @@ public:
     // the front; with no files it only brings the window to the front.
     void openFiles(const QStringList& files);
 
+    // What the program does once its window is up, by the "启动设置" choice of AppSettings:
+    // nothing more than the home tab, the book read last, or the file picker. Files named on the
+    // command line take its place.
+    void runStartupAction(const QString& startupAction);
+    // The file picker of runStartupAction (tests replace it).
+    void setFilePicker(std::function<QString(QWidget*)> pick) { _pickFile = std::move(pick); }
+
     WindowManager* windowManager() const { return _windowManager; }
     NewTabbedView* workspace() const { return _workspace; }
 
@@ -30,7 +39,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Asks for a PDF file and opens it.
+    void _pickAndOpen();
+
     WindowManager* _windowManager;
     NewTabbedView* _workspace;
     BookOpener* _opener;
+    std::function<QString(QWidget*)> _pickFile;
 };

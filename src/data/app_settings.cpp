@@ -33,20 +33,6 @@ QString fullKey(const char* key) {
     return AppSettings::kGroup + QLatin1Char('/') + QLatin1String(key);
 }
 
-// A broken file is read at every start and every opening of the screen; one entry per value is
-// enough.
-void reportFallback(const QString& key, const QString& stored) {
-    static QMutex mutex;
-    static QSet<QString> reported;
-    const QMutexLocker lock(&mutex);
-    const QString entry = key + QLatin1Char('=') + stored;
-    if (reported.contains(entry))
-        return;
-    reported.insert(entry);
-    logger().warning(
-        QStringLiteral("Unknown setting %1 = \"%2\"; using the default").arg(key, stored));
-}
-
 void readChoice(QSettings& prefs, const char* key, const Choices& choices, QString& field) {
     const QString name = fullKey(key);
     if (!prefs.contains(name))
@@ -58,7 +44,7 @@ void readChoice(QSettings& prefs, const char* key, const Choices& choices, QStri
             return;
         }
     }
-    reportFallback(name, stored);
+    AppSettings::reportFallback(name, stored);
 }
 
 void readInt(QSettings& prefs, const char* key, const std::function<bool(int)>& valid, int& field) {
@@ -71,7 +57,7 @@ void readInt(QSettings& prefs, const char* key, const std::function<bool(int)>& 
     if (ok && valid(value))
         field = value;
     else
-        reportFallback(name, stored);
+        AppSettings::reportFallback(name, stored);
 }
 
 QString idOf(const Choices& choices, const QString& text) {
@@ -84,10 +70,29 @@ QString idOf(const Choices& choices, const QString& text) {
 
 } // namespace
 
+// A broken file is read at every start and every opening of the screen; one entry per value is
+// enough.
+void AppSettings::reportFallback(const QString& key, const QString& stored) {
+    static QMutex mutex;
+    static QSet<QString> reported;
+    const QMutexLocker lock(&mutex);
+    const QString entry = key + QLatin1Char('=') + stored;
+    if (reported.contains(entry))
+        return;
+    reported.insert(entry);
+    logger().warning(
+        QStringLiteral("Unknown setting %1 = \"%2\"; using the default").arg(key, stored));
+}
+
 const QList<QRgb>& AppSettings::annotationColors() {
     static const QList<QRgb> colors = {0xFFFFA726, 0xFFFFD54F, 0xFFEF5350, 0xFF42A5F5,
                                        0xFF5C6BC0, 0xFF66BB6A, 0xFF78909C};
     return colors;
+}
+
+const QList<int>& AppSettings::pageCacheChoices() {
+    static const QList<int> choices = {64, 128, 256, 512};
+    return choices;
 }
 
 AppSettings AppSettings::fromPreferences(QSettings& prefs) {
@@ -102,6 +107,9 @@ AppSettings AppSettings::fromPreferences(QSettings& prefs) {
     readChoice(prefs, "pageTurnAnimation", kAnimations, s.pageTurnAnimation);
     readInt(
         prefs, "preloadPages", [](int v) { return kPreloadChoices.contains(v); }, s.preloadPages);
+    readInt(
+        prefs, "pageCacheMiB", [](int v) { return pageCacheChoices().contains(v); },
+        s.pageCacheMiB);
 
     const QString colorKey = fullKey("annotationColor");
     if (prefs.contains(colorKey)) {
@@ -110,13 +118,15 @@ AppSettings AppSettings::fromPreferences(QSettings& prefs) {
         if (color.isValid() && annotationColors().contains(color.rgba()))
             s.annotationColor = color;
         else
-            reportFallback(colorKey, stored);
+            AppSettings::reportFallback(colorKey, stored);
     }
+    s.shortcuts = ShortcutBindings::fromPreferences(prefs);
     return s;
 }
 
 QVariantMap AppSettings::toPreferenceValues() const {
-    return {
+    QVariantMap values = shortcuts.toPreferenceValues();
+    values.insert({
         {fullKey("language"), idOf(kLanguages, language)},
         {fullKey("theme"), idOf(kThemes, theme)},
         {fullKey("startupAction"), idOf(kStartupActions, startupAction)},
@@ -124,12 +134,19 @@ QVariantMap AppSettings::toPreferenceValues() const {
         {fullKey("defaultZoom"), zoomLevel},
         {fullKey("pageTurnAnimation"), idOf(kAnimations, pageTurnAnimation)},
         {fullKey("preloadPages"), preloadPages},
+        {fullKey("pageCacheMiB"), pageCacheMiB},
         {fullKey("annotationColor"), annotationColor.name(QColor::HexRgb)},
-    };
+    });
+    return values;
 }
 
 std::optional<QString> AppSettings::save() const {
     return writePreferences(toPreferenceValues());
+}
+
+SettingsNotifier* AppSettings::notifier() {
+    static SettingsNotifier notifier;
+    return &notifier;
 }
 
 AppSettings AppSettings::load() {

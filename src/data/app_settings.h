@@ -1,13 +1,24 @@
 #pragma once
 
+#include "data/shortcut_bindings.h"
+
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
 #include <optional>
 
 class QSettings;
+
+// Tells its listeners that the user saved the settings (UI thread only); what changed is read
+// back with AppSettings::load().
+class SettingsNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void saved();
+};
 
 // The choices of the settings screen, as the screen shows them. They are kept in the preferences
 // under the group "settings" with stable identifiers ("light", "dark", ...) rather than the
@@ -16,6 +27,8 @@ struct AppSettings {
     static inline const QString kGroup = QStringLiteral("settings");
     // The colours the annotation tools may start with, in the order the screen shows them.
     static const QList<QRgb>& annotationColors();
+    // The page cache sizes the screen offers, in MiB.
+    static const QList<int>& pageCacheChoices();
 
     QString language = QStringLiteral("中文");
     QString theme = QStringLiteral("浅色");
@@ -24,7 +37,15 @@ struct AppSettings {
     int zoomLevel = 100;
     QString pageTurnAnimation = QStringLiteral("滑动");
     int preloadPages = 3;
+    // The byte budget of the reader's rendered pages, in MiB.
+    int pageCacheMiB = 128;
     QColor annotationColor = QColor::fromRgba(0xFFFFA726);
+    ShortcutBindings shortcuts;
+
+    bool darkTheme() const { return theme == QStringLiteral("深色"); }
+
+    // Logs, once per key and value, that a stored value is unusable and the default is used.
+    static void reportFallback(const QString& key, const QString& stored);
 
     // Each option on its own: a value that is missing, unknown or out of range gives that
     // option's default (logged once per value) and leaves the stored text as it is.
@@ -36,6 +57,7 @@ struct AppSettings {
     std::optional<QString> save() const;
     // The stored settings of the program's preferences.
     static AppSettings load();
+    static SettingsNotifier* notifier();
 
     bool operator==(const AppSettings&) const = default;
 };

@@ -14,3 +14,7 @@ struct PdfJobLimits {
 // Process-wide; applies to work that starts afterwards. Any thread.
 PdfJobLimits pdfJobLimits();
 void setPdfJobLimits(const PdfJobLimits& limits);
+
+// What MuPDF holds right now through its allocator, in all documents and threads: its store of
+// decoded fonts and images, display lists, parsed objects, glyphs. Any thread; for benchmarks.
+qint64 pdfEngineHeapBytes();

@@ -67,9 +67,14 @@ public:
         _order.emplace_front(key, image);
         _index.insert(key, _order.begin());
         _bytes += image.sizeInBytes();
-        while (_bytes > _budget && !_order.empty())
-            remove(_order.back().first);
+        _trim();
     }
+
+    void setBudget(qint64 budget) {
+        _budget = budget;
+        _trim();
+    }
+    qint64 budget() const { return _budget; }
 
     void remove(const CacheKey& key) {
         auto it = _index.find(key);
@@ -96,6 +101,11 @@ public:
     }
 
 private:
+    void _trim() {
+        while (_bytes > _budget && !_order.empty())
+            remove(_order.back().first);
+    }
+
     using Entry = std::pair<CacheKey, QImage>;
     std::list<Entry> _order; // most recent first
     QHash<CacheKey, std::list<Entry>::iterator> _index;
@@ -304,6 +314,7 @@ quint64 PdfRenderService::request(const PdfRenderRequest& request) {
         _d->queue.push_back(std::move(job));
     }
     _d->wake.notify_one();
+    emit queued(id, request);
     return id;
 }
 
@@ -364,6 +375,26 @@ qint64 PdfRenderService::cacheBytes() const {
 
 void PdfRenderService::clearCache() {
     _d->cache.clear();
+}
+
+void PdfRenderService::setCacheBudgetBytes(qint64 bytes) {
+    _d->cache.setBudget(bytes);
+}
+
+qint64 PdfRenderService::cacheBudgetBytes() const {
+    return _d->cache.budget();
+}
+
+void PdfRenderService::setPrefetchPages(int pages) {
+    pages = std::max(0, pages);
+    if (pages == _d->options.prefetchPages)
+        return;
+    _d->options.prefetchPages = pages;
+    emit prefetchPagesChanged(pages);
+}
+
+int PdfRenderService::prefetchPages() const {
+    return _d->options.prefetchPages;
 }
 
 void PdfRenderService::_deliver(const PdfRenderResult& result) {

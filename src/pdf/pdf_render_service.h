@@ -69,8 +69,10 @@ class PdfRenderService : public QObject {
 public:
     struct Options {
         int workers = 0; // 0: one per core, at most 4
-        qint64 cacheBytes = 256 * 1024 * 1024;
+        qint64 cacheBytes = 128 * 1024 * 1024;
         PdfRenderStrategy strategy = PdfRenderStrategy::sharedDocument;
+        // How many pages before and after the visible ones a view asks for ahead of time.
+        int prefetchPages = 3;
     };
 
     explicit PdfRenderService(std::shared_ptr<PdfDocument> document, QObject* parent = nullptr);
@@ -97,9 +99,18 @@ public:
     QImage bestCachedImage(int pageNumber) const;
     qint64 cacheBytes() const;
     void clearCache();
+    // Both apply at once: a smaller budget drops the least recently used images now, and the
+    // views showing this document ask for the new number of pages.
+    void setCacheBudgetBytes(qint64 bytes);
+    qint64 cacheBudgetBytes() const;
+    void setPrefetchPages(int pages);
+    int prefetchPages() const;
 
 signals:
     void rendered(const PdfRenderResult& result);
+    // A request went to the workers (one the cache could not answer), in the order asked.
+    void queued(quint64 id, const PdfRenderRequest& request);
+    void prefetchPagesChanged(int pages);
 
 private:
     void _deliver(const PdfRenderResult& result);

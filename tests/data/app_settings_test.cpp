@@ -43,6 +43,7 @@ TEST_F(AppSettingsTest, AnEmptyStoreGivesTheScreensDefaults) {
     EXPECT_EQ(s.readingMode, "单页");
     EXPECT_EQ(s.zoomLevel, 100);
     EXPECT_EQ(s.preloadPages, 3);
+    EXPECT_EQ(s.pageCacheMiB, 128);
     EXPECT_EQ(s.annotationColor, QColor(0xFF, 0xA7, 0x26));
 }
 
@@ -59,6 +60,8 @@ TEST_F(AppSettingsTest, EachOptionIsSavedAndReadBackOnItsOwn) {
         {"pageTurnAnimation", [](AppSettings& s) { s.pageTurnAnimation = "淡入淡出"; }},
         {"pageTurnAnimation", [](AppSettings& s) { s.pageTurnAnimation = "无动画"; }},
         {"preloadPages", [](AppSettings& s) { s.preloadPages = 5; }},
+        {"pageCacheMiB", [](AppSettings& s) { s.pageCacheMiB = 64; }},
+        {"pageCacheMiB", [](AppSettings& s) { s.pageCacheMiB = 512; }},
         {"annotationColor", [](AppSettings& s) { s.annotationColor = QColor(0x78909C); }},
     };
     for (const auto& [key, change] : cases) {
@@ -94,6 +97,7 @@ TEST_F(AppSettingsTest, ABadValueFallsBackForItsOptionOnlyAndTheFileStaysAsItWas
     const auto zoom = [&](AppSettings& s) { s.zoomLevel = d.zoomLevel; };
     const auto animation = [&](AppSettings& s) { s.pageTurnAnimation = d.pageTurnAnimation; };
     const auto preload = [&](AppSettings& s) { s.preloadPages = d.preloadPages; };
+    const auto cache = [&](AppSettings& s) { s.pageCacheMiB = d.pageCacheMiB; };
     const auto color = [&](AppSettings& s) { s.annotationColor = d.annotationColor; };
     const QList<Option> bad = {
         {"language", "klingon", language},
@@ -108,6 +112,9 @@ TEST_F(AppSettingsTest, ABadValueFallsBackForItsOptionOnlyAndTheFileStaysAsItWas
         {"pageTurnAnimation", "spin", animation},
         {"preloadPages", 4, preload},
         {"preloadPages", -1, preload},
+        {"pageCacheMiB", 100, cache},
+        {"pageCacheMiB", "lots", cache},
+        {"pageCacheMiB", 1024, cache},
         {"annotationColor", "#123456", color},
         {"annotationColor", "red-ish", color},
     };
@@ -123,6 +130,7 @@ TEST_F(AppSettingsTest, ABadValueFallsBackForItsOptionOnlyAndTheFileStaysAsItWas
         good.zoomLevel = 150;
         good.pageTurnAnimation = "无动画";
         good.preloadPages = 1;
+        good.pageCacheMiB = 256;
         good.annotationColor = QColor(0x42A5F5);
         ASSERT_EQ(good.save(), std::nullopt);
         openPreferences()->setValue(QStringLiteral("settings/") + c.key, c.stored);

@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -195,4 +198,54 @@ TEST_F(PdfRenderServiceTest, ResultsOfABrokenPageCarryAnError) {
     const PdfRenderResult r = results(spy)[0];
     // Either MuPDF draws what it can or it says why not; never both nothing and no reason.
     EXPECT_TRUE(!r.image.isNull() || !r.error.isEmpty());
+}
+
+// A reader paging through a long manual: the images held never exceed the budget, also when the
+// budget is lowered half-way, which drops the oldest images at once.
+TEST_F(PdfRenderServiceTest, BytesHeldStayWithinTheBudgetUnderAPageSweep) {
+    const QString path = test_paths::corpus("real/pgfmanual.pdf");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "corpus not found";
+    const auto manual = PdfDocument::open(path);
+    const qint64 page = qint64(std::ceil(manual->pageSize(1).width())) *
+                        qint64(std::ceil(manual->pageSize(1).height())) * 4;
+    qint64 budget = page * 5 / 2;
+    PdfRenderService service(manual, {2, budget, PdfRenderStrategy::sharedDocument});
+    EXPECT_EQ(service.cacheBudgetBytes(), budget);
+    qint64 mostHeld = 0;
+    int delivered = 0;
+    QObject::connect(&service, &PdfRenderService::rendered, [&](const PdfRenderResult& r) {
+        ++delivered;
+        EXPECT_FALSE(r.image.isNull()) << r.request.pageNumber;
+        mostHeld = std::max(mostHeld, service.cacheBytes());
+        EXPECT_LE(service.cacheBytes(), service.cacheBudgetBytes()) << r.request.pageNumber;
+    });
+    for (int first = 1; first <= 40; first += 2) {
+        if (first == 21) {
+            budget = page * 3 / 2;
+            service.setCacheBudgetBytes(budget);
+            EXPECT_LE(service.cacheBytes(), budget);
+            EXPECT_EQ(service.cacheBudgetBytes(), budget);
+        }
+        // Two pages in view and one ahead, as a view asks.
+        service.request(req(first, 1.0));
+        service.request(req(first + 1, 1.0));
+        service.request(req(first + 2, 1.0, 1.0, {}, PdfRenderPriority::prefetch));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.pendingCount() == 0; }, 20000));
+    }
+    EXPECT_EQ(delivered, 60);
+    EXPECT_GT(mostHeld, page) << "the cache was used at all";
+    EXPECT_LE(service.cacheBytes(), budget);
+}
+
+TEST_F(PdfRenderServiceTest, PrefetchCountIsStoredAndAnnouncedOnlyWhenItChanges) {
+    PdfRenderService service(doc);
+    EXPECT_EQ(service.prefetchPages(), 3);
+    QSignalSpy spy(&service, &PdfRenderService::prefetchPagesChanged);
+    service.setPrefetchPages(5);
+    service.setPrefetchPages(5);
+    service.setPrefetchPages(-2);
+    EXPECT_EQ(service.prefetchPages(), 0);
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(spy[0][0].toInt(), 5);
 }

@@ -92,6 +92,10 @@ DocumentCore::~DocumentCore() {
     // Display lists first: they may hold resources of the copies they were built from.
     fz_context* ctx = newContext();
     lists.clear(ctx);
+    // The shared store holds this document's fonts and images; the next one starts afresh.
+    sharedSlot.reset();
+    _free.clear();
+    fz_empty_store(ctx);
     fz_drop_context(ctx);
 }
 

@@ -104,7 +104,9 @@ struct DocumentCore {
     std::mutex sharedMutex;
     std::unique_ptr<Slot> sharedSlot;
 
-    DisplayListCache lists{16};
+    // Enough for the pages in view and the read-ahead around them; lists of far pages only
+    // pin fonts and images.
+    DisplayListCache lists{10};
 
 private:
     void _checkPage(int pageNumber) const;
@@ -127,7 +129,7 @@ private:
     std::mutex _textMutex;
     QHash<int, std::shared_ptr<const PdfPageText>> _texts;
     QList<int> _textOrder; // most recent last
-    static constexpr int textCacheSize = 48;
+    static constexpr int textCacheSize = 16;
 };
 
 } // namespace pdf_detail

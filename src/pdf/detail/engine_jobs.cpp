@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +103,10 @@ bool admit(std::size_t extra) {
     return true;
 }
 
+std::atomic<std::int64_t> g_heapBytes{0};
+
 void account(std::int64_t delta) {
+    g_heapBytes.fetch_add(delta, std::memory_order_relaxed);
     if (EngineJob::State* job = t_job)
         job->bytes += delta;
 }
@@ -251,6 +255,10 @@ PdfJobLimits pdfJobLimits() {
     pdf_detail::Registry& r = pdf_detail::registry();
     std::lock_guard lock(r.mutex);
     return r.limits;
+}
+
+qint64 pdfEngineHeapBytes() {
+    return pdf_detail::g_heapBytes.load(std::memory_order_relaxed);
 }
 
 void setPdfJobLimits(const PdfJobLimits& limits) {

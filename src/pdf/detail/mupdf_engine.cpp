@@ -51,12 +51,17 @@ void errorCallback(void*, const char* message) {
 
 std::mutex g_cloneMutex;
 
+// MuPDF's cache of decoded fonts, images and page objects, shared by every document. Its own
+// default (256 MiB) doubled the reader's footprint; the pages near the view need far less, since
+// the display lists keep what they draw with.
+constexpr size_t kStoreBytes = 32 << 20;
+
 fz_context* baseContext() {
     // Lives as long as the process: clones may be dropped during static destruction.
     static fz_context* base = [] {
         initLocks();
         fz_locks_context locks{nullptr, lockFn, unlockFn};
-        fz_context* ctx = fz_new_context(countingAllocator(), &locks, FZ_STORE_DEFAULT);
+        fz_context* ctx = fz_new_context(countingAllocator(), &locks, kStoreBytes);
         if (ctx) {
             fz_set_warning_callback(ctx, warningCallback, nullptr);
             fz_set_error_callback(ctx, errorCallback, nullptr);

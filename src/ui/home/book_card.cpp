@@ -183,7 +183,7 @@ void BookCard::focusOutEvent(QFocusEvent* event) {
 }
 
 void BookCard::paintEvent(QPaintEvent*) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -5,6 +5,8 @@
 #include "ui/home/vm/book_importer.h"
 #include "ui/home/vm/dashboard_view_model.h"
 
+#include <QFileDialog>
+
 BookOpener::BookOpener(DashboardViewModel* shelf, QWidget* anchor, QObject* parent)
     : QObject(parent)
     , _shelf(shelf)
@@ -21,8 +23,18 @@ BookOpener::BookOpener(DashboardViewModel* shelf, QWidget* anchor, QObject* pare
     connect(_shelf, &DashboardViewModel::changed, this, &BookOpener::_openWaiting);
 }
 
+QString BookOpener::pickPdf(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择 PDF 文件"), QString(),
+                                        QStringLiteral("PDF (*.pdf)"));
+}
+
 void BookOpener::openFiles(const QStringList& paths) {
     _waiting << paths;
+    _openWaiting();
+}
+
+void BookOpener::openLastRead() {
+    _lastReadWaiting = true;
     _openWaiting();
 }
 
@@ -30,6 +42,10 @@ void BookOpener::_openWaiting() {
     // Before the shelf is read, a new book would be lost when it is.
     if (!_shelf->isLoaded())
         return;
+    if (std::exchange(_lastReadWaiting, false)) {
+        if (const BookPtr book = _shelf->lastReadBook())
+            BookshelfWidget::openBook(book, _shelf);
+    }
     const QStringList paths = std::exchange(_waiting, {});
     for (const QString& path : paths) {
         if (_shelf->isBookExists(path))

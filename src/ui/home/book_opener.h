@@ -18,8 +18,14 @@ public:
     // `anchor` shows what went wrong with a file (unreadable, not a PDF).
     BookOpener(DashboardViewModel* shelf, QWidget* anchor, QObject* parent = nullptr);
 
+    // Asks for one PDF file with the system's picker; empty when cancelled.
+    static QString pickPdf(QWidget* parent);
+
     // Opens each file in its tab, in order, once the shelf has been read.
     void openFiles(const QStringList& paths);
+    // Opens the book read last at its page, once the shelf has been read; nothing when no book
+    // was ever opened.
+    void openLastRead();
 
 private:
     void _openWaiting();
@@ -29,4 +35,5 @@ private:
     QPointer<QWidget> _anchor;
     BookImporter* _importer;
     QStringList _waiting;
+    bool _lastReadWaiting = false;
 };

@@ -4,6 +4,7 @@
 #include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/common/short_message.h"
+#include "ui/home/book_opener.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/navigation_rail.h"
 #include "ui/home/vm/book_importer.h"
@@ -13,7 +14,6 @@
 #include "ui/tabs/new_tabbed_view_controller.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,15 +22,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString pickPdf(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择 PDF 文件"), QString(),
-                                        QStringLiteral("PDF (*.pdf)"));
-}
-
-} // namespace
 
 DashboardScreen::DashboardScreen()
     : DashboardScreen(AppScope::dashboardViewModel(), AppScope::coverLoader()) {}
@@ -45,12 +36,8 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
     , _sort(new QToolButton(this))
     , _sortMenu(new QMenu(this))
     , _add(new QPushButton(QStringLiteral("添加"), this))
-    , _pickFile(pickPdf) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    , _pickFile(BookOpener::pickPdf) {
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.surfaceContainerLowest);
-    setPalette(palette);
 
     auto* title = new QLabel(QStringLiteral("我的文件"), this);
     QFont titleFont = title->font();
@@ -61,23 +48,13 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
     _sync->setAccessibleName(QStringLiteral("同步"));
     _sync->setFlat(true);
     _sync->setCursor(Qt::PointingHandCursor);
-    _sync->setStyleSheet(
-        QStringLiteral(
-            "QPushButton{border:none;border-radius:20px;padding:0 16px;color:%1;font-size:14px;}"
-            "QPushButton:hover{background:%2;}")
-            .arg(theme.primary.name(), theme.primaryContainer.name()));
     _sync->setFixedHeight(40);
 
-    _sort->setIcon(Icons::icon(Icons::sort, theme.onSurfaceVariant, 22));
     _sort->setIconSize({22, 22});
     _sort->setFixedSize(40, 40);
     _sort->setAutoRaise(true);
     _sort->setToolTip(QStringLiteral("排序方式"));
     _sort->setAccessibleName(QStringLiteral("排序方式"));
-    _sortMenu->setStyleSheet(QStringLiteral("QMenu{background:white;padding:4px 0;}"
-                                            "QMenu::item{font-size:14px;padding:0 24px;"
-                                            "min-height:40px;}"
-                                            "QMenu::item:selected{background:#F0F0F0;}"));
     for (SortOption option : kSortOptions) {
         QAction* action = _sortMenu->addAction(sortOptionLabel(option));
         action->setCheckable(true);
@@ -91,12 +68,8 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
     _add->setAccessibleName(QStringLiteral("添加"));
     _add->setCursor(Qt::PointingHandCursor);
     _add->setFixedHeight(40);
-    _add->setStyleSheet(
-        QStringLiteral(
-            "QPushButton{border:none;border-radius:20px;padding:0 24px;background:%1;color:%2;"
-            "font-size:14px;font-weight:500;}"
-            "QPushButton:hover{background:%3;}")
-            .arg(theme.primary.name(), theme.onPrimary.name(), theme.primary.lighter(112).name()));
+
+    AppTheme::follow(this, [this] { _restyle(); });
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +99,31 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
             [this](const QString& message) { ShortMessage::showMessage(this, message); });
     connect(_viewModel, &DashboardViewModel::changed, this, &DashboardScreen::_markActiveSort);
     _markActiveSort();
+}
+
+void DashboardScreen::_restyle() {
+    const ColorScheme& theme = AppTheme::current();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme.surfaceContainerLowest);
+    setPalette(palette);
+    _sync->setStyleSheet(
+        QStringLiteral(
+            "QPushButton{border:none;border-radius:20px;padding:0 16px;color:%1;font-size:14px;}"
+            "QPushButton:hover{background:%2;}")
+            .arg(theme.primary.name(), theme.primaryContainer.name()));
+    _sort->setIcon(Icons::icon(Icons::sort, theme.onSurfaceVariant, 22));
+    _sortMenu->setStyleSheet(QStringLiteral("QMenu{background:%1;color:%2;padding:4px 0;}"
+                                            "QMenu::item{font-size:14px;padding:0 24px;"
+                                            "min-height:40px;}"
+                                            "QMenu::item:selected{background:%3;}")
+                                 .arg(theme.surfaceContainerLowest.name(), theme.onSurface.name(),
+                                      theme.surfaceContainerHigh.name()));
+    _add->setStyleSheet(
+        QStringLiteral(
+            "QPushButton{border:none;border-radius:20px;padding:0 24px;background:%1;color:%2;"
+            "font-size:14px;font-weight:500;}"
+            "QPushButton:hover{background:%3;}")
+            .arg(theme.primary.name(), theme.onPrimary.name(), theme.primary.lighter(112).name()));
 }
 
 void DashboardScreen::_markActiveSort() {

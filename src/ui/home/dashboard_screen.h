@@ -42,6 +42,8 @@ private:
     void _addBook();
     // Ticks the active sort option in the menu and shows its direction with an arrow.
     void _markActiveSort();
+    // Colours of the screen and its header controls from the current theme.
+    void _restyle();
 
     DashboardViewModel* _viewModel;
     NavigationRail* _rail;

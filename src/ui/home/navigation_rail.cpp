@@ -1,5 +1,6 @@
 #include "ui/home/navigation_rail.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/common/icon_button.h"
 
@@ -7,23 +8,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-const QColor kRailBackground(0xFFF5F5F5u);
-}
-
 NavigationRail::NavigationRail(QWidget* parent)
     : HoverStrip(kCollapsedWidth, kExpandedWidth, parent)
     , _hotZone(new QWidget(parent)) {
-    setBackground(kRailBackground);
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(4, 16, 4, 0);
     layout->setSpacing(8);
-    QColor iconColor(0xFF333333u);
-    iconColor.setAlphaF(0.7);
     const NavItem items[] = {{QStringLiteral("tools"), Icons::build, QStringLiteral("PDF 工具")},
                              {QStringLiteral("settings"), Icons::settings, QStringLiteral("设置")}};
     for (const NavItem& item : items) {
-        QToolButton* button = makeIconButton(item.icon, iconColor, 20, item.label, content());
+        QToolButton* button = makeIconButton(item.icon, QColor(), 20, item.label, content());
         button->setFixedSize(40, 40);
         button->setToolTip(item.label);
         connect(button, &QToolButton::clicked, this,
@@ -32,6 +26,14 @@ NavigationRail::NavigationRail(QWidget* parent)
         _buttons << button;
     }
     layout->addStretch(1);
+    AppTheme::follow(this, [this, items] {
+        const ColorScheme& theme = AppTheme::current();
+        setBackground(theme.surfaceContainer);
+        QColor iconColor = theme.onSurfaceVariant;
+        iconColor.setAlphaF(0.7);
+        for (int i = 0; i < _buttons.size(); ++i)
+            _buttons[i]->setIcon(Icons::icon(items[i].icon, iconColor, 20));
+    });
 
     _hotZone->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     _hotZone->installEventFilter(this);

@@ -24,7 +24,7 @@ FileItem::FileItem(const PDFFile& file, QWidget* parent)
     , _name(file.name)
     , _path(file.path)
     , _delete(new QToolButton(this)) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     setObjectName(QStringLiteral("fileItem"));
     setAccessibleName(file.name);
     setAccessibleDescription(QStringLiteral("Alt+上/下 移动"));

@@ -19,7 +19,7 @@ namespace FormScreenFrame {
 Halves build(QWidget* screen, char16_t glyph, const QString& title) {
     screen->setAutoFillBackground(true);
     QPalette palette = screen->palette();
-    palette.setColor(QPalette::Window, AppTheme::lightTheme.surfaceContainerLowest);
+    palette.setColor(QPalette::Window, AppTheme::current().surfaceContainerLowest);
     screen->setPalette(palette);
 
     auto* column = new QVBoxLayout(screen);

@@ -15,7 +15,7 @@ namespace FormStyle {
 namespace {
 
 const ColorScheme& theme() {
-    return AppTheme::lightTheme;
+    return AppTheme::current();
 }
 
 QColor withAlpha(QColor color, qreal alpha) {
@@ -34,38 +34,48 @@ QColor mutedColor() {
 }
 
 QLabel* label(const QString& text, int pixelSize, QWidget* parent, QFont::Weight weight) {
-    return label(text, pixelSize, theme().onSurface, parent, weight);
+    return label(text, pixelSize, AppTheme::role(&ColorScheme::onSurface), parent, weight);
 }
 
 QLabel* label(const QString& text, int pixelSize, const QColor& color, QWidget* parent,
               QFont::Weight weight) {
+    return label(
+        text, pixelSize, [color] { return color; }, parent, weight);
+}
+
+QLabel* label(const QString& text, int pixelSize, const std::function<QColor()>& color,
+              QWidget* parent, QFont::Weight weight) {
     auto* l = new QLabel(text, parent);
     QFont f = l->font();
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
+    AppTheme::follow(l, [l, color] {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color());
+        l->setPalette(p);
+    });
     return l;
 }
 
 QPushButton* outlinedButton(const QString& text, QWidget* parent, char16_t glyph) {
     auto* b = new QPushButton(text, parent);
-    if (glyph != 0) {
-        b->setIcon(Icons::icon(glyph, theme().primary, 18));
+    if (glyph != 0)
         b->setIconSize(QSize(18, 18));
-    }
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(36);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton{color:%1;background:transparent;border:1px solid %2;"
-                       "border-radius:18px;padding:0 18px;font-size:14px;"
-                       "font-weight:500;}"
-                       "QPushButton:hover{background:%3;}"
-                       "QPushButton:pressed{background:%4;}")
-            .arg(css(theme().primary), css(theme().outline), css(withAlpha(theme().primary, 0.06)),
-                 css(withAlpha(theme().primary, 0.12))));
+    AppTheme::follow(b, [b, glyph] {
+        if (glyph != 0)
+            b->setIcon(Icons::icon(glyph, theme().primary, 18));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton{color:%1;background:transparent;border:1px solid %2;"
+                           "border-radius:18px;padding:0 18px;font-size:14px;"
+                           "font-weight:500;}"
+                           "QPushButton:hover{background:%3;}"
+                           "QPushButton:pressed{background:%4;}")
+                .arg(css(theme().primary), css(theme().outline),
+                     css(withAlpha(theme().primary, 0.06)), css(withAlpha(theme().primary, 0.12))));
+    });
     return b;
 }
 
@@ -73,14 +83,16 @@ QPushButton* filledButton(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(36);
-    b->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:%2;border:none;"
-                                    "border-radius:18px;padding:0 22px;font-size:14px;"
-                                    "font-weight:500;}"
-                                    "QPushButton:hover{background:%3;}"
-                                    "QPushButton:disabled{background:%4;color:%5;}")
-                         .arg(css(theme().onPrimary), css(theme().primary),
-                              css(theme().primary.lighter(112)),
-                              css(theme().surfaceContainerHighest), css(mutedColor())));
+    AppTheme::follow(b, [b] {
+        b->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:%2;border:none;"
+                                        "border-radius:18px;padding:0 22px;font-size:14px;"
+                                        "font-weight:500;}"
+                                        "QPushButton:hover{background:%3;}"
+                                        "QPushButton:disabled{background:%4;color:%5;}")
+                             .arg(css(theme().onPrimary), css(theme().primary),
+                                  css(theme().primary.lighter(112)),
+                                  css(theme().surfaceContainerHighest), css(mutedColor())));
+    });
     return b;
 }
 
@@ -96,7 +108,8 @@ QLineEdit* textField(const QString& hint, const QString& caption, QWidget* paren
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(hint);
     field->setAccessibleName(caption);
-    field->setStyleSheet(boxStyle(QStringLiteral("QLineEdit")));
+    AppTheme::follow(field,
+                     [field] { field->setStyleSheet(boxStyle(QStringLiteral("QLineEdit"))); });
     return field;
 }
 
@@ -104,9 +117,11 @@ QFrame* divider(QWidget* parent, bool vertical) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, theme().outlineVariant);
-    line->setPalette(p);
+    AppTheme::follow(line, [line] {
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, theme().outlineVariant);
+        line->setPalette(p);
+    });
     if (vertical)
         line->setFixedWidth(1);
     else
@@ -118,10 +133,12 @@ QFrame* card(QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("formCard"));
     // The selector keeps the look on the card itself, not on every child frame.
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#formCard{background:%1;border:1px solid %2;"
-                       "border-radius:16px;}")
-            .arg(css(theme().surfaceContainerLowest), css(theme().outlineVariant)));
+    AppTheme::follow(frame, [frame] {
+        frame->setStyleSheet(
+            QStringLiteral("QFrame#formCard{background:%1;border:1px solid %2;"
+                           "border-radius:16px;}")
+                .arg(css(theme().surfaceContainerLowest), css(theme().outlineVariant)));
+    });
     return frame;
 }
 
@@ -130,15 +147,17 @@ QScrollArea* scrollArea(QWidget* parent) {
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(
-        QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"
-                       "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
-                       "QScrollBar::handle:vertical{background:%1;border-radius:3px;"
-                       "min-height:32px;}"
-                       "QScrollBar::handle:vertical:hover{background:%2;}"
-                       "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
-                       "QScrollBar::add-page,QScrollBar::sub-page{background:none;}")
-            .arg(css(theme().outlineVariant), css(theme().outline)));
+    AppTheme::follow(area, [area] {
+        area->setStyleSheet(
+            QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"
+                           "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
+                           "QScrollBar::handle:vertical{background:%1;border-radius:3px;"
+                           "min-height:32px;}"
+                           "QScrollBar::handle:vertical:hover{background:%2;}"
+                           "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+                           "QScrollBar::add-page,QScrollBar::sub-page{background:none;}")
+                .arg(css(theme().outlineVariant), css(theme().outline)));
+    });
     return area;
 }
 
@@ -148,9 +167,12 @@ QWidget* titleRow(char16_t glyph, const QString& title, QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     auto* icon = new QLabel(row);
-    icon->setPixmap(Icons::icon(glyph, theme().primary, 28).pixmap(28, 28));
+    AppTheme::follow(icon, [icon, glyph] {
+        icon->setPixmap(Icons::icon(glyph, theme().primary, 28).pixmap(28, 28));
+    });
     layout->addWidget(icon);
-    layout->addWidget(label(title, 24, theme().primary, row, QFont::DemiBold));
+    layout->addWidget(
+        label(title, 24, AppTheme::role(&ColorScheme::primary), row, QFont::DemiBold));
     layout->addStretch(1);
     return row;
 }

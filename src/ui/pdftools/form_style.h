@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 class QColor;
 class QFrame;
 class QLabel;
@@ -15,11 +17,14 @@ class QWidget;
 // buttons, cards and dividers alike.
 namespace FormStyle {
 
-// A label at a pixel size and weight, in the on-surface colour unless a colour is given.
+// A label at a pixel size and weight, in the on-surface colour unless a colour is given; a colour
+// given as a function (a theme role, mutedColor) is read again when the theme changes.
 QLabel* label(const QString& text, int pixelSize, QWidget* parent,
               QFont::Weight weight = QFont::Normal);
 QLabel* label(const QString& text, int pixelSize, const QColor& color, QWidget* parent,
               QFont::Weight weight = QFont::Normal);
+QLabel* label(const QString& text, int pixelSize, const std::function<QColor()>& color,
+              QWidget* parent, QFont::Weight weight = QFont::Normal);
 // The muted text colour (hints, secondary lines).
 QColor mutedColor();
 

@@ -27,7 +27,7 @@ void PagePreviewCard::setImage(const QImage& image) {
 }
 
 void PagePreviewCard::paintEvent(QPaintEvent*) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 

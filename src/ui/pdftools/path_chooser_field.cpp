@@ -88,7 +88,7 @@ void PathChooserField::resizeEvent(QResizeEvent* event) {
 void PathChooserField::_showValue() {
     QPalette p = _box->palette();
     p.setColor(QPalette::WindowText,
-               _value ? AppTheme::lightTheme.onSurface : FormStyle::mutedColor());
+               _value ? AppTheme::current().onSurface : FormStyle::mutedColor());
     _box->setPalette(p);
     const QString text = _value.value_or(_hint);
     // 26: the box's horizontal padding and border.

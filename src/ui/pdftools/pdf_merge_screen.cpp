@@ -112,7 +112,7 @@ QWidget* PDFMergeScreen::_buildFileList() {
 }
 
 QWidget* PDFMergeScreen::_buildSettings() {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -159,7 +159,7 @@ QWidget* PDFMergeScreen::_buildInfoItem(const QString& label, QLabel* value) {
     auto* layout = new QVBoxLayout(item);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(FormStyle::label(label, 14, FormStyle::mutedColor(), item));
+    layout->addWidget(FormStyle::label(label, 14, FormStyle::mutedColor, item));
     QFont f = value->font();
     f.setPixelSize(18);
     f.setWeight(QFont::Medium);

@@ -39,7 +39,7 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
     : QWidget(parent)
     , _selectedCategory(categories.first())
     , _categoryGroup(new QButtonGroup(this)) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, theme.surfaceContainerLowest);
@@ -54,8 +54,9 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
-    column->addWidget(
-        FormStyle::label(QStringLiteral("PDF 工具"), 24, theme.primary, content, QFont::DemiBold));
+    column->addWidget(FormStyle::label(QStringLiteral("PDF 工具"), 24,
+                                       AppTheme::role(&ColorScheme::primary), content,
+                                       QFont::DemiBold));
     column->addSpacing(8);
     column->addWidget(FormStyle::label(QStringLiteral("管理您的 PDF 文件，轻松高效"), 16,
                                        FormStyle::mutedColor(), content));
@@ -131,7 +132,7 @@ PDFToolsScreen::~PDFToolsScreen() {
 }
 
 QWidget* PDFToolsScreen::_buildCategoryTabs() {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("categoryTabs"));
     row->setAttribute(Qt::WA_StyledBackground);

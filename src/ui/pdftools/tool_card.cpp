@@ -76,7 +76,7 @@ void ToolCard::_setHovered(bool hovered) {
 }
 
 void ToolCard::paintEvent(QPaintEvent*) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -97,7 +97,7 @@ void ToolResultBar::showError(const QString& message) {
     _open->hide();
     _reveal->hide();
     QPalette p = _message->palette();
-    p.setColor(QPalette::WindowText, AppTheme::lightTheme.error);
+    p.setColor(QPalette::WindowText, AppTheme::current().error);
     _message->setPalette(p);
     _message->setText(message);
     _message->show();
@@ -111,7 +111,7 @@ void ToolResultBar::_finished(bool succeeded, const QString& message, const QStr
     }
     _files = files;
     QPalette p = _message->palette();
-    p.setColor(QPalette::WindowText, AppTheme::lightTheme.onSurface);
+    p.setColor(QPalette::WindowText, AppTheme::current().onSurface);
     _message->setPalette(p);
     _message->setText(
         files.size() == 1

@@ -146,7 +146,7 @@ void ChatSettingsSection::_testConnection() {
 }
 
 void ChatSettingsSection::_setStatus(const QString& text, bool ok) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     _status->setText(text);
     _status->setAccessibleName(text);
     QPalette palette = _status->palette();

@@ -26,7 +26,7 @@ QSize OptionTile::sizeHint() const {
 }
 
 void OptionTile::paintEvent(QPaintEvent*) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal border = isChecked() ? 2 : 1;

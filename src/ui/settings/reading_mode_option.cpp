@@ -9,7 +9,7 @@ ReadingModeOption::ReadingModeOption(const QString& label, Layout layout, QWidge
     , _layout(layout) {}
 
 void ReadingModeOption::paintPreview(QPainter& p, const QRectF& area) const {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     p.fillRect(area, Qt::white);
     QList<QRectF> pages;
     const QRectF inner = area.adjusted(14, 16, -14, -16);

@@ -12,15 +12,19 @@
 SectionList::SectionList(const QList<Section>& sections, QWidget* parent)
     : QWidget(parent)
     , _sections(sections) {
-    const ColorScheme& theme = AppTheme::lightTheme;
-    QColor selectedFill = theme.primary;
-    selectedFill.setAlphaF(0.1);
-    setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;border-radius:8px;"
-                                 "padding:0 12px;font-size:14px;color:%1;background:transparent;}"
-                                 "QPushButton:hover{background:%2;}"
-                                 "QPushButton:checked{color:%3;font-weight:500;background:%4;}")
-                      .arg(theme.onSurfaceVariant.name(), theme.surfaceContainer.name(),
-                           theme.primary.name(), selectedFill.name(QColor::HexArgb)));
+    AppTheme::follow(this, [this] {
+        const ColorScheme& theme = AppTheme::current();
+        QColor selectedFill = theme.primary;
+        selectedFill.setAlphaF(0.1);
+        setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;border-radius:8px;"
+                                     "padding:0 12px;font-size:14px;color:%1;"
+                                     "background:transparent;}"
+                                     "QPushButton:hover{background:%2;}"
+                                     "QPushButton:checked{color:%3;font-weight:500;background:%4;}")
+                          .arg(theme.onSurfaceVariant.name(), theme.surfaceContainer.name(),
+                               theme.primary.name(), selectedFill.name(QColor::HexArgb)));
+        setSelected(_selected);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 16, 12, 16);
     layout->setSpacing(4);
@@ -45,7 +49,8 @@ SectionList::SectionList(const QList<Section>& sections, QWidget* parent)
 }
 
 void SectionList::setSelected(const QString& title) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    _selected = title;
+    const ColorScheme& theme = AppTheme::current();
     for (int i = 0; i < _entries.size(); ++i) {
         const bool selected = _sections[i].title == title;
         _entries[i]->setChecked(selected);

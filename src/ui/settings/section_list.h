@@ -27,4 +27,5 @@ Q_SIGNALS:
 private:
     QList<Section> _sections;
     QList<QPushButton*> _entries;
+    QString _selected;
 };

@@ -13,7 +13,7 @@ SectionTitle::SectionTitle(const QString& title, const QString& subtitle, QWidge
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(4);
     layout->addWidget(
-        FormStyle::label(title, 20, AppTheme::lightTheme.primary, this, QFont::DemiBold));
+        FormStyle::label(title, 20, AppTheme::role(&ColorScheme::primary), this, QFont::DemiBold));
     if (!subtitle.isEmpty())
-        layout->addWidget(FormStyle::label(subtitle, 14, FormStyle::mutedColor(), this));
+        layout->addWidget(FormStyle::label(subtitle, 14, FormStyle::mutedColor, this));
 }

@@ -27,7 +27,7 @@ QVBoxLayout* SettingSection::_begin(const QString& title, const QString& descrip
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(FormStyle::label(title, 16, this, QFont::Medium));
-    layout->addWidget(FormStyle::label(description, 14, FormStyle::mutedColor(), this));
+    layout->addWidget(FormStyle::label(description, 14, FormStyle::mutedColor, this));
     layout->addSpacing(12);
     return layout;
 }

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -71,12 +72,14 @@ QEasingCurve easeInOut() {
 SettingsScreen::SettingsScreen(QWidget* parent)
     : QWidget(parent)
     , _options(AppSettings::load())
+    , _stored(_options)
     , _selectedSection(kSections.first().title) {
-    const ColorScheme& theme = AppTheme::lightTheme;
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.surfaceContainerLowest);
-    setPalette(palette);
+    AppTheme::follow(this, [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, AppTheme::current().surfaceContainerLowest);
+        setPalette(palette);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);
@@ -102,10 +105,11 @@ SettingsScreen::SettingsScreen(QWidget* parent)
 
 QWidget* SettingsScreen::_buildHeader() {
     QWidget* header = column(this, 8);
+    header->layout()->addWidget(FormStyle::label(QStringLiteral("设置"), 24,
+                                                 AppTheme::role(&ColorScheme::primary), header,
+                                                 QFont::DemiBold));
     header->layout()->addWidget(FormStyle::label(
-        QStringLiteral("设置"), 24, AppTheme::lightTheme.primary, header, QFont::DemiBold));
-    header->layout()->addWidget(FormStyle::label(
-        QStringLiteral("自定义您的PDF阅读器以获得最佳体验"), 16, FormStyle::mutedColor(), header));
+        QStringLiteral("自定义您的PDF阅读器以获得最佳体验"), 16, FormStyle::mutedColor, header));
     return header;
 }
 
@@ -204,7 +208,7 @@ QWidget* SettingsScreen::_buildGeneralSettings() {
         toggle->setEnabled(false);
         toggle->setAccessibleDescription(note);
         row->addWidget(toggle);
-        row->addWidget(FormStyle::label(note, 14, FormStyle::mutedColor(), this));
+        row->addWidget(FormStyle::label(note, 14, FormStyle::mutedColor, this));
         row->addStretch(1);
         section->layout()->addWidget(new SettingSection(title, description, row, section));
     };
@@ -240,8 +244,8 @@ QWidget* SettingsScreen::_buildReadingSettings() {
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(FormStyle::label(QStringLiteral("缩放级别"), 14, this));
     valueRow->addStretch(1);
-    _zoomValue = FormStyle::label(percent(_options.zoomLevel), 14, AppTheme::lightTheme.primary,
-                                  this, QFont::Medium);
+    _zoomValue = FormStyle::label(percent(_options.zoomLevel), 14,
+                                  AppTheme::role(&ColorScheme::primary), this, QFont::Medium);
     valueRow->addWidget(_zoomValue);
     zoom->addLayout(valueRow);
     _zoomSlider = new QSlider(Qt::Horizontal, this);
@@ -252,14 +256,16 @@ QWidget* SettingsScreen::_buildReadingSettings() {
     _zoomSlider->setValue(_options.zoomLevel);
     _zoomValue->setText(percent(_options.zoomLevel));
     _zoomSlider->setCursor(Qt::PointingHandCursor);
-    _zoomSlider->setStyleSheet(
-        QStringLiteral("QSlider{min-height:24px;}"
-                       "QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
-                       "QSlider::sub-page:horizontal{background:%2;border-radius:2px;}"
-                       "QSlider::handle:horizontal{background:%2;width:18px;margin:-7px 0;"
-                       "border-radius:9px;}")
-            .arg(AppTheme::lightTheme.surfaceContainerHighest.name(),
-                 AppTheme::lightTheme.primary.name()));
+    AppTheme::follow(_zoomSlider, [slider = _zoomSlider] {
+        const ColorScheme& theme = AppTheme::current();
+        slider->setStyleSheet(
+            QStringLiteral("QSlider{min-height:24px;}"
+                           "QSlider::groove:horizontal{height:4px;background:%1;border-radius:2px;}"
+                           "QSlider::sub-page:horizontal{background:%2;border-radius:2px;}"
+                           "QSlider::handle:horizontal{background:%2;width:18px;margin:-7px 0;"
+                           "border-radius:9px;}")
+                .arg(theme.surfaceContainerHighest.name(), theme.primary.name()));
+    });
     connect(_zoomSlider, &QSlider::valueChanged, this, [this](int value) {
         // The slider moves in steps of 10, as a dragged handle lands anywhere.
         const int snapped = int(std::lround(value / double(kZoomStep))) * kZoomStep;
@@ -274,7 +280,7 @@ QWidget* SettingsScreen::_buildReadingSettings() {
     auto* marks = new QHBoxLayout;
     const QStringList markTexts = {percent(50), percent(100), percent(200)};
     for (int i = 0; i < markTexts.size(); ++i) {
-        QLabel* mark = FormStyle::label(markTexts[i], 12, FormStyle::mutedColor(), this);
+        QLabel* mark = FormStyle::label(markTexts[i], 12, FormStyle::mutedColor, this);
         marks->addWidget(mark, 1,
                          i == 0   ? Qt::AlignLeft
                          : i == 1 ? Qt::AlignHCenter
@@ -319,29 +325,37 @@ QWidget* SettingsScreen::_buildAnnotationSettings() {
     return section;
 }
 
-QWidget* SettingsScreen::_buildPerformanceSettings() {
-    QWidget* section = column(this);
-    section->layout()->addWidget(new SectionTitle(QStringLiteral("性能设置"), {}, section));
+QLayout* SettingsScreen::_numberGroup(const QList<int>& choices, const QString& unit, int* field) {
     auto* row = new QHBoxLayout;
     row->setSpacing(32);
     auto* group = new QButtonGroup(this);
-    for (int pages : {1, 3, 5}) {
-        auto* radio = new QRadioButton(QString::number(pages) + QStringLiteral("页"), this);
+    for (int value : choices) {
+        auto* radio = new QRadioButton(QString::number(value) + unit, this);
         radio->setCursor(Qt::PointingHandCursor);
-        group->addButton(radio, pages);
+        group->addButton(radio, value);
         row->addWidget(radio);
     }
-    _showers << [this, group] {
-        if (QAbstractButton* radio = group->button(_options.preloadPages))
+    _showers << [group, field] {
+        if (QAbstractButton* radio = group->button(*field))
             radio->setChecked(true);
     };
     _showers.back()();
     row->addStretch(1);
-    connect(group, &QButtonGroup::idClicked, this,
-            [this](int pages) { _options.preloadPages = pages; });
-    section->layout()->addWidget(new SettingSection(QStringLiteral("预加载页数"),
-                                                    QStringLiteral("设置当前页面前后预加载的页数"),
-                                                    row, section));
+    connect(group, &QButtonGroup::idClicked, this, [field](int value) { *field = value; });
+    return row;
+}
+
+QWidget* SettingsScreen::_buildPerformanceSettings() {
+    QWidget* section = column(this);
+    section->layout()->addWidget(new SectionTitle(QStringLiteral("性能设置"), {}, section));
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("预加载页数"), QStringLiteral("设置当前页面前后预加载的页数"),
+        _numberGroup({1, 3, 5}, QStringLiteral("页"), &_options.preloadPages), section));
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("页面缓存"), QStringLiteral("设置已渲染页面占用的内存上限"),
+        _numberGroup(AppSettings::pageCacheChoices(), QStringLiteral(" MiB"),
+                     &_options.pageCacheMiB),
+        section));
     return section;
 }
 
@@ -349,15 +363,34 @@ QWidget* SettingsScreen::_buildShortcutSettings() {
     QWidget* section = column(this, 16);
     section->layout()->addWidget(new SectionTitle(
         QStringLiteral("快捷键设置"), QStringLiteral("自定义常用操作的快捷键"), section));
-    section->layout()->addWidget(new ShortcutList(section));
+    auto* list = new ShortcutList(&_options.shortcuts, section);
+    section->layout()->addWidget(list);
+    _showers << [list] { list->refresh(); };
     auto* add = new QPushButton(QStringLiteral("添加自定义快捷键"), section);
-    add->setIcon(Icons::icon(Icons::add, AppTheme::lightTheme.primary, 18));
+    // The actions that have no key yet.
+    auto* unbound = new QMenu(add);
+    connect(unbound, &QMenu::aboutToShow, this, [this, unbound, list] {
+        unbound->clear();
+        for (const ShortcutAction& action : ShortcutBindings::actions()) {
+            if (!_options.shortcuts.keys(action.id).isEmpty())
+                continue;
+            connect(unbound->addAction(action.name), &QAction::triggered, list,
+                    [list, id = action.id] { list->editAction(id); });
+        }
+        if (unbound->isEmpty())
+            unbound->addAction(QStringLiteral("所有操作都已有快捷键"))->setEnabled(false);
+    });
+    add->setMenu(unbound);
     add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
-                                      "font-size:14px;font-weight:500;padding:8px 12px;}"
-                                      "QPushButton:hover{background:%2;border-radius:18px;}")
-                           .arg(AppTheme::lightTheme.primary.name(),
-                                AppTheme::lightTheme.surfaceContainer.name()));
+    AppTheme::follow(add, [add] {
+        const ColorScheme& theme = AppTheme::current();
+        add->setIcon(Icons::icon(Icons::add, theme.primary, 18));
+        add->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
+                                          "font-size:14px;font-weight:500;padding:8px 12px;}"
+                                          "QPushButton:hover{background:%2;border-radius:18px;}"
+                                          "QPushButton::menu-indicator{image:none;width:0;}")
+                               .arg(theme.primary.name(), theme.surfaceContainer.name()));
+    });
     auto* row = new QHBoxLayout;
     row->addWidget(add);
     row->addStretch(1);
@@ -387,10 +420,41 @@ void SettingsScreen::_showOptions() {
     _zoomSlider->setValue(_options.zoomLevel);
 }
 
-void SettingsScreen::_save() {
+bool SettingsScreen::_save() {
     const std::optional<QString> error = _options.save();
     ShortMessage::showMessage(this, error ? QStringLiteral("无法保存设置: ") + *error
                                           : QStringLiteral("设置已保存"));
+    if (error)
+        return false;
+    _stored = _options;
+    emit ShortcutBindings::notifier()->changed();
+    emit AppSettings::notifier()->saved();
+    if (_stored.darkTheme() != AppTheme::current().dark)
+        AppTheme::apply(_stored.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
+    return true;
+}
+
+bool SettingsScreen::mayLeave(std::function<void()> proceed) {
+    if (!hasUnsavedChanges())
+        return true;
+    auto* ask =
+        new QMessageBox(QMessageBox::Question, QStringLiteral("保存更改？"),
+                        QStringLiteral("设置有未保存的更改。"), QMessageBox::NoButton, this);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* save = ask->addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = ask->addButton(QStringLiteral("放弃"), QMessageBox::DestructiveRole);
+    ask->setDefaultButton(ask->addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+    connect(save, &QPushButton::clicked, this, [this, proceed] {
+        if (_save())
+            proceed();
+    });
+    connect(discard, &QPushButton::clicked, this, [this, proceed] {
+        _options = _stored;
+        _showOptions();
+        proceed();
+    });
+    ask->open();
+    return false;
 }
 
 void SettingsScreen::_askRestoreDefaults() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/app_settings.h"
+#include "ui/tabs/leave_guard.h"
 
 #include <QHash>
 #include <QString>
@@ -20,7 +21,7 @@ class SectionTitle;
 // The "设置" tab: six sections of settings in a scrolling column, read from the preferences when
 // it opens and written by "保存设置", with a section list on the
 // left that scrolls to a section when clicked and follows the scrolling.
-class SettingsScreen : public QWidget {
+class SettingsScreen : public QWidget, public LeaveGuard {
     Q_OBJECT
 public:
     static constexpr int kScrollDurationMs = 300;
@@ -37,6 +38,11 @@ public:
     void showSection(const QString& title);
 
     const AppSettings& options() const { return _options; }
+    // Whether the screen shows choices that differ from the stored ones.
+    bool hasUnsavedChanges() const { return _options != _stored; }
+    // With unsaved changes: asks "保存更改？" (保存 / 放弃 / 取消) and calls `proceed` after
+    // saving or discarding.
+    bool mayLeave(std::function<void()> proceed) override;
     const QString& selectedSection() const { return _selectedSection; }
     SectionList* sectionList() const { return _sectionList; }
     QScrollArea* content() const { return _content; }
@@ -54,6 +60,8 @@ private:
     QWidget* _buildActions();
     // An exclusive row (or column) of radio buttons bound to a text field.
     QLayout* _radioGroup(const QStringList& choices, QString* field, Qt::Orientation orientation);
+    // An exclusive row of radio buttons, one per number (shown with `unit`), bound to a field.
+    QLayout* _numberGroup(const QList<int>& choices, const QString& unit, int* field);
     // Puts checkable buttons into an exclusive group bound to a text field by their texts.
     void _bindGroup(const QList<QAbstractButton*>& buttons, QString* field);
 
@@ -63,10 +71,12 @@ private:
 
     // Puts every control back to the choices in _options.
     void _showOptions();
-    void _save();
+    // Writes the choices and applies what takes effect at once; false when nothing was written.
+    bool _save();
     void _askRestoreDefaults();
 
     AppSettings _options;
+    AppSettings _stored; // as last read or saved
     // One per control: sets it from _options.
     QList<std::function<void()>> _showers;
     QString _selectedSection;

@@ -2,27 +2,49 @@
 
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "data/shortcut_bindings.h"
+#include "ui/common/short_message.h"
 #include "ui/pdftools/form_style.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
-// "Ctrl + O" -> {"Ctrl", "O"}.
-QStringList keyCaps(const QString& keys) {
-    return keys.split(QStringLiteral(" + "));
+// Ctrl+Shift+H -> {"Ctrl", "Shift", "H"}; the key itself may be "+".
+QStringList keyCaps(const QKeySequence& keys) {
+    if (keys.isEmpty())
+        return {};
+    const QKeyCombination combination = keys[0];
+    QStringList caps;
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    const std::pair<Qt::KeyboardModifier, const char*> names[] = {{Qt::ControlModifier, "Ctrl"},
+                                                                  {Qt::ShiftModifier, "Shift"},
+                                                                  {Qt::AltModifier, "Alt"},
+                                                                  {Qt::MetaModifier, "Meta"}};
+    for (const auto& [modifier, name] : names)
+        if (modifiers & modifier)
+            caps << QString::fromLatin1(name);
+    caps << QKeySequence(combination.key()).toString(QKeySequence::NativeText);
+    return caps;
 }
 
 QWidget* categoryRow(const QString& name, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("shortcutCategory"));
     row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(QStringLiteral("#shortcutCategory{background:%1;}")
-                           .arg(AppTheme::lightTheme.surfaceContainer.name()));
+    AppTheme::follow(row, [row] {
+        row->setStyleSheet(QStringLiteral("#shortcutCategory{background:%1;}")
+                               .arg(AppTheme::current().surfaceContainer.name()));
+    });
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->addWidget(FormStyle::label(name, 14, row, QFont::Medium));
@@ -30,70 +52,135 @@ QWidget* categoryRow(const QString& name, QWidget* parent) {
 }
 
 QLabel* keyCap(const QString& key, QWidget* parent) {
-    const ColorScheme& theme = AppTheme::lightTheme;
     auto* cap = new QLabel(key, parent);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPixelSize(14);
     cap->setFont(f);
-    cap->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:4px;"
-                                      "padding:2px 8px;color:%3;}")
-                           .arg(theme.surfaceContainerHigh.name(), theme.outlineVariant.name(),
-                                theme.onSurface.name()));
+    AppTheme::follow(cap, [cap] {
+        const ColorScheme& theme = AppTheme::current();
+        cap->setStyleSheet(
+            QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:4px;"
+                           "padding:2px 8px;color:%3;}")
+                .arg(theme.surfaceContainerHigh.name(), theme.outlineVariant.name(),
+                     theme.onSurface.name()));
+    });
     return cap;
 }
 
-QWidget* entryRow(const ShortcutList::Entry& entry, QWidget* parent) {
-    const ColorScheme& theme = AppTheme::lightTheme;
-    auto* row = new QWidget(parent);
+// A key-capture field that takes one key combination: the first one released is the binding
+// (the stock field waits a second for more keys).
+class KeyCaptureField : public QKeySequenceEdit {
+public:
+    KeyCaptureField(const QKeySequence& keys, std::function<void(const QKeySequence&)> captured,
+                    QWidget* parent)
+        : QKeySequenceEdit(keys, parent)
+        , _captured(std::move(captured)) {}
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override {
+        QKeySequenceEdit::keyReleaseEvent(event);
+        if (!keySequence().isEmpty() && _captured)
+            std::exchange(_captured, {})(QKeySequence(keySequence()[0]));
+    }
+
+private:
+    std::function<void(const QKeySequence&)> _captured;
+};
+
+} // namespace
+
+ShortcutList::ShortcutList(ShortcutBindings* bindings, QWidget* parent)
+    : QFrame(parent)
+    , _bindings(bindings) {
+    setObjectName(QStringLiteral("shortcutList"));
+    AppTheme::follow(this, [this] {
+        setStyleSheet(QStringLiteral("#shortcutList{border:1px solid %1;border-radius:8px;}")
+                          .arg(AppTheme::current().outlineVariant.name()));
+    });
+    _rows = new QVBoxLayout(this);
+    _rows->setContentsMargins(1, 1, 1, 1);
+    _rows->setSpacing(0);
+    refresh();
+}
+
+void ShortcutList::refresh() {
+    while (QLayoutItem* item = _rows->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    QString category;
+    for (const ShortcutAction& action : ShortcutBindings::actions()) {
+        if (_bindings->keys(action.id).isEmpty() && action.id != _editing)
+            continue;
+        if (action.category != category) {
+            if (!category.isEmpty())
+                _rows->addWidget(FormStyle::divider(this));
+            category = action.category;
+            _rows->addWidget(categoryRow(category, this));
+        }
+        _rows->addWidget(_entryRow(action.id));
+    }
+}
+
+void ShortcutList::editAction(const QString& actionId) {
+    _editing = actionId;
+    refresh();
+}
+
+QWidget* ShortcutList::_entryRow(const QString& actionId) {
+    const ShortcutAction* action = ShortcutBindings::action(actionId);
+    auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 8, 8, 8);
     layout->setSpacing(6);
-    layout->addWidget(FormStyle::label(entry.action, 14, row));
+    layout->addWidget(FormStyle::label(action->name, 14, row));
     layout->addStretch(1);
-    const QStringList caps = keyCaps(entry.keys);
+    if (actionId == _editing) {
+        auto* capture = new KeyCaptureField(
+            _bindings->keys(actionId),
+            [this, actionId](const QKeySequence& keys) { _finishEditing(actionId, keys); }, row);
+        capture->setAccessibleName(action->name + QStringLiteral("的快捷键"));
+        capture->setMinimumWidth(160);
+        layout->addWidget(capture);
+        QTimer::singleShot(0, capture, [capture] { capture->setFocus(Qt::OtherFocusReason); });
+        return row;
+    }
+    const QStringList caps = keyCaps(_bindings->keys(actionId));
     for (int i = 0; i < caps.size(); ++i) {
         if (i > 0)
             layout->addWidget(
-                FormStyle::label(QStringLiteral("+"), 14, FormStyle::mutedColor(), row));
+                FormStyle::label(QStringLiteral("+"), 14, FormStyle::mutedColor, row));
         layout->addWidget(keyCap(caps[i], row));
     }
     layout->addSpacing(4);
     auto* edit = new QToolButton(row);
-    edit->setIcon(Icons::icon(Icons::edit, theme.onSurfaceVariant, 18));
+    AppTheme::follow(edit, [edit] {
+        edit->setIcon(Icons::icon(Icons::edit, AppTheme::current().onSurfaceVariant, 18));
+    });
     edit->setIconSize(QSize(18, 18));
     edit->setAutoRaise(true);
-    edit->setToolTip(QStringLiteral("编辑"));
-    edit->setAccessibleName(QStringLiteral("编辑") + entry.action);
+    const QString name = QStringLiteral("修改 ") + action->name;
+    edit->setToolTip(name);
+    edit->setAccessibleName(name);
     edit->setCursor(Qt::PointingHandCursor);
+    connect(edit, &QToolButton::clicked, this, [this, actionId] { editAction(actionId); });
     layout->addWidget(edit);
     return row;
 }
 
-} // namespace
-
-const QList<ShortcutList::Entry> ShortcutList::entries = {
-    {QStringLiteral("文件操作"), QStringLiteral("打开文件"), QStringLiteral("Ctrl + O")},
-    {QStringLiteral("导航操作"), QStringLiteral("上一页"), QStringLiteral("←")},
-    {QStringLiteral("视图操作"), QStringLiteral("全屏模式"), QStringLiteral("F11")},
-    {QStringLiteral("批注操作"), QStringLiteral("高亮文本"), QStringLiteral("Ctrl + H")},
-};
-
-ShortcutList::ShortcutList(QWidget* parent)
-    : QFrame(parent) {
-    setObjectName(QStringLiteral("shortcutList"));
-    setStyleSheet(QStringLiteral("#shortcutList{border:1px solid %1;border-radius:8px;}")
-                      .arg(AppTheme::lightTheme.outlineVariant.name()));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    QString category;
-    for (const Entry& entry : entries) {
-        if (entry.category != category) {
-            if (!category.isEmpty())
-                layout->addWidget(FormStyle::divider(this));
-            category = entry.category;
-            layout->addWidget(categoryRow(category, this));
-        }
-        layout->addWidget(entryRow(entry, this));
+void ShortcutList::_finishEditing(const QString& actionId, const QKeySequence& keys) {
+    if (_editing != actionId)
+        return;
+    if (!keys.isEmpty()) {
+        if (const std::optional<QString> holder = _bindings->bind(actionId, keys))
+            ShortMessage::showMessage(this,
+                                      QStringLiteral("快捷键 %1 已用于“%2”")
+                                          .arg(keys.toString(QKeySequence::NativeText), *holder));
     }
+    _editing.clear();
+    // Not from inside the field's own signal: the field goes with its row.
+    QTimer::singleShot(0, this, &ShortcutList::refresh);
 }

@@ -13,7 +13,7 @@ SwitchButton::SwitchButton(const QString& accessibleName, QWidget* parent)
 }
 
 void SwitchButton::paintEvent(QPaintEvent*) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);

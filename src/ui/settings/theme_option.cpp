@@ -10,7 +10,7 @@ ThemeOption::ThemeOption(const QString& label, bool dark, QWidget* parent)
 
 void ThemeOption::paintPreview(QPainter& p, const QRectF& area) const {
     p.fillRect(area, _dark ? QColor(0xFF1E1E1Eu) : QColor(Qt::white));
-    p.fillRect(QRectF(area.left(), area.top(), area.width(), 16), AppTheme::lightTheme.primary);
+    p.fillRect(QRectF(area.left(), area.top(), area.width(), 16), AppTheme::current().primary);
     const QColor line = _dark ? QColor(255, 255, 255, 51) : QColor(0xFFE0E0E0u);
     const qreal left = area.left() + 12;
     const qreal widths[] = {area.width() - 24, area.width() - 40, area.width() - 56};

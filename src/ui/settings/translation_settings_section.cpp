@@ -48,10 +48,12 @@ QWidget* column(QWidget* parent, int spacing) {
 QListWidget* checkList(const QString& name, int height, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setAccessibleName(name);
-    list->setStyleSheet(QStringLiteral("QListWidget{background:%1;border:1px solid %2;"
-                                       "border-radius:8px;padding:4px;font-size:14px;}")
-                            .arg(AppTheme::lightTheme.surfaceContainerLowest.name(),
-                                 AppTheme::lightTheme.outlineVariant.name()));
+    AppTheme::follow(list, [list] {
+        list->setStyleSheet(QStringLiteral("QListWidget{background:%1;border:1px solid %2;"
+                                           "border-radius:8px;padding:4px;font-size:14px;}")
+                                .arg(AppTheme::current().surfaceContainerLowest.name(),
+                                     AppTheme::current().outlineVariant.name()));
+    });
     list->setFixedHeight(height);
     list->setMaximumWidth(420);
     return list;
@@ -368,7 +370,7 @@ QWidget* TranslationSettingsSection::_buildCredentials(const KeyedService& servi
     auto* test = FormStyle::outlinedButton(QStringLiteral("测试"), box);
     test->setAccessibleName(QStringLiteral("测试 ") + name);
     connect(test, &QPushButton::clicked, this, [this, key = service.key] { _test(key); });
-    auto* status = FormStyle::label(QString(), 13, FormStyle::mutedColor(), box);
+    auto* status = FormStyle::label(QString(), 13, FormStyle::mutedColor, box);
     status->setTextFormat(Qt::PlainText);
     status->setWordWrap(true);
     status->setAccessibleName(name + QStringLiteral(" 测试结果"));

@@ -1,5 +1,7 @@
 #include "ui/tabs/new_tabbed_view.h"
 
+#include "ui/common/bound_shortcut.h"
+
 #include "app/window_manager.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/tabs/tab_strip.h"
@@ -41,18 +43,17 @@ NewTabbedView::NewTabbedView(WindowManager* windowManager, QWidget* parent)
 }
 
 void NewTabbedView::_addShortcuts() {
-    const auto add = [this](const QKeySequence& keys, auto action) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
+    const auto add = [this](const QString& actionId, auto action) {
+        connect(boundShortcut(actionId, this), &QShortcut::activated, this, action);
     };
-    // Shift turns Tab into Backtab before the shortcut sees it.
-    add(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { _controller->selectNeighbour(1); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_Backtab), [this] { _controller->selectNeighbour(-1); });
-    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-        [this] { _controller->selectNeighbour(-1); });
+    add(QStringLiteral("nextTab"), [this] { _controller->selectNeighbour(1); });
+    add(QStringLiteral("previousTab"), [this] { _controller->selectNeighbour(-1); });
+    // Shift turns Tab into Backtab before the shortcut sees it, and some keyboards drop the Shift.
+    auto* backtab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backtab), this);
+    backtab->setContext(Qt::WindowShortcut);
+    connect(backtab, &QShortcut::activated, this, [this] { _controller->selectNeighbour(-1); });
     // The home tab refuses to close.
-    add(QKeySequence(Qt::CTRL | Qt::Key_W),
+    add(QStringLiteral("closeTab"),
         [this] { _controller->closeTab(_controller->controller()->selectedIndex()); });
 }
 

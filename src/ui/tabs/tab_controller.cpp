@@ -1,5 +1,7 @@
 #include "ui/tabs/tab_controller.h"
 
+#include "ui/tabs/leave_guard.h"
+
 TabController::TabController(QObject* parent)
     : QObject(parent) {}
 
@@ -27,8 +29,26 @@ void TabController::append(const Tab& tab) {
     Q_EMIT changed();
 }
 
+int TabController::_indexOfContent(const QPointer<QWidget>& content) const {
+    for (int i = 0; content && i < count(); ++i)
+        if (_tabs[i].content == content)
+            return i;
+    return -1;
+}
+
+bool TabController::_mayLeave(int index, std::function<void()> proceed) const {
+    auto* guard = dynamic_cast<LeaveGuard*>(_tabs[index].content.data());
+    return !guard || guard->mayLeave(std::move(proceed));
+}
+
 void TabController::select(int index) {
     if (index < 0 || index >= count() || index == _selected)
+        return;
+    // The tabs may have moved while the user was asked: the target is found again by its content.
+    if (_selected >= 0 && !_mayLeave(_selected, [this, target = _tabs[index].content] {
+            if (const int i = _indexOfContent(target); i >= 0)
+                select(i);
+        }))
         return;
     _selected = index;
     Q_EMIT changed();
@@ -38,6 +58,11 @@ bool TabController::close(int index) {
     if (index < 0 || index >= count())
         return false;
     if (_closeCheck && !_closeCheck(index))
+        return false;
+    if (!_mayLeave(index, [this, target = _tabs[index].content] {
+            if (const int i = _indexOfContent(target); i >= 0)
+                close(i);
+        }))
         return false;
     const Tab removed = _tabs.takeAt(index);
     if (removed.content)

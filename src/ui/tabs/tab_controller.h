@@ -37,6 +37,8 @@ public:
     int indexOfDocument(const QString& path) const;
 
     void append(const Tab& tab);
+    // A content that is a LeaveGuard is asked first, when its tab is left (selecting another) or
+    // closed; what it defers happens when it calls back.
     void select(int index);
     // Asks the close check; when it allows, removes the tab, tears its content down and moves the
     // selection. Returns whether the tab was closed.
@@ -49,6 +51,9 @@ Q_SIGNALS:
     void tabClosed(int index, const QString& label);
 
 private:
+    bool _mayLeave(int index, std::function<void()> proceed) const;
+    int _indexOfContent(const QPointer<QWidget>& content) const; // -1 when gone
+
     QList<Tab> _tabs;
     int _selected = -1;
     CloseCheck _closeCheck;

@@ -1,5 +1,6 @@
 #include "ui/tabs/tab_strip.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/common/page_tab_accessible.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-const QColor kStripBackground(0xFFF5F5F5u);
-const QColor kLabelColor(0xFF333333u);
 constexpr int kLeadingGap = 8;
 constexpr int kTabGap = 2;
 constexpr int kTrailingGap = 12;
@@ -47,16 +46,20 @@ TabButton::TabButton(const Tab& tab, QWidget* parent)
     setFont(labelFont());
     if (tab.closable) {
         _close = new QToolButton(this);
-        _close->setIcon(Icons::icon(Icons::close, kLabelColor, 14));
         _close->setIconSize({14, 14});
         _close->setToolTip(QStringLiteral("关闭"));
         _close->setAccessibleName(QStringLiteral("关闭"));
         _close->setAutoRaise(true);
         _close->setFocusPolicy(Qt::NoFocus);
         _close->setFixedSize(kCloseSize, kCloseSize);
-        _close->setStyleSheet(
-            QStringLiteral("QToolButton{border:none;border-radius:9px;background:transparent;}"
-                           "QToolButton:hover{background:#E0E0E0;}"));
+        AppTheme::follow(_close, [close = _close] {
+            const ColorScheme& theme = AppTheme::current();
+            close->setIcon(Icons::icon(Icons::close, theme.onSurfaceVariant, 14));
+            close->setStyleSheet(
+                QStringLiteral("QToolButton{border:none;border-radius:9px;background:transparent;}"
+                               "QToolButton:hover{background:%1;}")
+                    .arg(theme.surfaceDim.name()));
+        });
     }
 }
 
@@ -109,12 +112,13 @@ void TabButton::paintEvent(QPaintEvent*) {
     path.quadTo(r.topRight(), QPointF(r.right(), r.top() + radius));
     path.lineTo(r.bottomRight());
     path.closeSubpath();
-    QColor fill = isChecked() ? QColor(Qt::white) : kStripBackground;
+    const ColorScheme& theme = AppTheme::current();
+    QColor fill = isChecked() ? theme.surfaceContainerLowest : theme.surfaceContainer;
     if (!isChecked() && underMouse())
-        fill = QColor(0xFFEBEBEBu);
+        fill = theme.surfaceContainerHigh;
     p.fillPath(path, fill);
 
-    p.setPen(kLabelColor);
+    p.setPen(theme.onSurfaceVariant);
     p.setFont(font());
     const int right = _close ? _close->x() - kLabelToClose : width() - kLabelPadding;
     const QRect textRect(kLabelPadding, 0, right - kLabelPadding, height());
@@ -136,7 +140,9 @@ TabStrip::TabStrip(TabController* controller, QWidget* parent)
     , _overflow(new QToolButton(this)) {
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_StyledBackground, false);
-    _overflow->setIcon(Icons::icon(Icons::expandMore, kLabelColor, 18));
+    AppTheme::follow(_overflow, [overflow = _overflow] {
+        overflow->setIcon(Icons::icon(Icons::expandMore, AppTheme::current().onSurfaceVariant, 18));
+    });
     _overflow->setToolTip(QStringLiteral("更多标签"));
     _overflow->setAccessibleName(QStringLiteral("更多标签"));
     _overflow->setAutoRaise(true);
@@ -270,7 +276,7 @@ void TabStrip::_showOverflowMenu() {
 
 void TabStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kStripBackground);
+    p.fillRect(rect(), AppTheme::current().surfaceContainer);
 }
 
 void TabStrip::resizeEvent(QResizeEvent*) {

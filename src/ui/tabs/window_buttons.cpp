@@ -1,5 +1,6 @@
 #include "ui/tabs/window_buttons.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
 #include "app/window_manager.h"
 #include "ui/tabs/tab_strip.h"
@@ -9,20 +10,23 @@
 
 namespace {
 
-const QColor kIconColor(0xFF333333u);
-
 QToolButton* makeButton(QWidget* parent, char16_t glyph, const QString& name, bool danger) {
     auto* b = new QToolButton(parent);
-    b->setIcon(Icons::icon(glyph, kIconColor, 16));
     b->setIconSize({16, 16});
     b->setAccessibleName(name);
     b->setToolTip(name);
     b->setFocusPolicy(Qt::NoFocus);
     b->setFixedSize(WindowButtons::kButtonWidth, TabStrip::kHeight);
-    b->setStyleSheet(danger ? QStringLiteral("QToolButton{border:none;background:transparent;}"
-                                             "QToolButton:hover{background:#E81123;}")
-                            : QStringLiteral("QToolButton{border:none;background:transparent;}"
-                                             "QToolButton:hover{background:#E5E5E5;}"));
+    AppTheme::follow(b, [b, glyph, danger] {
+        const ColorScheme& theme = AppTheme::current();
+        // The maximise button changes its glyph with the window state; keep the one it shows.
+        const char16_t shown =
+            b->property("glyph").isValid() ? char16_t(b->property("glyph").toUInt()) : glyph;
+        b->setIcon(Icons::icon(shown, theme.onSurfaceVariant, 16));
+        b->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"
+                                        "QToolButton:hover{background:%1;}")
+                             .arg(danger ? QStringLiteral("#E81123") : theme.surfaceDim.name()));
+    });
     return b;
 }
 
@@ -65,8 +69,9 @@ QSize WindowButtons::sizeHint() const {
 void WindowButtons::setMaximized(bool maximized) {
     _maximized = maximized;
     const QString name = maximized ? QStringLiteral("还原") : QStringLiteral("最大化");
-    _maximize->setIcon(
-        Icons::icon(maximized ? Icons::filterNone : Icons::cropSquare, kIconColor, 16));
+    const char16_t glyph = maximized ? Icons::filterNone : Icons::cropSquare;
+    _maximize->setProperty("glyph", uint(glyph));
+    _maximize->setIcon(Icons::icon(glyph, AppTheme::current().onSurfaceVariant, 16));
     _maximize->setAccessibleName(name);
     _maximize->setToolTip(name);
 }

@@ -52,7 +52,7 @@ protected:
     // Whether the tile shows the selection mark: a primary ring around an on-primary dot in its
     // top-right corner, inside a primary border.
     static bool showsMark(PagePreviewCard* card) {
-        const ColorScheme& theme = AppTheme::lightTheme;
+        const ColorScheme& theme = AppTheme::current();
         const QImage image = card->grab().toImage();
         const QPoint centre(card->width() - 18, 18);
         return image.pixelColor(centre) == theme.onPrimary &&

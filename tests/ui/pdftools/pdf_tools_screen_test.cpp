@@ -106,7 +106,7 @@ TEST_F(PDFToolsScreenTest, CardsOpenTheirFormsOrSayTheyAreNotSupported) {
 }
 
 TEST_F(PDFToolsScreenTest, HoverHighlightsTheCard) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     auto* card = WidgetDriver::find<ToolCard>(&_screen, "PDF 转换");
     ASSERT_NE(card, nullptr);
     // A point of the icon tile beside its glyph, and a point on the top border.

@@ -1,3 +1,5 @@
+#include "app/app_theme.h"
+#include "data/shortcut_bindings.h"
 #include "ui/common/short_message.h"
 #include "ui/pdftools/widget_driver.h"
 #include "ui/settings/section_list.h"
@@ -167,6 +169,8 @@ protected:
     }
     void TearDown() override {
         NewTabbedViewController::resetInstance();
+        // A saved dark theme applies to the whole program.
+        AppTheme::apply(AppTheme::lightTheme);
         openPreferences()->clear();
     }
     // Opens the settings tab as the home screen does.
@@ -179,9 +183,13 @@ protected:
             showScreen(screen);
         return screen;
     }
-    void close(QPointer<SettingsScreen>& screen) {
+    // Leaves the tab (answering the question about unsaved changes with `answerWith` when
+    // given) and closes it.
+    void close(QPointer<SettingsScreen>& screen, const QString& answerWith = {}) {
         auto* workspace = NewTabbedViewController::_instance();
         workspace->selectTab(0);
+        if (!answerWith.isEmpty())
+            answer(answerWith);
         ASSERT_TRUE(workspace->closeTab(workspace->controller()->indexOf(kLabel)));
         WidgetDriver::flushDeletes();
         EXPECT_TRUE(screen.isNull());
@@ -221,7 +229,7 @@ TEST_F(SettingsKeptTest, SavedChoicesAreShownAgainAndUnsavedOnesAreDropped) {
     screen->zoomSlider()->setValue(180);
 
     // Closed without saving: the next screen shows the defaults.
-    close(screen);
+    close(screen, "放弃");
     screen = open();
     ASSERT_FALSE(screen.isNull());
     EXPECT_EQ(screen->options(), AppSettings());
@@ -298,16 +306,21 @@ TEST_F(SettingsKeptTest, RestoringDefaultsAsksFirst) {
     EXPECT_EQ(AppSettings::load(), stored);
 }
 
-TEST(SettingsScreenTest, ShortcutsShowTheirKeysAsCaps) {
+TEST(SettingsScreenTest, ShortcutsShowTheProgramsBindingsAsCaps) {
+    openPreferences()->clear();
     SettingsScreen screen;
     auto* list = screen.findChild<ShortcutList*>();
     ASSERT_NE(list, nullptr);
-    const QList<std::pair<QString, int>> caps = {{"Ctrl", 2}, {"O", 1}, {"H", 1},       {"F11", 1},
-                                                 {"←", 1},    {"+", 2}, {"Ctrl + O", 0}};
+    // Ctrl+O, Ctrl+G, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+W, F11, Ctrl+0, Ctrl+1, Ctrl+H.
+    const QList<std::pair<QString, int>> caps = {{"Ctrl", 8},  {"O", 1}, {"H", 1},     {"F11", 1},
+                                                 {"Shift", 1}, {"+", 9}, {"Ctrl+O", 0}};
     for (const auto& [text, count] : caps)
         EXPECT_EQ(WidgetDriver::findAll<QLabel>(list, text).size(), count) << text.toStdString();
     for (const char* category : {"文件操作", "导航操作", "视图操作", "批注操作"})
         EXPECT_EQ(WidgetDriver::findAll<QLabel>(list, QString::fromUtf8(category)).size(), 1);
+    for (const ShortcutAction& action : ShortcutBindings::actions())
+        EXPECT_NE(WidgetDriver::find<QAbstractButton>(list, "修改 " + action.name), nullptr)
+            << action.name.toStdString();
 }
 
 TEST(SettingsScreenTest, ControlsAreNamedForScreenReaders) {
@@ -321,7 +334,7 @@ TEST(SettingsScreenTest, ControlsAreNamedForScreenReaders) {
                                                         "匿名使用数据收集",
                                                         "#FFA726",
                                                         "#78909C",
-                                                        "编辑打开文件",
+                                                        "修改 打开文件",
                                                         "添加自定义快捷键",
                                                         "保存设置",
                                                         "恢复默认设置",

@@ -211,6 +211,8 @@ TEST_F(ReaderScreenTest, TheChatAsksAboutTheSelectionOrElseTheCurrentPage) {
     const int page = viewer()->currentPage().value_or(0);
     const auto pageText = viewer()->document()->pageText(page);
     ASSERT_TRUE(pageText && pageText->lines().size() > 4);
+    // The view loads a page's text once the page is shown.
+    ASSERT_TRUE(waitUntil([&] { return viewer()->contentLoader()->text(page) != nullptr; }));
 
     // No selection: the page's text.
     chat->composer()->askSelectionButton()->click();

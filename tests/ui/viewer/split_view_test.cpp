@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -173,6 +174,26 @@ TEST_F(SplitViewTest, TheSecondPdfHasItsOwnBudgetAndIsReleasedWithTheSplit) {
     toggle();
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened.expired(); }, 5000))
         << "released when the split closes";
+}
+
+// The window closes (the program quits) with a tab in split mode and the keyboard focus in
+// the main view: everything goes down without touching what was already destroyed.
+TEST_F(SplitViewTest, AWindowClosingWithASplitTabGoesDownCleanly) {
+    const QString notes = file(QStringLiteral("notes.md"), "# Notes\n");
+    auto* window = new QWidget;
+    _screen->setParent(window);
+    window->resize(1200, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    toggle();
+    reader()->setSecondDocument(notes);
+    ASSERT_NE(split(), nullptr);
+    viewer()->setFocus();
+    QApplication::processEvents();
+    QPointer<CustomPdfViewer> view = viewer();
+    (void)_screen.release(); // the window owns it now
+    delete window;
+    EXPECT_TRUE(view.isNull());
 }
 
 TEST_F(SplitViewTest, ThePickerIsQtsOwnDialog) {

@@ -51,6 +51,16 @@ DashboardViewModel::DashboardViewModel(std::unique_ptr<BookRepository> repositor
     connect(&_saveTimer, &QTimer::timeout, this, &DashboardViewModel::saveShelf);
 }
 
+BookPtr DashboardViewModel::lastReadBook() const {
+    BookPtr last;
+    for (const BookPtr& book : _books) {
+        if (book->lastReadPage > 0 && (!last || last->lastReadTime.microsecondsSinceEpoch() <
+                                                    book->lastReadTime.microsecondsSinceEpoch()))
+            last = book;
+    }
+    return last;
+}
+
 void DashboardViewModel::loadBooks() {
     const BookRepository::LoadResult result = _repository->loadBooks();
     _loaded = true;

@@ -37,6 +37,8 @@ public:
     bool isBookExists(const QString& path) const { return bookAt(path) != nullptr; }
     // The book whose file is `path`, or null.
     BookPtr bookAt(const QString& path) const;
+    // The book read last (the latest last-read time among books opened at least once), or null.
+    BookPtr lastReadBook() const;
     // Whether the stored shelf has been read (loadBooks).
     bool isLoaded() const { return _loaded; }
     // Writes the whole shelf, with every book's reading position, and logs the positions.

@@ -76,11 +76,11 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const QRect row = option.rect.adjusted(1, kRowGap / 2, -1, -kRowGap / 2);
         if (option.state & QStyle::State_Selected) {
-            painter->setPen(QPen(AppTheme::lightTheme.primary, 1));
+            painter->setPen(QPen(AppTheme::current().primary, 1));
             painter->drawRoundedRect(QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         }
         painter->setFont(rowFont());
-        painter->setPen(AppTheme::lightTheme.onSurface);
+        painter->setPen(AppTheme::current().onSurface);
         const QRect text = row.adjusted(kRowPadding, kRowPadding, -kRowPadding, -kRowPadding);
         const int lineHeight = QFontMetrics(rowFont()).lineSpacing();
         int y = text.top();
@@ -162,7 +162,7 @@ void ClipboardPage::_showState() {
         text = QStringLiteral("剪切板为空");
     else if (state == ClipboardListModel::State::failed)
         text = QStringLiteral("无法读取剪贴板历史");
-    const QColor muted = AppTheme::lightTheme.onSurfaceVariant;
+    const QColor muted = AppTheme::current().onSurfaceVariant;
     _message->setText(
         text.isEmpty()
             ? QString()

@@ -23,7 +23,7 @@ HomePage::HomePage(QWidget* parent)
     header->setContentsMargins(12, 6, 6, 2);
     _title = new QLabel(this);
     _title->setStyleSheet(QStringLiteral("font-size:14px;font-weight:500;color:%1;")
-                              .arg(AppTheme::lightTheme.onSurface.name()));
+                              .arg(AppTheme::current().onSurface.name()));
     header->addWidget(_title, 1);
     _switch = new QPushButton(this);
     _switch->setFlat(true);
@@ -31,8 +31,8 @@ HomePage::HomePage(QWidget* parent)
     _switch->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:14px;padding:4px "
                                           "10px;color:%1;font-size:12px;}"
                                           "QPushButton:hover,QPushButton:focus{background:%2;}")
-                               .arg(AppTheme::lightTheme.primary.name(),
-                                    AppTheme::lightTheme.surfaceContainerHigh.name()));
+                               .arg(AppTheme::current().primary.name(),
+                                    AppTheme::current().surfaceContainerHigh.name()));
     connect(_switch, &QPushButton::clicked, this,
             [this] { showClipboardHistory(_clipboardPage.isNull()); });
     header->addWidget(_switch);

@@ -70,13 +70,13 @@ QWidget* ResultCard::_buildBar(const QString& displayName) {
     font.setPixelSize(12);
     name->setFont(font);
     QPalette palette = name->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::lightTheme.onSurfaceVariant);
+    palette.setColor(QPalette::WindowText, AppTheme::current().onSurfaceVariant);
     name->setPalette(palette);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setText(displayName);
     row->addWidget(name, 1);
-    QToolButton* copy = makeIconButton(Icons::contentCopy, AppTheme::lightTheme.onSurfaceVariant,
-                                       16, QStringLiteral("复制 ") + displayName, _bar);
+    QToolButton* copy = makeIconButton(Icons::contentCopy, AppTheme::current().onSurfaceVariant, 16,
+                                       QStringLiteral("复制 ") + displayName, _bar);
     connect(copy, &QToolButton::clicked, this, &ResultCard::copyRequested);
     row->addWidget(copy);
     return _bar;
@@ -107,7 +107,7 @@ void ResultCard::setOutput(const CardOutput& output) {
         label->setFont(font);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText,
-                         failed ? AppTheme::lightTheme.error : AppTheme::lightTheme.onSurface);
+                         failed ? AppTheme::current().error : AppTheme::current().onSurface);
         label->setPalette(palette);
         label->setText(output.text);
         _body = label;
@@ -120,8 +120,8 @@ void ResultCard::setOutput(const CardOutput& output) {
 void ResultCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(AppTheme::lightTheme.outlineVariant, 1));
-    p.setBrush(AppTheme::lightTheme.surfaceContainerLowest);
+    p.setPen(QPen(AppTheme::current().outlineVariant, 1));
+    p.setBrush(AppTheme::current().surfaceContainerLowest);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 

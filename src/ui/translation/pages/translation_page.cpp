@@ -87,8 +87,8 @@ QWidget* TranslationPage::_buildInputCard() {
     card->setObjectName(QStringLiteral("inputCard"));
     card->setStyleSheet(
         QStringLiteral("#inputCard{background:%1;border:1px solid %2;border-radius:8px;}")
-            .arg(AppTheme::lightTheme.surfaceContainerLowest.name(),
-                 AppTheme::lightTheme.outlineVariant.name()));
+            .arg(AppTheme::current().surfaceContainerLowest.name(),
+                 AppTheme::current().outlineVariant.name()));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -110,7 +110,7 @@ QWidget* TranslationPage::_buildInputCard() {
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
-    const QColor iconColor = AppTheme::lightTheme.onSurfaceVariant;
+    const QColor iconColor = AppTheme::current().onSurfaceVariant;
     QToolButton* paste = makeIconButton(kPasteIcon, iconColor, 18, QStringLiteral("粘贴"), card);
     connect(paste, &QToolButton::clicked, _model, &TranslationPageModel::paste);
     bar->addWidget(paste);
@@ -124,7 +124,7 @@ QWidget* TranslationPage::_buildInputCard() {
     translate->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;"
                                             "border-radius:16px;padding:6px 16px;}"
                                             "QPushButton:focus{outline:none;border:2px solid %2;}")
-                                 .arg(kTranslateBlue.name(), AppTheme::lightTheme.primary.name()));
+                                 .arg(kTranslateBlue.name(), AppTheme::current().primary.name()));
     connect(translate, &QPushButton::clicked, _model, &TranslationPageModel::translate);
     bar->addWidget(translate);
     layout->addLayout(bar);
@@ -139,7 +139,7 @@ QWidget* TranslationPage::_buildLanguageRow() {
     _from = new SelectedTextButton(QStringLiteral("源语言"), row);
     _from->setEntries([this] { return _model->sourceLanguages(); });
     connect(_from, &SelectedTextButton::chosen, _model, &TranslationPageModel::setFromLanguage);
-    _swap = makeIconButton(Icons::swapHoriz, AppTheme::lightTheme.onSurfaceVariant, 18,
+    _swap = makeIconButton(Icons::swapHoriz, AppTheme::current().onSurfaceVariant, 18,
                            QStringLiteral("交换语言"), row);
     connect(_swap, &QToolButton::clicked, _model, &TranslationPageModel::_swapLanguageFunc);
     _to = new SelectedTextButton(QStringLiteral("目标语言"), row);

@@ -32,7 +32,7 @@ QLinearGradient Shimmer::gradient(QPoint offset) const {
     // From (-1, -0.3) to (1, 0.3) in the area's relative coordinates, slid sideways.
     QLinearGradient gradient(QPointF(shift, h * 0.35) - offset,
                              QPointF(w + shift, h * 0.65) - offset);
-    const QColor surface = AppTheme::lightTheme.surface;
+    const QColor surface = AppTheme::current().surface;
     gradient.setColorAt(0.1, withAlpha(surface, 0));
     gradient.setColorAt(0.3, withAlpha(surface, 30));
     gradient.setColorAt(0.5, withAlpha(surface, 30));
@@ -104,7 +104,7 @@ void LoadingSkeleton::paintEvent(QPaintEvent*) {
         bars.addRoundedRect(
             QRectF(0, kBarHeight + kBarGap, std::max(0, width() - kShorter), kBarHeight),
             kBarHeight / 2.0, kBarHeight / 2.0);
-        p.fillPath(bars, withAlpha(AppTheme::lightTheme.surfaceContainerHighest, 80));
+        p.fillPath(bars, withAlpha(AppTheme::current().surfaceContainerHighest, 80));
         if (_shimmer && _shimmer->isSized()) {
             // Only where the bars are: the sweep lights them, not the card around them.
             p.setCompositionMode(QPainter::CompositionMode_SourceAtop);

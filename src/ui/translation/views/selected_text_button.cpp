@@ -13,8 +13,8 @@ SelectedTextButton::SelectedTextButton(const QString& accessibleName, QWidget* p
     setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:16px;padding:6px 8px;"
                                  "color:%1;font-size:13px;}"
                                  "QPushButton:hover,QPushButton:focus{background:%2;}")
-                      .arg(AppTheme::lightTheme.primary.name(),
-                           AppTheme::lightTheme.surfaceContainerHigh.name()));
+                      .arg(AppTheme::current().primary.name(),
+                           AppTheme::current().surfaceContainerHigh.name()));
     connect(this, &QPushButton::clicked, this, &SelectedTextButton::_openMenu);
 }
 

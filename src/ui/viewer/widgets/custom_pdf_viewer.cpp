@@ -1,6 +1,9 @@
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 
+#include "data/app_settings.h"
+
 #include "app/app_theme.h"
+#include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
 
 #include "ui/common/short_message.h"
@@ -23,8 +26,13 @@
 CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
     : PdfView(reader->controller(), parent)
     , _reader(reader) {
-    setBackground(AppTheme::lightTheme.surfaceContainerLow);
+    setBackground(AppTheme::current().surfaceContainerLow);
     setDoublePageMode(reader->isDoublePageMode());
+    const AppSettings settings = AppSettings::load();
+    setInitialZoomFactor(settings.zoomLevel / 100.0);
+    setPageTurn(settings.pageTurnAnimation == QStringLiteral("无动画")     ? PageTurn::none
+                : settings.pageTurnAnimation == QStringLiteral("淡入淡出") ? PageTurn::fade
+                                                                           : PageTurn::slide);
     connect(reader, &ReaderViewModel::changed, this,
             [this] { setDoublePageMode(_reader->isDoublePageMode()); });
     connect(reader->controller(), &PdfViewController::pageChanged, this,
@@ -54,7 +62,16 @@ CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
         QTimer::singleShot(0, this, [this, wrong] { _askPassword(wrong); });
     });
     setUrlHandler([this](const QString& url) { _openLink(url); });
+    _applyRenderSettings();
+    connect(AppSettings::notifier(), &SettingsNotifier::saved, this,
+            &CustomPdfViewer::_applyRenderSettings);
     openDocument(reader->currentBook->path, reader->currentBook->lastReadPage);
+}
+
+void CustomPdfViewer::_applyRenderSettings() {
+    const AppSettings settings = AppSettings::load();
+    setRenderCacheBytes(qint64(settings.pageCacheMiB) * 1024 * 1024);
+    setPrefetchPages(settings.preloadPages);
 }
 
 void CustomPdfViewer::_askPassword(bool wrongBefore) {

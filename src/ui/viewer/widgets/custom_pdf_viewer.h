@@ -15,6 +15,8 @@ public:
 
 private:
     void _askPassword(bool wrongBefore);
+    // The page cache and read-ahead of the stored settings, at open and after each save.
+    void _applyRenderSettings();
     void _openLink(const QString& url);
     void _openLinkedPdf(const FileLinkTarget& target);
 

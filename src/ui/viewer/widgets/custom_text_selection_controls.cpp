@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
 
+#include "ui/common/bound_shortcut.h"
+
 #include "app/icons.h"
 #include "translation/controllers/translator_controller.h"
 #include "ui/overlay_marker/marker_view_model.h"
@@ -71,8 +73,8 @@ CustomTextSelectionControls::CustomTextSelectionControls(PdfView* view,
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &QWidget::hide);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &QWidget::hide);
     // The shortcut the settings screen lists for highlighting.
-    auto* highlight = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), view);
-    highlight->setContext(Qt::WidgetWithChildrenShortcut);
+    QShortcut* highlight =
+        boundShortcut(QStringLiteral("highlight"), view, Qt::WidgetWithChildrenShortcut);
     connect(highlight, &QShortcut::activated, this, [this] { _mark(MarkerType::highlight); });
 }
 

@@ -1,8 +1,10 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
 #include "ui/viewer/vm/page_content_loader.h"
+#include "ui/viewer/widgets/cross_fade.h"
 #include "ui/viewer/widgets/link_confirm_dialog.h"
 #include "ui/viewer/widgets/scroll_thumb.h"
+#include "ui/viewer/widgets/smooth_scroller.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +24,8 @@ constexpr int kArrowStep = 25;
 // A press this close to text (in view pixels) starts a selection rather than a pan.
 constexpr double kTextReach = 4;
 constexpr int kTileSize = 1024;
+// A move to a place more than this many view heights away jumps instead of sliding.
+constexpr double kLongJumpScreens = 3.0;
 // Above this many device pixels a page is rendered in tiles, and only the visible ones.
 constexpr qint64 kMaxWholePagePixels = 3000LL * 3000LL;
 const QString kPageFailed = QStringLiteral("此页无法显示");
@@ -51,7 +55,12 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     : QAbstractScrollArea(parent)
     , _controller(controller)
     , _background(0xFFF8F8F8u)
-    , _scrollAnimation(new QVariantAnimation(this))
+    , _scroller(new SmoothScroller(
+          [this] { return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()); },
+          [this] {
+              return QPointF(horizontalScrollBar()->maximum(), verticalScrollBar()->maximum());
+          },
+          this))
     , _zoomAnimation(new QVariantAnimation(this))
     , _thumb(new ScrollThumb(viewport())) {
     setFrameShape(QFrame::NoFrame);
@@ -70,14 +79,11 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     horizontalScrollBar()->setSingleStep(kArrowStep);
     _controller->attach(this);
 
-    _scrollAnimation->setDuration(300);
-    _scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        const QPointF p = v.toPointF();
+    connect(_scroller, &SmoothScroller::moved, this, [this](QPointF p) {
         horizontalScrollBar()->setValue(qRound(p.x()));
         verticalScrollBar()->setValue(qRound(p.y()));
     });
-    connect(_scrollAnimation, &QVariantAnimation::finished, this, [this] {
+    connect(_scroller, &SmoothScroller::finished, this, [this] {
         _navigationTarget.reset();
         _viewChanged();
     });
@@ -92,7 +98,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     connect(&_requestTimer, &QTimer::timeout, this, &PdfView::_requestPages);
     connect(&_loading, &QFutureWatcherBase::finished, this, &PdfView::_documentLoaded);
     connect(_thumb, &ScrollThumb::dragged, this, [this](double fraction) {
-        _scrollAnimation->stop();
+        _scroller->stop();
         verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
     });
     _urlHandler = [this](const QString& url) { openUrlAfterAsking(url); };
@@ -148,23 +154,35 @@ void PdfView::_documentLoaded() {
         Q_EMIT documentFailed(_error);
         return;
     }
-    PdfRenderService::Options options;
-    if (_renderCacheBytes > 0)
-        options.cacheBytes = _renderCacheBytes;
-    _renderService = std::make_unique<PdfRenderService>(_document, options);
+    _firstPagesShown = false;
+    _renderService = std::make_unique<PdfRenderService>(_document, _renderOptions);
     connect(_renderService.get(), &PdfRenderService::rendered, this, &PdfView::_rendered);
+    connect(_renderService.get(), &PdfRenderService::prefetchPagesChanged, this,
+            &PdfView::_scheduleRequests);
     _content = new PageContentLoader(_document, this);
     connect(_content, &PageContentLoader::loaded, this, [this] { viewport()->update(); });
     _relayout();
     // Page 1 is 100 pixels narrower than the view.
     const double first = _document->pageSize(1).width();
     const double initialZoom =
-        std::clamp((viewport()->width() - 100.0) / first, minZoom(), kMaxZoom);
+        std::clamp((viewport()->width() - 100.0) / first * _initialZoomFactor, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     _fit = _fitOf(initialZoom);
     _controller->reportDocument(_document, _renderService.get());
     _goToPage(_initialPage, false);
     Q_EMIT documentOpened();
+}
+
+void PdfView::setRenderCacheBytes(qint64 bytes) {
+    _renderOptions.cacheBytes = bytes;
+    if (_renderService)
+        _renderService->setCacheBudgetBytes(bytes);
+}
+
+void PdfView::setPrefetchPages(int pages) {
+    _renderOptions.prefetchPages = pages;
+    if (_renderService)
+        _renderService->setPrefetchPages(pages);
 }
 
 void PdfView::setDoublePageMode(bool on) {
@@ -288,7 +306,7 @@ void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
         return;
     _zoomAnchor = anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     // A zoom keeps the point under the anchor still, so a scroll still under way ends here.
-    _scrollAnimation->stop();
+    _scroller->stop();
     _navigationTarget.reset();
     _zoomAnimation->stop();
     _zoomAnimation->setStartValue(_zoom);
@@ -313,7 +331,9 @@ void PdfView::_zoomAbout(double zoom, QPointF docPoint, QPointF anchor) {
 }
 
 void PdfView::goToPage(int pageNumber) {
-    _goToPage(pageNumber, true);
+    if (_pageTurn == PageTurn::fade && _document)
+        CrossFade::start(viewport());
+    _goToPage(pageNumber, _pageTurn == PageTurn::slide);
 }
 
 void PdfView::_finishZoom() {
@@ -378,22 +398,19 @@ std::optional<PdfDestination> PdfView::position() const {
 }
 
 bool PdfView::isNavigating() const {
-    return _scrollAnimation->state() == QAbstractAnimation::Running;
+    return _scroller->isRunning();
 }
 
 void PdfView::_scrollTo(QPointF target, bool animated) {
-    target.setX(std::clamp(target.x(), 0.0, double(horizontalScrollBar()->maximum())));
-    target.setY(std::clamp(target.y(), 0.0, double(verticalScrollBar()->maximum())));
-    _scrollAnimation->stop();
-    _scrollAnimation->setStartValue(
-        QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
-    _scrollAnimation->setEndValue(target);
-    if (animated) {
-        _scrollAnimation->start();
+    // A long jump lands at once: a slide through the pages between would only delay the page
+    // the user asked for.
+    const double distance = std::abs(target.y() - verticalScrollBar()->value());
+    if (animated && distance <= kLongJumpScreens * viewport()->height()) {
+        _scroller->scrollTo(target, true);
         return;
     }
-    horizontalScrollBar()->setValue(qRound(target.x()));
-    verticalScrollBar()->setValue(qRound(target.y()));
+    _navigationTarget.reset();
+    _scroller->scrollTo(target, false);
 }
 
 void PdfView::scrollContentsBy(int, int) {
@@ -504,17 +521,14 @@ PdfRenderRequest PdfView::_requestFor(int page, const QRect& tile) const {
     return request;
 }
 
-QList<QRect> PdfView::_tilesFor(int page, const QRectF& rect, bool visibleOnly) const {
+QList<QRect> PdfView::_tilesFor(int page, const QRectF& rect, const QRectF& area) const {
     const double dpr = devicePixelRatioF();
     const QSize pixels = wholePagePixels(_document->pageSize(page), _zoom, dpr);
     if (qint64(pixels.width()) * pixels.height() <= kMaxWholePagePixels)
         return {QRect()};
-    // The part of the page in view, in the page image's pixels.
-    QRectF wanted = QRectF(QPointF(), rect.size() * dpr);
-    if (visibleOnly) {
-        const QRectF inView = rect.intersected(viewport()->rect()).translated(-rect.topLeft());
-        wanted = QRectF(inView.topLeft() * dpr, inView.size() * dpr);
-    }
+    // The part of the page in the area, in the page image's pixels.
+    const QRectF inArea = rect.intersected(area).translated(-rect.topLeft());
+    const QRectF wanted(inArea.topLeft() * dpr, inArea.size() * dpr);
     QList<QRect> tiles;
     const QRect bounds(QPoint(), pixels);
     for (int y = int(wanted.top()) / kTileSize * kTileSize; y < wanted.bottom(); y += kTileSize)
@@ -528,53 +542,84 @@ void PdfView::_requestPages() {
         return;
     if (_pendingScale != _zoom) {
         // A new zoom: what was asked for at the old one is not worth the workers' time.
-        for (quint64 id : std::as_const(_pending))
-            _renderService->cancel(id);
+        for (const Pending& pending : std::as_const(_pending))
+            _renderService->cancel(pending.id);
         _pending.clear();
         _pendingScale = _zoom;
     }
-    const QRectF view = viewport()->rect();
     QSet<TileKey> wanted;
-    auto want = [&](int page, bool visible) {
+    bool waitingForVisible = false;
+    auto want = [&](int page, const QRectF& area, PdfRenderPriority priority) {
         if (_failedPages.contains(page))
             return; // tried once: a page past the engine's limits would only stop again
-        const QRectF rect = pageRectInView(page);
-        const QList<QRect> tiles = _tilesFor(page, rect, true);
-        if (!visible && !(tiles.size() == 1 && tiles.first().isNull()))
+        const QList<QRect> tiles = _tilesFor(page, pageRectInView(page), area);
+        const bool whole = tiles.size() == 1 && tiles.first().isNull();
+        if (priority == PdfRenderPriority::prefetch && !whole)
             return; // tiled pages are rendered only where they are seen
         for (const QRect& tile : tiles) {
             const TileKey key{page, tile};
+            if (wanted.contains(key))
+                continue;
             wanted.insert(key);
             PdfRenderRequest request = _requestFor(page, tile);
-            request.priority = visible ? PdfRenderPriority::visible : PdfRenderPriority::prefetch;
-            if (_pending.contains(key) || !_renderService->cachedImage(request).isNull())
+            request.priority = priority;
+            if (!_renderService->cachedImage(request).isNull())
                 continue;
-            _pending.insert(key, _renderService->request(request));
+            waitingForVisible |= priority == PdfRenderPriority::visible;
+            auto it = _pending.find(key);
+            if (it != _pending.end() && it->priority <= priority)
+                continue;
+            // Asked for ahead of time and now in view: it goes to the front.
+            if (it != _pending.end())
+                _renderService->cancel(it->id);
+            _pending.insert(key, {_renderService->request(request), priority});
         }
     };
+    const QRectF view = viewport()->rect();
+    // Where a move under way ends comes first: that is what the user is waiting for. The pages
+    // passed on the way come next, and the pages around the destination after them.
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF landing = view.translated(_scroller->target() - scroll);
+    const QList<int> destination = _pagesIn(landing);
+    for (int page : destination)
+        want(page, landing, PdfRenderPriority::visible);
     const QList<int> visible = _pagesIn(view);
     for (int page : visible)
-        want(page, true);
-    // One viewport ahead in each direction.
-    for (int page : _pagesIn(view.adjusted(0, -view.height(), 0, view.height())))
-        if (!visible.contains(page))
-            want(page, false);
+        want(page, view, PdfRenderPriority::visible);
+    if (!destination.isEmpty()) {
+        const int around = _renderService->prefetchPages();
+        const int last = _document->pageCount();
+        for (int step = 1; step <= around; ++step) {
+            if (destination.last() + step <= last)
+                want(destination.last() + step, QRectF(), PdfRenderPriority::prefetch);
+            if (destination.first() - step >= 1)
+                want(destination.first() - step, QRectF(), PdfRenderPriority::prefetch);
+        }
+    }
     // Pages that left the view.
     for (auto it = _pending.begin(); it != _pending.end();) {
         if (!wanted.contains(it.key())) {
-            _renderService->cancel(it.value());
+            _renderService->cancel(it->id);
             it = _pending.erase(it);
         } else {
             ++it;
         }
     }
+    // Text, links and the rest of opening wait until the pages in view are shown: on a busy
+    // machine they would slow the one thing the user is waiting for.
+    if (waitingForVisible || isNavigating())
+        return;
     if (!visible.isEmpty())
         _content->keep(visible.first() - 1, visible.last() + 1);
+    if (!_firstPagesShown) {
+        _firstPagesShown = true;
+        Q_EMIT firstPagesShown();
+    }
 }
 
 void PdfView::_rendered(const PdfRenderResult& result) {
     const TileKey key{result.request.pageNumber, result.request.tile};
-    if (_pending.value(key) == result.id)
+    if (_pending.value(key).id == result.id)
         _pending.remove(key);
     if (result.image.isNull())
         _failedPages.insert(result.request.pageNumber);
@@ -583,6 +628,9 @@ void PdfView::_rendered(const PdfRenderResult& result) {
         _showError(QStringLiteral("文件在打开后被修改或截断，请重新打开"));
     if (result.request.scale == _zoom)
         viewport()->update(pageRectInView(result.request.pageNumber).toAlignedRect());
+    // The last page in view arrived: what waited for it may start.
+    if (result.request.priority == PdfRenderPriority::visible)
+        _scheduleRequests();
 }
 
 void PdfView::paintEvent(QPaintEvent* event) {
@@ -601,7 +649,7 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 
     bool sharp = true;
-    const QList<QRect> tiles = _tilesFor(page, rect, true);
+    const QList<QRect> tiles = _tilesFor(page, rect, viewport()->rect());
     const bool whole = tiles.size() == 1 && tiles.first().isNull();
     const QImage exact = whole ? _renderService->cachedImage(_requestFor(page, QRect())) : QImage();
     if (!exact.isNull()) {
@@ -664,15 +712,12 @@ void PdfView::wheelEvent(QWheelEvent* event) {
         _controller->reportZoom(_zoom);
         return;
     }
-    _scrollAnimation->stop();
     _navigationTarget.reset();
     const QPoint pixels =
         event->pixelDelta().isNull() ? event->angleDelta() * 5 / 6 : event->pixelDelta();
     const bool sideways = event->modifiers() & Qt::ShiftModifier;
-    QScrollBar* vertical = sideways ? horizontalScrollBar() : verticalScrollBar();
-    vertical->setValue(vertical->value() - pixels.y());
-    if (!sideways)
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - pixels.x());
+    // A wheel step moves at once, or joins a move under way so that none of it is lost.
+    _scroller->scrollBy(sideways ? QPointF(-pixels.y(), 0) : QPointF(-pixels), false);
     event->accept();
 }
 
@@ -687,38 +732,37 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
             QApplication::clipboard()->setText(text);
         return;
     }
-    QScrollBar* v = verticalScrollBar();
-    QScrollBar* h = horizontalScrollBar();
-    const int page = viewport()->height() - kArrowStep;
+    const double page = viewport()->height() - kArrowStep;
     _navigationTarget.reset();
+    // Steps add up: a press while the last one is still moving goes on from where it will end.
     switch (event->key()) {
     case Qt::Key_Down:
-        v->setValue(v->value() + kArrowStep);
+        _scroller->scrollBy(QPointF(0, kArrowStep), false);
         break;
     case Qt::Key_Up:
-        v->setValue(v->value() - kArrowStep);
+        _scroller->scrollBy(QPointF(0, -kArrowStep), false);
         break;
     case Qt::Key_Right:
     case Qt::Key_Left: {
         const int step = event->key() == Qt::Key_Right ? 1 : -1;
         // With nothing to scroll sideways the keys turn pages, as in any reader.
-        if (h->maximum() == 0)
+        if (horizontalScrollBar()->maximum() == 0)
             Q_EMIT pageTurnRequested(step);
         else
-            h->setValue(h->value() + step * kArrowStep);
+            _scroller->scrollBy(QPointF(step * kArrowStep, 0), false);
         break;
     }
     case Qt::Key_Space:
         if (event->modifiers() & Qt::ShiftModifier) {
-            _scrollTo(QPointF(h->value(), v->value() - page), true);
+            _scroller->scrollBy(QPointF(0, -page), true);
             break;
         }
         [[fallthrough]];
     case Qt::Key_PageDown:
-        _scrollTo(QPointF(h->value(), v->value() + page), true);
+        _scroller->scrollBy(QPointF(0, page), true);
         break;
     case Qt::Key_PageUp:
-        _scrollTo(QPointF(h->value(), v->value() - page), true);
+        _scroller->scrollBy(QPointF(0, -page), true);
         break;
     case Qt::Key_Home:
         goToPage(1);
@@ -780,7 +824,7 @@ void PdfView::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton)
         return;
-    _scrollAnimation->stop();
+    _scroller->stop();
     _navigationTarget.reset();
     _pressedLink = _linkAt(event->position());
     const auto hit = pageAt(event->position());

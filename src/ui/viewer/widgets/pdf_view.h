@@ -22,6 +22,7 @@ class PageContentLoader;
 class QLabel;
 class QVariantAnimation;
 class ScrollThumb;
+class SmoothScroller;
 
 // A scrolling view of one PDF document: the pages laid out one or two per row, rendered by the
 // engine's render service on worker threads, with zoom, smooth navigation, links, desktop-style
@@ -58,8 +59,16 @@ public:
     void setDoublePageMode(bool on);
     bool isDoublePageMode() const { return _doublePage; }
     void setBackground(const QColor& color);
-    // The byte budget of the rendered bitmaps; takes effect for the next document opened.
-    void setRenderCacheBytes(qint64 bytes) { _renderCacheBytes = bytes; }
+    // The byte budget of the rendered bitmaps and how many pages before and after the visible
+    // ones are rendered ahead; both apply at once and to the documents opened later.
+    void setRenderCacheBytes(qint64 bytes);
+    void setPrefetchPages(int pages);
+    // The opening zoom relative to the usual one (page 1 100 pixels narrower than the view);
+    // takes effect for the next document opened.
+    void setInitialZoomFactor(double factor) { _initialZoomFactor = factor; }
+    // How goToPage moves: scrolling there, fading to the new place, or jumping.
+    enum class PageTurn { slide, fade, none };
+    void setPageTurn(PageTurn turn) { _pageTurn = turn; }
 
     void addPagePainter(PagePainter painter) { _painters << std::move(painter); }
     void addPageOverlay(OverlayFactory factory);
@@ -99,6 +108,8 @@ public:
 
 Q_SIGNALS:
     void documentOpened();
+    // The pages in view at opening are shown (or failed): the time for work that can wait.
+    void firstPagesShown();
     void documentFailed(const QString& error);
     // The file is encrypted: ask for its password and open it again with it. `wrong` says the
     // last one given was not right.
@@ -154,7 +165,9 @@ private:
     void _viewChanged();
     void _scheduleRequests();
     void _requestPages();
-    QList<QRect> _tilesFor(int page, const QRectF& pageRect, bool visibleOnly) const;
+    // The tiles of the page image that `area` (in viewport pixels) shows; one null rect for a
+    // page rendered whole.
+    QList<QRect> _tilesFor(int page, const QRectF& pageRect, const QRectF& area) const;
     PdfRenderRequest _requestFor(int page, const QRect& tile) const;
     void _rendered(const PdfRenderResult& result);
     void _updateCurrentPage();
@@ -177,7 +190,11 @@ private:
     QFutureWatcher<Opened> _loading;
     std::shared_ptr<PdfDocument> _document;
     std::unique_ptr<PdfRenderService> _renderService;
-    qint64 _renderCacheBytes = 0; // 0: the service's default
+    PdfRenderService::Options _renderOptions;
+    // Set once the first visible pages are shown: the rest of opening waits for them.
+    bool _firstPagesShown = false;
+    double _initialZoomFactor = 1.0;
+    PageTurn _pageTurn = PageTurn::slide;
     PageContentLoader* _content = nullptr;
     QString _error;
     QLabel* _errorLabel = nullptr;
@@ -192,11 +209,15 @@ private:
     QSize _viewportSize;
     std::optional<int> _currentPage;
     std::optional<int> _navigationTarget;
-    QVariantAnimation* _scrollAnimation;
+    SmoothScroller* _scroller;
     QVariantAnimation* _zoomAnimation;
     QPointF _zoomAnchor;
     QTimer _requestTimer;
-    QHash<TileKey, quint64> _pending;
+    struct Pending {
+        quint64 id = 0;
+        PdfRenderPriority priority = PdfRenderPriority::visible;
+    };
+    QHash<TileKey, Pending> _pending;
     double _pendingScale = 0;
     QSet<int> _placeholderPages;
 

@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
+#include "data/app_settings.h"
+
 #include "ui/common/short_message.h"
 #include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_marker/marker_overlay_builder.h"
@@ -36,6 +38,13 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
     , _side(new SideViewModel(this))
     , _outline(new OutlineViewModel(this)) {
     _drawing->initToolManager(ToolContext{_marker, _drawing});
+    // A newly opened book starts from the saved settings.
+    const AppSettings settings = AppSettings::load();
+    _reader->setDoublePageMode(settings.readingMode == QStringLiteral("双页"));
+    const QRgb color = settings.annotationColor.rgba();
+    _drawing->setPenColor(color);
+    _drawing->setMarkerColor(color);
+    _marker->setMarkupColor(MarkerType::highlight, color);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _inner = new ReaderScreeninner(this, this);
@@ -102,8 +111,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     bar->toolArea()->layout()->addWidget(tools);
     column->addWidget(bar);
     column->addLayout(row, 1);
-    connect(screen->readerViewModel()->controller(), &PdfViewController::ready, this,
-            &ReaderScreeninner::_loadOutline);
+    // The outline waits for the first page: it would compete with it for the engine.
+    connect(_viewer, &PdfView::firstPagesShown, this, &ReaderScreeninner::_loadOutline);
     connect(reader, &ReaderViewModel::changed, this, &ReaderScreeninner::_followSplitMode);
 
     MarkerViewModel* marker = screen->markerViewModel();
@@ -138,9 +147,15 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
 
 ReaderScreeninner::~ReaderScreeninner() {
     logger().info(QStringLiteral("ReaderScreeninner dispose: ") + _screen->book()->name);
-    // The main view belongs to this screen, not to the split view that may be holding it.
-    if (_split)
-        _split->takeMainView()->setParent(this);
+    // The panels use the main view's document and render service, so the view goes last. While
+    // the split holds it, the split goes last: the panels are deleted here first. (Taking the
+    // view out of the split here would reparent it inside a window that may be half destroyed.)
+    if (_split) {
+        const QObjectList children = this->children();
+        for (QObject* child : children)
+            if (child != _split && child->isWidgetType())
+                delete child;
+    }
 }
 
 void ReaderScreeninner::_followSplitMode() {

@@ -75,6 +75,6 @@ void LeftExpandedSideBar::_refresh() {
 
 void LeftExpandedSideBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), AppTheme::lightTheme.surfaceContainerLow);
+    p.fillRect(rect(), AppTheme::current().surfaceContainerLow);
     drawEdgeLine(p, QRectF(rect()), Qt::RightEdge);
 }

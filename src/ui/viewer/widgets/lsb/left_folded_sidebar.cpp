@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 
+#include "ui/common/bound_shortcut.h"
+
 #include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/common/icon_button.h"
@@ -59,7 +61,7 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     : HoverStrip(kCollapsedWidth, kExpandedWidth, parent)
     , _reader(reader)
     , _side(side) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     setBackground(theme.surfaceContainerLow);
     setBorder(Qt::RightEdge);
 
@@ -125,7 +127,7 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
 
 QToolButton* LeftFoldedSidebar::_addButton(char16_t glyph, const QString& name) {
     QToolButton* button =
-        makeIconButton(glyph, AppTheme::lightTheme.onSurface, kIconSize, name, content());
+        makeIconButton(glyph, AppTheme::current().onSurface, kIconSize, name, content());
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setToolTip(name);
     content()->layout()->addWidget(button);
@@ -134,21 +136,19 @@ QToolButton* LeftFoldedSidebar::_addButton(char16_t glyph, const QString& name) 
 }
 
 void LeftFoldedSidebar::_addShortcuts() {
-    const auto add = [this](QKeyCombination keys, auto action) {
-        auto* shortcut = new QShortcut(QKeySequence(keys), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
+    const auto add = [this](const QString& actionId, auto action) {
+        connect(boundShortcut(actionId, this), &QShortcut::activated, this, action);
     };
-    add(Qt::CTRL | Qt::Key_G, [this] {
+    add(QStringLiteral("goToPage"), [this] {
         setExpanded(true);
         _page->setFocus(Qt::ShortcutFocusReason);
         _page->selectAll();
     });
-    add(Qt::CTRL | Qt::Key_0, [this] { _reader->controller()->fitWidth(); });
-    add(Qt::CTRL | Qt::Key_1, [this] { _reader->controller()->setZoom(1.0); });
+    add(QStringLiteral("fitWidth"), [this] { _reader->controller()->fitWidth(); });
+    add(QStringLiteral("actualSize"), [this] { _reader->controller()->setZoom(1.0); });
     // Back and forward through the places that links, the outline and typed pages left.
-    add(Qt::ALT | Qt::Key_Left, [this] { _reader->controller()->goBack(); });
-    add(Qt::ALT | Qt::Key_Right, [this] { _reader->controller()->goForward(); });
+    add(QStringLiteral("goBack"), [this] { _reader->controller()->goBack(); });
+    add(QStringLiteral("goForward"), [this] { _reader->controller()->goForward(); });
 }
 
 void LeftFoldedSidebar::_goToTypedPage() {
@@ -182,5 +182,5 @@ void LeftFoldedSidebar::_refresh() {
     _zoom->setAccessibleDescription(_zoom->text());
     const bool doublePage = _reader->isDoublePageMode();
     _layout->setIcon(Icons::icon(doublePage ? Icons::menuBook : Icons::article,
-                                 AppTheme::lightTheme.onSurface, kIconSize));
+                                 AppTheme::current().onSurface, kIconSize));
 }

@@ -50,7 +50,7 @@ void ThumbnailTile::paint(QPainter* p, const QStyleOptionViewItem& option,
             QColor(0, 0, 0, 2));
     QPainterPath outline;
     outline.addRoundedRect(box, 8, 8);
-    p->fillPath(outline, AppTheme::lightTheme.surfaceContainerLow);
+    p->fillPath(outline, AppTheme::current().surfaceContainerLow);
 
     QPainterPath clip;
     clip.addRoundedRect(box.adjusted(1, 1, -1, -1), 6, 6);
@@ -79,7 +79,7 @@ void ThumbnailTile::paint(QPainter* p, const QStyleOptionViewItem& option,
     QFont f = option.font;
     f.setPixelSize(12);
     p->setFont(f);
-    p->setPen(highlighted ? blue(0.8) : AppTheme::lightTheme.onSurface);
+    p->setPen(highlighted ? blue(0.8) : AppTheme::current().onSurface);
     p->drawText(QRectF(box.left(), box.bottom() + 4, box.width(), 20),
                 Qt::AlignHCenter | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
     p->restore();

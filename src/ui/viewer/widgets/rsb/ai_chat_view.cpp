@@ -31,7 +31,7 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
     , _userId(std::move(userId))
     , _aiId(std::move(aiId))
     , _chatController(new ChatController(this)) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     _messageList = new ChatMessageList(
         _chatController,
         [this](const ChatTextMessage& message, QWidget* parent) {
@@ -102,7 +102,7 @@ ChatUser AiChatView::_resolveUser(const QString& authorId) {
 }
 
 ChatBubble* AiChatView::_buildTextMessage(const ChatTextMessage& message, QWidget* parent) const {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     const bool mine = message.authorId == _userId;
     auto* bubble = new ChatBubble(mine ? theme.primary : theme.surfaceContainerHighest,
                                   mine ? theme.onPrimary : theme.onSurface, !mine, parent);

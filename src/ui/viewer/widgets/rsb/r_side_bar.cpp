@@ -60,6 +60,6 @@ void RSideBar::_refresh() {
 
 void RSideBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), AppTheme::lightTheme.surfaceContainerLow);
+    p.fillRect(rect(), AppTheme::current().surfaceContainerLow);
     drawEdgeLine(p, QRectF(rect()), Qt::LeftEdge);
 }

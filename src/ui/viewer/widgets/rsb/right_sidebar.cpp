@@ -11,7 +11,7 @@
 RightSidebar::RightSidebar(SideViewModel* side, QWidget* parent)
     : HoverStrip(kCollapsedWidth, kExpandedWidth, parent)
     , _side(side) {
-    const ColorScheme& theme = AppTheme::lightTheme;
+    const ColorScheme& theme = AppTheme::current();
     setBackground(theme.surfaceContainerLow);
     setBorder(Qt::LeftEdge);
 

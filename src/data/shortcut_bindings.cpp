@@ -1,0 +1,140 @@
+#include "data/shortcut_bindings.h"
+
+#include "data/app_settings.h"
+
+#include <QSet>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+// What an action without a key is stored as; an empty value is a broken one.
+const QString kNone = QStringLiteral("none");
+
+QString fullKey(const QString& id) {
+    return ShortcutBindings::kGroup + QLatin1Char('/') + id;
+}
+
+} // namespace
+
+const QList<ShortcutAction>& ShortcutBindings::actions() {
+    using K = QKeySequence;
+    static const QList<ShortcutAction> list = {
+        {"openFile", QStringLiteral("文件操作"), QStringLiteral("打开文件"),
+         K(Qt::CTRL | Qt::Key_O)},
+        {"goToPage", QStringLiteral("导航操作"), QStringLiteral("跳转到页码"),
+         K(Qt::CTRL | Qt::Key_G)},
+        {"nextTab", QStringLiteral("导航操作"), QStringLiteral("下一个标签页"),
+         K(Qt::CTRL | Qt::Key_Tab)},
+        {"previousTab", QStringLiteral("导航操作"), QStringLiteral("上一个标签页"),
+         K(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+        {"closeTab", QStringLiteral("导航操作"), QStringLiteral("关闭标签页"),
+         K(Qt::CTRL | Qt::Key_W)},
+        {"goBack", QStringLiteral("导航操作"), QStringLiteral("后退"), K(Qt::ALT | Qt::Key_Left)},
+        {"goForward", QStringLiteral("导航操作"), QStringLiteral("前进"),
+         K(Qt::ALT | Qt::Key_Right)},
+        {"fullScreen", QStringLiteral("视图操作"), QStringLiteral("全屏模式"), K(Qt::Key_F11)},
+        {"fitWidth", QStringLiteral("视图操作"), QStringLiteral("适合宽度"),
+         K(Qt::CTRL | Qt::Key_0)},
+        {"actualSize", QStringLiteral("视图操作"), QStringLiteral("实际大小"),
+         K(Qt::CTRL | Qt::Key_1)},
+        {"highlight", QStringLiteral("批注操作"), QStringLiteral("高亮文本"),
+         K(Qt::CTRL | Qt::Key_H)},
+    };
+    return list;
+}
+
+const ShortcutAction* ShortcutBindings::action(const QString& id) {
+    for (const ShortcutAction& a : actions())
+        if (a.id == id)
+            return &a;
+    return nullptr;
+}
+
+ShortcutNotifier* ShortcutBindings::notifier() {
+    static ShortcutNotifier notifier;
+    return &notifier;
+}
+
+ShortcutBindings::ShortcutBindings() {
+    for (const ShortcutAction& a : actions())
+        _keys.insert(a.id, a.defaultKeys);
+}
+
+ShortcutBindings ShortcutBindings::fromPreferences(QSettings& prefs) {
+    QMap<QString, QKeySequence> stored; // the usable stored choices
+    for (const ShortcutAction& a : actions()) {
+        const QString key = fullKey(a.id);
+        if (!prefs.contains(key))
+            continue;
+        const QString text = prefs.value(key).toString();
+        const QKeySequence keys = text == kNone
+                                      ? QKeySequence()
+                                      : QKeySequence::fromString(text, QKeySequence::PortableText);
+        if (text == kNone || (keys.count() == 1 && keys[0].key() != Qt::Key_unknown))
+            stored.insert(a.id, keys);
+        else
+            AppSettings::reportFallback(key, text);
+    }
+    // A stored key held by an action's default, or by an earlier stored choice, is refused. The
+    // screen always saves every binding, so keys swapped between two actions are both kept.
+    ShortcutBindings bindings;
+    QSet<QString> accepted;
+    for (const ShortcutAction& a : actions()) {
+        if (!stored.contains(a.id))
+            continue;
+        const QKeySequence keys = stored.value(a.id);
+        const bool taken =
+            !keys.isEmpty() && std::any_of(actions().cbegin(), actions().cend(), [&](auto& b) {
+                if (b.id == a.id)
+                    return false;
+                return accepted.contains(b.id) ? bindings.keys(b.id) == keys
+                                               : !stored.contains(b.id) && b.defaultKeys == keys;
+            });
+        if (taken) {
+            AppSettings::reportFallback(fullKey(a.id), keys.toString(QKeySequence::PortableText));
+            continue;
+        }
+        bindings._keys[a.id] = keys;
+        accepted.insert(a.id);
+    }
+    // A default that a refused choice fell back to may still be held: then no key.
+    QSet<QString> seen;
+    for (const ShortcutAction& a : actions()) {
+        const QKeySequence keys = bindings.keys(a.id);
+        if (keys.isEmpty())
+            continue;
+        const QString text = keys.toString(QKeySequence::PortableText);
+        if (seen.contains(text))
+            bindings._keys[a.id] = QKeySequence();
+        seen.insert(text);
+    }
+    return bindings;
+}
+
+QVariantMap ShortcutBindings::toPreferenceValues() const {
+    QVariantMap values;
+    for (auto it = _keys.cbegin(); it != _keys.cend(); ++it)
+        values.insert(fullKey(it.key()), it.value().isEmpty()
+                                             ? kNone
+                                             : it.value().toString(QKeySequence::PortableText));
+    return values;
+}
+
+QString ShortcutBindings::actionFor(const QKeySequence& keys) const {
+    if (keys.isEmpty())
+        return {};
+    for (auto it = _keys.cbegin(); it != _keys.cend(); ++it)
+        if (it.value() == keys)
+            return it.key();
+    return {};
+}
+
+std::optional<QString> ShortcutBindings::bind(const QString& id, const QKeySequence& keys) {
+    const QString holder = actionFor(keys);
+    if (!holder.isEmpty() && holder != id)
+        return action(holder) ? action(holder)->name : holder;
+    _keys[id] = keys;
+    return std::nullopt;
+}
