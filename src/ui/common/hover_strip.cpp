@@ -88,7 +88,7 @@ void HoverStrip::_setWidth(int width) {
 }
 
 bool HoverStrip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _slot) {
+    if (_slot && watched == _slot) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:

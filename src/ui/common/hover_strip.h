@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -61,6 +62,6 @@ private:
     QColor _background;
     std::optional<Qt::Edge> _border;
     bool _expanded = false;
-    QWidget* _slot = nullptr;
+    QPointer<QWidget> _slot; // a sibling: it may go first when the parent is taken down
     Qt::Edge _anchor = Qt::LeftEdge;
 };

@@ -37,18 +37,18 @@ void PdfViewController::jumpToDestination(const PdfDestination& destination) {
 }
 
 void PdfViewController::goBack() {
-    if (!_view || !isReady())
-        return;
-    if (const auto here = _view->position())
-        if (const auto there = _history.back(*here))
-            goToDestination(*there);
+    _walk(&NavigationHistory::back);
 }
 
 void PdfViewController::goForward() {
+    _walk(&NavigationHistory::forward);
+}
+
+void PdfViewController::_walk(Step step) {
     if (!_view || !isReady())
         return;
     if (const auto here = _view->position())
-        if (const auto there = _history.forward(*here))
+        if (const auto there = (_history.*step)(*here))
             goToDestination(*there);
 }
 

@@ -75,6 +75,9 @@ Q_SIGNALS:
     void zoomChanged(double zoom);
 
 private:
+    using Step = std::optional<PdfDestination> (NavigationHistory::*)(const PdfDestination&);
+    void _walk(Step step);
+
     View* _view = nullptr;
     std::shared_ptr<PdfDocument> _document;
     QPointer<PdfRenderService> _renderService;
