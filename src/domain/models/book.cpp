@@ -103,8 +103,9 @@ ordered_json Book::toJson() const {
     json["md5"] = md5.toStdString();
     json["name"] = name.toStdString();
     const QByteArray native = NativePath::toBytes(path);
-    json["path"] = QString::fromUtf8(native).toStdString();
-    if (QString::fromUtf8(native) != path)
+    const QString readable = QString::fromUtf8(native);
+    json["path"] = readable.toStdString();
+    if (readable != path)
         json["pathBytes"] = native.toBase64().toStdString();
     json["image"] = image.toStdString();
     json["lastReadPage"] = lastReadPage;

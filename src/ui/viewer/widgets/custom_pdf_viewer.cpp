@@ -62,14 +62,13 @@ CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
         QTimer::singleShot(0, this, [this, wrong] { _askPassword(wrong); });
     });
     setUrlHandler([this](const QString& url) { _openLink(url); });
-    _applyRenderSettings();
+    _applyRenderSettings(settings);
     connect(AppSettings::notifier(), &SettingsNotifier::saved, this,
-            &CustomPdfViewer::_applyRenderSettings);
+            [this] { _applyRenderSettings(AppSettings::load()); });
     openDocument(reader->currentBook->path, reader->currentBook->lastReadPage);
 }
 
-void CustomPdfViewer::_applyRenderSettings() {
-    const AppSettings settings = AppSettings::load();
+void CustomPdfViewer::_applyRenderSettings(const AppSettings& settings) {
     setRenderCacheBytes(qint64(settings.pageCacheMiB) * 1024 * 1024);
     setPrefetchPages(settings.preloadPages);
 }

@@ -3,6 +3,7 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
 class ReaderViewModel;
+struct AppSettings;
 struct FileLinkTarget;
 
 // The reader's main PDF view: the tab's book at its last-read page, laid out as the reader model
@@ -16,7 +17,7 @@ public:
 private:
     void _askPassword(bool wrongBefore);
     // The page cache and read-ahead of the stored settings, at open and after each save.
-    void _applyRenderSettings();
+    void _applyRenderSettings(const AppSettings& settings);
     void _openLink(const QString& url);
     void _openLinkedPdf(const FileLinkTarget& target);
 
