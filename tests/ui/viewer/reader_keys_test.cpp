@@ -54,8 +54,10 @@ TEST(NavigationHistoryTest, KeepsTheNewestPlacesOnly) {
         history.leave(at(page, 0));
     int steps = 0;
     std::optional<PdfDestination> last;
-    for (PdfDestination here = at(999, 0); auto there = history.back(here); here = *there) {
+    PdfDestination here = at(999, 0);
+    while (const std::optional<PdfDestination> there = history.back(here)) {
         last = there;
+        here = *there;
         ++steps;
     }
     EXPECT_EQ(steps, NavigationHistory::kLimit);

@@ -91,13 +91,15 @@ TEST_F(PdfViewJumpTest, JumpsAskForTheDestinationFirstAndLongOnesLandAtOnce) {
         EXPECT_EQ(first.priority, PdfRenderPriority::visible);
         bool prefetchSeen = false;
         for (const Asked& a : std::as_const(_asked)) {
-            if (a.priority == PdfRenderPriority::prefetch)
+            if (a.priority == PdfRenderPriority::prefetch) {
                 prefetchSeen = true;
-            else if (destination.contains(a.page))
+            } else if (destination.contains(a.page)) {
                 EXPECT_FALSE(prefetchSeen) << "page " << a.page << " asked for after a prefetch";
+            }
             // A landing jump renders nothing between where it started and where it ended.
-            if (c.lands)
+            if (c.lands) {
                 EXPECT_LE(std::abs(a.page - c.page), 3 + destination.size()) << a.page;
+            }
         }
         EXPECT_TRUE(prefetchSeen);
     }
