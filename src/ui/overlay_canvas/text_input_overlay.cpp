@@ -9,7 +9,6 @@
 #include <QTextBlock>
 #include <QToolButton>
 
-
 namespace {
 
 constexpr int kWidth = 200;
@@ -24,8 +23,8 @@ const QColor kBlue(0xFF2196F3u);
 TextInputField::TextInputField(TextHandler* handler, QWidget* parent)
     : QPlainTextEdit(parent)
     , _handler(handler) {
-    setAccessibleName(QStringLiteral("输入文字"));
-    setPlaceholderText(QStringLiteral("输入文字..."));
+    setAccessibleName(tr("输入文字"));
+    setPlaceholderText(tr("输入文字..."));
     setFrameShape(QFrame::NoFrame);
     setCursorWidth(2);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -62,9 +61,8 @@ TextInputOverlay::TextInputOverlay(TextHandler* handler, double scale, std::func
     , _handler(handler)
     , _onDone(std::move(onDone))
     , _field(new TextInputField(handler, this))
-    , _ok(makeIconButton(Icons::check, kBlue, 16, QStringLiteral("确定文字"), this))
-    , _cancel(
-          makeIconButton(Icons::close, QColor(0xFF757575u), 16, QStringLiteral("取消文字"), this)) {
+    , _ok(makeIconButton(Icons::check, kBlue, 16, tr("确定文字"), this))
+    , _cancel(makeIconButton(Icons::close, QColor(0xFF757575u), 16, tr("取消文字"), this)) {
     setObjectName(QStringLiteral("textInputOverlay"));
     setStyleSheet(QStringLiteral("#textInputOverlay { background: rgba(255, 255, 255, 230); "
                                  "border: 1px solid #2196F3; }"));

@@ -21,7 +21,8 @@ public:
         setFocusPolicy(Qt::TabFocus);
         // Hover moves must reach the page below (its cursor follows text and links).
         setMouseTracking(true);
-        setAccessibleName(markerLabel(this->marker->tool->type()) + QStringLiteral("注释"));
+        setAccessibleName(
+            MarkerOverlayBuilder::tr("%1注释").arg(markerLabel(this->marker->tool->type())));
         if (this->marker->textRanges)
             setAccessibleDescription(this->marker->textRanges->selectedText());
     }
@@ -130,8 +131,8 @@ void MarkerOverlayBuilder::_showMarkerOptions(const MarkerPtr& marker, QPoint gl
                                         "font-size:14px;color:#333333;}"
                                         "QMenu::icon{padding-left:8px;}"
                                         "QMenu::item:selected{background:#F0F0F0;}"));
-    QAction* remove = _menu->addAction(Icons::icon(Icons::deleteIcon, QColor(0xFFF44336u), 24),
-                                       QStringLiteral("删除注释"));
+    QAction* remove =
+        _menu->addAction(Icons::icon(Icons::deleteIcon, QColor(0xFFF44336u), 24), tr("删除注释"));
     const int page = _page.pageNumber;
     connect(remove, &QAction::triggered, _markerViewModel,
             [model = _markerViewModel, page, marker] {

@@ -10,13 +10,13 @@
 QString markerLabel(MarkerType type) {
     switch (type) {
     case MarkerType::highlight:
-        return QStringLiteral("高亮");
+        return MarkerPainter::tr("高亮");
     case MarkerType::underline:
-        return QStringLiteral("下划线");
+        return MarkerPainter::tr("下划线");
     case MarkerType::strikethrough:
         break;
     }
-    return QStringLiteral("删除线");
+    return MarkerPainter::tr("删除线");
 }
 
 QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry& page) {

@@ -1,5 +1,6 @@
 #include "ui/viewer/vm/markdown_resolver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,14 +98,14 @@ MarkdownImage loadMarkdownImage(const QString& address, const QString& shownFile
     case MarkdownImageSource::remote:
         return loaded;
     case MarkdownImageSource::unsupported:
-        loaded.message = QStringLiteral("无法加载图片: ") + address;
+        loaded.message = QCoreApplication::translate("MarkdownImage", "无法加载图片: ") + address;
         return loaded;
     case MarkdownImageSource::data:
         loaded.image = QImage::fromData(decodeDataUrl(address));
         break;
     case MarkdownImageSource::localFile: {
         if (!QFileInfo(source.path).isFile()) {
-            loaded.message = QStringLiteral("图片不存在: ") + address;
+            loaded.message = QCoreApplication::translate("MarkdownImage", "图片不存在: ") + address;
             return loaded;
         }
         QImageReader reader(source.path);
@@ -114,7 +115,7 @@ MarkdownImage loadMarkdownImage(const QString& address, const QString& shownFile
     }
     }
     if (loaded.image.isNull())
-        loaded.message = QStringLiteral("图片加载失败");
+        loaded.message = QCoreApplication::translate("MarkdownImage", "图片加载失败");
     return loaded;
 }
 
@@ -128,17 +129,18 @@ MarkdownFileRead readMarkdownFile(const QString& path) {
     MarkdownFileRead read;
     const QFileInfo info(path);
     if (!info.exists()) {
-        read.error = QStringLiteral("文件不存在");
+        read.error = QCoreApplication::translate("MarkdownFileRead", "文件不存在");
         return read;
     }
     if (info.isDir()) {
-        read.error = QStringLiteral("这是一个文件夹，不是文件");
+        read.error = QCoreApplication::translate("MarkdownFileRead", "这是一个文件夹，不是文件");
         return read;
     }
     if (info.size() > kMaxMarkdownBytes) {
-        read.error = QStringLiteral("文件太大（%1 MB），最多可显示 %2 MB")
-                         .arg(info.size() / (1024 * 1024))
-                         .arg(kMaxMarkdownBytes / (1024 * 1024));
+        read.error =
+            QCoreApplication::translate("MarkdownFileRead", "文件太大（%1 MB），最多可显示 %2 MB")
+                .arg(info.size() / (1024 * 1024))
+                .arg(kMaxMarkdownBytes / (1024 * 1024));
         return read;
     }
     QFile file(path);
@@ -149,14 +151,14 @@ MarkdownFileRead readMarkdownFile(const QString& path) {
     // Read at most one byte past the limit: the file may have grown since it was looked at.
     const QByteArray bytes = file.read(kMaxMarkdownBytes + 1);
     if (bytes.size() > kMaxMarkdownBytes) {
-        read.error =
-            QStringLiteral("文件太大，最多可显示 %1 MB").arg(kMaxMarkdownBytes / (1024 * 1024));
+        read.error = QCoreApplication::translate("MarkdownFileRead", "文件太大，最多可显示 %1 MB")
+                         .arg(kMaxMarkdownBytes / (1024 * 1024));
         return read;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        read.error = QStringLiteral("文件不是有效的 UTF-8 文本");
+        read.error = QCoreApplication::translate("MarkdownFileRead", "文件不是有效的 UTF-8 文本");
         return read;
     }
     if (text.startsWith(QChar(0xFEFF)))

@@ -113,7 +113,7 @@ QVariant SearchResultListModel::data(const QModelIndex& index, int role) const {
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return QStringLiteral("第 %1 页").arg(-entry);
+            return tr("第 %1 页").arg(-entry);
         case KindRole:
             return header;
         case PageRole:

@@ -48,7 +48,7 @@ QVariant ThumbnailListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return QStringLiteral("第 %1 页").arg(page);
+        return tr("第 %1 页").arg(page);
     case PageRole:
         return page;
     case HighlightedRole:

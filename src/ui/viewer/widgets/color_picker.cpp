@@ -50,9 +50,16 @@ void ColorSwatch::keyPressEvent(QKeyEvent* event) {
 
 const QList<ColorPicker::Entry>& ColorPicker::palette() {
     static const QList<Entry> entries = {
-        {0xFFFFEB3B, "黄色"}, {0xFFFF9800, "橙色"}, {0xFFF44336, "红色"}, {0xFFE91E63, "粉色"},
-        {0xFF4CAF50, "绿色"}, {0xFF2196F3, "蓝色"}, {0xFF9C27B0, "紫色"}, {0xFF795548, "棕色"},
-        {0xFF9E9E9E, "灰色"}, {0xFF000000, "黑色"},
+        {0xFFFFEB3B, QT_TRANSLATE_NOOP("ColorPicker", "黄色")},
+        {0xFFFF9800, QT_TRANSLATE_NOOP("ColorPicker", "橙色")},
+        {0xFFF44336, QT_TRANSLATE_NOOP("ColorPicker", "红色")},
+        {0xFFE91E63, QT_TRANSLATE_NOOP("ColorPicker", "粉色")},
+        {0xFF4CAF50, QT_TRANSLATE_NOOP("ColorPicker", "绿色")},
+        {0xFF2196F3, QT_TRANSLATE_NOOP("ColorPicker", "蓝色")},
+        {0xFF9C27B0, QT_TRANSLATE_NOOP("ColorPicker", "紫色")},
+        {0xFF795548, QT_TRANSLATE_NOOP("ColorPicker", "棕色")},
+        {0xFF9E9E9E, QT_TRANSLATE_NOOP("ColorPicker", "灰色")},
+        {0xFF000000, QT_TRANSLATE_NOOP("ColorPicker", "黑色")},
     };
     return entries;
 }
@@ -74,7 +81,7 @@ ColorPicker::ColorPicker(int width, QWidget* parent)
             rows->addLayout(row);
         }
         const Entry& entry = palette()[i];
-        auto* swatch = new ColorSwatch(entry.color, QString::fromUtf8(entry.name), this);
+        auto* swatch = new ColorSwatch(entry.color, tr(entry.name), this);
         connect(swatch, &ColorSwatch::clicked, this,
                 [this, color = entry.color] { emit colorChanged(color); });
         row->addWidget(swatch);

@@ -88,7 +88,7 @@ void CustomPdfViewer::_openLink(const QString& url) {
         return;
     }
     if (!NativePath::info(target->path).isFile) {
-        ShortMessage::showMessage(this, QStringLiteral("找不到文件：") + target->path);
+        ShortMessage::showMessage(this, tr("找不到文件：") + target->path);
         return;
     }
     if (target->isPdf())
@@ -108,7 +108,7 @@ void CustomPdfViewer::_openLinkedPdf(const FileLinkTarget& target) {
         watcher->deleteLater();
         const std::optional<QString> md5 = watcher->result();
         if (!md5) {
-            ShortMessage::showMessage(this, QStringLiteral("无法读取文件：") + book->path);
+            ShortMessage::showMessage(this, tr("无法读取文件：") + book->path);
             return;
         }
         book->md5 = *md5;

@@ -32,7 +32,7 @@ CustomTextSelectionControls::CustomTextSelectionControls(PdfView* view,
     , _view(view)
     , _markerViewModel(markerViewModel) {
     setObjectName(QStringLiteral("selectionToolbar"));
-    setAccessibleName(QStringLiteral("选择工具栏"));
+    setAccessibleName(tr("选择工具栏"));
     setStyleSheet(QStringLiteral(
         "#selectionToolbar{background:white;border-radius:4px;}"
         "QToolButton{border:none;border-radius:4px;padding:4px 6px;color:#333333;font-size:13px;}"
@@ -59,13 +59,11 @@ CustomTextSelectionControls::CustomTextSelectionControls(PdfView* view,
         connect(b, &QToolButton::clicked, this, action);
         row->addWidget(b);
     };
-    add(Icons::borderColor, QStringLiteral("高亮"), [this] { _mark(MarkerType::highlight); });
-    add(Icons::formatUnderlined, QStringLiteral("下划线"),
-        [this] { _mark(MarkerType::underline); });
-    add(Icons::formatStrikethrough, QStringLiteral("删除线"),
-        [this] { _mark(MarkerType::strikethrough); });
-    add(Icons::contentCopy, QStringLiteral("复制"), [this] { _copy(); });
-    add(Icons::translate, QStringLiteral("翻译"), [this] { _translate(); });
+    add(Icons::borderColor, tr("高亮"), [this] { _mark(MarkerType::highlight); });
+    add(Icons::formatUnderlined, tr("下划线"), [this] { _mark(MarkerType::underline); });
+    add(Icons::formatStrikethrough, tr("删除线"), [this] { _mark(MarkerType::strikethrough); });
+    add(Icons::contentCopy, tr("复制"), [this] { _copy(); });
+    add(Icons::translate, tr("翻译"), [this] { _translate(); });
     hide();
 
     connect(view, &PdfView::selectionFinished, this, &CustomTextSelectionControls::buildToolbar);

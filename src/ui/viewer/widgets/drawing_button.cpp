@@ -14,11 +14,11 @@ constexpr QRgb kGrey = 0xFF9E9E9E;
 QString nameOf(ToolType type) {
     switch (type) {
     case ToolType::marker:
-        return QStringLiteral("马克笔");
+        return DrawingButton::tr("马克笔");
     case ToolType::shape:
-        return QStringLiteral("形状");
+        return DrawingButton::tr("形状");
     default:
-        return QStringLiteral("钢笔");
+        return DrawingButton::tr("钢笔");
     }
 }
 

@@ -24,13 +24,13 @@ int menuWidth(ToolType type) {
 QString menuName(ToolType type) {
     switch (type) {
     case ToolType::marker:
-        return QStringLiteral("马克笔设置");
+        return DrawingToolMenu::tr("马克笔设置");
     case ToolType::shape:
-        return QStringLiteral("形状设置");
+        return DrawingToolMenu::tr("形状设置");
     case ToolType::eraser:
-        return QStringLiteral("橡皮擦设置");
+        return DrawingToolMenu::tr("橡皮擦设置");
     default:
-        return QStringLiteral("钢笔设置");
+        return DrawingToolMenu::tr("钢笔设置");
     }
 }
 
@@ -58,17 +58,17 @@ ShapeButton::ShapeButton(ShapeType shapeType, DrawingViewModel* drawing, QWidget
 QString ShapeButton::nameOf(ShapeType type) {
     switch (type) {
     case ShapeType::rectangle:
-        return QStringLiteral("矩形");
+        return tr("矩形");
     case ShapeType::circle:
-        return QStringLiteral("圆形");
+        return tr("圆形");
     case ShapeType::line:
-        return QStringLiteral("直线");
+        return tr("直线");
     case ShapeType::arrow:
-        return QStringLiteral("箭头");
+        return tr("箭头");
     case ShapeType::triangle:
-        return QStringLiteral("三角形");
+        return tr("三角形");
     case ShapeType::star:
-        return QStringLiteral("星形");
+        return tr("星形");
     }
     return {};
 }
@@ -106,11 +106,11 @@ DrawingToolMenu::DrawingToolMenu(ToolType toolType, DrawingViewModel* drawing, Q
     switch (toolType) {
     case ToolType::marker:
         _addSlider(
-            QStringLiteral("马克笔粗细: "), 1, 10, 18, [d] { return d->markerWidth(); },
+            tr("马克笔粗细: "), 1, 10, 18, [d] { return d->markerWidth(); },
             &DrawingViewModel::setMarkerWidth);
         _gap();
         _addSlider(
-            QStringLiteral("透明度: "), 0.1, 0.5, 4, [d] { return d->markerOpacity(); },
+            tr("透明度: "), 0.1, 0.5, 4, [d] { return d->markerOpacity(); },
             &DrawingViewModel::setMarkerOpacity, true);
         _gap();
         _addColorPicker(&DrawingViewModel::setMarkerColor);
@@ -119,27 +119,27 @@ DrawingToolMenu::DrawingToolMenu(ToolType toolType, DrawingViewModel* drawing, Q
         _addShapeButtons();
         _gap();
         _addSlider(
-            QStringLiteral("边框粗细: "), 0.5, 10, 19, [d] { return d->shapeWidth(); },
+            tr("边框粗细: "), 0.5, 10, 19, [d] { return d->shapeWidth(); },
             &DrawingViewModel::setShapeWidth);
         _gap();
         _addSlider(
-            QStringLiteral("填充透明度: "), 0, 1, 10, [d] { return d->shapeFillOpacity(); },
+            tr("填充透明度: "), 0, 1, 10, [d] { return d->shapeFillOpacity(); },
             &DrawingViewModel::setShapeFillOpacity, true);
         _gap();
-        _addCaption(QStringLiteral("边框颜色:"));
+        _addCaption(tr("边框颜色:"));
         _addColorPicker(&DrawingViewModel::setShapeColor);
         _gap();
-        _addCaption(QStringLiteral("填充颜色:"));
+        _addCaption(tr("填充颜色:"));
         _addColorPicker(&DrawingViewModel::setShapeFillColor);
         break;
     case ToolType::eraser:
         _addSlider(
-            QStringLiteral("橡皮大小: "), 4, 40, 9, [d] { return d->eraserSize(); },
+            tr("橡皮大小: "), 4, 40, 9, [d] { return d->eraserSize(); },
             &DrawingViewModel::setEraserSize);
         break;
     default:
         _addSlider(
-            QStringLiteral("笔画粗细: "), 0.5, 5, 9, [d] { return d->penWidth(); },
+            tr("笔画粗细: "), 0.5, 5, 9, [d] { return d->penWidth(); },
             &DrawingViewModel::setPenWidth);
         _gap();
         _addColorPicker(&DrawingViewModel::setPenColor);

@@ -10,8 +10,6 @@ class QPushButton;
 class LinkConfirmDialog : public QDialog {
     Q_OBJECT
 public:
-    static const QString kTitle;
-
     LinkConfirmDialog(const QString& url, QWidget* parent);
 
     QPushButton* cancelButton() const { return _cancel; }

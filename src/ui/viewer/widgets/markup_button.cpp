@@ -39,10 +39,10 @@ struct StyleEntry {
     const char* glyph;
 };
 constexpr StyleEntry kStyles[] = {
-    {UnderlineStyle::solid, "Solid", "——"},
-    {UnderlineStyle::dashed, "Dashed", "----"},
-    {UnderlineStyle::dotted, "Dotted", "....."},
-    {UnderlineStyle::wavy, "Wavy", "~~~~"},
+    {UnderlineStyle::solid, QT_TRANSLATE_NOOP("MarkupMenu", "Solid"), "——"},
+    {UnderlineStyle::dashed, QT_TRANSLATE_NOOP("MarkupMenu", "Dashed"), "----"},
+    {UnderlineStyle::dotted, QT_TRANSLATE_NOOP("MarkupMenu", "Dotted"), "....."},
+    {UnderlineStyle::wavy, QT_TRANSLATE_NOOP("MarkupMenu", "Wavy"), "~~~~"},
 };
 
 } // namespace
@@ -95,8 +95,8 @@ MarkupMenu::MarkupMenu(MarkerType markerType, MarkerViewModel* markerViewModel, 
         for (const StyleEntry& entry : kStyles) {
             auto* b = new QToolButton(this);
             b->setText(QString::fromUtf8(entry.glyph));
-            b->setToolTip(QString::fromUtf8(entry.name));
-            b->setAccessibleName(QString::fromUtf8(entry.name));
+            b->setToolTip(tr(entry.name));
+            b->setAccessibleName(tr(entry.name));
             b->setCheckable(true);
             b->setProperty("underlineStyle", int(entry.style));
             connect(b, &QToolButton::clicked, this, [this, style = entry.style] {

@@ -9,10 +9,10 @@
 PasswordDialog::PasswordDialog(const QString& fileName, bool wrongBefore, QWidget* parent)
     : QDialog(parent)
     , _field(new QLineEdit(this))
-    , _error(new QLabel(QStringLiteral("密码错误"), this))
-    , _open(new QPushButton(QStringLiteral("打开"), this))
-    , _cancel(new QPushButton(QStringLiteral("取消"), this)) {
-    const QString title = QStringLiteral("此文档受密码保护");
+    , _error(new QLabel(tr("密码错误"), this))
+    , _open(new QPushButton(tr("打开"), this))
+    , _cancel(new QPushButton(tr("取消"), this)) {
+    const QString title = tr("此文档受密码保护");
     setWindowTitle(title);
     setModal(true);
     setMinimumWidth(340);
@@ -27,8 +27,8 @@ PasswordDialog::PasswordDialog(const QString& fileName, bool wrongBefore, QWidge
     auto* name = new QLabel(fileName, this);
     name->setWordWrap(true);
     _field->setEchoMode(QLineEdit::Password);
-    _field->setPlaceholderText(QStringLiteral("密码"));
-    _field->setAccessibleName(QStringLiteral("密码"));
+    _field->setPlaceholderText(tr("密码"));
+    _field->setAccessibleName(tr("密码"));
     _error->setStyleSheet(QStringLiteral("color:#D32F2F;"));
     _error->setVisible(wrongBefore);
     layout->addWidget(heading);
@@ -40,8 +40,8 @@ PasswordDialog::PasswordDialog(const QString& fileName, bool wrongBefore, QWidge
     buttons->addWidget(_cancel);
     buttons->addWidget(_open);
     layout->addLayout(buttons);
-    _open->setAccessibleName(QStringLiteral("打开"));
-    _cancel->setAccessibleName(QStringLiteral("取消"));
+    _open->setAccessibleName(tr("打开"));
+    _cancel->setAccessibleName(tr("取消"));
     _open->setDefault(true);
     connect(_open, &QPushButton::clicked, this, &QDialog::accept);
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -28,7 +28,6 @@ constexpr int kTileSize = 1024;
 constexpr double kLongJumpScreens = 3.0;
 // Above this many device pixels a page is rendered in tiles, and only the visible ones.
 constexpr qint64 kMaxWholePagePixels = 3000LL * 3000LL;
-const QString kPageFailed = QStringLiteral("此页无法显示");
 const QColor kSelection(0x4D, 0x90, 0xFE, 90);
 
 QSize wholePagePixels(const QSizeF& pageSize, double scale, double dpr) {
@@ -135,7 +134,7 @@ void PdfView::openDocument(const QString& path, int initialPage, const QString& 
 
 void PdfView::_showError(const QString& text) {
     _error = text;
-    _errorLabel->setText(text.isEmpty() ? QString() : QStringLiteral("无法显示此文档\n\n") + text);
+    _errorLabel->setText(text.isEmpty() ? QString() : tr("无法显示此文档\n\n%1").arg(text));
     _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
     _errorLabel->setVisible(!text.isEmpty());
     _errorLabel->raise();
@@ -146,7 +145,7 @@ void PdfView::_documentLoaded() {
     const Opened opened = _loading.result();
     _document = opened.document;
     if (!_document) {
-        _showError(opened.error.isEmpty() ? QStringLiteral("无法打开文档") : opened.error);
+        _showError(opened.error.isEmpty() ? tr("无法打开文档") : opened.error);
         const bool locked = opened.kind == PdfError::Kind::passwordProtected ||
                             opened.kind == PdfError::Kind::wrongPassword;
         if (locked)
@@ -625,7 +624,7 @@ void PdfView::_rendered(const PdfRenderResult& result) {
         _failedPages.insert(result.request.pageNumber);
     // A file cut or replaced under the view gives failed or blank pages: say why, once.
     if (_error.isEmpty() && _document->fileChanged())
-        _showError(QStringLiteral("文件在打开后被修改或截断，请重新打开"));
+        _showError(tr("文件在打开后被修改或截断，请重新打开"));
     if (result.request.scale == _zoom)
         viewport()->update(pageRectInView(result.request.pageNumber).toAlignedRect());
     // The last page in view arrived: what waited for it may start.
@@ -677,7 +676,7 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
         _placeholderPages.insert(page);
     if (_failedPages.contains(page)) {
         p.setPen(QColor(0xFF8E8E93u));
-        p.drawText(rect, Qt::AlignCenter, kPageFailed);
+        p.drawText(rect, Qt::AlignCenter, tr("此页无法显示"));
     }
 
     const PdfPageGeometry& geometry = _document->page(page);

@@ -7,7 +7,7 @@ ScrollThumb::ScrollThumb(QWidget* parent)
     : QWidget(parent) {
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::SizeVerCursor);
-    setAccessibleName(QStringLiteral("页码"));
+    setAccessibleName(tr("页码"));
     hide();
 }
 

@@ -15,8 +15,7 @@ public:
     enum class Format { oneDecimal, percent };
 
     StrokeWidthSlider(double value, double min, double max, int divisions,
-                      QWidget* parent = nullptr,
-                      const QString& caption = QStringLiteral("线条粗细: "),
+                      QWidget* parent = nullptr, const QString& caption = tr("线条粗细: "),
                       Format format = Format::oneDecimal);
 
     double value() const { return _value; }

@@ -11,8 +11,8 @@
 TopBar::TopBar(ReaderViewModel* reader, QWidget* parent)
     : QWidget(parent)
     , _reader(reader)
-    , _splitView(new TopBarButton(Icons::verticalSplit, QStringLiteral("分屏"), this))
-    , _doublePage(new TopBarButton(Icons::menuBook, QStringLiteral("双页"), this))
+    , _splitView(new TopBarButton(Icons::verticalSplit, tr("分屏"), this))
+    , _doublePage(new TopBarButton(Icons::menuBook, tr("双页"), this))
     , _toolArea(new QWidget(this)) {
     setFixedHeight(kHeight);
     auto* tools = new QHBoxLayout(_toolArea);

@@ -74,9 +74,9 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
         QString name;
         int index;
     } panels[] = {
-        {Icons::search, QStringLiteral("搜索"), SideViewModel::kSearchPanel},
-        {Icons::toc, QStringLiteral("目录"), SideViewModel::kOutlinePanel},
-        {Icons::gridView, QStringLiteral("缩略图"), SideViewModel::kThumbnailPanel},
+        {Icons::search, tr("搜索"), SideViewModel::kSearchPanel},
+        {Icons::toc, tr("目录"), SideViewModel::kOutlinePanel},
+        {Icons::gridView, tr("缩略图"), SideViewModel::kThumbnailPanel},
     };
     for (const auto& panel : panels)
         connect(_addButton(panel.glyph, panel.name), &QToolButton::clicked, this,
@@ -85,10 +85,10 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     column->addWidget(makeDivider(content()), 0, Qt::AlignHCenter);
     column->addSpacing(kGap);
 
-    connect(_addButton(Icons::keyboardArrowUp, QStringLiteral("上一页")), &QToolButton::clicked,
-            _reader, &ReaderViewModel::goToPreviousPage);
+    connect(_addButton(Icons::keyboardArrowUp, tr("上一页")), &QToolButton::clicked, _reader,
+            &ReaderViewModel::goToPreviousPage);
     _page = new QLineEdit(content());
-    _page->setAccessibleName(QStringLiteral("当前页"));
+    _page->setAccessibleName(tr("当前页"));
     _page->setAlignment(Qt::AlignCenter);
     _page->setFrame(false);
     _page->setFixedWidth(kExpandedWidth - 4);
@@ -100,19 +100,19 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     connect(_page, &QLineEdit::returnPressed, this, &LeftFoldedSidebar::_goToTypedPage);
     connect(_page, &QLineEdit::editingFinished, this, &LeftFoldedSidebar::_refresh);
     column->addWidget(_page, 0, Qt::AlignHCenter);
-    connect(_addButton(Icons::keyboardArrowDown, QStringLiteral("下一页")), &QToolButton::clicked,
-            _reader, &ReaderViewModel::goToNextPage);
+    connect(_addButton(Icons::keyboardArrowDown, tr("下一页")), &QToolButton::clicked, _reader,
+            &ReaderViewModel::goToNextPage);
     column->addSpacing(kGap);
 
-    connect(_addButton(Icons::zoomOut, QStringLiteral("缩小")), &QToolButton::clicked, _reader,
+    connect(_addButton(Icons::zoomOut, tr("缩小")), &QToolButton::clicked, _reader,
             &ReaderViewModel::zoomDown);
-    _zoom = makeLabel(QStringLiteral("缩放"), QColor(0xFF18181Bu), content());
+    _zoom = makeLabel(tr("缩放"), QColor(0xFF18181Bu), content());
     column->addWidget(_zoom);
-    connect(_addButton(Icons::zoomIn, QStringLiteral("放大")), &QToolButton::clicked, _reader,
+    connect(_addButton(Icons::zoomIn, tr("放大")), &QToolButton::clicked, _reader,
             &ReaderViewModel::zoomUp);
     column->addSpacing(kGap);
 
-    _layout = _addButton(Icons::article, QStringLiteral("双页模式"));
+    _layout = _addButton(Icons::article, tr("双页模式"));
     connect(_layout, &QToolButton::clicked, this,
             [this] { _reader->setDoublePageMode(!_reader->isDoublePageMode()); });
     column->addSpacing(kGap);
@@ -159,8 +159,7 @@ void LeftFoldedSidebar::_goToTypedPage() {
     bool isNumber = false;
     const int page = _page->text().trimmed().toInt(&isNumber);
     if (!isNumber || page < 1 || page > count) {
-        ShortMessage::showMessage(
-            window(), QStringLiteral("没有这一页：请输入 1 到 %1 之间的页码").arg(count));
+        ShortMessage::showMessage(window(), tr("没有这一页：请输入 1 到 %1 之间的页码").arg(count));
         _page->selectAll();
         return;
     }

@@ -24,7 +24,7 @@ Outline::Outline(OutlineViewModel* outline, PdfViewController* controller, QWidg
     , _controller(controller)
     , _column(new QWidget)
     , _layout(new QVBoxLayout(_column))
-    , _empty(new QLabel(QStringLiteral("此文档没有目录"), _column)) {
+    , _empty(new QLabel(tr("此文档没有目录"), _column)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);

@@ -88,5 +88,5 @@ void OutlineRow::setExpanded(bool expanded) {
         return;
     _toggle->setIcon(
         Icons::icon(expanded ? Icons::expandMore : Icons::chevronRight, kGrey, kChevronSize));
-    _toggle->setAccessibleName(expanded ? QStringLiteral("收起") : QStringLiteral("展开"));
+    _toggle->setAccessibleName(expanded ? tr("收起") : tr("展开"));
 }

@@ -7,7 +7,7 @@
 
 SearchBar::SearchBar(ReaderViewModel* reader, QWidget* parent)
     : QLineEdit(parent) {
-    const QString name = QStringLiteral("搜索 PDF 内容");
+    const QString name = tr("搜索 PDF 内容");
     setPlaceholderText(name);
     setAccessibleName(name);
     setClearButtonEnabled(true);

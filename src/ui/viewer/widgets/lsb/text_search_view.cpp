@@ -25,16 +25,16 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
     , _model(new SearchResultListModel(searcher, _pageTextStore, this))
     , _progress(new QProgressBar(this))
     , _progressSpace(new QWidget(this))
-    , _previous(makeIconButton(Icons::keyboardArrowUp, QColor(0xFF18181Bu), 16,
-                               QStringLiteral("上一个匹配"), this))
-    , _next(makeIconButton(Icons::keyboardArrowDown, QColor(0xFF18181Bu), 16,
-                           QStringLiteral("下一个匹配"), this))
+    , _previous(
+          makeIconButton(Icons::keyboardArrowUp, QColor(0xFF18181Bu), 16, tr("上一个匹配"), this))
+    , _next(
+          makeIconButton(Icons::keyboardArrowDown, QColor(0xFF18181Bu), 16, tr("下一个匹配"), this))
     , _list(new QListView(this))
-    , _noMatches(new QLabel(QStringLiteral("没有找到匹配项"), this))
+    , _noMatches(new QLabel(tr("没有找到匹配项"), this))
     , _scroll(new QVariantAnimation(this)) {
     _progress->setFixedHeight(4);
     _progress->setTextVisible(false);
-    _progress->setAccessibleName(QStringLiteral("搜索进度"));
+    _progress->setAccessibleName(tr("搜索进度"));
     _progressSpace->setFixedHeight(4);
     _previous->setToolTip(_previous->accessibleName());
     _next->setToolTip(_next->accessibleName());
@@ -42,7 +42,7 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
     _list->setModel(_model);
     _list->setItemDelegate(new SearchResultTile(_list));
     _list->setUniformItemSizes(true);
-    _list->setAccessibleName(QStringLiteral("搜索结果"));
+    _list->setAccessibleName(tr("搜索结果"));
     _list->setFrameShape(QFrame::NoFrame);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -15,7 +15,7 @@ ThumbnailView::ThumbnailView(ReaderViewModel* reader, QWidget* parent)
     , _scroll(new QVariantAnimation(this)) {
     installThumbnailAccessibility();
     setObjectName(QStringLiteral("thumbnailPanel"));
-    setAccessibleName(QStringLiteral("缩略图"));
+    setAccessibleName(tr("缩略图"));
     setModel(_model);
     setItemDelegate(new ThumbnailTile(this));
     setUniformItemSizes(true);

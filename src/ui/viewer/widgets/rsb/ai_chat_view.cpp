@@ -42,10 +42,10 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
     _settingsHint = new QWidget(this);
     auto* hintRow = new QHBoxLayout(_settingsHint);
     hintRow->setContentsMargins(12, 4, 12, 4);
-    auto* hintText = new QLabel(QStringLiteral("尚未设置接口地址或 API 密钥"), _settingsHint);
+    auto* hintText = new QLabel(tr("尚未设置接口地址或 API 密钥"), _settingsHint);
     hintText->setWordWrap(true);
-    auto* hintLink = new QPushButton(QStringLiteral("前往设置"), _settingsHint);
-    hintLink->setAccessibleName(QStringLiteral("前往 AI 助手设置"));
+    auto* hintLink = new QPushButton(tr("前往设置"), _settingsHint);
+    hintLink->setAccessibleName(tr("前往 AI 助手设置"));
     hintLink->setFlat(true);
     hintLink->setCursor(Qt::PointingHandCursor);
     hintLink->setStyleSheet(
@@ -60,7 +60,7 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
     thinking->setContentsMargins(12, 4, 12, 4);
     thinking->setSpacing(8);
     thinking->addWidget(new BusySpinner(16, theme.primary, _thinkingRow));
-    thinking->addWidget(new QLabel(QStringLiteral("AI正在思考中..."), _thinkingRow), 1);
+    thinking->addWidget(new QLabel(tr("AI正在思考中..."), _thinkingRow), 1);
     _thinkingRow->setVisible(false);
 
     _composer = new ChatComposer(this);
@@ -71,7 +71,7 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
             return;
         _documentText(this, [this](const QString& text) {
             if (text.trimmed().isEmpty())
-                ShortMessage::showMessage(this, QStringLiteral("没有可询问的文字"));
+                ShortMessage::showMessage(this, tr("没有可询问的文字"));
             else
                 askAboutText(text);
         });
@@ -86,7 +86,7 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
     layout->addWidget(_composer);
 
     _chatController->insertMessage(
-        _aiId, QDateTime::currentDateTime().addSecs(-kGreetingAgeSeconds), kGreeting, false);
+        _aiId, QDateTime::currentDateTime().addSecs(-kGreetingAgeSeconds), tr(kGreeting), false);
     logger().debug(QStringLiteral("AiChatView: conversation opened"));
 }
 
@@ -97,8 +97,8 @@ AiChatView::~AiChatView() {
 
 ChatUser AiChatView::_resolveUser(const QString& authorId) {
     if (authorId == QStringLiteral("user123"))
-        return {QStringLiteral("user"), QStringLiteral("用户")};
-    return {QStringLiteral("ai"), QStringLiteral("AI助手")};
+        return {QStringLiteral("user"), tr("用户")};
+    return {QStringLiteral("ai"), tr("AI助手")};
 }
 
 ChatBubble* AiChatView::_buildTextMessage(const ChatTextMessage& message, QWidget* parent) const {
@@ -157,7 +157,7 @@ void AiChatView::_send(int questionIndex, const ChatSettings& settings) {
         _setInFlight(_inFlight - 1);
     });
     connect(completion, &ChatCompletion::failed, this, [this, completion](const QString& reason) {
-        const QString message = kErrorPrefix + reason;
+        const QString message = tr("抱歉，发生错误：") + reason;
         printLine(message);
         logger().debug(QStringLiteral("AiChatView: request failed"), reason);
         _chatController->insertMessage(_aiId, QDateTime::currentDateTime(), message, false);

@@ -31,11 +31,10 @@ struct ChatUser {
 class AiChatView : public QWidget {
     Q_OBJECT
 public:
+    // The prompt goes to the service as it stands; the greeting is shown translated.
     static inline const QString kSystemPrompt =
         QStringLiteral("您是一个AI助手，请回答用户的问题。");
-    static inline const QString kGreeting =
-        QStringLiteral("您好！我是AI助手，有什么可以帮您的吗？");
-    static inline const QString kErrorPrefix = QStringLiteral("抱歉，发生错误：");
+    static constexpr const char* kGreeting = QT_TR_NOOP("您好！我是AI助手，有什么可以帮您的吗？");
     // Earlier turns are sent, newest first, until they reach about this many characters.
     static constexpr int kContextBudget = 12000;
 

@@ -77,7 +77,7 @@ ChatBubble::ChatBubble(const QColor& background, const QColor& foreground, bool 
     layout->setSpacing(0);
     layout->addWidget(_textView);
     if (isReply) {
-        _copy = makeIconButton(Icons::contentCopy, foreground, 14, QStringLiteral("复制"), this);
+        _copy = makeIconButton(Icons::contentCopy, foreground, 14, tr("复制"), this);
         connect(_copy, &QToolButton::clicked, this,
                 [this] { QGuiApplication::clipboard()->setText(_text); });
         auto* row = new QHBoxLayout;

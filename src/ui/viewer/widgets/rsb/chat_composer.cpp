@@ -11,23 +11,22 @@ ChatComposer::ChatComposer(QWidget* parent)
     : QWidget(parent)
     , _input(new QPlainTextEdit(this))
     , _askSelection(new QToolButton(this))
-    , _stop(new QPushButton(QStringLiteral("停止"), this))
-    , _send(new QPushButton(QStringLiteral("发送"), this)) {
-    _input->setAccessibleName(QStringLiteral("输入消息"));
-    _input->setPlaceholderText(QStringLiteral("输入消息"));
+    , _stop(new QPushButton(tr("停止"), this))
+    , _send(new QPushButton(tr("发送"), this)) {
+    _input->setAccessibleName(tr("输入消息"));
+    _input->setPlaceholderText(tr("输入消息"));
     _input->setTabChangesFocus(true);
     _input->setFixedHeight(72);
     _input->installEventFilter(this);
 
-    _askSelection->setText(QStringLiteral("询问所选内容"));
-    _askSelection->setAccessibleName(QStringLiteral("询问所选内容"));
-    _askSelection->setToolTip(
-        QStringLiteral("把阅读器中选中的文字（没有选中时为当前页）作为引用放进问题"));
+    _askSelection->setText(tr("询问所选内容"));
+    _askSelection->setAccessibleName(tr("询问所选内容"));
+    _askSelection->setToolTip(tr("把阅读器中选中的文字（没有选中时为当前页）作为引用放进问题"));
     _askSelection->setAutoRaise(true);
     _askSelection->setCursor(Qt::PointingHandCursor);
-    _stop->setAccessibleName(QStringLiteral("停止"));
+    _stop->setAccessibleName(tr("停止"));
     _stop->setVisible(false);
-    _send->setAccessibleName(QStringLiteral("发送"));
+    _send->setAccessibleName(tr("发送"));
     _send->setDefault(true);
     for (QWidget* button : {static_cast<QWidget*>(_stop), static_cast<QWidget*>(_send)})
         button->setCursor(Qt::PointingHandCursor);

@@ -10,7 +10,7 @@ ChatMessageList::ChatMessageList(ChatController* controller, BubbleBuilder build
     : QScrollArea(parent)
     , _controller(controller)
     , _build(std::move(build)) {
-    setAccessibleName(QStringLiteral("对话"));
+    setAccessibleName(tr("对话"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -23,8 +23,8 @@ RightSidebar::RightSidebar(SideViewModel* side, QWidget* parent)
         QString name;
         int index;
     } panels[] = {
-        {Icons::translate, QStringLiteral("翻译"), SideViewModel::kTranslationPanel},
-        {Icons::chatBubbleOutline, QStringLiteral("AI 助手"), SideViewModel::kChatPanel},
+        {Icons::translate, tr("翻译"), SideViewModel::kTranslationPanel},
+        {Icons::chatBubbleOutline, tr("AI 助手"), SideViewModel::kChatPanel},
     };
     for (const auto& panel : panels) {
         QToolButton* button =

@@ -14,7 +14,7 @@ MarkdownTextBrowser::MarkdownTextBrowser(QWidget* parent)
     : QTextBrowser(parent) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    setAccessibleName(QStringLiteral("Markdown 文档"));
+    setAccessibleName(tr("Markdown 文档"));
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
     QPalette palette = this->palette();
@@ -97,7 +97,7 @@ void MarkdownTextBrowser::_remoteFinished(QNetworkReply* reply, const QString& a
             image = QImage::fromData(bytes);
     }
     if (image.isNull())
-        image = messageImage(QStringLiteral("无法加载图片: ") + address);
+        image = messageImage(tr("无法加载图片: ") + address);
     document()->addResource(QTextDocument::ImageResource, url, image);
     // Lay the text out again so that the image takes its real size.
     document()->markContentsDirty(0, document()->characterCount());

@@ -42,7 +42,7 @@ MarkdownViewer::MarkdownViewer(const QString& path, QWidget* parent)
     busy->setRange(0, 0);
     busy->setTextVisible(false);
     busy->setFixedSize(120, 4);
-    busy->setAccessibleName(QStringLiteral("正在加载"));
+    busy->setAccessibleName(tr("正在加载"));
     auto* spinnerLayout = new QVBoxLayout(_spinner);
     spinnerLayout->addWidget(busy, 0, Qt::AlignCenter);
 
@@ -52,14 +52,13 @@ MarkdownViewer::MarkdownViewer(const QString& path, QWidget* parent)
     icon->setAlignment(Qt::AlignCenter);
     _errorPath = makePlainLabel(QString(), kGrey, 12, _errorView);
     _errorText = makePlainLabel(QString(), kRed, 12, _errorView);
-    auto* retry = new QPushButton(QStringLiteral("刷新"), _errorView);
-    retry->setAccessibleName(QStringLiteral("刷新"));
+    auto* retry = new QPushButton(tr("刷新"), _errorView);
+    retry->setAccessibleName(tr("刷新"));
     connect(retry, &QPushButton::clicked, this, &MarkdownViewer::refresh);
     auto* errorLayout = new QVBoxLayout(_errorView);
     errorLayout->addStretch(1);
     errorLayout->addWidget(icon);
-    errorLayout->addWidget(
-        makePlainLabel(QStringLiteral("加载Markdown文件时出错"), kRed, 14, _errorView));
+    errorLayout->addWidget(makePlainLabel(tr("加载Markdown文件时出错"), kRed, 14, _errorView));
     errorLayout->addWidget(_errorPath);
     errorLayout->addWidget(_errorText);
     errorLayout->addWidget(retry, 0, Qt::AlignCenter);
@@ -72,12 +71,10 @@ MarkdownViewer::MarkdownViewer(const QString& path, QWidget* parent)
     toolbarPalette.setColor(QPalette::Window, QColor(0xFFF5F5F5u));
     toolbar->setPalette(toolbarPalette);
     const QColor iconColor(0xFF18181Bu);
-    QToolButton* reload =
-        makeIconButton(Icons::refresh, iconColor, 16, QStringLiteral("刷新"), toolbar);
-    QToolButton* top =
-        makeIconButton(Icons::arrowUpward, iconColor, 16, QStringLiteral("滚动到顶部"), toolbar);
+    QToolButton* reload = makeIconButton(Icons::refresh, iconColor, 16, tr("刷新"), toolbar);
+    QToolButton* top = makeIconButton(Icons::arrowUpward, iconColor, 16, tr("滚动到顶部"), toolbar);
     QToolButton* bottom =
-        makeIconButton(Icons::arrowDownward, iconColor, 16, QStringLiteral("滚动到底部"), toolbar);
+        makeIconButton(Icons::arrowDownward, iconColor, 16, tr("滚动到底部"), toolbar);
     for (QToolButton* b : {reload, top, bottom})
         b->setToolTip(b->accessibleName());
     connect(reload, &QToolButton::clicked, this, &MarkdownViewer::refresh);
@@ -133,9 +130,8 @@ void MarkdownViewer::_read(const QString& file, bool linked) {
             _content = read.text;
             _browser->showMarkdown(_content, file);
         } else {
-            _errorMessage = linked ? QStringLiteral("无法加载文件: ") + file +
-                                         QStringLiteral("\n错误: ") + read.error
-                                   : read.error;
+            _errorMessage =
+                linked ? tr("无法加载文件: %1\n错误: %2").arg(file, read.error) : read.error;
             _errorPath->setText(file);
         }
         _show();
@@ -187,29 +183,27 @@ void MarkdownViewer::_handleLinkTap(const QString& target) {
     }
     const QFileInfo info(link.path);
     if (!info.exists()) {
-        ShortMessage::showMessage(this, QStringLiteral("文件不存在: ") + link.path);
+        ShortMessage::showMessage(this, tr("文件不存在: ") + link.path);
         return;
     }
     if (info.isFile() && info.suffix().compare(QLatin1String("md"), Qt::CaseInsensitive) == 0) {
         _read(link.path, true);
         return;
     }
-    ShortMessage::showMessage(this,
-                              QStringLiteral("不支持的文件类型: ") + fileExtension(link.path));
+    ShortMessage::showMessage(this, tr("不支持的文件类型: ") + fileExtension(link.path));
 }
 
 void MarkdownViewer::_openWebLink(const QUrl& url) {
     if (!url.isValid()) {
-        ShortMessage::showMessage(this, QStringLiteral("无法打开URL: ") + url.toString());
+        ShortMessage::showMessage(this, tr("无法打开URL: ") + url.toString());
         return;
     }
     QPointer<MarkdownViewer> alive(this);
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("打开外部链接"),
-                    QStringLiteral("是否在浏览器中打开链接?\n") + url.toString(),
-                    QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::NoIcon, tr("打开外部链接"),
+                    tr("是否在浏览器中打开链接?\n") + url.toString(), QMessageBox::NoButton, this);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    QPushButton* open = box.addButton(QStringLiteral("打开"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(tr("取消"), QMessageBox::RejectRole);
+    QPushButton* open = box.addButton(tr("打开"), QMessageBox::AcceptRole);
     box.setDefaultButton(cancel);
     box.exec();
     if (alive && box.clickedButton() == open)

@@ -6,7 +6,7 @@ SecondaryPdfViewer::SecondaryPdfViewer(const QString& path, PdfViewController* c
                                        QWidget* parent)
     : PdfView(controller, parent)
     , _controller(controller) {
-    setAccessibleName(QStringLiteral("第二个文档"));
+    setAccessibleName(tr("第二个文档"));
     setBackground(AppTheme::current().surfaceContainerLow);
     setRenderCacheBytes(kCacheBytes);
     // Web links of the second document are not followed.

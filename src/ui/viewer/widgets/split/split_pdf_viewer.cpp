@@ -73,8 +73,8 @@ SplitPdfViewer::SplitPdfViewer(ReaderViewModel* reader, QWidget* mainView, QWidg
     , _pick(new QToolButton(this))
     , _typeIcon(new QLabel(this))
     , _name(new QLabel(this))
-    , _close(makeIconButton(Icons::close, AppTheme::current().onSurface, 16,
-                            QStringLiteral("关闭分屏"), this)) {
+    , _close(
+          makeIconButton(Icons::close, AppTheme::current().onSurface, 16, tr("关闭分屏"), this)) {
     auto* header = new QWidget(this);
     for (QWidget* w : {static_cast<QWidget*>(_pick), static_cast<QWidget*>(_typeIcon),
                        static_cast<QWidget*>(_name), static_cast<QWidget*>(_close)})
@@ -96,7 +96,7 @@ SplitPdfViewer::SplitPdfViewer(ReaderViewModel* reader, QWidget* mainView, QWidg
     _name->setTextFormat(Qt::PlainText);
     _name->setMinimumWidth(20);
     _name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    _close->setToolTip(QStringLiteral("关闭分屏"));
+    _close->setToolTip(tr("关闭分屏"));
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(8, 2, 8, 2);
     headerLayout->setSpacing(4);
@@ -143,7 +143,7 @@ QWidget* SplitPdfViewer::takeMainView() {
 
 void SplitPdfViewer::_refresh() {
     const std::optional<QString>& path = _reader->secondDocumentPath();
-    const QString label = path ? QStringLiteral("更换文档") : QStringLiteral("选择第二个文档");
+    const QString label = path ? tr("更换文档") : tr("选择第二个文档");
     _pick->setText(label);
     _pick->setAccessibleName(label);
     _typeIcon->setVisible(path.has_value());
@@ -177,14 +177,13 @@ void SplitPdfViewer::resizeEvent(QResizeEvent* event) {
 
 QWidget* SplitPdfViewer::_buildSelectDocumentPrompt() {
     auto* button = new QPushButton(Icons::icon(Icons::folderOpen, AppTheme::current().primary, 16),
-                                   QStringLiteral("选择文档"));
-    button->setAccessibleName(QStringLiteral("选择文档"));
+                                   tr("选择文档"));
+    button->setAccessibleName(tr("选择文档"));
     connect(button, &QPushButton::clicked, this, &SplitPdfViewer::_selectSecondDocument);
-    return centredMessage(
-        this, iconLabel(Icons::insertDriveFile, kGrey, 64, nullptr),
-        {makePlainLabel(QStringLiteral("请选择要在此区域显示的文档"), kGrey, 14, nullptr),
-         makePlainLabel(QStringLiteral("支持的格式: PDF, Markdown"), kGrey, 12, nullptr)},
-        button);
+    return centredMessage(this, iconLabel(Icons::insertDriveFile, kGrey, 64, nullptr),
+                          {makePlainLabel(tr("请选择要在此区域显示的文档"), kGrey, 14, nullptr),
+                           makePlainLabel(tr("支持的格式: PDF, Markdown"), kGrey, 12, nullptr)},
+                          button);
 }
 
 QWidget* SplitPdfViewer::_buildSecondDocumentViewer(const QString& path) {
@@ -196,18 +195,17 @@ QWidget* SplitPdfViewer::_buildSecondDocumentViewer(const QString& path) {
     default:
         break;
     }
-    auto* button = new QPushButton(QStringLiteral("选择其他文档"));
-    button->setAccessibleName(QStringLiteral("选择其他文档"));
+    auto* button = new QPushButton(tr("选择其他文档"));
+    button->setAccessibleName(tr("选择其他文档"));
     connect(button, &QPushButton::clicked, this, &SplitPdfViewer::_selectSecondDocument);
     return centredMessage(
         this, iconLabel(Icons::errorOutline, kRed, 64, nullptr),
-        {makePlainLabel(QStringLiteral("不支持的文件类型: ") + fileExtension(path), kRed, 14,
-                        nullptr)},
+        {makePlainLabel(tr("不支持的文件类型: ") + fileExtension(path), kRed, 14, nullptr)},
         button);
 }
 
 std::optional<QString> SplitPdfViewer::pickWithDialog(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("选择文档"));
+    QFileDialog dialog(parent, tr("选择文档"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("PDF, Markdown (*.pdf *.PDF *.md *.MD)"));
