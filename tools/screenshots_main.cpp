@@ -385,10 +385,10 @@ int main(int argc, char** argv) {
             merge->addFiles({corpus.filePath("hyperref.pdf"), corpus.filePath("ctex.pdf")});
             return merge;
         },
-        PDFMergeScreen::tabLabel);
+        PDFMergeScreen::tabLabel());
     ok = save(window, dir, QStringLiteral("PDFMergeScreen")) && ok;
     PDFExtractScreen* extract = nullptr;
-    tabs->addTab([&] { return extract = new PDFExtractScreen; }, PDFExtractScreen::tabLabel);
+    tabs->addTab([&] { return extract = new PDFExtractScreen; }, PDFExtractScreen::tabLabel());
     extract->selectedFile()->setValue(corpus.filePath("hyperref.pdf"));
     extract->pageRange()->setText(QStringLiteral("2,4-5"));
     settle(300);

@@ -268,6 +268,55 @@
     </message>
 </context>
 <context>
+    <name>FileItem</name>
+    <message>
+        <source>Alt+上/下 移动</source>
+        <translation>Alt+Up/Down to move</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 页</source>
+        <translation>
+            <numerusform>%n page</numerusform>
+            <numerusform>%n pages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>FormScreenFrame</name>
+    <message>
+        <source>文件已存在</source>
+        <translation>File already exists</translation>
+    </message>
+    <message>
+        <source>“%1”已存在，要替换它吗？</source>
+        <translation>“%1” already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>请选择保存位置</source>
+        <translation>Please choose where to save</translation>
+    </message>
+    <message>
+        <source>请输入输出文件名</source>
+        <translation>Please enter an output file name</translation>
+    </message>
+    <message>
+        <source>文件名不能包含“/”</source>
+        <translation>The file name cannot contain “/”</translation>
+    </message>
+    <message>
+        <source>输出文件已存在：%1</source>
+        <translation>The output file already exists: %1</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>LeftFoldedSidebar</name>
     <message>
         <source>搜索</source>
@@ -505,6 +554,344 @@ Error: %2</translation>
     </message>
 </context>
 <context>
+    <name>PDFExtractScreen</name>
+    <message>
+        <source>PDF 分割</source>
+        <translation>Split PDF</translation>
+    </message>
+    <message>
+        <source>PDF 页面提取</source>
+        <translation>Extract PDF pages</translation>
+    </message>
+    <message>
+        <source>页面预览</source>
+        <translation>Page preview</translation>
+    </message>
+    <message>
+        <source>开始提取</source>
+        <translation>Extract</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>请选择 PDF 文件</source>
+        <translation>Please choose a PDF file</translation>
+    </message>
+    <message>
+        <source>页面范围</source>
+        <translation>Page range</translation>
+    </message>
+    <message>
+        <source>请输入页面范围，如 1,3,5-7</source>
+        <translation>Enter a page range, e.g. 1,3,5-7</translation>
+    </message>
+    <message>
+        <source>支持单个页码、多个页码和页码范围，用逗号分隔</source>
+        <translation>Single pages, several pages and page ranges, separated by commas</translation>
+    </message>
+    <message>
+        <source>页面范围错误</source>
+        <translation>Page range error</translation>
+    </message>
+    <message>
+        <source>每个范围一个文件</source>
+        <translation>One file per range</translation>
+    </message>
+    <message>
+        <source>输出设置</source>
+        <translation>Output settings</translation>
+    </message>
+    <message>
+        <source>输出文件名</source>
+        <translation>Output file name</translation>
+    </message>
+    <message>
+        <source>请输入输出文件名</source>
+        <translation>Please enter an output file name</translation>
+    </message>
+    <message>
+        <source>保存位置</source>
+        <translation>Save location</translation>
+    </message>
+    <message>
+        <source>选择保存位置</source>
+        <translation>Choose save location</translation>
+    </message>
+    <message>
+        <source>_提取.pdf</source>
+        <translation>_extracted.pdf</translation>
+    </message>
+    <message>
+        <source>请选择保存位置</source>
+        <translation>Please choose where to save</translation>
+    </message>
+</context>
+<context>
+    <name>PDFMergeScreen</name>
+    <message>
+        <source>PDF 合并</source>
+        <translation>Merge PDF</translation>
+    </message>
+    <message>
+        <source>PDF 文件合并</source>
+        <translation>Merge PDF files</translation>
+    </message>
+    <message>
+        <source>开始合并</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>合并.pdf</source>
+        <translation>merged.pdf</translation>
+    </message>
+    <message>
+        <source>文件列表</source>
+        <translation>File list</translation>
+    </message>
+    <message>
+        <source>添加文件</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>合并设置</source>
+        <translation>Merge settings</translation>
+    </message>
+    <message>
+        <source>输出文件名</source>
+        <translation>Output file name</translation>
+    </message>
+    <message>
+        <source>请输入输出文件名</source>
+        <translation>Please enter an output file name</translation>
+    </message>
+    <message>
+        <source>保存位置</source>
+        <translation>Save location</translation>
+    </message>
+    <message>
+        <source>选择保存位置</source>
+        <translation>Choose save location</translation>
+    </message>
+    <message>
+        <source>文件信息</source>
+        <translation>File information</translation>
+    </message>
+    <message>
+        <source>总文件数</source>
+        <translation>Total files</translation>
+    </message>
+    <message>
+        <source>总页数</source>
+        <translation>Total pages</translation>
+    </message>
+    <message>
+        <source>总大小</source>
+        <translation>Total size</translation>
+    </message>
+    <message>
+        <source>预计合并后大小</source>
+        <translation>Estimated merged size</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个文件</source>
+        <translation>
+            <numerusform>%n file</numerusform>
+            <numerusform>%n files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 页</source>
+        <translation>
+            <numerusform>%n page</numerusform>
+            <numerusform>%n pages</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PDFToolsScreen</name>
+    <message>
+        <source>所有工具</source>
+        <translation>All tools</translation>
+    </message>
+    <message>
+        <source>转换工具</source>
+        <translation>Conversion tools</translation>
+    </message>
+    <message>
+        <source>编辑工具</source>
+        <translation>Editing tools</translation>
+    </message>
+    <message>
+        <source>安全工具</source>
+        <translation>Security tools</translation>
+    </message>
+    <message>
+        <source>PDF 工具</source>
+        <translation>PDF tools</translation>
+    </message>
+    <message>
+        <source>管理您的 PDF 文件，轻松高效</source>
+        <translation>Manage your PDF files, quickly and easily</translation>
+    </message>
+    <message>
+        <source>此功能暂不支持</source>
+        <translation>This feature is not supported yet</translation>
+    </message>
+    <message>
+        <source>常用工具</source>
+        <translation>Common tools</translation>
+    </message>
+    <message>
+        <source>PDF 转换</source>
+        <translation>Convert PDF</translation>
+    </message>
+    <message>
+        <source>将 PDF 文件转换为其他格式，或将其他格式转换为 PDF</source>
+        <translation>Convert PDF files to other formats, or other formats to PDF</translation>
+    </message>
+    <message>
+        <source>支持多种格式</source>
+        <translation>Many formats</translation>
+    </message>
+    <message>
+        <source>PDF 合并</source>
+        <translation>Merge PDF</translation>
+    </message>
+    <message>
+        <source>将多个 PDF 文件合并为一个文档，可调整顺序</source>
+        <translation>Combine several PDF files into one document, in any order</translation>
+    </message>
+    <message>
+        <source>支持拖放排序</source>
+        <translation>Reorder by drag and drop</translation>
+    </message>
+    <message>
+        <source>PDF 分割</source>
+        <translation>Split PDF</translation>
+    </message>
+    <message>
+        <source>将 PDF 文件分割为多个独立文档，可按页码或范围</source>
+        <translation>Split a PDF file into separate documents by pages or ranges</translation>
+    </message>
+    <message>
+        <source>支持多种分割方式</source>
+        <translation>Several ways to split</translation>
+    </message>
+    <message>
+        <source>PDF 转 Word</source>
+        <translation>PDF to Word</translation>
+    </message>
+    <message>
+        <source>将 PDF 文件转换为可编辑的 Word 文档</source>
+        <translation>Convert PDF files into editable Word documents</translation>
+    </message>
+    <message>
+        <source>保留原始格式</source>
+        <translation>Keeps the original formatting</translation>
+    </message>
+    <message>
+        <source>PDF 转 Excel</source>
+        <translation>PDF to Excel</translation>
+    </message>
+    <message>
+        <source>将 PDF 表格转换为可编辑的 Excel 电子表格</source>
+        <translation>Convert PDF tables into editable Excel spreadsheets</translation>
+    </message>
+    <message>
+        <source>自动识别表格</source>
+        <translation>Detects tables automatically</translation>
+    </message>
+    <message>
+        <source>PDF 转 PPT</source>
+        <translation>PDF to PPT</translation>
+    </message>
+    <message>
+        <source>将 PDF 文件转换为可编辑的 PowerPoint 演示文稿</source>
+        <translation>Convert PDF files into editable PowerPoint presentations</translation>
+    </message>
+    <message>
+        <source>保留幻灯片布局</source>
+        <translation>Keeps the slide layout</translation>
+    </message>
+    <message>
+        <source>PDF 压缩</source>
+        <translation>Compress PDF</translation>
+    </message>
+    <message>
+        <source>减小 PDF 文件大小，保持适当的质量</source>
+        <translation>Make PDF files smaller while keeping good quality</translation>
+    </message>
+    <message>
+        <source>多级压缩选项</source>
+        <translation>Several compression levels</translation>
+    </message>
+    <message>
+        <source>页面编辑</source>
+        <translation>Edit pages</translation>
+    </message>
+    <message>
+        <source>旋转、删除或重新排序 PDF 文件中的页面</source>
+        <translation>Rotate, delete or reorder the pages of a PDF file</translation>
+    </message>
+    <message>
+        <source>批量处理页面</source>
+        <translation>Many pages at once</translation>
+    </message>
+    <message>
+        <source>识别扫描文档中的文本，使其可搜索和编辑</source>
+        <translation>Recognise the text of scanned documents to make it searchable and editable</translation>
+    </message>
+    <message>
+        <source>支持多种语言</source>
+        <translation>Many languages</translation>
+    </message>
+    <message>
+        <source>PDF 加密</source>
+        <translation>Encrypt PDF</translation>
+    </message>
+    <message>
+        <source>使用密码保护 PDF 文件，限制查看或编辑</source>
+        <translation>Protect PDF files with a password and limit viewing or editing</translation>
+    </message>
+    <message>
+        <source>高级加密选项</source>
+        <translation>Advanced encryption options</translation>
+    </message>
+    <message>
+        <source>PDF 解密</source>
+        <translation>Decrypt PDF</translation>
+    </message>
+    <message>
+        <source>移除 PDF 文件的密码保护和使用限制</source>
+        <translation>Remove the password protection and restrictions of PDF files</translation>
+    </message>
+    <message>
+        <source>需要授权密码</source>
+        <translation>Password required</translation>
+    </message>
+    <message>
+        <source>PDF 水印</source>
+        <translation>Watermark PDF</translation>
+    </message>
+    <message>
+        <source>为 PDF 文件添加文本或图像水印，保护文档版权</source>
+        <translation>Add a text or image watermark to PDF files to protect your copyright</translation>
+    </message>
+    <message>
+        <source>自定义水印样式</source>
+        <translation>Custom watermark styles</translation>
+    </message>
+</context>
+<context>
+    <name>PagePreviewCard</name>
+    <message>
+        <source>第 %1 页</source>
+        <translation>Page %1</translation>
+    </message>
+</context>
+<context>
     <name>PasswordDialog</name>
     <message>
         <source>密码错误</source>
@@ -525,6 +912,332 @@ Error: %2</translation>
     <message>
         <source>密码</source>
         <translation>Password</translation>
+    </message>
+</context>
+<context>
+    <name>PathChooserField</name>
+    <message>
+        <source>PDF 文件 (*.pdf *.PDF)</source>
+        <translation>PDF files (*.pdf *.PDF)</translation>
+    </message>
+    <message>
+        <source>选择保存位置</source>
+        <translation>Choose save location</translation>
+    </message>
+    <message>
+        <source>选择 PDF 文件</source>
+        <translation>Choose a PDF file</translation>
+    </message>
+    <message>
+        <source>添加文件</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+</context>
+<context>
+    <name>PdfToolForm</name>
+    <message>
+        <source>选择文件</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>请选择 PDF 文件</source>
+        <translation>Please choose a PDF file</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>输出设置</source>
+        <translation>Output settings</translation>
+    </message>
+    <message>
+        <source>输出文件名</source>
+        <translation>Output file name</translation>
+    </message>
+    <message>
+        <source>请输入输出文件名</source>
+        <translation>Please enter an output file name</translation>
+    </message>
+    <message>
+        <source>保存位置</source>
+        <translation>Save location</translation>
+    </message>
+    <message>
+        <source>选择保存位置</source>
+        <translation>Choose save location</translation>
+    </message>
+    <message>
+        <source>页面编辑</source>
+        <translation>Edit pages</translation>
+    </message>
+    <message>
+        <source>开始处理</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>_已编辑</source>
+        <translation>_edited</translation>
+    </message>
+    <message>
+        <source>旋转页面</source>
+        <translation>Rotate pages</translation>
+    </message>
+    <message>
+        <source>删除页面</source>
+        <translation>Delete pages</translation>
+    </message>
+    <message>
+        <source>重新排序</source>
+        <translation>Reorder</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>如 1,3,5-7；重新排序时写出新的页序，如 3,1,2,4-</source>
+        <translation>e.g. 1,3,5-7; to reorder, write the new page order, e.g. 3,1,2,4-</translation>
+    </message>
+    <message>
+        <source>旋转角度</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>顺时针 90°</source>
+        <translation>90° clockwise</translation>
+    </message>
+    <message>
+        <source>逆时针 90°</source>
+        <translation>90° anticlockwise</translation>
+    </message>
+    <message>
+        <source>PDF 压缩</source>
+        <translation>Compress PDF</translation>
+    </message>
+    <message>
+        <source>开始压缩</source>
+        <translation>Compress</translation>
+    </message>
+    <message>
+        <source>_压缩</source>
+        <translation>_compressed</translation>
+    </message>
+    <message>
+        <source>压缩级别</source>
+        <translation>Compression level</translation>
+    </message>
+    <message>
+        <source>轻度</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>强力</source>
+        <translation>Strong</translation>
+    </message>
+    <message>
+        <source>强力压缩会把高于 150 dpi 的图像缩小并存为 JPEG</source>
+        <translation>Strong compression scales images above 150 dpi down and stores them as JPEG</translation>
+    </message>
+    <message>
+        <source>大小：%1 → %2</source>
+        <translation>Size: %1 → %2</translation>
+    </message>
+    <message>
+        <source>PDF 加密</source>
+        <translation>Encrypt PDF</translation>
+    </message>
+    <message>
+        <source>开始加密</source>
+        <translation>Encrypt</translation>
+    </message>
+    <message>
+        <source>_加密</source>
+        <translation>_encrypted</translation>
+    </message>
+    <message>
+        <source>打开密码</source>
+        <translation>Open password</translation>
+    </message>
+    <message>
+        <source>打开文件时需要的密码</source>
+        <translation>Password needed to open the file</translation>
+    </message>
+    <message>
+        <source>权限密码</source>
+        <translation>Permissions password</translation>
+    </message>
+    <message>
+        <source>修改权限时需要的密码（可留空）</source>
+        <translation>Password needed to change permissions (optional)</translation>
+    </message>
+    <message>
+        <source>允许打印</source>
+        <translation>Allow printing</translation>
+    </message>
+    <message>
+        <source>允许复制内容</source>
+        <translation>Allow copying content</translation>
+    </message>
+    <message>
+        <source>允许修改</source>
+        <translation>Allow changes</translation>
+    </message>
+    <message>
+        <source>允许添加注释</source>
+        <translation>Allow adding comments</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Please enter a password</translation>
+    </message>
+    <message>
+        <source>PDF 解密</source>
+        <translation>Decrypt PDF</translation>
+    </message>
+    <message>
+        <source>开始解密</source>
+        <translation>Decrypt</translation>
+    </message>
+    <message>
+        <source>_已解密</source>
+        <translation>_decrypted</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>文件的密码</source>
+        <translation>Password of the file</translation>
+    </message>
+    <message>
+        <source>PDF 水印</source>
+        <translation>Watermark PDF</translation>
+    </message>
+    <message>
+        <source>添加水印</source>
+        <translation>Add watermark</translation>
+    </message>
+    <message>
+        <source>_水印</source>
+        <translation>_watermarked</translation>
+    </message>
+    <message>
+        <source>水印文字</source>
+        <translation>Watermark text</translation>
+    </message>
+    <message>
+        <source>如：机密</source>
+        <translation>e.g. Confidential</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>灰色</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>红色</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>蓝色</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>不透明度</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>角度</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>左上</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>右上</source>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>左下</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>右下</source>
+        <translation>Bottom right</translation>
+    </message>
+    <message>
+        <source>请输入水印文字</source>
+        <translation>Please enter the watermark text</translation>
+    </message>
+    <message>
+        <source>开始转换</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>输出格式</source>
+        <translation>Output format</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>PDF 转换</source>
+        <translation>Convert PDF</translation>
+    </message>
+    <message>
+        <source>Word 文档 (.docx)</source>
+        <translation>Word document (.docx)</translation>
+    </message>
+    <message>
+        <source>OpenDocument 文本 (.odt)</source>
+        <translation>OpenDocument text (.odt)</translation>
+    </message>
+    <message>
+        <source>PNG 图像（每页一张）</source>
+        <translation>PNG images (one per page)</translation>
+    </message>
+    <message>
+        <source>JPEG 图像（每页一张）</source>
+        <translation>JPEG images (one per page)</translation>
+    </message>
+    <message>
+        <source>纯文本 (.txt)</source>
+        <translation>Plain text (.txt)</translation>
+    </message>
+    <message>
+        <source>PDF 转 Word</source>
+        <translation>PDF to Word</translation>
     </message>
 </context>
 <context>
@@ -715,6 +1428,33 @@ Error: %2</translation>
     <message>
         <source>缩略图</source>
         <translation>Thumbnails</translation>
+    </message>
+</context>
+<context>
+    <name>ToolResultBar</name>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>在文件夹中显示</source>
+        <translation>Show in folder</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>已完成：%1</source>
+        <translation>Done: %1</translation>
+    </message>
+    <message>
+        <source>已完成：%1 个文件，保存在 %2</source>
+        <translation>Done: %1 files, saved in %2</translation>
     </message>
 </context>
 <context>

@@ -27,7 +27,7 @@ FileItem::FileItem(const PDFFile& file, QWidget* parent)
     const ColorScheme& theme = AppTheme::current();
     setObjectName(QStringLiteral("fileItem"));
     setAccessibleName(file.name);
-    setAccessibleDescription(QStringLiteral("Alt+上/下 移动"));
+    setAccessibleDescription(tr("Alt+上/下 移动"));
     setToolTip(file.path);
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(kHeight);
@@ -47,15 +47,15 @@ FileItem::FileItem(const PDFFile& file, QWidget* parent)
     text->addWidget(FormStyle::label(file.name, 14, this, QFont::Medium));
     text->addWidget(FormStyle::label(QString::number(file.sizeMb, 'f', file.sizeMb < 1 ? 2 : 1) +
                                          QStringLiteral(" MB • ") +
-                                         QString::number(file.pageCount) + QStringLiteral(" 页"),
+                                         tr("%n 页", nullptr, int(file.pageCount)),
                                      12, FormStyle::mutedColor(), this));
     text->addStretch(1);
     layout->addLayout(text, 1);
 
     _delete->setIcon(Icons::icon(Icons::deleteIcon, theme.onSurfaceVariant, 20));
     _delete->setIconSize(QSize(20, 20));
-    _delete->setToolTip(QStringLiteral("删除"));
-    _delete->setAccessibleName(QStringLiteral("删除"));
+    _delete->setToolTip(tr("删除"));
+    _delete->setAccessibleName(tr("删除"));
     _delete->setAutoRaise(true);
     _delete->setCursor(Qt::PointingHandCursor);
     _delete->setFixedSize(36, 36);

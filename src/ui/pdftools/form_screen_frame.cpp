@@ -5,6 +5,7 @@
 #include "ui/pdftools/vm/pdf_tool_runner.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -48,8 +49,9 @@ namespace {
 
 bool askToReplace(QWidget* parent, const QString& path) {
     return QMessageBox::question(
-               parent, QStringLiteral("文件已存在"),
-               QStringLiteral("“%1”已存在，要替换它吗？").arg(QFileInfo(path).fileName()),
+               parent, QCoreApplication::translate("FormScreenFrame", "文件已存在"),
+               QCoreApplication::translate("FormScreenFrame", "“%1”已存在，要替换它吗？")
+                   .arg(QFileInfo(path).fileName()),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -73,17 +75,17 @@ std::optional<pdftools::Output> chooseOutput(QWidget* parent, const QString& fol
                                              QString* error) {
     QString file = name.trimmed();
     if (folder.isEmpty()) {
-        *error = QStringLiteral("请选择保存位置");
+        *error = QCoreApplication::translate("FormScreenFrame", "请选择保存位置");
         return std::nullopt;
     }
     if (file.isEmpty()) {
-        *error = QStringLiteral("请输入输出文件名");
+        *error = QCoreApplication::translate("FormScreenFrame", "请输入输出文件名");
         return std::nullopt;
     }
     // A name, not a path: it must not lead out of the chosen folder.
     if (file.contains(QLatin1Char('/')) || file == QLatin1String(".") ||
         file == QLatin1String("..")) {
-        *error = QStringLiteral("文件名不能包含“/”");
+        *error = QCoreApplication::translate("FormScreenFrame", "文件名不能包含“/”");
         return std::nullopt;
     }
     if (!extension.isEmpty() && !file.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
@@ -91,7 +93,7 @@ std::optional<pdftools::Output> chooseOutput(QWidget* parent, const QString& fol
     const QString path = QDir(folder).filePath(file);
     const bool exists = QFileInfo::exists(path);
     if (exists && !confirmReplace(parent, path)) {
-        *error = QStringLiteral("输出文件已存在：%1").arg(file);
+        *error = QCoreApplication::translate("FormScreenFrame", "输出文件已存在：%1").arg(file);
         return std::nullopt;
     }
     return pdftools::Output{path, exists};
@@ -105,7 +107,8 @@ QPushButton* addActions(QWidget* screen, QBoxLayout* right, const QString& tabLa
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    QPushButton* cancel = FormStyle::outlinedButton(QStringLiteral("取消"), screen);
+    QPushButton* cancel =
+        FormStyle::outlinedButton(QCoreApplication::translate("FormScreenFrame", "取消"), screen);
     QPushButton* start = FormStyle::filledButton(startText, screen);
     buttons->addWidget(cancel);
     buttons->addWidget(start);

@@ -14,7 +14,7 @@ constexpr int kStripHeight = 28;
 PagePreviewCard::PagePreviewCard(int pageNumber, QWidget* parent)
     : QAbstractButton(parent)
     , _page(pageNumber) {
-    const QString label = QStringLiteral("第 %1 页").arg(pageNumber);
+    const QString label = tr("第 %1 页").arg(pageNumber);
     setText(label);
     setAccessibleName(label);
     setCheckable(true);

@@ -13,25 +13,25 @@ namespace {
 
 QStringList pickWithDialog(QWidget* parent, PathChooserField::Mode mode, const QString& start) {
     const QString from = start.isEmpty() ? QDir::homePath() : start;
-    const QString filter = QStringLiteral("PDF 文件 (*.pdf *.PDF)");
+    const QString filter = PathChooserField::tr("PDF 文件 (*.pdf *.PDF)");
     switch (mode) {
     case PathChooserField::Mode::folder: {
         const QString folder = QFileDialog::getExistingDirectory(
-            parent, QStringLiteral("选择保存位置"), from,
+            parent, PathChooserField::tr("选择保存位置"), from,
             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         return folder.isEmpty() ? QStringList() : QStringList{folder};
     }
     case PathChooserField::Mode::pdfFile: {
         const QString file =
-            QFileDialog::getOpenFileName(parent, QStringLiteral("选择 PDF 文件"), from, filter,
-                                         nullptr, QFileDialog::DontUseNativeDialog);
+            QFileDialog::getOpenFileName(parent, PathChooserField::tr("选择 PDF 文件"), from,
+                                         filter, nullptr, QFileDialog::DontUseNativeDialog);
         return file.isEmpty() ? QStringList() : QStringList{file};
     }
     case PathChooserField::Mode::pdfFiles:
         break;
     }
-    return QFileDialog::getOpenFileNames(parent, QStringLiteral("添加文件"), from, filter, nullptr,
-                                         QFileDialog::DontUseNativeDialog);
+    return QFileDialog::getOpenFileNames(parent, PathChooserField::tr("添加文件"), from, filter,
+                                         nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 PathChooserField::Picker& picker() {
@@ -46,7 +46,7 @@ PathChooserField::PathChooserField(const QString& hint, Mode mode, QWidget* pare
     , _hint(hint)
     , _mode(mode)
     , _box(new QLabel(this))
-    , _browse(FormStyle::outlinedButton(QStringLiteral("浏览"), this)) {
+    , _browse(FormStyle::outlinedButton(tr("浏览"), this)) {
     _box->setStyleSheet(FormStyle::boxStyle(QStringLiteral("QLabel")));
     _box->setMinimumWidth(80);
     _box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -33,18 +33,19 @@ constexpr qreal kTileAspect = 0.7;
 constexpr qint64 kThumbnailBytes = 32 * 1024 * 1024;
 } // namespace
 
-const QString PDFExtractScreen::tabLabel = QStringLiteral("PDF 分割");
+QString PDFExtractScreen::tabLabel() {
+    return tr("PDF 分割");
+}
 
 PDFExtractScreen::PDFExtractScreen(QWidget* parent)
     : QWidget(parent)
     , _runner(new PdfToolRunner(this)) {
     const FormScreenFrame::Halves halves =
-        FormScreenFrame::build(this, Icons::callSplit, QStringLiteral("PDF 页面提取"));
-    halves.left->addWidget(FormStyle::label(QStringLiteral("页面预览"), 18, this, QFont::Medium));
+        FormScreenFrame::build(this, Icons::callSplit, tr("PDF 页面提取"));
+    halves.left->addWidget(FormStyle::label(tr("页面预览"), 18, this, QFont::Medium));
     halves.left->addWidget(_buildPageGrid(), 1);
     halves.right->addWidget(_buildSettings());
-    _start = FormScreenFrame::addActions(this, halves.right, tabLabel, QStringLiteral("开始提取"),
-                                         _runner);
+    _start = FormScreenFrame::addActions(this, halves.right, tabLabel(), tr("开始提取"), _runner);
     connect(_start, &QPushButton::clicked, this, &PDFExtractScreen::_extract);
     connect(_runner, &PdfToolRunner::finished, this, &PDFExtractScreen::_updateStart);
     _updateStart();
@@ -78,37 +79,33 @@ QWidget* PDFExtractScreen::_buildSettings() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(FormStyle::label(QStringLiteral("选择文件"), 18, panel, QFont::Medium));
-    _selectedFile = new PathChooserField(QStringLiteral("请选择 PDF 文件"),
-                                         PathChooserField::Mode::pdfFile, panel);
+    layout->addWidget(FormStyle::label(tr("选择文件"), 18, panel, QFont::Medium));
+    _selectedFile =
+        new PathChooserField(tr("请选择 PDF 文件"), PathChooserField::Mode::pdfFile, panel);
     connect(_selectedFile, &PathChooserField::valueChanged, this, &PDFExtractScreen::_openSource);
     layout->addWidget(_selectedFile);
     layout->addSpacing(16);
 
-    layout->addWidget(FormStyle::label(QStringLiteral("页面范围"), 18, panel, QFont::Medium));
-    _pageRange = FormStyle::textField(QStringLiteral("请输入页面范围，如 1,3,5-7"),
-                                      QStringLiteral("页面范围"), panel);
+    layout->addWidget(FormStyle::label(tr("页面范围"), 18, panel, QFont::Medium));
+    _pageRange = FormStyle::textField(tr("请输入页面范围，如 1,3,5-7"), tr("页面范围"), panel);
     connect(_pageRange, &QLineEdit::textEdited, this, &PDFExtractScreen::_rangeEdited);
     layout->addWidget(_pageRange);
-    layout->addWidget(
-        FormStyle::label(QStringLiteral("支持单个页码、多个页码和页码范围，用逗号分隔"), 12,
-                         FormStyle::mutedColor(), panel));
+    layout->addWidget(FormStyle::label(tr("支持单个页码、多个页码和页码范围，用逗号分隔"), 12,
+                                       FormStyle::mutedColor(), panel));
     _rangeError = FormStyle::label(QString(), 12, AppTheme::role(&ColorScheme::error), panel);
-    _rangeError->setAccessibleName(QStringLiteral("页面范围错误"));
+    _rangeError->setAccessibleName(tr("页面范围错误"));
     _rangeError->hide();
     layout->addWidget(_rangeError);
-    _filePerRange = new QCheckBox(QStringLiteral("每个范围一个文件"), panel);
+    _filePerRange = new QCheckBox(tr("每个范围一个文件"), panel);
     layout->addWidget(_filePerRange);
     layout->addSpacing(16);
 
-    layout->addWidget(FormStyle::label(QStringLiteral("输出设置"), 18, panel, QFont::Medium));
-    layout->addWidget(FormStyle::label(QStringLiteral("输出文件名"), 14, panel));
-    _outputName = FormStyle::textField(QStringLiteral("请输入输出文件名"),
-                                       QStringLiteral("输出文件名"), panel);
+    layout->addWidget(FormStyle::label(tr("输出设置"), 18, panel, QFont::Medium));
+    layout->addWidget(FormStyle::label(tr("输出文件名"), 14, panel));
+    _outputName = FormStyle::textField(tr("请输入输出文件名"), tr("输出文件名"), panel);
     layout->addWidget(_outputName);
-    layout->addWidget(FormStyle::label(QStringLiteral("保存位置"), 14, panel));
-    _saveLocation =
-        new PathChooserField(QStringLiteral("选择保存位置"), PathChooserField::Mode::folder, panel);
+    layout->addWidget(FormStyle::label(tr("保存位置"), 14, panel));
+    _saveLocation = new PathChooserField(tr("选择保存位置"), PathChooserField::Mode::folder, panel);
     layout->addWidget(_saveLocation);
     layout->addSpacing(16);
     _result = new ToolResultBar(_runner, panel);
@@ -148,7 +145,7 @@ void PDFExtractScreen::_openSource(const QString& path) {
         _requests.append(0);
     }
     const QFileInfo info(path);
-    _outputName->setText(info.completeBaseName() + QStringLiteral("_提取.pdf"));
+    _outputName->setText(info.completeBaseName() + tr("_提取.pdf"));
     if (!_saveLocation->value())
         _saveLocation->setValue(info.absolutePath());
     _updateStart();
@@ -255,14 +252,14 @@ void PDFExtractScreen::_extract() {
     const QString ranges = _pageRange->text();
     if (_filePerRange->isChecked()) {
         if (folder.isEmpty()) {
-            _result->showError(QStringLiteral("请选择保存位置"));
+            _result->showError(tr("请选择保存位置"));
             return;
         }
         QString base = _outputName->text().trimmed();
         if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             base.chop(4);
         if (base.isEmpty() || base.contains(QLatin1Char('/'))) {
-            _result->showError(QStringLiteral("请输入输出文件名"));
+            _result->showError(tr("请输入输出文件名"));
             return;
         }
         _result->showRunning();

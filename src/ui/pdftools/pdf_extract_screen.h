@@ -26,7 +26,7 @@ class ToolResultBar;
 class PDFExtractScreen : public QWidget {
     Q_OBJECT
 public:
-    static const QString tabLabel;
+    static QString tabLabel();
 
     explicit PDFExtractScreen(QWidget* parent = nullptr);
     ~PDFExtractScreen() override;

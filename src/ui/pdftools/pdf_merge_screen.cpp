@@ -23,7 +23,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-const QString PDFMergeScreen::tabLabel = QStringLiteral("PDF 合并");
+QString PDFMergeScreen::tabLabel() {
+    return tr("PDF 合并");
+}
 
 PDFMergeScreen::PDFMergeScreen(QWidget* parent)
     : QWidget(parent)
@@ -31,11 +33,10 @@ PDFMergeScreen::PDFMergeScreen(QWidget* parent)
     , _runner(new PdfToolRunner(this)) {
     setAcceptDrops(true);
     const FormScreenFrame::Halves halves =
-        FormScreenFrame::build(this, Icons::mergeType, QStringLiteral("PDF 文件合并"));
+        FormScreenFrame::build(this, Icons::mergeType, tr("PDF 文件合并"));
     halves.left->addWidget(_buildFileList(), 1);
     halves.right->addWidget(_buildSettings());
-    _start = FormScreenFrame::addActions(this, halves.right, tabLabel, QStringLiteral("开始合并"),
-                                         _runner);
+    _start = FormScreenFrame::addActions(this, halves.right, tabLabel(), tr("开始合并"), _runner);
     connect(_model, &PDFMergeViewModel::changed, this, &PDFMergeScreen::_refreshSummary);
     connect(_start, &QPushButton::clicked, this, &PDFMergeScreen::_merge);
     connect(_runner, &PdfToolRunner::finished, this, &PDFMergeScreen::_refreshSummary);
@@ -50,7 +51,7 @@ void PDFMergeScreen::addFiles(const QStringList& paths) {
     if (!_saveLocation->value() && !_model->files().isEmpty())
         _saveLocation->setValue(QFileInfo(_model->files().first().path).absolutePath());
     if (_outputName->text().isEmpty() && !_model->files().isEmpty())
-        _outputName->setText(QStringLiteral("合并.pdf"));
+        _outputName->setText(tr("合并.pdf"));
 }
 
 void PDFMergeScreen::dragEnterEvent(QDragEnterEvent* event) {
@@ -95,9 +96,9 @@ QWidget* PDFMergeScreen::_buildFileList() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     auto* header = new QHBoxLayout;
-    header->addWidget(FormStyle::label(QStringLiteral("文件列表"), 18, panel, QFont::Medium));
+    header->addWidget(FormStyle::label(tr("文件列表"), 18, panel, QFont::Medium));
     header->addStretch(1);
-    QPushButton* add = FormStyle::outlinedButton(QStringLiteral("添加文件"), panel, Icons::add);
+    QPushButton* add = FormStyle::outlinedButton(tr("添加文件"), panel, Icons::add);
     connect(add, &QPushButton::clicked, this, [this] {
         addFiles(PathChooserField::pick(window(), PathChooserField::Mode::pdfFiles));
     });
@@ -117,19 +118,17 @@ QWidget* PDFMergeScreen::_buildSettings() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(FormStyle::label(QStringLiteral("合并设置"), 18, panel, QFont::Medium));
+    layout->addWidget(FormStyle::label(tr("合并设置"), 18, panel, QFont::Medium));
     layout->addSpacing(8);
-    layout->addWidget(FormStyle::label(QStringLiteral("输出文件名"), 14, panel));
-    _outputName = FormStyle::textField(QStringLiteral("请输入输出文件名"),
-                                       QStringLiteral("输出文件名"), panel);
+    layout->addWidget(FormStyle::label(tr("输出文件名"), 14, panel));
+    _outputName = FormStyle::textField(tr("请输入输出文件名"), tr("输出文件名"), panel);
     layout->addWidget(_outputName);
     layout->addSpacing(8);
-    layout->addWidget(FormStyle::label(QStringLiteral("保存位置"), 14, panel));
-    _saveLocation =
-        new PathChooserField(QStringLiteral("选择保存位置"), PathChooserField::Mode::folder, panel);
+    layout->addWidget(FormStyle::label(tr("保存位置"), 14, panel));
+    _saveLocation = new PathChooserField(tr("选择保存位置"), PathChooserField::Mode::folder, panel);
     layout->addWidget(_saveLocation);
     layout->addSpacing(16);
-    layout->addWidget(FormStyle::label(QStringLiteral("文件信息"), 18, panel, QFont::Medium));
+    layout->addWidget(FormStyle::label(tr("文件信息"), 18, panel, QFont::Medium));
 
     auto* info = new QFrame(panel);
     info->setObjectName(QStringLiteral("fileInfo"));
@@ -143,10 +142,10 @@ QWidget* PDFMergeScreen::_buildSettings() {
     _pageCount = new QLabel(info);
     _totalSize = new QLabel(info);
     _mergedSize = new QLabel(info);
-    grid->addWidget(_buildInfoItem(QStringLiteral("总文件数"), _fileCount), 0, 0);
-    grid->addWidget(_buildInfoItem(QStringLiteral("总页数"), _pageCount), 0, 1);
-    grid->addWidget(_buildInfoItem(QStringLiteral("总大小"), _totalSize), 1, 0);
-    grid->addWidget(_buildInfoItem(QStringLiteral("预计合并后大小"), _mergedSize), 1, 1);
+    grid->addWidget(_buildInfoItem(tr("总文件数"), _fileCount), 0, 0);
+    grid->addWidget(_buildInfoItem(tr("总页数"), _pageCount), 0, 1);
+    grid->addWidget(_buildInfoItem(tr("总大小"), _totalSize), 1, 0);
+    grid->addWidget(_buildInfoItem(tr("预计合并后大小"), _mergedSize), 1, 1);
     layout->addWidget(info);
     layout->addSpacing(16);
     _result = new ToolResultBar(_runner, panel);
@@ -173,8 +172,8 @@ void PDFMergeScreen::_refreshSummary() {
     const auto mb = [](double size) {
         return QString::number(size, 'f', 1) + QStringLiteral(" MB");
     };
-    _fileCount->setText(QString::number(_model->files().size()) + QStringLiteral(" 个文件"));
-    _pageCount->setText(QString::number(_model->totalPages()) + QStringLiteral(" 页"));
+    _fileCount->setText(tr("%n 个文件", nullptr, int(_model->files().size())));
+    _pageCount->setText(tr("%n 页", nullptr, int(_model->totalPages())));
     _totalSize->setText(mb(_model->totalSize()));
     _mergedSize->setText(mb(_model->estimatedMergedSize()));
     _start->setEnabled(_model->canMerge() && !_runner->isRunning());

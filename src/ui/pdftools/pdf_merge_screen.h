@@ -17,7 +17,7 @@ class ToolResultBar;
 class PDFMergeScreen : public QWidget {
     Q_OBJECT
 public:
-    static const QString tabLabel;
+    static QString tabLabel();
 
     explicit PDFMergeScreen(QWidget* parent = nullptr);
 

@@ -62,11 +62,11 @@ PdfToolRunner::Job single(std::function<void(const Progress&)> work, const QStri
 
 PdfToolForm* pageEditing() {
     auto* form =
-        new PdfToolForm({QStringLiteral("页面编辑"), Icons::edit, QStringLiteral("页面编辑"),
-                         QStringLiteral("开始处理"), QStringLiteral("_已编辑")});
+        new PdfToolForm({PdfToolForm::tr("页面编辑"), Icons::edit, PdfToolForm::tr("页面编辑"),
+                         PdfToolForm::tr("开始处理"), PdfToolForm::tr("_已编辑")});
     auto* group = new QButtonGroup(form);
-    const QStringList operations = {QStringLiteral("旋转页面"), QStringLiteral("删除页面"),
-                                    QStringLiteral("重新排序")};
+    const QStringList operations = {PdfToolForm::tr("旋转页面"), PdfToolForm::tr("删除页面"),
+                                    PdfToolForm::tr("重新排序")};
     auto* row = new QHBoxLayout;
     for (int i = 0; i < operations.size(); ++i) {
         auto* button = new QRadioButton(operations[i], form);
@@ -77,12 +77,12 @@ PdfToolForm* pageEditing() {
     row->addStretch(1);
     form->optionsLayout()->addLayout(row);
     QLineEdit* pages = addRow(
-        form, QStringLiteral("页面"),
-        FormStyle::textField(QStringLiteral("如 1,3,5-7；重新排序时写出新的页序，如 3,1,2,4-"),
-                             QStringLiteral("页面"), form));
+        form, PdfToolForm::tr("页面"),
+        FormStyle::textField(PdfToolForm::tr("如 1,3,5-7；重新排序时写出新的页序，如 3,1,2,4-"),
+                             PdfToolForm::tr("页面"), form));
     QComboBox* angle = choices(
-        form, QStringLiteral("旋转角度"),
-        {QStringLiteral("顺时针 90°"), QStringLiteral("180°"), QStringLiteral("逆时针 90°")});
+        form, PdfToolForm::tr("旋转角度"),
+        {PdfToolForm::tr("顺时针 90°"), QStringLiteral("180°"), PdfToolForm::tr("逆时针 90°")});
     QObject::connect(group, &QButtonGroup::idToggled, angle,
                      [group, angle](int, bool) { angle->setEnabled(group->checkedId() == 0); });
     form->setJobFactory([group, pages, angle](const QString& source, const Output& output,
@@ -107,14 +107,14 @@ PdfToolForm* pageEditing() {
 
 PdfToolForm* compress() {
     auto* form =
-        new PdfToolForm({QStringLiteral("PDF 压缩"), Icons::compress, QStringLiteral("PDF 压缩"),
-                         QStringLiteral("开始压缩"), QStringLiteral("_压缩")});
+        new PdfToolForm({PdfToolForm::tr("PDF 压缩"), Icons::compress, PdfToolForm::tr("PDF 压缩"),
+                         PdfToolForm::tr("开始压缩"), PdfToolForm::tr("_压缩")});
     QComboBox* level =
-        choices(form, QStringLiteral("压缩级别"),
-                {QStringLiteral("轻度"), QStringLiteral("标准"), QStringLiteral("强力")});
+        choices(form, PdfToolForm::tr("压缩级别"),
+                {PdfToolForm::tr("轻度"), PdfToolForm::tr("标准"), PdfToolForm::tr("强力")});
     level->setCurrentIndex(1);
     form->optionsLayout()->addWidget(
-        FormStyle::label(QStringLiteral("强力压缩会把高于 150 dpi 的图像缩小并存为 JPEG"), 12,
+        FormStyle::label(PdfToolForm::tr("强力压缩会把高于 150 dpi 的图像缩小并存为 JPEG"), 12,
                          FormStyle::mutedColor(), form));
     form->setJobFactory([level](const QString& source, const Output& output, QString*) {
         const auto chosen = CompressLevel(level->currentIndex());
@@ -122,7 +122,7 @@ PdfToolForm* compress() {
                       output.path);
     });
     form->setSuccessNote([](const QString& source, const QStringList& files) {
-        return QStringLiteral("大小：%1 → %2")
+        return PdfToolForm::tr("大小：%1 → %2")
             .arg(megabytes(QFileInfo(source).size()), megabytes(QFileInfo(files.value(0)).size()));
     });
     return form;
@@ -130,15 +130,15 @@ PdfToolForm* compress() {
 
 PdfToolForm* encrypt() {
     auto* form =
-        new PdfToolForm({QStringLiteral("PDF 加密"), Icons::lock, QStringLiteral("PDF 加密"),
-                         QStringLiteral("开始加密"), QStringLiteral("_加密")});
+        new PdfToolForm({PdfToolForm::tr("PDF 加密"), Icons::lock, PdfToolForm::tr("PDF 加密"),
+                         PdfToolForm::tr("开始加密"), PdfToolForm::tr("_加密")});
     QLineEdit* user =
-        passwordField(form, QStringLiteral("打开密码"), QStringLiteral("打开文件时需要的密码"));
-    QLineEdit* owner = passwordField(form, QStringLiteral("权限密码"),
-                                     QStringLiteral("修改权限时需要的密码（可留空）"));
+        passwordField(form, PdfToolForm::tr("打开密码"), PdfToolForm::tr("打开文件时需要的密码"));
+    QLineEdit* owner = passwordField(form, PdfToolForm::tr("权限密码"),
+                                     PdfToolForm::tr("修改权限时需要的密码（可留空）"));
     QList<QCheckBox*> allowed;
-    for (const QString& text : {QStringLiteral("允许打印"), QStringLiteral("允许复制内容"),
-                                QStringLiteral("允许修改"), QStringLiteral("允许添加注释")}) {
+    for (const QString& text : {PdfToolForm::tr("允许打印"), PdfToolForm::tr("允许复制内容"),
+                                PdfToolForm::tr("允许修改"), PdfToolForm::tr("允许添加注释")}) {
         auto* box = new QCheckBox(text, form);
         box->setChecked(true);
         form->optionsLayout()->addWidget(box);
@@ -147,7 +147,7 @@ PdfToolForm* encrypt() {
     form->setJobFactory([user, owner, allowed](const QString& source, const Output& output,
                                                QString* error) -> PdfToolRunner::Job {
         if (user->text().isEmpty() && owner->text().isEmpty()) {
-            *error = QStringLiteral("请输入密码");
+            *error = PdfToolForm::tr("请输入密码");
             return {};
         }
         const Permissions permissions{allowed[0]->isChecked(), allowed[1]->isChecked(),
@@ -164,9 +164,10 @@ PdfToolForm* encrypt() {
 
 PdfToolForm* decrypt() {
     auto* form =
-        new PdfToolForm({QStringLiteral("PDF 解密"), Icons::lockOpen, QStringLiteral("PDF 解密"),
-                         QStringLiteral("开始解密"), QStringLiteral("_已解密")});
-    QLineEdit* password = passwordField(form, QStringLiteral("密码"), QStringLiteral("文件的密码"));
+        new PdfToolForm({PdfToolForm::tr("PDF 解密"), Icons::lockOpen, PdfToolForm::tr("PDF 解密"),
+                         PdfToolForm::tr("开始解密"), PdfToolForm::tr("_已解密")});
+    QLineEdit* password =
+        passwordField(form, PdfToolForm::tr("密码"), PdfToolForm::tr("文件的密码"));
     form->setJobFactory([password](const QString& source, const Output& output, QString*) {
         const QString secret = password->text();
         return single([=](const Progress& p) { pdftools::decrypt(source, secret, output, p); },
@@ -176,43 +177,43 @@ PdfToolForm* decrypt() {
 }
 
 PdfToolForm* watermark() {
-    auto* form = new PdfToolForm({QStringLiteral("PDF 水印"), Icons::brandingWatermark,
-                                  QStringLiteral("PDF 水印"), QStringLiteral("添加水印"),
-                                  QStringLiteral("_水印")});
-    QLineEdit* text =
-        addRow(form, QStringLiteral("水印文字"),
-               FormStyle::textField(QStringLiteral("如：机密"), QStringLiteral("水印文字"), form));
+    auto* form = new PdfToolForm({PdfToolForm::tr("PDF 水印"), Icons::brandingWatermark,
+                                  PdfToolForm::tr("PDF 水印"), PdfToolForm::tr("添加水印"),
+                                  PdfToolForm::tr("_水印")});
+    QLineEdit* text = addRow(
+        form, PdfToolForm::tr("水印文字"),
+        FormStyle::textField(PdfToolForm::tr("如：机密"), PdfToolForm::tr("水印文字"), form));
     text->setMaxLength(kMaxWatermarkLength);
-    auto* size = addRow(form, QStringLiteral("字号"), new QSpinBox(form));
+    auto* size = addRow(form, PdfToolForm::tr("字号"), new QSpinBox(form));
     size->setRange(4, 400);
     size->setValue(48);
     const QList<std::pair<QString, QColor>> colours = {
-        {QStringLiteral("灰色"), QColor(128, 128, 128)},
-        {QStringLiteral("红色"), QColor(211, 47, 47)},
-        {QStringLiteral("蓝色"), QColor(25, 118, 210)},
-        {QStringLiteral("黑色"), QColor(0, 0, 0)}};
+        {PdfToolForm::tr("灰色"), QColor(128, 128, 128)},
+        {PdfToolForm::tr("红色"), QColor(211, 47, 47)},
+        {PdfToolForm::tr("蓝色"), QColor(25, 118, 210)},
+        {PdfToolForm::tr("黑色"), QColor(0, 0, 0)}};
     QStringList colourNames;
     for (const auto& [name, colour] : colours)
         colourNames.append(name);
-    QComboBox* colour = choices(form, QStringLiteral("颜色"), colourNames);
-    auto* opacity = addRow(form, QStringLiteral("不透明度"), new QDoubleSpinBox(form));
+    QComboBox* colour = choices(form, PdfToolForm::tr("颜色"), colourNames);
+    auto* opacity = addRow(form, PdfToolForm::tr("不透明度"), new QDoubleSpinBox(form));
     opacity->setRange(0.05, 1.0);
     opacity->setSingleStep(0.05);
     opacity->setValue(0.3);
-    auto* angle = addRow(form, QStringLiteral("角度"), new QSpinBox(form));
+    auto* angle = addRow(form, PdfToolForm::tr("角度"), new QSpinBox(form));
     angle->setRange(-180, 180);
     angle->setValue(45);
     angle->setSuffix(QStringLiteral("°"));
     QComboBox* position =
-        choices(form, QStringLiteral("位置"),
-                {QStringLiteral("居中"), QStringLiteral("左上"), QStringLiteral("右上"),
-                 QStringLiteral("左下"), QStringLiteral("右下")});
+        choices(form, PdfToolForm::tr("位置"),
+                {PdfToolForm::tr("居中"), PdfToolForm::tr("左上"), PdfToolForm::tr("右上"),
+                 PdfToolForm::tr("左下"), PdfToolForm::tr("右下")});
     form->setJobFactory(
         [=](const QString& source, const Output& output, QString* error) -> PdfToolRunner::Job {
             Watermark mark;
             mark.text = text->text();
             if (mark.text.trimmed().isEmpty()) {
-                *error = QStringLiteral("请输入水印文字");
+                *error = PdfToolForm::tr("请输入水印文字");
                 return {};
             }
             mark.fontSize = size->value();
@@ -235,13 +236,13 @@ struct FormatChoice {
 };
 
 PdfToolForm* convertForm(const QString& tab, char16_t icon, const QList<FormatChoice>& formats) {
-    auto* form = new PdfToolForm({tab, icon, tab, QStringLiteral("开始转换"), QString()});
+    auto* form = new PdfToolForm({tab, icon, tab, PdfToolForm::tr("开始转换"), QString()});
     QStringList labels;
     for (const FormatChoice& f : formats)
         labels.append(f.label);
-    QComboBox* format = choices(form, QStringLiteral("输出格式"), labels);
+    QComboBox* format = choices(form, PdfToolForm::tr("输出格式"), labels);
     format->setEnabled(formats.size() > 1);
-    auto* dpi = addRow(form, QStringLiteral("分辨率"), new QSpinBox(form));
+    auto* dpi = addRow(form, PdfToolForm::tr("分辨率"), new QSpinBox(form));
     dpi->setRange(36, 600);
     dpi->setValue(150);
     dpi->setSuffix(QStringLiteral(" dpi"));
@@ -268,18 +269,18 @@ PdfToolForm* convertForm(const QString& tab, char16_t icon, const QList<FormatCh
 
 PdfToolForm* convert() {
     return convertForm(
-        QStringLiteral("PDF 转换"), Icons::swapHoriz,
-        {{QStringLiteral("Word 文档 (.docx)"), ConvertFormat::docx, QStringLiteral("docx")},
-         {QStringLiteral("OpenDocument 文本 (.odt)"), ConvertFormat::odt, QStringLiteral("odt")},
-         {QStringLiteral("PNG 图像（每页一张）"), ConvertFormat::png, QStringLiteral("png")},
-         {QStringLiteral("JPEG 图像（每页一张）"), ConvertFormat::jpeg, QStringLiteral("jpg")},
-         {QStringLiteral("纯文本 (.txt)"), ConvertFormat::text, QStringLiteral("txt")}});
+        PdfToolForm::tr("PDF 转换"), Icons::swapHoriz,
+        {{PdfToolForm::tr("Word 文档 (.docx)"), ConvertFormat::docx, QStringLiteral("docx")},
+         {PdfToolForm::tr("OpenDocument 文本 (.odt)"), ConvertFormat::odt, QStringLiteral("odt")},
+         {PdfToolForm::tr("PNG 图像（每页一张）"), ConvertFormat::png, QStringLiteral("png")},
+         {PdfToolForm::tr("JPEG 图像（每页一张）"), ConvertFormat::jpeg, QStringLiteral("jpg")},
+         {PdfToolForm::tr("纯文本 (.txt)"), ConvertFormat::text, QStringLiteral("txt")}});
 }
 
 PdfToolForm* convertToWord() {
     return convertForm(
-        QStringLiteral("PDF 转 Word"), Icons::description,
-        {{QStringLiteral("Word 文档 (.docx)"), ConvertFormat::docx, QStringLiteral("docx")}});
+        PdfToolForm::tr("PDF 转 Word"), Icons::description,
+        {{PdfToolForm::tr("Word 文档 (.docx)"), ConvertFormat::docx, QStringLiteral("docx")}});
 }
 
 } // namespace PdfToolForms

@@ -31,13 +31,13 @@ void openTab(const NewTabbedViewController::ContentFactory& make, const QString&
 
 } // namespace
 
-const QStringList PDFToolsScreen::categories = {
-    QStringLiteral("所有工具"), QStringLiteral("转换工具"), QStringLiteral("编辑工具"),
-    QStringLiteral("安全工具")};
+QStringList PDFToolsScreen::categories() {
+    return {tr("所有工具"), tr("转换工具"), tr("编辑工具"), tr("安全工具")};
+}
 
 PDFToolsScreen::PDFToolsScreen(QWidget* parent)
     : QWidget(parent)
-    , _selectedCategory(categories.first())
+    , _selectedCategory(categories().first())
     , _categoryGroup(new QButtonGroup(this)) {
     const ColorScheme& theme = AppTheme::current();
     setAutoFillBackground(true);
@@ -54,69 +54,56 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
-    column->addWidget(FormStyle::label(QStringLiteral("PDF 工具"), 24,
-                                       AppTheme::role(&ColorScheme::primary), content,
-                                       QFont::DemiBold));
+    column->addWidget(FormStyle::label(tr("PDF 工具"), 24, AppTheme::role(&ColorScheme::primary),
+                                       content, QFont::DemiBold));
     column->addSpacing(8);
-    column->addWidget(FormStyle::label(QStringLiteral("管理您的 PDF 文件，轻松高效"), 16,
-                                       FormStyle::mutedColor(), content));
+    column->addWidget(
+        FormStyle::label(tr("管理您的 PDF 文件，轻松高效"), 16, FormStyle::mutedColor(), content));
     column->addSpacing(24);
     column->addWidget(_buildCategoryTabs());
     column->addSpacing(24);
 
     const auto merge = [] {
-        openTab([] { return new PDFMergeScreen; }, QStringLiteral("PDF 合并"));
+        openTab([] { return new PDFMergeScreen; }, PDFMergeScreen::tabLabel());
     };
     const auto split = [] {
-        openTab([] { return new PDFExtractScreen; }, QStringLiteral("PDF 分割"));
+        openTab([] { return new PDFExtractScreen; }, PDFExtractScreen::tabLabel());
     };
     // Each one-file tool opens its form in a tab named after its card.
     const auto form = [](PdfToolForm* (*make)(), const QString& label) {
         return [make, label] { openTab([make] { return make(); }, label); };
     };
-    const auto unsupported = [this] {
-        ShortMessage::showMessage(this, QStringLiteral("此功能暂不支持"));
-    };
+    const auto unsupported = [this] { ShortMessage::showMessage(this, tr("此功能暂不支持")); };
     const QList<std::pair<QString, QList<ToolItem>>> sections = {
-        {QStringLiteral("常用工具"),
-         {{QStringLiteral("PDF 转换"),
-           QStringLiteral("将 PDF 文件转换为其他格式，或将其他格式转换为 PDF"), Icons::swapHoriz,
-           QStringLiteral("支持多种格式"), form(PdfToolForms::convert, QStringLiteral("PDF 转换"))},
-          {QStringLiteral("PDF 合并"), QStringLiteral("将多个 PDF 文件合并为一个文档，可调整顺序"),
-           Icons::mergeType, QStringLiteral("支持拖放排序"), merge},
-          {QStringLiteral("PDF 分割"),
-           QStringLiteral("将 PDF 文件分割为多个独立文档，可按页码或范围"), Icons::callSplit,
-           QStringLiteral("支持多种分割方式"), split}}},
-        {QStringLiteral("转换工具"),
-         {{QStringLiteral("PDF 转 Word"), QStringLiteral("将 PDF 文件转换为可编辑的 Word 文档"),
-           Icons::description, QStringLiteral("保留原始格式"),
-           form(PdfToolForms::convertToWord, QStringLiteral("PDF 转 Word"))},
-          {QStringLiteral("PDF 转 Excel"),
-           QStringLiteral("将 PDF 表格转换为可编辑的 Excel 电子表格"), Icons::tableChart,
-           QStringLiteral("自动识别表格"), unsupported},
-          {QStringLiteral("PDF 转 PPT"),
-           QStringLiteral("将 PDF 文件转换为可编辑的 PowerPoint 演示文稿"), Icons::slideshow,
-           QStringLiteral("保留幻灯片布局"), unsupported}}},
-        {QStringLiteral("编辑工具"),
-         {{QStringLiteral("PDF 压缩"), QStringLiteral("减小 PDF 文件大小，保持适当的质量"),
-           Icons::compress, QStringLiteral("多级压缩选项"),
-           form(PdfToolForms::compress, QStringLiteral("PDF 压缩"))},
-          {QStringLiteral("页面编辑"), QStringLiteral("旋转、删除或重新排序 PDF 文件中的页面"),
-           Icons::autoStories, QStringLiteral("批量处理页面"),
-           form(PdfToolForms::pageEditing, QStringLiteral("页面编辑"))},
-          {QStringLiteral("PDF OCR"), QStringLiteral("识别扫描文档中的文本，使其可搜索和编辑"),
-           Icons::findInPage, QStringLiteral("支持多种语言"), unsupported}}},
-        {QStringLiteral("安全工具"),
-         {{QStringLiteral("PDF 加密"), QStringLiteral("使用密码保护 PDF 文件，限制查看或编辑"),
-           Icons::lock, QStringLiteral("高级加密选项"),
-           form(PdfToolForms::encrypt, QStringLiteral("PDF 加密"))},
-          {QStringLiteral("PDF 解密"), QStringLiteral("移除 PDF 文件的密码保护和使用限制"),
-           Icons::lockOpen, QStringLiteral("需要授权密码"),
-           form(PdfToolForms::decrypt, QStringLiteral("PDF 解密"))},
-          {QStringLiteral("PDF 水印"),
-           QStringLiteral("为 PDF 文件添加文本或图像水印，保护文档版权"), Icons::brandingWatermark,
-           QStringLiteral("自定义水印样式"),
-           form(PdfToolForms::watermark, QStringLiteral("PDF 水印"))}}},
+        {tr("常用工具"),
+         {{tr("PDF 转换"), tr("将 PDF 文件转换为其他格式，或将其他格式转换为 PDF"),
+           Icons::swapHoriz, tr("支持多种格式"), form(PdfToolForms::convert, tr("PDF 转换"))},
+          {tr("PDF 合并"), tr("将多个 PDF 文件合并为一个文档，可调整顺序"), Icons::mergeType,
+           tr("支持拖放排序"), merge},
+          {tr("PDF 分割"), tr("将 PDF 文件分割为多个独立文档，可按页码或范围"), Icons::callSplit,
+           tr("支持多种分割方式"), split}}},
+        {tr("转换工具"),
+         {{tr("PDF 转 Word"), tr("将 PDF 文件转换为可编辑的 Word 文档"), Icons::description,
+           tr("保留原始格式"), form(PdfToolForms::convertToWord, tr("PDF 转 Word"))},
+          {tr("PDF 转 Excel"), tr("将 PDF 表格转换为可编辑的 Excel 电子表格"), Icons::tableChart,
+           tr("自动识别表格"), unsupported},
+          {tr("PDF 转 PPT"), tr("将 PDF 文件转换为可编辑的 PowerPoint 演示文稿"), Icons::slideshow,
+           tr("保留幻灯片布局"), unsupported}}},
+        {tr("编辑工具"),
+         {{tr("PDF 压缩"), tr("减小 PDF 文件大小，保持适当的质量"), Icons::compress,
+           tr("多级压缩选项"), form(PdfToolForms::compress, tr("PDF 压缩"))},
+          {tr("页面编辑"), tr("旋转、删除或重新排序 PDF 文件中的页面"), Icons::autoStories,
+           tr("批量处理页面"), form(PdfToolForms::pageEditing, tr("页面编辑"))},
+          {QStringLiteral("PDF OCR"), tr("识别扫描文档中的文本，使其可搜索和编辑"),
+           Icons::findInPage, tr("支持多种语言"), unsupported}}},
+        {tr("安全工具"),
+         {{tr("PDF 加密"), tr("使用密码保护 PDF 文件，限制查看或编辑"), Icons::lock,
+           tr("高级加密选项"), form(PdfToolForms::encrypt, tr("PDF 加密"))},
+          {tr("PDF 解密"), tr("移除 PDF 文件的密码保护和使用限制"), Icons::lockOpen,
+           tr("需要授权密码"), form(PdfToolForms::decrypt, tr("PDF 解密"))},
+          {tr("PDF 水印"), tr("为 PDF 文件添加文本或图像水印，保护文档版权"),
+           Icons::brandingWatermark, tr("自定义水印样式"),
+           form(PdfToolForms::watermark, tr("PDF 水印"))}}},
     };
     for (const auto& [title, items] : sections) {
         column->addLayout(_buildToolSection(title, items));
@@ -147,7 +134,7 @@ QWidget* PDFToolsScreen::_buildCategoryTabs() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    for (const QString& category : categories) {
+    for (const QString& category : categories()) {
         auto* tab = new QPushButton(category, row);
         tab->setCheckable(true);
         tab->setChecked(category == _selectedCategory);

@@ -17,7 +17,7 @@ public:
     explicit PDFToolsScreen(QWidget* parent = nullptr);
     ~PDFToolsScreen() override;
 
-    static const QStringList categories;
+    static QStringList categories();
     const QString& selectedCategory() const { return _selectedCategory; }
 
 private:

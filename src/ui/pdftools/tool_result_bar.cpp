@@ -27,12 +27,12 @@ ToolResultBar::ToolResultBar(PdfToolRunner* runner, QWidget* parent)
     : QWidget(parent)
     , _progress(new QProgressBar(this))
     , _message(new QLabel(this))
-    , _open(FormStyle::outlinedButton(QStringLiteral("打开"), this))
-    , _reveal(FormStyle::outlinedButton(QStringLiteral("在文件夹中显示"), this)) {
+    , _open(FormStyle::outlinedButton(tr("打开"), this))
+    , _reveal(FormStyle::outlinedButton(tr("在文件夹中显示"), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    _progress->setAccessibleName(QStringLiteral("进度"));
+    _progress->setAccessibleName(tr("进度"));
     _progress->setTextVisible(true);
     _progress->hide();
     layout->addWidget(_progress);
@@ -106,7 +106,7 @@ void ToolResultBar::showError(const QString& message) {
 void ToolResultBar::_finished(bool succeeded, const QString& message, const QStringList& files) {
     _progress->hide();
     if (!succeeded) {
-        showError(message.isEmpty() ? QStringLiteral("已取消") : message);
+        showError(message.isEmpty() ? tr("已取消") : message);
         return;
     }
     _files = files;
@@ -115,8 +115,8 @@ void ToolResultBar::_finished(bool succeeded, const QString& message, const QStr
     _message->setPalette(p);
     _message->setText(
         files.size() == 1
-            ? QStringLiteral("已完成：%1").arg(files.first())
-            : QStringLiteral("已完成：%1 个文件，保存在 %2")
+            ? tr("已完成：%1").arg(files.first())
+            : tr("已完成：%1 个文件，保存在 %2")
                   .arg(files.size())
                   .arg(files.isEmpty() ? QString() : QFileInfo(files.first()).absolutePath()));
     _message->show();

@@ -32,8 +32,8 @@ void showForm(QWidget* form) {
 
 TEST(PDFFormsTest, CancelClosesTheFormsOwnTab) {
     const QList<FormCase> forms = {
-        {"merge", PDFMergeScreen::tabLabel, [] { return new PDFMergeScreen; }},
-        {"extract", PDFExtractScreen::tabLabel, [] { return new PDFExtractScreen; }},
+        {"merge", PDFMergeScreen::tabLabel(), [] { return new PDFMergeScreen; }},
+        {"extract", PDFExtractScreen::tabLabel(), [] { return new PDFExtractScreen; }},
         {"compress", "PDF 压缩", [] { return PdfToolForms::compress(); }},
         {"watermark", "PDF 水印", [] { return PdfToolForms::watermark(); }},
     };

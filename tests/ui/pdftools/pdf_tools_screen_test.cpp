@@ -39,13 +39,13 @@ protected:
 
 TEST_F(PDFToolsScreenTest, CategoryTabsMoveOnlyTheHighlight) {
     EXPECT_EQ(_screen.selectedCategory(), "所有工具");
-    for (const QString& category : PDFToolsScreen::categories) {
+    for (const QString& category : PDFToolsScreen::categories()) {
         SCOPED_TRACE(category.toStdString());
         auto* tab = WidgetDriver::find<QPushButton>(&_screen, category);
         ASSERT_NE(tab, nullptr);
         WidgetDriver::click(tab);
         EXPECT_EQ(_screen.selectedCategory(), category);
-        for (const QString& other : PDFToolsScreen::categories)
+        for (const QString& other : PDFToolsScreen::categories())
             EXPECT_EQ(WidgetDriver::find<QPushButton>(&_screen, other)->isChecked(),
                       other == category);
         // Every section and card stays on screen whatever the category.
