@@ -892,6 +892,21 @@ Error: %2</translation>
     </message>
 </context>
 <context>
+    <name>PageSelection</name>
+    <message>
+        <source>无法识别: %1</source>
+        <translation>Not understood: %1</translation>
+    </message>
+    <message>
+        <source>页码超出范围: %1（共 %2 页）</source>
+        <translation>Page out of range: %1 (the document has %2 pages)</translation>
+    </message>
+    <message>
+        <source>没有选择任何页面</source>
+        <translation>No pages selected</translation>
+    </message>
+</context>
+<context>
     <name>PasswordDialog</name>
     <message>
         <source>密码错误</source>
@@ -935,6 +950,233 @@ Error: %2</translation>
     <message>
         <source>浏览</source>
         <translation>Browse</translation>
+    </message>
+</context>
+<context>
+    <name>PdfError</name>
+    <message>
+        <source>页码超出范围：%1（共 %2 页）</source>
+        <translation>Page out of range: %1 (the document has %2 pages)</translation>
+    </message>
+    <message>
+        <source>文件在打开后被修改或截断，请重新打开：%1</source>
+        <translation>The file was changed or truncated after it was opened; please open it again: %1</translation>
+    </message>
+    <message>
+        <source>此页无法显示</source>
+        <translation>This page cannot be displayed</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>内存不足：</source>
+        <translation>Out of memory: </translation>
+    </message>
+    <message>
+        <source>第 %1 页已损坏，无法读取</source>
+        <translation>Page %1 is damaged and cannot be read</translation>
+    </message>
+    <message>
+        <source>渲染区域为空</source>
+        <translation>The area to render is empty</translation>
+    </message>
+    <message>
+        <source>内存不足，无法渲染页面</source>
+        <translation>Not enough memory to render the page</translation>
+    </message>
+    <message>
+        <source>内存不足，无法打开 PDF 引擎</source>
+        <translation>Not enough memory to start the PDF engine</translation>
+    </message>
+    <message>
+        <source>找不到文件：%1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>无法读取文件：%1</source>
+        <translation>Cannot read file: %1</translation>
+    </message>
+    <message>
+        <source>不是 PDF 文件：%1</source>
+        <translation>Not a PDF file: %1</translation>
+    </message>
+    <message>
+        <source>PDF 文件已损坏，无法打开：%1</source>
+        <translation>The PDF file is damaged and cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>PDF 文件受密码保护：%1</source>
+        <translation>The PDF file is password protected: %1</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <source>PDF 文件已损坏，无法读取页面</source>
+        <translation>The PDF file is damaged; the page cannot be read</translation>
+    </message>
+    <message>
+        <source>内存不足，无法读取此文档</source>
+        <translation>Not enough memory to read this document</translation>
+    </message>
+    <message>
+        <source>PDF 文件没有可显示的页面</source>
+        <translation>The PDF file has no pages to show</translation>
+    </message>
+    <message>
+        <source>PDF 文件过大或过于复杂，无法打开</source>
+        <translation>The PDF file is too large or too complex to open</translation>
+    </message>
+    <message>
+        <source>无效的缩放比例</source>
+        <translation>Invalid zoom factor</translation>
+    </message>
+    <message>
+        <source>页码超出范围：%1</source>
+        <translation>Page out of range: %1</translation>
+    </message>
+    <message>
+        <source>不是普通文件：%1</source>
+        <translation>Not a regular file: %1</translation>
+    </message>
+    <message>
+        <source>密码错误：%1</source>
+        <translation>Wrong password: %1</translation>
+    </message>
+    <message>
+        <source>无法生成水印</source>
+        <translation>Cannot create the watermark</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>无法写入输出文件：%1</source>
+        <translation>Cannot write the output file: %1</translation>
+    </message>
+    <message>
+        <source>第 %1 页无法复制</source>
+        <translation>Page %1 cannot be copied</translation>
+    </message>
+    <message>
+        <source>第 %1 页的链接无法复制</source>
+        <translation>The links of page %1 cannot be copied</translation>
+    </message>
+    <message>
+        <source>无法写入目录</source>
+        <translation>Cannot write the table of contents</translation>
+    </message>
+    <message>
+        <source>无法提取页面：%1</source>
+        <translation>Cannot extract pages: %1</translation>
+    </message>
+    <message>
+        <source>第 %1 页无法旋转</source>
+        <translation>Page %1 cannot be rotated</translation>
+    </message>
+    <message>
+        <source>第 %1 页无法读取</source>
+        <translation>Page %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>第 %1 页无法添加水印</source>
+        <translation>Cannot add the watermark to page %1</translation>
+    </message>
+    <message>
+        <source>无法压缩图像</source>
+        <translation>Cannot compress an image</translation>
+    </message>
+    <message>
+        <source>第 %1 页无法转换</source>
+        <translation>Page %1 cannot be converted</translation>
+    </message>
+    <message>
+        <source>请输入输出文件名</source>
+        <translation>Please enter an output file name</translation>
+    </message>
+    <message>
+        <source>输出文件不能是输入文件：%1</source>
+        <translation>The output file cannot be the input file: %1</translation>
+    </message>
+    <message>
+        <source>输出文件已存在：%1</source>
+        <translation>The output file already exists: %1</translation>
+    </message>
+    <message>
+        <source>输出位置不是普通文件：%1</source>
+        <translation>The output location is not a regular file: %1</translation>
+    </message>
+    <message>
+        <source>保存位置不存在：%1</source>
+        <translation>The save location does not exist: %1</translation>
+    </message>
+    <message>
+        <source>无法写入保存位置：%1</source>
+        <translation>Cannot write to the save location: %1</translation>
+    </message>
+    <message>
+        <source>密码过长（最多 127 个字节）</source>
+        <translation>The password is too long (at most 127 bytes)</translation>
+    </message>
+    <message>
+        <source>无法写入输出文件</source>
+        <translation>Cannot write the output file</translation>
+    </message>
+    <message>
+        <source>请添加要合并的文件</source>
+        <translation>Please add the files to merge</translation>
+    </message>
+    <message>
+        <source>没有选择任何页面</source>
+        <translation>No pages selected</translation>
+    </message>
+    <message>
+        <source>页码超出范围: %1（共 %2 页）</source>
+        <translation>Page out of range: %1 (the document has %2 pages)</translation>
+    </message>
+    <message>
+        <source>旋转角度必须是 90 的倍数</source>
+        <translation>The rotation must be a multiple of 90 degrees</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Please enter a password</translation>
+    </message>
+    <message>
+        <source>此文件没有加密：%1</source>
+        <translation>This file is not encrypted: %1</translation>
+    </message>
+    <message>
+        <source>请输入水印文字</source>
+        <translation>Please enter the watermark text</translation>
+    </message>
+    <message>
+        <source>水印文字过长（最多 %1 个字符）</source>
+        <translation>The watermark text is too long (at most %1 characters)</translation>
+    </message>
+    <message>
+        <source>水印字号必须在 4 到 400 之间</source>
+        <translation>The watermark font size must be between 4 and 400</translation>
+    </message>
+    <message>
+        <source>分辨率必须在 10 到 1200 之间</source>
+        <translation>The resolution must be between 10 and 1200</translation>
+    </message>
+    <message>
+        <source>第 %1 页无法保存为图像</source>
+        <translation>Page %1 cannot be saved as an image</translation>
+    </message>
+    <message>
+        <source>不能删除所有页面</source>
+        <translation>Cannot delete every page</translation>
+    </message>
+    <message>
+        <source>新顺序必须包含每一页，且每页只出现一次</source>
+        <translation>The new order must contain every page exactly once</translation>
     </message>
 </context>
 <context>

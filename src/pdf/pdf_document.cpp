@@ -15,7 +15,7 @@ template <class Work> decltype(auto) asJob(DocumentCore* core, Work&& work) {
         pdf_detail::EngineJob job(core ? &core->jobs : nullptr);
         return work(job);
     } catch (const std::bad_alloc&) {
-        throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足，无法读取此文档"));
+        throw PdfError(PdfError::Kind::other, PdfError::tr("内存不足，无法读取此文档"));
     }
 }
 
@@ -42,8 +42,8 @@ std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
             if (count.pages <= 0) {
                 if (!pdf_detail::looksLikePdf(path))
                     throw PdfError(PdfError::Kind::notPdf,
-                                   QStringLiteral("不是 PDF 文件：%1").arg(path.section('/', -1)));
-                throw PdfError(PdfError::Kind::damaged, QStringLiteral("PDF 文件没有可显示的页面"));
+                                   PdfError::tr("不是 PDF 文件：%1").arg(path.section('/', -1)));
+                throw PdfError(PdfError::Kind::damaged, PdfError::tr("PDF 文件没有可显示的页面"));
             }
             auto core = std::make_unique<DocumentCore>(path, count, secret);
             core->title = pdf_detail::metadata(*slot, FZ_META_INFO_TITLE);
@@ -54,8 +54,8 @@ std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
     } catch (const PdfError& e) {
         if (e.kind() != PdfError::Kind::overLimit)
             throw;
-        throw PdfError(PdfError::Kind::overLimit,
-                       QStringLiteral("PDF 文件过大或过于复杂，无法打开"), e.detail());
+        throw PdfError(PdfError::Kind::overLimit, PdfError::tr("PDF 文件过大或过于复杂，无法打开"),
+                       e.detail());
     }
 }
 
@@ -125,7 +125,7 @@ QImage PdfDocument::renderPage(int pageNumber, double scale, double devicePixelR
     return asJob(_core.get(), [&](pdf_detail::EngineJob& job) {
         const pdf_detail::PageSetup& setup = _core->setup(pageNumber);
         if (!(scale > 0) || !(devicePixelRatio > 0))
-            throw PdfError(PdfError::Kind::other, QStringLiteral("无效的缩放比例"));
+            throw PdfError(PdfError::Kind::other, PdfError::tr("无效的缩放比例"));
         DocumentCore::Lease slot = _core->lease();
         QImage image = pdf_detail::renderDirect(*slot, setup, pageNumber - 1,
                                                 {scale * devicePixelRatio, tile}, job.cookie());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <stdexcept>
@@ -8,6 +9,8 @@
 // src/pdf/ and rethrown as this, with a message fit to show to the user; MuPDF's own words, for
 // logs and bug reports, are in detail().
 class PdfError : public std::runtime_error {
+    Q_DECLARE_TR_FUNCTIONS(PdfError)
+
 public:
     // cancelled: the work was stopped by its owner (a view that closed, the program quitting).
     // overLimit: the work ran past its time or memory limit and was stopped.

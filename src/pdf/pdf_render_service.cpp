@@ -229,13 +229,13 @@ struct PdfRenderService::Private {
             bool cancelled = false;
             try {
                 if (!ctx)
-                    throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足，无法渲染页面"));
+                    throw PdfError(PdfError::Kind::other, PdfError::tr("内存不足，无法渲染页面"));
                 result.image = render(ctx, *job);
             } catch (const PdfError& e) {
                 cancelled = e.kind() == PdfError::Kind::cancelled;
                 result.error = e.message();
             } catch (const std::bad_alloc&) {
-                result.error = QStringLiteral("内存不足，无法渲染页面");
+                result.error = PdfError::tr("内存不足，无法渲染页面");
             } catch (const std::exception& e) {
                 result.error = QString::fromUtf8(e.what());
             }
@@ -295,7 +295,7 @@ int PdfRenderService::workerCount() const {
 quint64 PdfRenderService::request(const PdfRenderRequest& request) {
     if (request.pageNumber < 1 || request.pageNumber > _d->document->pageCount())
         throw PdfError(PdfError::Kind::pageOutOfRange,
-                       QStringLiteral("页码超出范围：%1").arg(request.pageNumber));
+                       PdfError::tr("页码超出范围：%1").arg(request.pageNumber));
     const quint64 id = ++_d->nextId;
     _d->live.insert(id, request);
     const QImage cached = _d->cache.find(keyOf(request));

@@ -103,7 +103,7 @@ void DocumentCore::_checkPage(int pageNumber) const {
     if (pageNumber < 1 || pageNumber > _pageCount)
         throw PdfError(
             PdfError::Kind::pageOutOfRange,
-            QStringLiteral("页码超出范围：%1（共 %2 页）").arg(pageNumber).arg(_pageCount));
+            PdfError::tr("页码超出范围：%1（共 %2 页）").arg(pageNumber).arg(_pageCount));
 }
 
 const PageSetup& DocumentCore::setup(int pageNumber, Slot* slot) {
@@ -163,7 +163,7 @@ std::unique_ptr<Slot> DocumentCore::takeSlot() {
     // would mix two files' objects.
     if (fileChanged())
         throw PdfError(PdfError::Kind::changed,
-                       QStringLiteral("文件在打开后被修改或截断，请重新打开：%1")
+                       PdfError::tr("文件在打开后被修改或截断，请重新打开：%1")
                            .arg(QFileInfo(path).fileName()));
     std::unique_ptr<Slot> slot = openSlot(path, _password);
     std::lock_guard lock(_poolMutex);

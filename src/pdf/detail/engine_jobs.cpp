@@ -161,8 +161,8 @@ fz_alloc_context g_allocator{nullptr, countedMalloc, countedRealloc, countedFree
 
 [[noreturn]] void throwStopped(bool overLimit) {
     if (overLimit)
-        throw PdfError(PdfError::Kind::overLimit, QStringLiteral("此页无法显示"));
-    throw PdfError(PdfError::Kind::cancelled, QStringLiteral("已取消"));
+        throw PdfError(PdfError::Kind::overLimit, PdfError::tr("此页无法显示"));
+    throw PdfError(PdfError::Kind::cancelled, PdfError::tr("已取消"));
 }
 
 } // namespace

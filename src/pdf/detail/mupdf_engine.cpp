@@ -87,17 +87,17 @@ struct Failure {
 [[noreturn]] void raise(PdfError::Kind kind, const QString& message, const Failure& failure) {
     // A job stopped on purpose fails inside MuPDF like any other; say why it really stopped.
     if (currentJobOverLimit())
-        throw PdfError(PdfError::Kind::overLimit, QStringLiteral("此页无法显示"), failure.detail());
+        throw PdfError(PdfError::Kind::overLimit, PdfError::tr("此页无法显示"), failure.detail());
     if (currentJobAborted())
-        throw PdfError(PdfError::Kind::cancelled, QStringLiteral("已取消"), failure.detail());
+        throw PdfError(PdfError::Kind::cancelled, PdfError::tr("已取消"), failure.detail());
     if (failure.code == FZ_ERROR_MEMORY)
-        throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足：") + message,
+        throw PdfError(PdfError::Kind::other, PdfError::tr("内存不足：") + message,
                        failure.detail());
     throw PdfError(kind, message, failure.detail());
 }
 
 QString pageError(int pageIndex) {
-    return QStringLiteral("第 %1 页已损坏，无法读取").arg(pageIndex + 1);
+    return PdfError::tr("第 %1 页已损坏，无法读取").arg(pageIndex + 1);
 }
 
 QTransform toQt(fz_matrix m, QPointF origin) {
@@ -123,14 +123,14 @@ QRect targetArea(const PageSetup& page, const RenderTarget& target) {
     const QRect full = fullImageRect(page, target.scale);
     const QRect area = target.tile.isNull() ? full : (target.tile & full);
     if (area.isEmpty())
-        throw PdfError(PdfError::Kind::other, QStringLiteral("渲染区域为空"));
+        throw PdfError(PdfError::Kind::other, PdfError::tr("渲染区域为空"));
     return area;
 }
 
 QImage newImage(const QRect& area) {
     QImage image(area.size(), QImage::Format_RGB32);
     if (image.isNull())
-        throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足，无法渲染页面"));
+        throw PdfError(PdfError::Kind::other, PdfError::tr("内存不足，无法渲染页面"));
     return image;
 }
 
@@ -173,7 +173,7 @@ fz_context* newContext() {
             ctx = fz_clone_context(base);
     }
     if (!ctx)
-        throw PdfError(PdfError::Kind::other, QStringLiteral("内存不足，无法打开 PDF 引擎"));
+        throw PdfError(PdfError::Kind::other, PdfError::tr("内存不足，无法打开 PDF 引擎"));
     fz_set_warning_callback(ctx, warningCallback, nullptr);
     fz_set_error_callback(ctx, errorCallback, nullptr);
     return ctx;
@@ -206,9 +206,9 @@ std::unique_ptr<Slot> openSlot(const QString& path, const QByteArray& password) 
     const NativePath::Info info = NativePath::info(path);
     // Only regular files: opening a named pipe blocks, and a device never ends.
     if (!info.exists || !info.isFile)
-        throw PdfError(PdfError::Kind::missingFile, QStringLiteral("找不到文件：%1").arg(path));
+        throw PdfError(PdfError::Kind::missingFile, PdfError::tr("找不到文件：%1").arg(path));
     if (!info.readable)
-        throw PdfError(PdfError::Kind::missingFile, QStringLiteral("无法读取文件：%1").arg(path));
+        throw PdfError(PdfError::Kind::missingFile, PdfError::tr("无法读取文件：%1").arg(path));
 
     auto slot = std::make_unique<Slot>();
     slot->ctx = newContext();
@@ -240,19 +240,18 @@ std::unique_ptr<Slot> openSlot(const QString& path, const QByteArray& password) 
         if (!currentJobAborted() && failure.code != FZ_ERROR_MEMORY && !hasPdfHeader(path))
             throw PdfError(
                 PdfError::Kind::notPdf,
-                QStringLiteral("不是 PDF 文件：%1").arg(path.section(QLatin1Char('/'), -1)),
+                PdfError::tr("不是 PDF 文件：%1").arg(path.section(QLatin1Char('/'), -1)),
                 failure.detail());
-        raise(
-            PdfError::Kind::damaged,
-            QStringLiteral("PDF 文件已损坏，无法打开：%1").arg(path.section(QLatin1Char('/'), -1)),
-            failure);
+        raise(PdfError::Kind::damaged,
+              PdfError::tr("PDF 文件已损坏，无法打开：%1").arg(path.section(QLatin1Char('/'), -1)),
+              failure);
     }
     if (needsPassword && password.isEmpty())
         throw PdfError(
             PdfError::Kind::passwordProtected,
-            QStringLiteral("PDF 文件受密码保护：%1").arg(path.section(QLatin1Char('/'), -1)));
+            PdfError::tr("PDF 文件受密码保护：%1").arg(path.section(QLatin1Char('/'), -1)));
     if (needsPassword && !authenticated)
-        throw PdfError(PdfError::Kind::wrongPassword, QStringLiteral("密码错误"));
+        throw PdfError(PdfError::Kind::wrongPassword, PdfError::tr("密码错误"));
     return slot;
 }
 
@@ -328,14 +327,14 @@ PageCount countPages(Slot& slot) {
         failure.capture(ctx);
     }
     if (failure.failed)
-        raise(PdfError::Kind::damaged, QStringLiteral("PDF 文件已损坏，无法读取页面"), failure);
+        raise(PdfError::Kind::damaged, PdfError::tr("PDF 文件已损坏，无法读取页面"), failure);
     // Every page is an object of its own: a /Count above the number of objects is a lie (seen:
     // 1 410 065 407 pages in a file of a few hundred bytes), so count what the tree holds.
     if (n <= objects)
         return {n, true};
     n = countTreePages(ctx, slot.doc, failure);
     if (failure.failed)
-        raise(PdfError::Kind::damaged, QStringLiteral("PDF 文件已损坏，无法读取页面"), failure);
+        raise(PdfError::Kind::damaged, PdfError::tr("PDF 文件已损坏，无法读取页面"), failure);
     return {n, false};
 }
 

@@ -34,22 +34,22 @@ OutputFile::OutputFile(const QString& path, bool replace, const QStringList& inp
     , _replace(replace) {
     const QFileInfo info(_path);
     if (path.isEmpty() || info.fileName().isEmpty())
-        fail(QStringLiteral("请输入输出文件名"));
+        fail(PdfError::tr("请输入输出文件名"));
     for (const QString& input : inputs)
         if (sameFile(input, _path))
-            fail(QStringLiteral("输出文件不能是输入文件：%1").arg(info.fileName()));
+            fail(PdfError::tr("输出文件不能是输入文件：%1").arg(info.fileName()));
     if (info.exists() && !replace)
-        fail(QStringLiteral("输出文件已存在：%1").arg(info.fileName()));
+        fail(PdfError::tr("输出文件已存在：%1").arg(info.fileName()));
     if (info.exists() && !info.isFile())
-        fail(QStringLiteral("输出位置不是普通文件：%1").arg(_path));
+        fail(PdfError::tr("输出位置不是普通文件：%1").arg(_path));
     const QDir folder = info.absoluteDir();
     if (!folder.exists())
-        fail(QStringLiteral("保存位置不存在：%1").arg(folder.path()));
+        fail(PdfError::tr("保存位置不存在：%1").arg(folder.path()));
 
     QTemporaryFile temp(folder.filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
     temp.setAutoRemove(false);
     if (!temp.open())
-        fail(QStringLiteral("无法写入保存位置：%1").arg(folder.path()), temp.errorString());
+        fail(PdfError::tr("无法写入保存位置：%1").arg(folder.path()), temp.errorString());
     _temp = temp.fileName();
 }
 
@@ -71,20 +71,20 @@ void OutputFile::commit() {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         if (fd >= 0)
             ::close(fd);
-        fail(QStringLiteral("无法写入输出文件：%1").arg(reason));
+        fail(PdfError::tr("无法写入输出文件：%1").arg(reason));
     }
     ::close(fd);
     if (_replace) {
         if (std::rename(temp.constData(), target.constData()) != 0)
-            fail(QStringLiteral("无法写入输出文件：%1")
+            fail(PdfError::tr("无法写入输出文件：%1")
                      .arg(QString::fromLocal8Bit(std::strerror(errno))));
     } else {
         // link() refuses an existing name, so a file that appeared meanwhile is not replaced.
         if (::link(temp.constData(), target.constData()) != 0) {
             const int error = errno;
             if (error == EEXIST)
-                fail(QStringLiteral("输出文件已存在：%1").arg(QFileInfo(_path).fileName()));
-            fail(QStringLiteral("无法写入输出文件：%1")
+                fail(PdfError::tr("输出文件已存在：%1").arg(QFileInfo(_path).fileName()));
+            fail(PdfError::tr("无法写入输出文件：%1")
                      .arg(QString::fromLocal8Bit(std::strerror(error))));
         }
         ::unlink(temp.constData());

@@ -44,24 +44,23 @@ PageSelection PageSelection::parse(const QString& text, int pageCount) {
             }
         }
         if (!ok) {
-            result._error = QStringLiteral("无法识别: %1").arg(rawPart.trimmed());
+            result._error = tr("无法识别: %1").arg(rawPart.trimmed());
             return result;
         }
         for (int page : {range.first, range.last}) {
             if (page < 1 || page > pageCount) {
-                result._error =
-                    QStringLiteral("页码超出范围: %1（共 %2 页）").arg(page).arg(pageCount);
+                result._error = tr("页码超出范围: %1（共 %2 页）").arg(page).arg(pageCount);
                 return result;
             }
         }
         if (range.first > range.last) {
-            result._error = QStringLiteral("无法识别: %1").arg(rawPart.trimmed());
+            result._error = tr("无法识别: %1").arg(rawPart.trimmed());
             return result;
         }
         result._ranges.append(range);
     }
     if (result._ranges.isEmpty())
-        result._error = QStringLiteral("没有选择任何页面");
+        result._error = tr("没有选择任何页面");
     return result;
 }
 

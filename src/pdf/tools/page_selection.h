@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
 // A page selection typed by a person: "1,3,5-7", also open ranges "8-" (to the end) and "-3"
 // (from the start). Pages are 1-based; ranges keep the order and repetitions they were typed in.
 class PageSelection {
+    Q_DECLARE_TR_FUNCTIONS(PageSelection)
+
 public:
     struct Range {
         int first = 0;

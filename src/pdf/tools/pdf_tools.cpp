@@ -23,7 +23,7 @@ using pdf_detail::ToolDoc;
 namespace pdftools {
 
 PdfToolCancelled::PdfToolCancelled()
-    : PdfError(Kind::other, QStringLiteral("已取消")) {}
+    : PdfError(Kind::other, PdfError::tr("已取消")) {}
 
 namespace {
 
@@ -75,7 +75,7 @@ PageSelection select(const QString& ranges, int pageCount) {
 void copyPassword(char (&field)[128], const QString& password) {
     const QByteArray utf8 = password.toUtf8();
     if (utf8.size() >= qsizetype(sizeof field))
-        fail(QStringLiteral("密码过长（最多 127 个字节）"));
+        fail(PdfError::tr("密码过长（最多 127 个字节）"));
     std::memcpy(field, utf8.constData(), size_t(utf8.size()));
     field[utf8.size()] = '\0';
 }
@@ -168,7 +168,7 @@ void writePages(const QString& input, const QList<PageEdit>& pages, const Output
         if (std::rename(QFile::encodeName(turned).constData(),
                         QFile::encodeName(out.tempPath()).constData()) != 0) {
             QFile::remove(turned);
-            fail(QStringLiteral("无法写入输出文件"));
+            fail(PdfError::tr("无法写入输出文件"));
         }
     }
     if (!advance(progress, 2, 2))
@@ -184,7 +184,7 @@ int pageCount(const QString& path) {
 
 void merge(const QStringList& inputs, const Output& output, const Progress& progress) {
     if (inputs.isEmpty())
-        fail(QStringLiteral("请添加要合并的文件"));
+        fail(PdfError::tr("请添加要合并的文件"));
     OutputFile out(output.path, output.replace, inputs);
     ToolContext context;
     std::vector<std::unique_ptr<ToolDoc>> docs;
@@ -250,13 +250,13 @@ QStringList extractEach(const QString& input, const QString& ranges, const QStri
 void editPages(const QString& input, const QList<PageEdit>& pages, const Output& output,
                const Progress& progress) {
     if (pages.isEmpty())
-        fail(QStringLiteral("没有选择任何页面"));
+        fail(PdfError::tr("没有选择任何页面"));
     const int count = pageCount(input);
     for (const PageEdit& edit : pages) {
         if (edit.page < 1 || edit.page > count)
-            fail(QStringLiteral("页码超出范围: %1（共 %2 页）").arg(edit.page).arg(count));
+            fail(PdfError::tr("页码超出范围: %1（共 %2 页）").arg(edit.page).arg(count));
         if (edit.rotation % 90 != 0)
-            fail(QStringLiteral("旋转角度必须是 90 的倍数"));
+            fail(PdfError::tr("旋转角度必须是 90 的倍数"));
     }
     OutputFile out(output.path, output.replace, {input});
     writePages(input, pages, out, progress);
@@ -303,7 +303,7 @@ CompressResult compress(const QString& input, CompressLevel level, const Output&
 void encrypt(const QString& input, const QString& userPassword, const QString& ownerPassword,
              const Permissions& permissions, const Output& output, const Progress& progress) {
     if (userPassword.isEmpty() && ownerPassword.isEmpty())
-        fail(QStringLiteral("请输入密码"));
+        fail(PdfError::tr("请输入密码"));
     pdf_write_options options = writeOptions();
     options.do_encrypt = PDF_ENCRYPT_AES_256;
     copyPassword(options.upwd_utf8, userPassword);
@@ -331,7 +331,7 @@ void decrypt(const QString& input, const QString& password, const Output& output
     ToolContext context;
     auto doc = ToolDoc::open(context, input, password);
     if (!doc->isEncrypted())
-        fail(QStringLiteral("此文件没有加密：%1").arg(QFileInfo(input).fileName()));
+        fail(PdfError::tr("此文件没有加密：%1").arg(QFileInfo(input).fileName()));
     pdf_write_options options = writeOptions();
     options.do_encrypt = PDF_ENCRYPT_NONE;
     saveWhole(*doc, out, options, progress);
@@ -342,11 +342,11 @@ void watermark(const QString& input, const Watermark& mark, const Output& output
     // One line: a watermark is a short mark, not a paragraph.
     const QString text = mark.text.simplified();
     if (text.isEmpty())
-        fail(QStringLiteral("请输入水印文字"));
+        fail(PdfError::tr("请输入水印文字"));
     if (text.size() > kMaxWatermarkLength)
-        fail(QStringLiteral("水印文字过长（最多 %1 个字符）").arg(kMaxWatermarkLength));
+        fail(PdfError::tr("水印文字过长（最多 %1 个字符）").arg(kMaxWatermarkLength));
     if (!(mark.fontSize >= 4 && mark.fontSize <= 400))
-        fail(QStringLiteral("水印字号必须在 4 到 400 之间"));
+        fail(PdfError::tr("水印字号必须在 4 到 400 之间"));
     OutputFile out(output.path, output.replace, {input});
     ToolContext context;
     auto doc = ToolDoc::open(context, input);
@@ -382,24 +382,24 @@ QStringList convert(const QString& input, ConvertFormat format, const Output& ou
         OutputFile out(output.path, output.replace, {input});
         QFile file(out.tempPath());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(QStringLiteral("无法写入输出文件：%1").arg(file.errorString()));
+            fail(PdfError::tr("无法写入输出文件：%1").arg(file.errorString()));
         for (int page = 1; page <= count; ++page) {
             // A form feed ends each page, as text extractors do.
             const QByteArray text = doc->pageText(page)->text().toUtf8() + "\n\f";
             if (file.write(text) != text.size())
-                fail(QStringLiteral("无法写入输出文件：%1").arg(file.errorString()));
+                fail(PdfError::tr("无法写入输出文件：%1").arg(file.errorString()));
             if (!advance(progress, page, count))
                 throw PdfToolCancelled();
         }
         if (!file.flush())
-            fail(QStringLiteral("无法写入输出文件：%1").arg(file.errorString()));
+            fail(PdfError::tr("无法写入输出文件：%1").arg(file.errorString()));
         file.close();
         out.commit();
         return {out.path()};
     }
 
     if (dpi < 10 || dpi > 1200)
-        fail(QStringLiteral("分辨率必须在 10 到 1200 之间"));
+        fail(PdfError::tr("分辨率必须在 10 到 1200 之间"));
     const QFileInfo info(output.path);
     const char* kind = format == ConvertFormat::png ? "PNG" : "JPEG";
     const QString suffix =
@@ -414,7 +414,7 @@ QStringList convert(const QString& input, ConvertFormat format, const Output& ou
     for (int page = 1; page <= count; ++page) {
         const QImage image = doc->renderPage(page, dpi / 72.0);
         if (image.isNull() || !image.save(outs[size_t(page - 1)]->tempPath(), kind, 90))
-            fail(QStringLiteral("第 %1 页无法保存为图像").arg(page));
+            fail(PdfError::tr("第 %1 页无法保存为图像").arg(page));
         if (!advance(progress, page, count))
             throw PdfToolCancelled();
     }
@@ -441,7 +441,7 @@ QList<PageEdit> deletionEdits(int pageCount, const QString& pages) {
         if (!removed.contains(page))
             edits.append({page, 0});
     if (edits.isEmpty())
-        fail(QStringLiteral("不能删除所有页面"));
+        fail(PdfError::tr("不能删除所有页面"));
     return edits;
 }
 
@@ -450,11 +450,11 @@ QList<PageEdit> orderEdits(int pageCount, const QString& order) {
     QList<bool> seen(pageCount + 1, false);
     for (int page : pages) {
         if (seen[page])
-            fail(QStringLiteral("新顺序必须包含每一页，且每页只出现一次"));
+            fail(PdfError::tr("新顺序必须包含每一页，且每页只出现一次"));
         seen[page] = true;
     }
     if (pages.size() != pageCount)
-        fail(QStringLiteral("新顺序必须包含每一页，且每页只出现一次"));
+        fail(PdfError::tr("新顺序必须包含每一页，且每页只出现一次"));
     QList<PageEdit> edits;
     for (int page : pages)
         edits.append({page, 0});

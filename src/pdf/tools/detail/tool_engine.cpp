@@ -303,10 +303,10 @@ std::unique_ptr<ToolDoc> ToolDoc::open(ToolContext& context, const QString& path
                                        const QString& password) {
     const QFileInfo info(path);
     if (!info.exists())
-        throw PdfError(PdfError::Kind::missingFile, QStringLiteral("找不到文件：%1").arg(path));
+        throw PdfError(PdfError::Kind::missingFile, PdfError::tr("找不到文件：%1").arg(path));
     // A pipe or a device would block the open, or never end.
     if (!info.isFile())
-        throw PdfError(PdfError::Kind::notPdf, QStringLiteral("不是普通文件：%1").arg(path));
+        throw PdfError(PdfError::Kind::notPdf, PdfError::tr("不是普通文件：%1").arg(path));
     fz_context* ctx = context.ctx;
     const QByteArray native = QFile::encodeName(path);
     const QByteArray secret = password.toUtf8();
@@ -330,13 +330,13 @@ std::unique_ptr<ToolDoc> ToolDoc::open(ToolContext& context, const QString& path
     auto result = std::unique_ptr<ToolDoc>(new ToolDoc(ctx, doc));
     if (failure.failed)
         throw PdfError(PdfError::Kind::damaged,
-                       QStringLiteral("PDF 文件已损坏，无法打开：%1").arg(info.fileName()),
+                       PdfError::tr("PDF 文件已损坏，无法打开：%1").arg(info.fileName()),
                        QString::fromUtf8(failure.message));
     if (locked)
         throw PdfError(PdfError::Kind::passwordProtected,
                        password.isEmpty()
-                           ? QStringLiteral("PDF 文件受密码保护：%1").arg(info.fileName())
-                           : QStringLiteral("密码错误：%1").arg(info.fileName()));
+                           ? PdfError::tr("PDF 文件受密码保护：%1").arg(info.fileName())
+                           : PdfError::tr("密码错误：%1").arg(info.fileName()));
     return result;
 }
 
@@ -361,7 +361,7 @@ std::unique_ptr<ToolDoc> ToolDoc::openMemory(ToolContext& context, const QByteAr
     }
     // The document reads from `data` for as long as it lives: keep a reference to the bytes.
     auto result = std::unique_ptr<ToolDoc>(new ToolDoc(ctx, doc, data));
-    failure.raiseIfFailed(QStringLiteral("无法生成水印"));
+    failure.raiseIfFailed(PdfError::tr("无法生成水印"));
     return result;
 }
 
@@ -377,7 +377,7 @@ std::unique_ptr<ToolDoc> ToolDoc::create(ToolContext& context) {
         failure.capture(ctx);
     }
     auto result = std::unique_ptr<ToolDoc>(new ToolDoc(ctx, doc));
-    failure.raiseIfFailed(QStringLiteral("内存不足"));
+    failure.raiseIfFailed(PdfError::tr("内存不足"));
     return result;
 }
 
@@ -392,7 +392,7 @@ int ToolDoc::pageCount() {
         failure.capture(ctx);
     }
     if (failure.failed)
-        throw PdfError(PdfError::Kind::damaged, QStringLiteral("PDF 文件已损坏，无法读取页面"),
+        throw PdfError(PdfError::Kind::damaged, PdfError::tr("PDF 文件已损坏，无法读取页面"),
                        QString::fromUtf8(failure.message));
     return count;
 }
@@ -420,7 +420,7 @@ void ToolDoc::save(const QString& path, const pdf_write_options& options) {
         failure.capture(ctx);
     }
     failure.raiseIfFailed(
-        QStringLiteral("无法写入输出文件：%1").arg(QString::fromUtf8(failure.message)));
+        PdfError::tr("无法写入输出文件：%1").arg(QString::fromUtf8(failure.message)));
 }
 
 bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step& step) {
@@ -438,7 +438,7 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
     } annots{ctx, std::vector<pdf_obj*>(size_t(count), nullptr)};
     ToolFailure failure;
     prepareSource(ctx, src.doc, count, annots.list.data(), failure);
-    failure.raiseIfFailed(QStringLiteral("PDF 文件已损坏，无法读取页面"));
+    failure.raiseIfFailed(PdfError::tr("PDF 文件已损坏，无法读取页面"));
 
     pdf_graft_map* map = nullptr;
     fz_var(map);
@@ -448,7 +448,7 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
     fz_catch(ctx) {
         failure.capture(ctx);
     }
-    failure.raiseIfFailed(QStringLiteral("内存不足"));
+    failure.raiseIfFailed(PdfError::tr("内存不足"));
     struct MapGuard {
         fz_context* ctx;
         pdf_graft_map* map;
@@ -457,7 +457,7 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
 
     for (int i = 0; i < count; ++i) {
         graftPage(ctx, map, dst.doc, src.doc, i, failure);
-        failure.raiseIfFailed(QStringLiteral("第 %1 页无法复制").arg(i + 1));
+        failure.raiseIfFailed(PdfError::tr("第 %1 页无法复制").arg(i + 1));
         if (step && !step(i + 1, count))
             return false;
     }
@@ -465,12 +465,12 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
         if (!annots.list[size_t(i)])
             continue;
         restoreAnnots(ctx, map, dst.doc, firstPage + i, annots.list[size_t(i)], failure);
-        failure.raiseIfFailed(QStringLiteral("第 %1 页的链接无法复制").arg(i + 1));
+        failure.raiseIfFailed(PdfError::tr("第 %1 页的链接无法复制").arg(i + 1));
     }
     if (count > 0) {
         const QByteArray utf8 = title.toUtf8();
         addOutlineEntry(ctx, map, dst.doc, src.doc, firstPage, utf8.constData(), failure);
-        failure.raiseIfFailed(QStringLiteral("无法写入目录"));
+        failure.raiseIfFailed(PdfError::tr("无法写入目录"));
     }
     return true;
 }
@@ -493,8 +493,7 @@ void retainPages(const QString& input, const QByteArray& pageList, const QString
     fz_catch(ctx) {
         failure.capture(ctx);
     }
-    failure.raiseIfFailed(
-        QStringLiteral("无法提取页面：%1").arg(QString::fromUtf8(failure.message)));
+    failure.raiseIfFailed(PdfError::tr("无法提取页面：%1").arg(QString::fromUtf8(failure.message)));
 }
 
 void rotatePage(ToolDoc& doc, int index, int degrees) {
@@ -509,7 +508,7 @@ void rotatePage(ToolDoc& doc, int index, int degrees) {
     fz_catch(ctx) {
         failure.capture(ctx);
     }
-    failure.raiseIfFailed(QStringLiteral("第 %1 页无法旋转").arg(index + 1));
+    failure.raiseIfFailed(PdfError::tr("第 %1 页无法旋转").arg(index + 1));
 }
 
 Stamp::Stamp(ToolDoc& target, ToolDoc& stamp)
@@ -540,7 +539,7 @@ Stamp::Stamp(ToolDoc& target, ToolDoc& stamp)
     fz_catch(ctx) {
         failure.capture(ctx);
     }
-    failure.raiseIfFailed(QStringLiteral("无法生成水印"));
+    failure.raiseIfFailed(PdfError::tr("无法生成水印"));
     _size = QSizeF(box.x1 - box.x0, box.y1 - box.y0);
 }
 
@@ -560,7 +559,7 @@ void Stamp::drawOn(int index, const std::function<QTransform(QSizeF)>& placement
     fz_catch(ctx) {
         failure.capture(ctx);
     }
-    failure.raiseIfFailed(QStringLiteral("第 %1 页无法读取").arg(index + 1));
+    failure.raiseIfFailed(PdfError::tr("第 %1 页无法读取").arg(index + 1));
 
     // The mark's space to the page as shown, then back through the page's own transform into
     // the page's content space.
@@ -591,7 +590,7 @@ void Stamp::drawOn(int index, const std::function<QTransform(QSizeF)>& placement
     fz_catch(ctx) {
         failure.capture(ctx);
     }
-    failure.raiseIfFailed(QStringLiteral("第 %1 页无法添加水印").arg(index + 1));
+    failure.raiseIfFailed(PdfError::tr("第 %1 页无法添加水印").arg(index + 1));
 }
 
 namespace {
@@ -754,7 +753,7 @@ bool downsampleImages(ToolDoc& doc, double maxDpi, const Step& step) {
                 continue;
             ToolFailure failure;
             replaceImage(ctx, doc.doc, entry.num, scaled, jpeg, failure);
-            failure.raiseIfFailed(QStringLiteral("无法压缩图像"));
+            failure.raiseIfFailed(PdfError::tr("无法压缩图像"));
         }
         if (step && !step(page + 1, count))
             return false;
@@ -964,7 +963,7 @@ void writeCompact(ToolDoc& doc, const QString& path) {
     ToolFailure failure;
     writeCompactFile(doc.ctx, doc.doc, native.constData(), failure);
     failure.raiseIfFailed(
-        QStringLiteral("无法写入输出文件：%1").arg(QString::fromUtf8(failure.message)));
+        PdfError::tr("无法写入输出文件：%1").arg(QString::fromUtf8(failure.message)));
 }
 
 namespace {
@@ -1003,7 +1002,7 @@ bool writeAs(ToolDoc& doc, const QString& path, const char* format, const Step& 
         failure.capture(ctx);
     }
     failure.raiseIfFailed(
-        QStringLiteral("无法写入输出文件：%1").arg(QString::fromUtf8(failure.message)));
+        PdfError::tr("无法写入输出文件：%1").arg(QString::fromUtf8(failure.message)));
     struct WriterGuard {
         fz_context* ctx;
         fz_document_writer* writer;
@@ -1013,7 +1012,7 @@ bool writeAs(ToolDoc& doc, const QString& path, const char* format, const Step& 
     const int count = doc.pageCount();
     for (int i = 0; i < count; ++i) {
         writePage(ctx, writer, doc.doc, i, failure);
-        failure.raiseIfFailed(QStringLiteral("第 %1 页无法转换").arg(i + 1));
+        failure.raiseIfFailed(PdfError::tr("第 %1 页无法转换").arg(i + 1));
         if (step && !step(i + 1, count))
             return false;
     }
@@ -1024,7 +1023,7 @@ bool writeAs(ToolDoc& doc, const QString& path, const char* format, const Step& 
         failure.capture(ctx);
     }
     failure.raiseIfFailed(
-        QStringLiteral("无法写入输出文件：%1").arg(QString::fromUtf8(failure.message)));
+        PdfError::tr("无法写入输出文件：%1").arg(QString::fromUtf8(failure.message)));
     return true;
 }
 
