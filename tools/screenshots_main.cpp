@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "app/app_theme.h"
 #include "app/my_app.h"
+#include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
 #include "translation/controllers/translator_controller.h"
 #include "ui/home/book_card.h"
@@ -176,20 +177,25 @@ QString writeMarkdownSample(const QDir& folder) {
 }
 
 // The search, thumbnail and split panels of a reader tab.
-bool savePanels(QWidget& window, const QDir& dir, ReaderScreen& reader) {
+// The search panel with the matches of one word.
+bool saveSearch(QWidget& window, const QDir& dir, ReaderScreen& reader, const QString& name) {
     reader.sideViewModel()->toggleOutline(SideViewModel::kSearchPanel);
     settle(300);
-    bool ok = false;
-    if (auto* bar = reader.findChild<SearchBar*>()) {
-        bar->setText(QStringLiteral("coordinate"));
-        PdfTextSearcher* searcher = reader.readerViewModel()->textSearcher();
-        QDeadlineTimer deadline(60000);
-        do
-            settle(200);
-        while (searcher && searcher->isRunning() && !deadline.hasExpired());
-        settle(1000);
-        ok = save(window, dir, QStringLiteral("reader-search"));
-    }
+    auto* bar = reader.findChild<SearchBar*>();
+    if (!bar)
+        return false;
+    bar->setText(QStringLiteral("coordinate"));
+    PdfTextSearcher* searcher = reader.readerViewModel()->textSearcher();
+    QDeadlineTimer deadline(60000);
+    do
+        settle(200);
+    while (searcher && searcher->isRunning() && !deadline.hasExpired());
+    settle(1000);
+    return save(window, dir, name);
+}
+
+bool savePanels(QWidget& window, const QDir& dir, ReaderScreen& reader) {
+    bool ok = saveSearch(window, dir, reader, QStringLiteral("reader-search"));
     reader.sideViewModel()->toggleOutline(SideViewModel::kThumbnailPanel);
     settle(2500);
     ok = save(window, dir, QStringLiteral("reader-thumbnails-double")) && ok;
@@ -282,18 +288,80 @@ bool saveTranslationPanel(QWidget& window, const QDir& dir, ReaderScreen* reader
 
 } // namespace
 
+BookPtr shelfBook(const QString& name) {
+    for (const BookPtr& book : AppScope::dashboardViewModel()->books())
+        if (book->name == name)
+            return book;
+    return nullptr;
+}
+
+ReaderScreen* openReader(const BookPtr& book, int page) {
+    book->lastReadPage = page;
+    ReaderScreen* reader = nullptr;
+    NewTabbedViewController::_instance()->addDocumentTab(
+        [&] { return reader = new ReaderScreen(book); }, book->name, book->path);
+    settle(1500);
+    return reader;
+}
+
+// The reader, with the markup of a page and its selection toolbar, and the tools screens as an
+// English-speaking user sees them. English texts run longer: these show where they do not fit.
+bool saveEnglishScreens(QWidget& window, const QDir& dir) {
+    settle(); // the window settles before the shelf fills, as in the full run
+    fillShelf();
+    waitForCovers(window);
+    bool ok = save(window, dir, QStringLiteral("home-shelf-en"));
+    if (const BookPtr manual = shelfBook(QStringLiteral("pgfmanual"))) {
+        ReaderScreen* reader = openReader(manual, 12);
+        settle(1500);
+        markPage(reader, 12);
+        ok = save(window, dir, QStringLiteral("reader-en")) && ok;
+        reader->pdfViewer()->clearSelection();
+        ok = saveSearch(window, dir, *reader, QStringLiteral("reader-search-en")) && ok;
+        reader->sideViewModel()->toggleOutline(SideViewModel::kSearchPanel);
+        reader->readerViewModel()->toggleSplitViewMode();
+        settle(500);
+        ok = save(window, dir, QStringLiteral("reader-split-en")) && ok;
+    }
+    auto* tabs = NewTabbedViewController::_instance();
+    tabs->addTab([] { return new PDFToolsScreen; }, PDFToolsScreen::tr("PDF 工具"));
+    ok = save(window, dir, QStringLiteral("PDFToolsScreen-en")) && ok;
+    const QDir corpus(QStringLiteral(LEKTO_CORPUS_DIR "/real"));
+    tabs->addTab(
+        [&] {
+            auto* merge = new PDFMergeScreen;
+            merge->addFiles({corpus.filePath("hyperref.pdf"), corpus.filePath("ctex.pdf")});
+            return merge;
+        },
+        PDFMergeScreen::tabLabel());
+    ok = save(window, dir, QStringLiteral("PDFMergeScreen-en")) && ok;
+    tabs->addTab([] { return PdfToolForms::watermark(); }, PdfToolForm::tr("PDF 水印"));
+    ok = save(window, dir, QStringLiteral("PdfToolForm-watermark-en")) && ok;
+    return ok;
+}
+
 int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qunsetenv(var);
     QApplication app(argc, argv);
+    // "--english": chosen as a user chooses it, in the settings before the program starts.
+    QStringList arguments = app.arguments();
+    const bool english = arguments.removeAll(QStringLiteral("--english")) > 0;
+    if (english) {
+        AppSettings settings = AppSettings::load();
+        settings.language = QStringLiteral("English");
+        settings.save();
+    }
     MyApp::configureApplication();
-    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    const QDir dir(arguments.value(1, QStringLiteral("screenshots")));
     QDir().mkpath(dir.path());
 
     MyApp window;
     window.showCentred();
+    if (english)
+        return saveEnglishScreens(window, dir) ? 0 : 1;
     bool ok = save(window, dir, QStringLiteral("home-empty"));
 
     fillShelf();
@@ -301,16 +369,8 @@ int main(int argc, char** argv) {
     ok = save(window, dir, QStringLiteral("home-shelf")) && ok;
 
     auto* tabs = NewTabbedViewController::_instance();
-    BookPtr manual;
-    for (const BookPtr& book : AppScope::dashboardViewModel()->books())
-        if (book->name == QLatin1String("pgfmanual"))
-            manual = book;
-    if (manual) {
-        manual->lastReadPage = 12;
-        ReaderScreen* reader = nullptr;
-        tabs->addDocumentTab([&] { return reader = new ReaderScreen(manual); }, manual->name,
-                             manual->path);
-        settle(1500);
+    if (const BookPtr manual = shelfBook(QStringLiteral("pgfmanual"))) {
+        ReaderScreen* reader = openReader(manual, 12);
         ok = save(window, dir, QStringLiteral("reader")) && ok;
         markPage(reader, 12);
         ok = save(window, dir, QStringLiteral("reader-markup")) && ok;
