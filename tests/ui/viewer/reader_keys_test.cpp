@@ -8,6 +8,7 @@
 #include "ui/viewer/widgets/lsb/outline.h"
 #include "ui/viewer/widgets/reader_screen.h"
 
+#include "support/reader_layout.h"
 #include "support/test_paths.h"
 #include "support/written_pdf.h"
 
@@ -67,6 +68,7 @@ TEST(NavigationHistoryTest, KeepsTheNewestPlacesOnly) {
 class ReaderKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        reader_layout::useContinuousLayout();
         _book = std::make_shared<Book>();
         _book->md5 = QStringLiteral("00000000000000000000000000000000");
         _book->name = QStringLiteral("hyperref.pdf");
