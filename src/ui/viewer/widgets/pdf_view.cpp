@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
+#include "ui/common/bound_keys.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/widgets/cross_fade.h"
 #include "ui/viewer/widgets/link_confirm_dialog.h"
@@ -65,6 +66,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
           },
           this))
     , _zoomAnimation(new QVariantAnimation(this))
+    , _keys(new BoundKeys(this))
     , _thumb(new ScrollThumb(viewport())) {
     setFrameShape(QFrame::NoFrame);
     _errorLabel = new QLabel(viewport());
@@ -825,7 +827,34 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
     }
     const double page = viewport()->height() - kArrowStep;
     _navigationTarget.reset();
-    // Steps add up: a press while the last one is still moving goes on from where it will end.
+    // The keys the user can rebind first; steps add up: a press while the last one is still
+    // moving goes on from where it will end.
+    const QString action = _keys->actionFor(event);
+    if (action == QLatin1String("nextScreen")) {
+        _scrollVertically(page, true);
+    } else if (action == QLatin1String("previousScreen")) {
+        _scrollVertically(-page, true);
+    } else if (action == QLatin1String("nextPage") || action == QLatin1String("previousPage")) {
+        const int step = action == QLatin1String("nextPage") ? 1 : -1;
+        // With nothing to scroll sideways the keys turn pages, as in any reader.
+        if (horizontalScrollBar()->maximum() == 0)
+            Q_EMIT pageTurnRequested(step);
+        else
+            _scroller->scrollBy(QPointF(step * kArrowStep, 0), false);
+    } else if (action == QLatin1String("firstPage")) {
+        goToPage(1);
+    } else if (action == QLatin1String("lastPage")) {
+        goToPage(_document->pageCount());
+    } else if (action == QLatin1String("zoomIn")) {
+        _controller->zoomUp();
+    } else if (action == QLatin1String("zoomOut")) {
+        _controller->zoomDown();
+    } else {
+        _fixedKey(event, page);
+    }
+}
+
+void PdfView::_fixedKey(QKeyEvent* event, double page) {
     switch (event->key()) {
     case Qt::Key_Down:
         _scrollVertically(kArrowStep, false);
@@ -833,46 +862,18 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Up:
         _scrollVertically(-kArrowStep, false);
         break;
-    case Qt::Key_Right:
-    case Qt::Key_Left: {
-        const int step = event->key() == Qt::Key_Right ? 1 : -1;
-        // With nothing to scroll sideways the keys turn pages, as in any reader.
-        if (horizontalScrollBar()->maximum() == 0)
-            Q_EMIT pageTurnRequested(step);
-        else
-            _scroller->scrollBy(QPointF(step * kArrowStep, 0), false);
-        break;
-    }
     case Qt::Key_Space:
-        if (event->modifiers() & Qt::ShiftModifier) {
-            _scrollVertically(-page, true);
-            break;
-        }
-        [[fallthrough]];
-    case Qt::Key_PageDown:
-        _scrollVertically(page, true);
+        _scrollVertically(event->modifiers() & Qt::ShiftModifier ? -page : page, true);
         break;
-    case Qt::Key_PageUp:
-        _scrollVertically(-page, true);
-        break;
-    case Qt::Key_Home:
-        goToPage(1);
-        break;
-    case Qt::Key_End:
-        goToPage(_document->pageCount());
-        break;
-    case Qt::Key_Plus:
     case Qt::Key_Equal:
         _controller->zoomUp();
-        break;
-    case Qt::Key_Minus:
-        _controller->zoomDown();
         break;
     case Qt::Key_Escape:
         clearSelection();
         break;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
+        // Not the scroll area's own handling: a navigation key the user unbound does nothing.
+        event->ignore();
     }
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class BoundKeys;
 class PageContentLoader;
 class QLabel;
 class QVariantAnimation;
@@ -183,6 +184,9 @@ private:
     // past the shown page's end.
     void _scrollVertically(double dy, bool animated, bool wheel = false);
     void _turnPage(int step);
+    // The keys that are not rebindable: arrows up and down, Space, "=" and Escape. `page` is
+    // what a screen's step scrolls.
+    void _fixedKey(QKeyEvent* event, double page);
     bool _paged() const;
     QPointF _origin() const;
     QPointF _originIn(int viewWidth) const;
@@ -223,6 +227,7 @@ private:
     std::optional<int> _navigationTarget;
     SmoothScroller* _scroller;
     QVariantAnimation* _zoomAnimation;
+    BoundKeys* _keys;
     QPointF _zoomAnchor;
     QTimer _requestTimer;
     struct Pending {
