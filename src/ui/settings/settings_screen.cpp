@@ -173,11 +173,14 @@ QLayout* SettingsScreen::_radioGroup(const QStringList& choices, QString* field,
 QWidget* SettingsScreen::_buildGeneralSettings() {
     QWidget* section = column(this);
     section->layout()->addWidget(new SectionTitle(QStringLiteral("常规设置"), {}, section));
-    section->layout()->addWidget(
-        new SettingSection(QStringLiteral("语言"), QStringLiteral("选择应用界面语言"),
-                           _radioGroup({QStringLiteral("中文"), QStringLiteral("English")},
-                                       &_options.language, Qt::Horizontal),
-                           section));
+    // The language is installed once at start, before any window exists.
+    auto* languages = new QVBoxLayout;
+    languages->setSpacing(8);
+    languages->addLayout(_radioGroup({QStringLiteral("中文"), QStringLiteral("English")},
+                                     &_options.language, Qt::Horizontal));
+    languages->addWidget(FormStyle::label(tr("重启后生效"), 14, FormStyle::mutedColor, this));
+    section->layout()->addWidget(new SettingSection(
+        QStringLiteral("语言"), QStringLiteral("选择应用界面语言"), languages, section));
 
     auto* themes = new QHBoxLayout;
     themes->setSpacing(16);
@@ -408,7 +411,7 @@ QWidget* SettingsScreen::_buildActions() {
         FormStyle::outlinedButton(QStringLiteral("恢复默认设置"), actions, Icons::restore);
     connect(restore, &QPushButton::clicked, this, &SettingsScreen::_askRestoreDefaults);
     row->addWidget(restore);
-    QPushButton* save = FormStyle::filledButton(QStringLiteral("保存设置"), actions);
+    QPushButton* save = FormStyle::filledButton(tr("保存设置"), actions);
     connect(save, &QPushButton::clicked, this, &SettingsScreen::_save);
     row->addWidget(save);
     return actions;
