@@ -70,6 +70,69 @@
     </message>
 </context>
 <context>
+    <name>ChatSettingsSection</name>
+    <message>
+        <source>接口地址</source>
+        <translation>API address</translation>
+    </message>
+    <message>
+        <source>模型</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>API 密钥</source>
+        <translation>API key</translation>
+    </message>
+    <message>
+        <source>最大回复长度</source>
+        <translation>Maximum reply length</translation>
+    </message>
+    <message>
+        <source>温度</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>测试连接</source>
+        <translation>Test connection</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>保存在系统钥匙串中</source>
+        <translation>Stored in the system keychain</translation>
+    </message>
+    <message>
+        <source>保存 AI 助手设置</source>
+        <translation>Save AI assistant settings</translation>
+    </message>
+    <message>
+        <source>兼容 OpenAI 接口的对话服务；API 密钥只保存在系统钥匙串中</source>
+        <translation>A chat service compatible with the OpenAI API; the API key is stored only in the system keychain</translation>
+    </message>
+    <message>
+        <source>已保存</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>API 密钥未保存：%1</source>
+        <translation>API key not saved: %1</translation>
+    </message>
+    <message>
+        <source>正在测试…</source>
+        <translation>Testing…</translation>
+    </message>
+    <message>
+        <source>连接成功：%1</source>
+        <translation>Connected: %1</translation>
+    </message>
+    <message>
+        <source>连接失败：%1</source>
+        <translation>Connection failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>DashboardScreen</name>
     <message>
         <source>同步</source>
@@ -131,6 +194,681 @@
     </message>
 </context>
 <context>
+    <name>Languages</name>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>繁体中文</source>
+        <translation>Traditional Chinese</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>日语</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>韩语</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>法语</source>
+        <translation>French</translation>
+    </message>
+    <message>
+        <source>西班牙语</source>
+        <translation>Spanish</translation>
+    </message>
+    <message>
+        <source>俄语</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>德语</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>意大利语</source>
+        <translation>Italian</translation>
+    </message>
+    <message>
+        <source>土耳其语</source>
+        <translation>Turkish</translation>
+    </message>
+    <message>
+        <source>葡萄牙语</source>
+        <translation>Portuguese</translation>
+    </message>
+    <message>
+        <source>越南语</source>
+        <translation>Vietnamese</translation>
+    </message>
+    <message>
+        <source>印度尼西亚语</source>
+        <translation>Indonesian</translation>
+    </message>
+    <message>
+        <source>泰语</source>
+        <translation>Thai</translation>
+    </message>
+    <message>
+        <source>马来语</source>
+        <translation>Malay</translation>
+    </message>
+    <message>
+        <source>阿拉伯语</source>
+        <translation>Arabic</translation>
+    </message>
+    <message>
+        <source>印地语</source>
+        <translation>Hindi</translation>
+    </message>
+    <message>
+        <source>蒙古语</source>
+        <translation>Mongolian</translation>
+    </message>
+    <message>
+        <source>高棉语</source>
+        <translation>Khmer</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>Cantonese</translation>
+    </message>
+    <message>
+        <source>印尼语</source>
+        <translation>Indonesian (Bahasa)</translation>
+    </message>
+    <message>
+        <source>蒙古语(西里尔)</source>
+        <translation>Mongolian (Cyrillic)</translation>
+    </message>
+    <message>
+        <source>文言文</source>
+        <translation>Classical Chinese</translation>
+    </message>
+    <message>
+        <source>希腊语</source>
+        <translation>Greek</translation>
+    </message>
+    <message>
+        <source>荷兰语</source>
+        <translation>Dutch</translation>
+    </message>
+    <message>
+        <source>波兰语</source>
+        <translation>Polish</translation>
+    </message>
+    <message>
+        <source>保加利亚语</source>
+        <translation>Bulgarian</translation>
+    </message>
+    <message>
+        <source>爱沙尼亚语</source>
+        <translation>Estonian</translation>
+    </message>
+    <message>
+        <source>丹麦语</source>
+        <translation>Danish</translation>
+    </message>
+    <message>
+        <source>芬兰语</source>
+        <translation>Finnish</translation>
+    </message>
+    <message>
+        <source>捷克语</source>
+        <translation>Czech</translation>
+    </message>
+    <message>
+        <source>罗马尼亚语</source>
+        <translation>Romanian</translation>
+    </message>
+    <message>
+        <source>斯洛文尼亚语</source>
+        <translation>Slovenian</translation>
+    </message>
+    <message>
+        <source>瑞典语</source>
+        <translation>Swedish</translation>
+    </message>
+    <message>
+        <source>匈牙利语</source>
+        <translation>Hungarian</translation>
+    </message>
+    <message>
+        <source>立陶宛语</source>
+        <translation>Lithuanian</translation>
+    </message>
+    <message>
+        <source>拉脱维亚语</source>
+        <translation>Latvian</translation>
+    </message>
+    <message>
+        <source>挪威语</source>
+        <translation>Norwegian</translation>
+    </message>
+    <message>
+        <source>斯洛伐克语</source>
+        <translation>Slovak</translation>
+    </message>
+    <message>
+        <source>乌克兰语</source>
+        <translation>Ukrainian</translation>
+    </message>
+    <message>
+        <source>南非荷兰语</source>
+        <translation>Afrikaans</translation>
+    </message>
+    <message>
+        <source>阿姆哈拉语</source>
+        <translation>Amharic</translation>
+    </message>
+    <message>
+        <source>阿塞拜疆语</source>
+        <translation>Azerbaijani</translation>
+    </message>
+    <message>
+        <source>白俄罗斯语</source>
+        <translation>Belarusian</translation>
+    </message>
+    <message>
+        <source>孟加拉语</source>
+        <translation>Bengali</translation>
+    </message>
+    <message>
+        <source>波斯尼亚语</source>
+        <translation>Bosnian</translation>
+    </message>
+    <message>
+        <source>加泰隆语</source>
+        <translation>Catalan</translation>
+    </message>
+    <message>
+        <source>宿务语</source>
+        <translation>Cebuano</translation>
+    </message>
+    <message>
+        <source>科西嘉语</source>
+        <translation>Corsican</translation>
+    </message>
+    <message>
+        <source>威尔士语</source>
+        <translation>Welsh</translation>
+    </message>
+    <message>
+        <source>世界语</source>
+        <translation>Esperanto</translation>
+    </message>
+    <message>
+        <source>巴斯克语</source>
+        <translation>Basque</translation>
+    </message>
+    <message>
+        <source>波斯语</source>
+        <translation>Persian</translation>
+    </message>
+    <message>
+        <source>斐济语</source>
+        <translation>Fijian</translation>
+    </message>
+    <message>
+        <source>弗里西语</source>
+        <translation>Frisian</translation>
+    </message>
+    <message>
+        <source>爱尔兰语</source>
+        <translation>Irish</translation>
+    </message>
+    <message>
+        <source>苏格兰盖尔语</source>
+        <translation>Scottish Gaelic</translation>
+    </message>
+    <message>
+        <source>加利西亚语</source>
+        <translation>Galician</translation>
+    </message>
+    <message>
+        <source>古吉拉特语</source>
+        <translation>Gujarati</translation>
+    </message>
+    <message>
+        <source>豪萨语</source>
+        <translation>Hausa</translation>
+    </message>
+    <message>
+        <source>夏威夷语</source>
+        <translation>Hawaiian</translation>
+    </message>
+    <message>
+        <source>希伯来语</source>
+        <translation>Hebrew</translation>
+    </message>
+    <message>
+        <source>克罗地亚语</source>
+        <translation>Croatian</translation>
+    </message>
+    <message>
+        <source>海地克里奥尔语</source>
+        <translation>Haitian Creole</translation>
+    </message>
+    <message>
+        <source>亚美尼亚语</source>
+        <translation>Armenian</translation>
+    </message>
+    <message>
+        <source>伊博语</source>
+        <translation>Igbo</translation>
+    </message>
+    <message>
+        <source>冰岛语</source>
+        <translation>Icelandic</translation>
+    </message>
+    <message>
+        <source>爪哇语</source>
+        <translation>Javanese</translation>
+    </message>
+    <message>
+        <source>格鲁吉亚语</source>
+        <translation>Georgian</translation>
+    </message>
+    <message>
+        <source>哈萨克语</source>
+        <translation>Kazakh</translation>
+    </message>
+    <message>
+        <source>卡纳达语</source>
+        <translation>Kannada</translation>
+    </message>
+    <message>
+        <source>库尔德语</source>
+        <translation>Kurdish</translation>
+    </message>
+    <message>
+        <source>柯尔克孜语</source>
+        <translation>Kyrgyz</translation>
+    </message>
+    <message>
+        <source>拉丁语</source>
+        <translation>Latin</translation>
+    </message>
+    <message>
+        <source>卢森堡语</source>
+        <translation>Luxembourgish</translation>
+    </message>
+    <message>
+        <source>老挝语</source>
+        <translation>Lao</translation>
+    </message>
+    <message>
+        <source>马尔加什语</source>
+        <translation>Malagasy</translation>
+    </message>
+    <message>
+        <source>毛利语</source>
+        <translation>Maori</translation>
+    </message>
+    <message>
+        <source>马其顿语</source>
+        <translation>Macedonian</translation>
+    </message>
+    <message>
+        <source>马拉雅拉姆语</source>
+        <translation>Malayalam</translation>
+    </message>
+    <message>
+        <source>马拉地语</source>
+        <translation>Marathi</translation>
+    </message>
+    <message>
+        <source>马耳他语</source>
+        <translation>Maltese</translation>
+    </message>
+    <message>
+        <source>白苗语</source>
+        <translation>Hmong Daw</translation>
+    </message>
+    <message>
+        <source>缅甸语</source>
+        <translation>Burmese</translation>
+    </message>
+    <message>
+        <source>尼泊尔语</source>
+        <translation>Nepali</translation>
+    </message>
+    <message>
+        <source>齐切瓦语</source>
+        <translation>Chichewa</translation>
+    </message>
+    <message>
+        <source>克雷塔罗奥托米语</source>
+        <translation>Querétaro Otomi</translation>
+    </message>
+    <message>
+        <source>旁遮普语</source>
+        <translation>Punjabi</translation>
+    </message>
+    <message>
+        <source>普什图语</source>
+        <translation>Pashto</translation>
+    </message>
+    <message>
+        <source>信德语</source>
+        <translation>Sindhi</translation>
+    </message>
+    <message>
+        <source>僧伽罗语</source>
+        <translation>Sinhala</translation>
+    </message>
+    <message>
+        <source>萨摩亚语</source>
+        <translation>Samoan</translation>
+    </message>
+    <message>
+        <source>修纳语</source>
+        <translation>Shona</translation>
+    </message>
+    <message>
+        <source>索马里语</source>
+        <translation>Somali</translation>
+    </message>
+    <message>
+        <source>阿尔巴尼亚语</source>
+        <translation>Albanian</translation>
+    </message>
+    <message>
+        <source>塞尔维亚语(西里尔文)</source>
+        <translation>Serbian (Cyrillic)</translation>
+    </message>
+    <message>
+        <source>塞尔维亚语(拉丁文)</source>
+        <translation>Serbian (Latin)</translation>
+    </message>
+    <message>
+        <source>塞索托语</source>
+        <translation>Sesotho</translation>
+    </message>
+    <message>
+        <source>巽他语</source>
+        <translation>Sundanese</translation>
+    </message>
+    <message>
+        <source>斯瓦希里语</source>
+        <translation>Swahili</translation>
+    </message>
+    <message>
+        <source>泰米尔语</source>
+        <translation>Tamil</translation>
+    </message>
+    <message>
+        <source>泰卢固语</source>
+        <translation>Telugu</translation>
+    </message>
+    <message>
+        <source>塔吉克语</source>
+        <translation>Tajik</translation>
+    </message>
+    <message>
+        <source>菲律宾语</source>
+        <translation>Filipino</translation>
+    </message>
+    <message>
+        <source>克林贡语</source>
+        <translation>Klingon</translation>
+    </message>
+    <message>
+        <source>汤加语</source>
+        <translation>Tongan</translation>
+    </message>
+    <message>
+        <source>塔希提语</source>
+        <translation>Tahitian</translation>
+    </message>
+    <message>
+        <source>乌尔都语</source>
+        <translation>Urdu</translation>
+    </message>
+    <message>
+        <source>乌兹别克语</source>
+        <translation>Uzbek</translation>
+    </message>
+    <message>
+        <source>南非科萨语</source>
+        <translation>Xhosa (South Africa)</translation>
+    </message>
+    <message>
+        <source>意第绪语</source>
+        <translation>Yiddish</translation>
+    </message>
+    <message>
+        <source>约鲁巴语</source>
+        <translation>Yoruba</translation>
+    </message>
+    <message>
+        <source>尤卡坦玛雅语</source>
+        <translation>Yucatec Maya</translation>
+    </message>
+    <message>
+        <source>南非祖鲁语</source>
+        <translation>Zulu (South Africa)</translation>
+    </message>
+    <message>
+        <source>中文(香港繁体)</source>
+        <translation>Chinese (Traditional, Hong Kong)</translation>
+    </message>
+    <message>
+        <source>中文(台湾繁体)</source>
+        <translation>Chinese (Traditional, Taiwan)</translation>
+    </message>
+    <message>
+        <source>札那语</source>
+        <translation>Tswana</translation>
+    </message>
+    <message>
+        <source>伊努克提图特语</source>
+        <translation>Inuktitut</translation>
+    </message>
+    <message>
+        <source>希里莫图语</source>
+        <translation>Hiri Motu</translation>
+    </message>
+    <message>
+        <source>现代希腊语</source>
+        <translation>Modern Greek</translation>
+    </message>
+    <message>
+        <source>土库曼语</source>
+        <translation>Turkmen</translation>
+    </message>
+    <message>
+        <source>提格里尼亚语</source>
+        <translation>Tigrinya</translation>
+    </message>
+    <message>
+        <source>他加禄语</source>
+        <translation>Tagalog</translation>
+    </message>
+    <message>
+        <source>史瓦帝语</source>
+        <translation>Swati</translation>
+    </message>
+    <message>
+        <source>桑戈语</source>
+        <translation>Sango</translation>
+    </message>
+    <message>
+        <source>契维语</source>
+        <translation>Twi</translation>
+    </message>
+    <message>
+        <source>奇楚瓦语</source>
+        <translation>Quechua</translation>
+    </message>
+    <message>
+        <source>挪威布克莫尔语</source>
+        <translation>Norwegian Bokmål</translation>
+    </message>
+    <message>
+        <source>南恩德贝勒语</source>
+        <translation>South Ndebele</translation>
+    </message>
+    <message>
+        <source>马绍尔语</source>
+        <translation>Marshallese</translation>
+    </message>
+    <message>
+        <source>马拉亚拉姆语</source>
+        <translation>Malayalam</translation>
+    </message>
+    <message>
+        <source>马拉提语</source>
+        <translation>Marathi (alternative name)</translation>
+    </message>
+    <message>
+        <source>卢巴卡丹加语</source>
+        <translation>Luba-Katanga</translation>
+    </message>
+    <message>
+        <source>宽亚玛语</source>
+        <translation>Kuanyama</translation>
+    </message>
+    <message>
+        <source>坎纳达语</source>
+        <translation>Kannada (alternative name)</translation>
+    </message>
+    <message>
+        <source>基库尤语</source>
+        <translation>Kikuyu</translation>
+    </message>
+    <message>
+        <source>格陵兰语</source>
+        <translation>Greenlandic</translation>
+    </message>
+    <message>
+        <source>干达语</source>
+        <translation>Ganda</translation>
+    </message>
+    <message>
+        <source>刚果语</source>
+        <translation>Kongo</translation>
+    </message>
+    <message>
+        <source>恩敦加语</source>
+        <translation>Ndonga</translation>
+    </message>
+    <message>
+        <source>鞑靼语</source>
+        <translation>Tatar</translation>
+    </message>
+    <message>
+        <source>聪加语</source>
+        <translation>Tsonga</translation>
+    </message>
+    <message>
+        <source>楚瓦什语</source>
+        <translation>Chuvash</translation>
+    </message>
+    <message>
+        <source>比斯拉玛语</source>
+        <translation>Bislama</translation>
+    </message>
+    <message>
+        <source>北恩德贝勒语</source>
+        <translation>North Ndebele</translation>
+    </message>
+    <message>
+        <source>巴什基尔语</source>
+        <translation>Bashkir</translation>
+    </message>
+    <message>
+        <source>阿非利堪斯语</source>
+        <translation>Afrikaans (alternative name)</translation>
+    </message>
+    <message>
+        <source>阿布哈兹语</source>
+        <translation>Abkhaz</translation>
+    </message>
+    <message>
+        <source>奥塞梯语</source>
+        <translation>Ossetian</translation>
+    </message>
+    <message>
+        <source>埃维语</source>
+        <translation>Ewe</translation>
+    </message>
+    <message>
+        <source>艾马拉语</source>
+        <translation>Aymara</translation>
+    </message>
+    <message>
+        <source>中库尔德语</source>
+        <translation>Central Kurdish</translation>
+    </message>
+    <message>
+        <source>北库尔德语</source>
+        <translation>Northern Kurdish</translation>
+    </message>
+    <message>
+        <source>林加拉语</source>
+        <translation>Lingala</translation>
+    </message>
+    <message>
+        <source>北索托语</source>
+        <translation>Northern Sotho</translation>
+    </message>
+    <message>
+        <source>奥洛莫语</source>
+        <translation>Oromo</translation>
+    </message>
+    <message>
+        <source>绍纳语</source>
+        <translation>Shona (alternative name)</translation>
+    </message>
+    <message>
+        <source>塞尔维亚语</source>
+        <translation>Serbian</translation>
+    </message>
+    <message>
+        <source>科萨语</source>
+        <translation>Xhosa</translation>
+    </message>
+    <message>
+        <source>祖鲁语</source>
+        <translation>Zulu</translation>
+    </message>
+    <message>
+        <source>尼日利亚富拉语</source>
+        <translation>Nigerian Fulfulde</translation>
+    </message>
+    <message>
+        <source>坎巴语</source>
+        <translation>Kamba</translation>
+    </message>
+    <message>
+        <source>肯尼亚语</source>
+        <translation>Luo</translation>
+    </message>
+    <message>
+        <source>基尼阿万达语</source>
+        <translation>Kinyarwanda</translation>
+    </message>
+    <message>
+        <source>卢欧语</source>
+        <translation>Umbundu</translation>
+    </message>
+    <message>
+        <source>沃洛夫语</source>
+        <translation>Wolof</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto detect</translation>
+    </message>
+</context>
+<context>
     <name>NavigationRail</name>
     <message>
         <source>PDF 工具</source>
@@ -149,6 +887,88 @@
     </message>
 </context>
 <context>
+    <name>SectionList</name>
+    <message>
+        <source>AI 助手</source>
+        <translation>AI assistant</translation>
+    </message>
+    <message>
+        <source>常规</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>阅读</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>批注</source>
+        <translation>Annotations</translation>
+    </message>
+    <message>
+        <source>性能</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>Shortcuts</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>Translation</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceMap</name>
+    <message>
+        <source>Bing 翻译</source>
+        <translation>Bing Translator</translation>
+    </message>
+    <message>
+        <source>DeepL 翻译</source>
+        <translation>DeepL Translate</translation>
+    </message>
+    <message>
+        <source>Google 翻译</source>
+        <translation>Google Translate</translation>
+    </message>
+    <message>
+        <source>Yandex 翻译</source>
+        <translation>Yandex Translate</translation>
+    </message>
+    <message>
+        <source>火山翻译 Free</source>
+        <translation>Volcano Translate Free</translation>
+    </message>
+    <message>
+        <source>剑桥词典</source>
+        <translation>Cambridge Dictionary</translation>
+    </message>
+    <message>
+        <source>百度翻译</source>
+        <translation>Baidu Translate</translation>
+    </message>
+    <message>
+        <source>彩云小译</source>
+        <translation>Caiyun Xiaoyi</translation>
+    </message>
+    <message>
+        <source>火山翻译</source>
+        <translation>Volcano Translate</translation>
+    </message>
+    <message>
+        <source>小牛翻译</source>
+        <translation>NiuTrans</translation>
+    </message>
+    <message>
+        <source>有道翻译</source>
+        <translation>Youdao Translate</translation>
+    </message>
+    <message>
+        <source>智谱 AI</source>
+        <translation>Zhipu AI</translation>
+    </message>
+</context>
+<context>
     <name>SettingsScreen</name>
     <message>
         <source>重启后生效</source>
@@ -157,6 +977,315 @@
     <message>
         <source>保存设置</source>
         <translation>Save settings</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>自定义您的PDF阅读器以获得最佳体验</source>
+        <translation>Customize your PDF reader for the best experience</translation>
+    </message>
+    <message>
+        <source>常规设置</source>
+        <translation>General settings</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>选择应用界面语言</source>
+        <translation>Choose the language of the interface</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>选择应用界面主题</source>
+        <translation>Choose the theme of the interface</translation>
+    </message>
+    <message>
+        <source>启动设置</source>
+        <translation>Startup</translation>
+    </message>
+    <message>
+        <source>设置应用启动时的行为</source>
+        <translation>What the program does when it starts</translation>
+    </message>
+    <message>
+        <source>打开主页</source>
+        <translation>Open the home page</translation>
+    </message>
+    <message>
+        <source>打开最后阅读的文档</source>
+        <translation>Open the document read last</translation>
+    </message>
+    <message>
+        <source>显示打开文件对话框</source>
+        <translation>Show the open file dialog</translation>
+    </message>
+    <message>
+        <source>自动检查更新</source>
+        <translation>Check for updates automatically</translation>
+    </message>
+    <message>
+        <source>应用启动时自动检查新版本</source>
+        <translation>Check for a new version when the program starts</translation>
+    </message>
+    <message>
+        <source>此版本不联网检查更新</source>
+        <translation>This version does not check for updates online</translation>
+    </message>
+    <message>
+        <source>匿名使用数据收集</source>
+        <translation>Anonymous usage data</translation>
+    </message>
+    <message>
+        <source>帮助我们改进产品（不包含个人信息）</source>
+        <translation>Help us improve the product (no personal information)</translation>
+    </message>
+    <message>
+        <source>本程序不收集任何使用数据</source>
+        <translation>This program collects no usage data</translation>
+    </message>
+    <message>
+        <source>阅读设置</source>
+        <translation>Reading settings</translation>
+    </message>
+    <message>
+        <source>单页</source>
+        <translation>Single page</translation>
+    </message>
+    <message>
+        <source>双页</source>
+        <translation>Two pages</translation>
+    </message>
+    <message>
+        <source>连续</source>
+        <translation>Continuous</translation>
+    </message>
+    <message>
+        <source>默认阅读模式</source>
+        <translation>Default reading mode</translation>
+    </message>
+    <message>
+        <source>设置打开文档时的默认显示方式</source>
+        <translation>How documents are shown when they open</translation>
+    </message>
+    <message>
+        <source>缩放级别</source>
+        <translation>Zoom level</translation>
+    </message>
+    <message>
+        <source>默认缩放比例</source>
+        <translation>Default zoom</translation>
+    </message>
+    <message>
+        <source>设置文档的默认显示大小</source>
+        <translation>The size documents are shown at when they open</translation>
+    </message>
+    <message>
+        <source>翻页动画</source>
+        <translation>Page turn animation</translation>
+    </message>
+    <message>
+        <source>设置翻页时的过渡效果</source>
+        <translation>The transition shown when turning pages</translation>
+    </message>
+    <message>
+        <source>滑动</source>
+        <translation>Slide</translation>
+    </message>
+    <message>
+        <source>淡入淡出</source>
+        <translation>Fade</translation>
+    </message>
+    <message>
+        <source>无动画</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>批注设置</source>
+        <translation>Annotation settings</translation>
+    </message>
+    <message>
+        <source>默认批注颜色</source>
+        <translation>Default annotation colour</translation>
+    </message>
+    <message>
+        <source>设置批注工具的默认颜色</source>
+        <translation>The colour the annotation tools start with</translation>
+    </message>
+    <message>
+        <source>性能设置</source>
+        <translation>Performance settings</translation>
+    </message>
+    <message>
+        <source>预加载页数</source>
+        <translation>Pages to preload</translation>
+    </message>
+    <message>
+        <source>设置当前页面前后预加载的页数</source>
+        <translation>How many pages before and after the current one are prepared</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n页</source>
+        <translation>
+            <numerusform>%n page</numerusform>
+            <numerusform>%n pages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>页面缓存</source>
+        <translation>Page cache</translation>
+    </message>
+    <message>
+        <source>设置已渲染页面占用的内存上限</source>
+        <translation>The memory rendered pages may take</translation>
+    </message>
+    <message>
+        <source>快捷键设置</source>
+        <translation>Shortcut settings</translation>
+    </message>
+    <message>
+        <source>自定义常用操作的快捷键</source>
+        <translation>Customize the keys of common actions</translation>
+    </message>
+    <message>
+        <source>添加自定义快捷键</source>
+        <translation>Add a custom shortcut</translation>
+    </message>
+    <message>
+        <source>所有操作都已有快捷键</source>
+        <translation>Every action has a shortcut</translation>
+    </message>
+    <message>
+        <source>恢复默认设置</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>无法保存设置: %1</source>
+        <translation>Could not save the settings: %1</translation>
+    </message>
+    <message>
+        <source>设置已保存</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>保存更改？</source>
+        <translation>Save changes?</translation>
+    </message>
+    <message>
+        <source>设置有未保存的更改。</source>
+        <translation>The settings have unsaved changes.</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>放弃</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>将所有设置恢复为默认值？</source>
+        <translation>Restore every setting to its default?</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutBindings</name>
+    <message>
+        <source>文件操作</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>导航操作</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>跳转到页码</source>
+        <translation>Go to page</translation>
+    </message>
+    <message>
+        <source>后退</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>前进</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>下一个标签页</source>
+        <translation>Next tab</translation>
+    </message>
+    <message>
+        <source>上一个标签页</source>
+        <translation>Previous tab</translation>
+    </message>
+    <message>
+        <source>关闭标签页</source>
+        <translation>Close tab</translation>
+    </message>
+    <message>
+        <source>视图操作</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>全屏模式</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>适合宽度</source>
+        <translation>Fit width</translation>
+    </message>
+    <message>
+        <source>实际大小</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>批注操作</source>
+        <translation>Annotation</translation>
+    </message>
+    <message>
+        <source>高亮文本</source>
+        <translation>Highlight text</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutList</name>
+    <message>
+        <source>%1的快捷键</source>
+        <translation>Shortcut for %1</translation>
+    </message>
+    <message>
+        <source>修改 %1</source>
+        <translation>Change %1</translation>
+    </message>
+    <message>
+        <source>快捷键 %1 已用于“%2”</source>
+        <translation>The shortcut %1 is already used by “%2”</translation>
     </message>
 </context>
 <context>
@@ -182,6 +1311,149 @@
     <message>
         <source>更多标签</source>
         <translation>More tabs</translation>
+    </message>
+</context>
+<context>
+    <name>TranslationSettingsSection</name>
+    <message>
+        <source>密钥</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>应用 ID</source>
+        <translation>App ID</translation>
+    </message>
+    <message>
+        <source>应用密钥</source>
+        <translation>App key</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>Translation settings</translation>
+    </message>
+    <message>
+        <source>这些设置立即生效；密钥保存在系统钥匙串中</source>
+        <translation>These settings take effect at once; keys are stored in the system keychain</translation>
+    </message>
+    <message>
+        <source>翻译服务</source>
+        <translation>Translation services</translation>
+    </message>
+    <message>
+        <source>勾选要使用的翻译服务，并排好结果的顺序</source>
+        <translation>Tick the translation services to use and put their results in order</translation>
+    </message>
+    <message>
+        <source>可选语言</source>
+        <translation>Available languages</translation>
+    </message>
+    <message>
+        <source>翻译面板的语言菜单中列出的语言</source>
+        <translation>The languages listed in the translation panel's language menus</translation>
+    </message>
+    <message>
+        <source>默认语言</source>
+        <translation>Default languages</translation>
+    </message>
+    <message>
+        <source>新打开的翻译面板使用的源语言和目标语言</source>
+        <translation>The source and target language a newly opened translation panel uses</translation>
+    </message>
+    <message>
+        <source>自动复制</source>
+        <translation>Automatic copy</translation>
+    </message>
+    <message>
+        <source>翻译完成后把一个服务的结果复制到剪贴板</source>
+        <translation>Copy one service's result to the clipboard when a translation finishes</translation>
+    </message>
+    <message>
+        <source>代理</source>
+        <translation>Proxy</translation>
+    </message>
+    <message>
+        <source>通过 HTTP 代理访问翻译服务</source>
+        <translation>Reach the translation services through an HTTP proxy</translation>
+    </message>
+    <message>
+        <source>密钥保存在系统钥匙串中，不写入设置文件</source>
+        <translation>Keys are stored in the system keychain, never in the settings file</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>筛选语言</source>
+        <translation>Filter languages</translation>
+    </message>
+    <message>
+        <source>默认源语言</source>
+        <translation>Default source language</translation>
+    </message>
+    <message>
+        <source>默认目标语言</source>
+        <translation>Default target language</translation>
+    </message>
+    <message>
+        <source>自动复制翻译结果</source>
+        <translation>Copy translations automatically</translation>
+    </message>
+    <message>
+        <source>自动复制的服务</source>
+        <translation>Service to copy from</translation>
+    </message>
+    <message>
+        <source>第一个翻译服务</source>
+        <translation>The first translation service</translation>
+    </message>
+    <message>
+        <source>使用代理</source>
+        <translation>Use a proxy</translation>
+    </message>
+    <message>
+        <source>代理地址</source>
+        <translation>Proxy address</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>Not set</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>测试 %1</source>
+        <translation>Test %1</translation>
+    </message>
+    <message>
+        <source>%1 测试结果</source>
+        <translation>%1 test result</translation>
+    </message>
+    <message>
+        <source>已保存到系统钥匙串</source>
+        <translation>Saved to the system keychain</translation>
+    </message>
+    <message>
+        <source>无法保存到系统钥匙串：%1</source>
+        <translation>Could not save to the system keychain: %1</translation>
+    </message>
+    <message>
+        <source>正在测试…</source>
+        <translation>Testing…</translation>
+    </message>
+    <message>
+        <source>测试成功：%1</source>
+        <translation>Test passed: %1</translation>
+    </message>
+    <message>
+        <source>测试失败：%1</source>
+        <translation>Test failed: %1</translation>
     </message>
 </context>
 <context>

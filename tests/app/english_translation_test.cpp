@@ -1,3 +1,4 @@
+#include "app/app_theme.h"
 #include "app/qt_translations.h"
 #include "data/app_settings.h"
 #include "ui/settings/settings_screen.h"
@@ -112,6 +113,7 @@ protected:
         for (QTranslator* translator : _installed)
             delete translator; // deleting a translator also removes it
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        AppTheme::apply(AppTheme::lightTheme);
         openPreferences()->clear();
     }
     QList<QTranslator*> _installed;
@@ -133,8 +135,19 @@ TEST_F(EnglishInterface, StoredEnglishMakesTheScreensSpeakEnglish) {
     _installed = installInterfaceLanguage(AppSettings::load().language);
     ASSERT_FALSE(_installed.isEmpty());
     SettingsScreen screen;
-    EXPECT_NE(buttonWithText(&screen, QStringLiteral("Save settings")), nullptr);
+    QPushButton* save = buttonWithText(&screen, QStringLiteral("Save settings"));
+    ASSERT_NE(save, nullptr);
     EXPECT_EQ(buttonWithText(&screen, QStringLiteral("保存设置")), nullptr);
+
+    // The choices read in English and store what the Chinese screen stores.
+    QAbstractButton* dark = nullptr;
+    for (QAbstractButton* button : screen.findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Dark"))
+            dark = button;
+    ASSERT_NE(dark, nullptr);
+    dark->click();
+    save->click();
+    EXPECT_EQ(AppSettings::load().theme, QStringLiteral("深色"));
 }
 
 TEST_F(EnglishInterface, StoredChineseKeepsTheSourceTexts) {
