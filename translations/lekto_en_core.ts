@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>ArchiveSaver</name>
+    <message>
+        <source>批注保存失败: %1</source>
+        <translation>Could not save the annotations: %1</translation>
+    </message>
+    <message>
+        <source>原批注文件无法读取（%1），已另存为: %2</source>
+        <translation>The old annotation file could not be read (%1); it was kept as: %2</translation>
+    </message>
+</context>
+<context>
     <name>BookCard</name>
     <message>
         <source>找不到文件</source>
@@ -67,6 +78,72 @@
     <message>
         <source>只支持 PDF 文件格式。</source>
         <translation>Only PDF files are supported.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatCompletion</name>
+    <message>
+        <source>连接被拒绝</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message>
+        <source>找不到服务器</source>
+        <translation>Server not found</translation>
+    </message>
+    <message>
+        <source>连接被服务器中断</source>
+        <translation>The server closed the connection</translation>
+    </message>
+    <message>
+        <source>连接超时</source>
+        <translation>Connection timed out</translation>
+    </message>
+    <message>
+        <source>安全连接失败</source>
+        <translation>The secure connection failed</translation>
+    </message>
+    <message>
+        <source>网络错误（%1）</source>
+        <translation>Network error (%1)</translation>
+    </message>
+    <message>
+        <source>%1 秒内没有收到回复</source>
+        <translation>No reply within %1 seconds</translation>
+    </message>
+    <message>
+        <source>回复过大</source>
+        <translation>The reply is too large</translation>
+    </message>
+    <message>
+        <source>回复不是有效的 UTF-8 文本</source>
+        <translation>The reply is not valid UTF-8 text</translation>
+    </message>
+    <message>
+        <source>无法读取回复</source>
+        <translation>Cannot read the reply</translation>
+    </message>
+    <message>
+        <source>回复不完整，连接提前结束</source>
+        <translation>The reply is incomplete; the connection ended early</translation>
+    </message>
+    <message>
+        <source>回复中没有内容</source>
+        <translation>The reply has no content</translation>
+    </message>
+</context>
+<context>
+    <name>ChatCompletionClient</name>
+    <message>
+        <source>未设置接口地址，请在设置的“AI 助手”中填写</source>
+        <translation>No API address is set; enter one under “AI assistant” in the settings</translation>
+    </message>
+    <message>
+        <source>接口地址无效，应以 https:// 开头</source>
+        <translation>The API address is not valid; it should start with https://</translation>
+    </message>
+    <message>
+        <source>接口地址使用 http，API 密钥会以明文传输；请改用 https</source>
+        <translation>The API address uses http, so the API key would cross the network in the clear; use https instead</translation>
     </message>
 </context>
 <context>
@@ -133,6 +210,21 @@
     </message>
 </context>
 <context>
+    <name>ClipboardPage</name>
+    <message>
+        <source>剪贴板历史记录</source>
+        <translation>Clipboard history</translation>
+    </message>
+    <message>
+        <source>剪切板为空</source>
+        <translation>The clipboard is empty</translation>
+    </message>
+    <message>
+        <source>无法读取剪贴板历史</source>
+        <translation>Cannot read the clipboard history</translation>
+    </message>
+</context>
+<context>
     <name>DashboardScreen</name>
     <message>
         <source>同步</source>
@@ -175,6 +267,82 @@
     </message>
 </context>
 <context>
+    <name>DocumentAnnotations</name>
+    <message>
+        <source>无法读取批注文件，本次不显示也不保存批注（原文件未改动）: %1</source>
+        <translation>Cannot read the annotation file; annotations are neither shown nor saved this time (the file is left unchanged): %1</translation>
+    </message>
+</context>
+<context>
+    <name>FailureReason</name>
+    <message>
+        <source>不支持的语言</source>
+        <translation>Language not supported</translation>
+    </message>
+    <message>
+        <source>暂不支持该服务</source>
+        <translation>This service is not supported yet</translation>
+    </message>
+    <message>
+        <source>服务报错</source>
+        <translation>The service reported an error</translation>
+    </message>
+    <message>
+        <source>结果为空</source>
+        <translation>Empty result</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>Timed out</translation>
+    </message>
+    <message>
+        <source>无法连接服务器</source>
+        <translation>Cannot connect to the server</translation>
+    </message>
+    <message>
+        <source>代理设置有误</source>
+        <translation>The proxy settings are wrong</translation>
+    </message>
+    <message>
+        <source>服务地址有误</source>
+        <translation>The service address is wrong</translation>
+    </message>
+    <message>
+        <source>回复无法识别</source>
+        <translation>The reply was not understood</translation>
+    </message>
+    <message>
+        <source>网络错误</source>
+        <translation>Network error</translation>
+    </message>
+    <message>
+        <source>回复过大</source>
+        <translation>The reply is too large</translation>
+    </message>
+</context>
+<context>
+    <name>FileUtils</name>
+    <message>
+        <source>不是普通文件</source>
+        <translation>Not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>返回翻译</source>
+        <translation>Back to translation</translation>
+    </message>
+    <message>
+        <source>剪贴板历史</source>
+        <translation>Clipboard history</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>Translation</translation>
+    </message>
+</context>
+<context>
     <name>ImportFeedback</name>
     <message>
         <source>添加失败</source>
@@ -191,6 +359,17 @@
     <message>
         <source>不是 PDF 文件: %1</source>
         <translation>Not a PDF file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Keychain</name>
+    <message>
+        <source>无法写入系统钥匙串</source>
+        <translation>Cannot write to the system keychain</translation>
+    </message>
+    <message>
+        <source>系统钥匙串没有响应</source>
+        <translation>The system keychain does not respond</translation>
     </message>
 </context>
 <context>
@@ -869,6 +1048,13 @@
     </message>
 </context>
 <context>
+    <name>LoadingSkeleton</name>
+    <message>
+        <source>正在翻译</source>
+        <translation>Translating</translation>
+    </message>
+</context>
+<context>
     <name>NavigationRail</name>
     <message>
         <source>PDF 工具</source>
@@ -884,6 +1070,51 @@
     <message>
         <source>主页</source>
         <translation>Home</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>磁盘已满</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>写入不完整</source>
+        <translation>The file was not written completely</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>配置文件夹 %1 是只读的</source>
+        <translation>The configuration folder %1 is read-only</translation>
+    </message>
+</context>
+<context>
+    <name>ResultCard</name>
+    <message>
+        <source>翻译结果 %1</source>
+        <translation>Translation result %1</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>复制 %1</source>
+        <translation>Copy %1</translation>
+    </message>
+</context>
+<context>
+    <name>SameOriginRedirects</name>
+    <message>
+        <source>服务重定向到其他地址</source>
+        <translation>The service redirected to another address</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1545,52 @@
     </message>
 </context>
 <context>
+    <name>TranslationPage</name>
+    <message>
+        <source>翻译输入</source>
+        <translation>Text to translate</translation>
+    </message>
+    <message>
+        <source>请输入或粘贴需要翻译的文本...</source>
+        <translation>Type or paste the text to translate...</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>Translation</translation>
+    </message>
+    <message>
+        <source>源语言</source>
+        <translation>Source language</translation>
+    </message>
+    <message>
+        <source>交换语言</source>
+        <translation>Swap languages</translation>
+    </message>
+    <message>
+        <source>目标语言</source>
+        <translation>Target language</translation>
+    </message>
+</context>
+<context>
+    <name>TranslationPageModel</name>
+    <message>
+        <source>翻译失败：%1</source>
+        <translation>Translation failed: %1</translation>
+    </message>
+    <message>
+        <source>未能开始</source>
+        <translation>could not start</translation>
+    </message>
+</context>
+<context>
     <name>TranslationSettingsSection</name>
     <message>
         <source>密钥</source>
@@ -1454,6 +1731,13 @@
     <message>
         <source>测试失败：%1</source>
         <translation>Test failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorView</name>
+    <message>
+        <source>正在加载</source>
+        <translation>Loading</translation>
     </message>
 </context>
 <context>
