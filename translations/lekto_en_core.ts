@@ -39,6 +39,13 @@
     </message>
 </context>
 <context>
+    <name>BookImporter</name>
+    <message>
+        <source>添加成功</source>
+        <translation>Added</translation>
+    </message>
+</context>
+<context>
     <name>BookOpener</name>
     <message>
         <source>选择 PDF 文件</source>
