@@ -1,6 +1,15 @@
 #include "app/app_theme.h"
 #include "app/qt_translations.h"
 #include "data/app_settings.h"
+#include "data/shortcut_bindings.h"
+#include "domain/models/sort.h"
+#include "net/same_origin_redirects.h"
+#include "translation/services/translation/translation_service.h"
+#include "translation/utils/failure_reason.h"
+#include "translation/utils/languages.h"
+#include "translation/utils/service_map.h"
+#include "ui/settings/chat_settings_section.h"
+#include "ui/settings/section_list.h"
 #include "ui/settings/settings_screen.h"
 #include "utils/preferences.h"
 
@@ -148,6 +157,27 @@ TEST_F(EnglishInterface, StoredEnglishMakesTheScreensSpeakEnglish) {
     dark->click();
     save->click();
     EXPECT_EQ(AppSettings::load().theme, QStringLiteral("深色"));
+}
+
+// Texts translated away from where they are marked: each must find its English under the
+// context it was marked with.
+TEST_F(EnglishInterface, NamesTranslatedWhereShownFindTheirEnglish) {
+    _installed = installInterfaceLanguage(QStringLiteral("English"));
+    ASSERT_FALSE(_installed.isEmpty());
+    const std::pair<QString, const char*> cases[] = {
+        {shownLanguageName(QStringLiteral("英语")), "English"},
+        {shownLanguageName(kAutoLanguage), "Auto detect"},
+        {translationServiceMap().first().second, "Bing Translator"},
+        {failureReason(ServiceReply{kUnsupportedLanguage, {}}), "Language not supported"},
+        {noImplementationReason(), "This service is not supported yet"},
+        {sortOptionLabel(SortOption::fileSize), "File size"},
+        {ShortcutBindings::action(QStringLiteral("openFile"))->shownName(), "Open file"},
+        {ShortcutBindings::action(QStringLiteral("openFile"))->shownCategory(), "File"},
+        {SectionList::shownTitle(ChatSettingsSection::kTitle), "AI assistant"},
+        {same_origin_redirects::refusedMessage(), "The service redirected to another address"},
+    };
+    for (const auto& [shown, english] : cases)
+        EXPECT_EQ(shown.toStdString(), english);
 }
 
 TEST_F(EnglishInterface, StoredChineseKeepsTheSourceTexts) {
