@@ -178,6 +178,9 @@ TEST_F(EnglishInterface, NamesTranslatedWhereShownFindTheirEnglish) {
     };
     for (const auto& [shown, english] : cases)
         EXPECT_EQ(shown.toStdString(), english);
+    // Every language a service offers, so that a name added to a table is not left Chinese.
+    for (const QString& name : allLanguageNames())
+        EXPECT_NE(shownLanguageName(name), name) << name.toStdString();
 }
 
 TEST_F(EnglishInterface, StoredChineseKeepsTheSourceTexts) {
