@@ -35,6 +35,24 @@
 
 namespace {
 
+// Fusion draws a radio button's ring in a shade of the window colour, which all but vanishes on
+// the dark theme: the ring and the dot take the theme's colours instead.
+QRadioButton* themedRadio(const QString& text, QWidget* parent) {
+    auto* radio = new QRadioButton(text, parent);
+    radio->setCursor(Qt::PointingHandCursor);
+    AppTheme::follow(radio, [radio] {
+        const ColorScheme& theme = AppTheme::current();
+        radio->setStyleSheet(
+            QStringLiteral("QRadioButton::indicator{width:12px;height:12px;border-radius:8px;"
+                           "border:2px solid %1;background:transparent;}"
+                           "QRadioButton::indicator:checked{border-color:%2;background:"
+                           "qradialgradient(cx:0.5,cy:0.5,radius:0.5,fx:0.5,fy:0.5,stop:0 %2,"
+                           "stop:0.55 %2,stop:0.6 transparent);}")
+                .arg(theme.onSurfaceVariant.name(), theme.primary.name()));
+    });
+    return radio;
+}
+
 constexpr int kSectionGap = 48;
 constexpr int kZoomStep = 10;
 
@@ -160,9 +178,8 @@ QLayout* SettingsScreen::_radioGroup(const QList<const char*>& choices, QString*
     QList<QAbstractButton*> buttons;
     QStringList values;
     for (const char* choice : choices) {
-        auto* radio = new QRadioButton(tr(choice), this);
+        auto* radio = themedRadio(tr(choice), this);
         values << QString::fromUtf8(choice);
-        radio->setCursor(Qt::PointingHandCursor);
         // Only the button and its text take clicks, not the rest of the row.
         layout->addWidget(radio, 0, Qt::AlignLeft);
         buttons << radio;
@@ -338,8 +355,7 @@ QLayout* SettingsScreen::_numberGroup(const QList<int>& choices,
     row->setSpacing(32);
     auto* group = new QButtonGroup(this);
     for (int value : choices) {
-        auto* radio = new QRadioButton(label(value), this);
-        radio->setCursor(Qt::PointingHandCursor);
+        auto* radio = themedRadio(label(value), this);
         group->addButton(radio, value);
         row->addWidget(radio);
     }
