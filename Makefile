@@ -33,7 +33,6 @@ test: build
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/lekto-screenshots $(BUILD)/screenshots
-	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/lekto-screenshots --english $(BUILD)/screenshots
 
 # The PDF engine against mutool and pdftotext on two long documents (a few minutes; QUICK=1 for
 # one run of each figure).

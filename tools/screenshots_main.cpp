@@ -52,6 +52,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -288,6 +289,14 @@ bool saveTranslationPanel(QWidget& window, const QDir& dir, ReaderScreen* reader
 
 } // namespace
 
+// The merge screen on two real files from the corpus.
+QWidget* mergeSample() {
+    const QDir corpus(QStringLiteral(LEKTO_CORPUS_DIR "/real"));
+    auto* merge = new PDFMergeScreen;
+    merge->addFiles({corpus.filePath("hyperref.pdf"), corpus.filePath("ctex.pdf")});
+    return merge;
+}
+
 BookPtr shelfBook(const QString& name) {
     for (const BookPtr& book : AppScope::dashboardViewModel()->books())
         if (book->name == name)
@@ -304,10 +313,13 @@ ReaderScreen* openReader(const BookPtr& book, int page) {
     return reader;
 }
 
-// The reader, with the markup of a page and its selection toolbar, and the tools screens as an
-// English-speaking user sees them. English texts run longer: these show where they do not fit.
-bool saveEnglishScreens(QWidget& window, const QDir& dir) {
-    settle(); // the window settles before the shelf fills, as in the full run
+// The shelf, the reader with its selection toolbar, search and split panels, the PDF tools
+// screens and the settings screen in English, whose longer texts show where labels do not fit:
+// run as a second process of its own, as the language is chosen once at start.
+bool saveEnglish(const QDir& dir) {
+    MyApp window;
+    window.showCentred();
+    settle(); // the shelf loads after the first frame
     fillShelf();
     waitForCovers(window);
     bool ok = save(window, dir, QStringLiteral("home-shelf-en"));
@@ -326,17 +338,22 @@ bool saveEnglishScreens(QWidget& window, const QDir& dir) {
     auto* tabs = NewTabbedViewController::_instance();
     tabs->addTab([] { return new PDFToolsScreen; }, PDFToolsScreen::tr("PDF 工具"));
     ok = save(window, dir, QStringLiteral("PDFToolsScreen-en")) && ok;
-    const QDir corpus(QStringLiteral(LEKTO_CORPUS_DIR "/real"));
-    tabs->addTab(
-        [&] {
-            auto* merge = new PDFMergeScreen;
-            merge->addFiles({corpus.filePath("hyperref.pdf"), corpus.filePath("ctex.pdf")});
-            return merge;
-        },
-        PDFMergeScreen::tabLabel());
+    tabs->addTab(mergeSample, PDFMergeScreen::tabLabel());
     ok = save(window, dir, QStringLiteral("PDFMergeScreen-en")) && ok;
     tabs->addTab([] { return PdfToolForms::watermark(); }, PdfToolForm::tr("PDF 水印"));
     ok = save(window, dir, QStringLiteral("PdfToolForm-watermark-en")) && ok;
+    SettingsScreen::open();
+    ok = save(window, dir, QStringLiteral("SettingsScreen-en")) && ok;
+    for (const auto& [section, name] :
+         {std::pair{QStringLiteral("阅读"), QStringLiteral("SettingsScreen-reading-en")},
+          std::pair{QStringLiteral("性能"), QStringLiteral("SettingsScreen-performance-en")},
+          std::pair{QStringLiteral("快捷键"), QStringLiteral("SettingsScreen-shortcuts-en")},
+          std::pair{ChatSettingsSection::kTitle, QStringLiteral("SettingsScreen-ai-en")},
+          std::pair{QStringLiteral("翻译"), QStringLiteral("SettingsScreen-translation-en")}}) {
+        SettingsScreen::open(section);
+        settle(SettingsScreen::kScrollDurationMs + 200);
+        ok = save(window, dir, name) && ok;
+    }
     return ok;
 }
 
@@ -346,22 +363,21 @@ int main(int argc, char** argv) {
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qunsetenv(var);
     QApplication app(argc, argv);
-    // "--english": chosen as a user chooses it, in the settings before the program starts.
-    QStringList arguments = app.arguments();
-    const bool english = arguments.removeAll(QStringLiteral("--english")) > 0;
+    const QString kEnglish = QStringLiteral("--english");
+    const bool english = app.arguments().contains(kEnglish);
     if (english) {
-        AppSettings settings = AppSettings::load();
+        AppSettings settings;
         settings.language = QStringLiteral("English");
         settings.save();
     }
     MyApp::configureApplication();
-    const QDir dir(arguments.value(1, QStringLiteral("screenshots")));
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     QDir().mkpath(dir.path());
+    if (english)
+        return saveEnglish(dir) ? 0 : 1;
 
     MyApp window;
     window.showCentred();
-    if (english)
-        return saveEnglishScreens(window, dir) ? 0 : 1;
     bool ok = save(window, dir, QStringLiteral("home-empty"));
 
     fillShelf();
@@ -439,13 +455,7 @@ int main(int argc, char** argv) {
     ok = save(window, dir, QStringLiteral("PDFToolsScreen")) && ok;
     // The forms on real files from the corpus.
     const QDir corpus(QStringLiteral(LEKTO_CORPUS_DIR "/real"));
-    tabs->addTab(
-        [&] {
-            auto* merge = new PDFMergeScreen;
-            merge->addFiles({corpus.filePath("hyperref.pdf"), corpus.filePath("ctex.pdf")});
-            return merge;
-        },
-        PDFMergeScreen::tabLabel());
+    tabs->addTab(mergeSample, PDFMergeScreen::tabLabel());
     ok = save(window, dir, QStringLiteral("PDFMergeScreen")) && ok;
     PDFExtractScreen* extract = nullptr;
     tabs->addTab([&] { return extract = new PDFExtractScreen; }, PDFExtractScreen::tabLabel());
@@ -474,5 +484,7 @@ int main(int argc, char** argv) {
     ok = save(window, dir, QStringLiteral("SettingsScreen-dark")) && ok;
     tabs->controller()->select(0);
     ok = save(window, dir, QStringLiteral("home-shelf-dark")) && ok;
+    ok = QProcess::execute(QCoreApplication::applicationFilePath(), {dir.path(), kEnglish}) == 0 &&
+         ok;
     return ok ? 0 : 1;
 }

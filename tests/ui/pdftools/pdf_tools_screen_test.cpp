@@ -1,4 +1,5 @@
 #include "app/app_theme.h"
+#include "app/qt_translations.h"
 #include "ui/common/short_message.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
@@ -12,6 +13,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTranslator>
 
 #include <functional>
 
@@ -134,6 +137,41 @@ TEST_F(PDFToolsScreenTest, CardsAreNamedByTheirTitles) {
         auto* card = WidgetDriver::find<ToolCard>(&_screen, title);
         ASSERT_NE(card, nullptr) << title.toStdString();
         EXPECT_EQ(QAccessible::queryAccessibleInterface(card)->role(), QAccessible::Button);
+    }
+}
+
+// A card names the tab it opens and the form names its own tab for "取消", each translated where
+// it is written: in English too, every form's "Cancel" must close the tab its card opened.
+TEST_F(PDFToolsScreenTest, InEnglishEachFormClosesTheTabItsCardOpened) {
+    const QList<QTranslator*> english = installInterfaceLanguage(QStringLiteral("English"));
+    ASSERT_FALSE(english.isEmpty());
+    const auto restore = qScopeGuard([&] {
+        qDeleteAll(english); // deleting a translator also removes it
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    });
+    PDFToolsScreen screen;
+    screen.resize(1100, 700);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const QStringList cards = {"Convert PDF", "Merge PDF",    "Split PDF",
+                               "PDF to Word", "Compress PDF", "Edit pages",
+                               "Encrypt PDF", "Decrypt PDF",  "Watermark PDF"};
+    for (const QString& title : cards) {
+        SCOPED_TRACE(title.toStdString());
+        NewTabbedViewController::resetInstance();
+        auto* card = WidgetDriver::find<ToolCard>(&screen, title);
+        ASSERT_NE(card, nullptr);
+        WidgetDriver::click(card);
+        ASSERT_EQ(tabs()->count(), 2);
+        EXPECT_EQ(tabs()->tabs()[1].label, title);
+        QWidget* form = tabs()->tabs()[1].content;
+        form->resize(1100, 700);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        auto* cancel = WidgetDriver::find<QPushButton>(form, "Cancel");
+        ASSERT_NE(cancel, nullptr);
+        WidgetDriver::click(cancel);
+        EXPECT_EQ(tabs()->count(), 1);
     }
 }
 
