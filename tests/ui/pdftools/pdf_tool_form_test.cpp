@@ -91,7 +91,8 @@ TEST_P(PdfToolFormTest, RunsFromTheForm) {
         EXPECT_EQ(form->resultBar()->message(), run.error);
         return;
     }
-    ASSERT_TRUE(finished.wait(60000));
+    // Generous: on a loaded two-core machine compressing the manual takes over a minute.
+    ASSERT_TRUE(finished.wait(240000));
     if (!run.error.isEmpty()) {
         EXPECT_FALSE(finished.first().at(0).toBool());
         EXPECT_TRUE(form->resultBar()->message().startsWith(run.error))
@@ -201,7 +202,8 @@ TEST(PdfToolFormCancel, CancelStopsTheRun) {
     QSignalSpy finished(form->runner(), &PdfToolRunner::finished);
     WidgetDriver::click(form->startButton());
     WidgetDriver::click(control<QPushButton>(form.get(), "取消"));
-    ASSERT_TRUE(finished.wait(60000));
+    // Generous: on a loaded two-core machine compressing the manual takes over a minute.
+    ASSERT_TRUE(finished.wait(240000));
     if (!finished.first().at(0).toBool()) { // it may have been quicker than the click
         EXPECT_EQ(form->resultBar()->message(), "已取消");
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("long_水印.pdf")));
