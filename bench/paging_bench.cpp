@@ -20,6 +20,7 @@
 #include "reader_bench_support.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/reader_screen.h"
+#include "utils/process_memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,6 +103,7 @@ void goHome(PdfView* view) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::configure(); // as the program does
     QApplication app(argc, argv);
     MyApp::configureApplication();
     const QStringList args = app.arguments();

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -381,6 +382,18 @@ PageSetup loadPageSetup(Slot& slot, int i) {
     setup.geometry.rotation = normaliseRotation(rotate);
     setup.geometry.spaceToUnits = toQt(ctm, setup.origin);
     return setup;
+}
+
+void dropParsedObjects(Slot& slot) {
+    fz_context* ctx = slot.ctx;
+    fz_try(ctx) {
+        pdf_clear_xref(ctx, slot.doc);
+    }
+    fz_catch(ctx) {
+        fz_warn(ctx, "cannot drop parsed objects: %s", fz_caught_message(ctx));
+    }
+    // The objects were small and many: their pages sit free inside the heap until trimmed.
+    malloc_trim(0);
 }
 
 QString metadata(Slot& slot, const char* key) {
