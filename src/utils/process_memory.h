@@ -4,10 +4,9 @@
 // renders pages.
 namespace ProcessMemory {
 
-// Blocks of a page bitmap's size (half a megabyte and up) get pages of their own that go back to
-// the system the moment they are freed; by default the C library soon serves them from its heaps
-// instead, where a freed bitmap stays as a hole. And threads share two heaps rather than one
-// each, so free memory is not scattered over a dozen of them. Call before starting threads.
+// Threads share two heaps rather than one each (up to 16 on two cores), so that what one thread
+// frees is not kept for it alone. MuPDF allocates under a lock of its own anyway, so more heaps
+// would not let the render threads allocate in parallel. Call before starting threads.
 void configure();
 
 } // namespace ProcessMemory
