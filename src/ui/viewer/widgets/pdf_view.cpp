@@ -612,9 +612,7 @@ void PdfView::_requestPages() {
     const QList<int> visible = _pagesIn(view);
     for (int page : visible)
         want(page, view, PdfRenderPriority::visible);
-    // At opening, reading ahead waits for the first pages too: on a busy machine it would take
-    // a core from the page the user is waiting for.
-    if (!destination.isEmpty() && _firstPagesShown) {
+    if (!destination.isEmpty()) {
         const int around = _renderService->prefetchPages();
         const int last = _document->pageCount();
         for (int step = 1; step <= around; ++step) {
@@ -641,7 +639,6 @@ void PdfView::_requestPages() {
         _content->keep(visible.first() - 1, visible.last() + 1);
     if (!_firstPagesShown) {
         _firstPagesShown = true;
-        _scheduleRequests(); // the read-ahead
         Q_EMIT firstPagesShown();
     }
 }
