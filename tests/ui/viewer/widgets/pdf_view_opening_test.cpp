@@ -13,8 +13,10 @@
 // arrive and move the pages above it.
 TEST(PdfViewOpeningTest, TheSavedPageStaysInPlaceWhenTheOtherPageSizesArrive) {
     QTemporaryDir dir;
+    // As wide as the other pages (a wider page would bring a horizontal scroll bar, which moves
+    // the view on its own), but half as high.
     pdf_fixture::Page cover;
-    cover.size = {300, 400};
+    cover.size = {612, 400};
     cover.texts = {{20, 300, 12, "Cover"}};
     QList<pdf_fixture::Page> pages{cover};
     for (int page = 2; page <= 12; ++page)
