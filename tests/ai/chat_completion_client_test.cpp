@@ -134,6 +134,9 @@ struct FailureCase {
     // Given the server, sets up its answer and returns the base address to use.
     std::function<QString(TestHttpServer&)> setUp;
     QString expected; // the failure text starts with this
+    // How long the client waits for the next bytes: short only where that is what is tested, so
+    // that a slow machine does not turn another failure into a time-out.
+    std::chrono::milliseconds idle = std::chrono::seconds(20);
 };
 
 QString standardBase(TestHttpServer& server) {
@@ -237,7 +240,7 @@ const QList<FailureCase> kFailures = {
      },
      "回复中没有内容"},
     {"never answers", [](TestHttpServer& s) { return answer(s, CannedResponse::hang()); },
-     "0.3 秒内没有收到回复"},
+     "0.3 秒内没有收到回复", std::chrono::milliseconds(300)},
 };
 
 class ChatCompletionFailureTest : public ChatCompletionClientTest,
@@ -246,7 +249,7 @@ class ChatCompletionFailureTest : public ChatCompletionClientTest,
 TEST_P(ChatCompletionFailureTest, EndsInOneReadableFailure) {
     ChatSettings chatSettings = settings();
     chatSettings.baseUrl = GetParam().setUp(server);
-    const Outcome outcome = run(chatSettings, std::chrono::milliseconds(300));
+    const Outcome outcome = run(chatSettings, GetParam().idle);
     EXPECT_TRUE(outcome.text.isEmpty());
     EXPECT_TRUE(outcome.failure.startsWith(GetParam().expected)) << outcome.failure.toStdString();
     EXPECT_FALSE(outcome.failure.contains("sk-test-123"));

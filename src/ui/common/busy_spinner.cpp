@@ -1,11 +1,13 @@
 #include "ui/common/busy_spinner.h"
 
+#include "app/app_theme.h"
+
 #include <QPainter>
 #include <QVariantAnimation>
 
-BusySpinner::BusySpinner(int size, const QColor& color, QWidget* parent)
+BusySpinner::BusySpinner(int size, QColor ColorScheme::*role, QWidget* parent)
     : QWidget(parent)
-    , _color(color)
+    , _role(role)
     , _turn(new QVariantAnimation(this)) {
     setFixedSize(size, size);
     _turn->setStartValue(0.0);
@@ -19,7 +21,7 @@ void BusySpinner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal pen = qMax(1.5, width() / 8.0);
-    p.setPen(QPen(_color, pen, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(AppTheme::current().*_role, pen, Qt::SolidLine, Qt::RoundCap));
     const QRectF ring = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
     p.drawArc(ring, int(-_turn->currentValue().toDouble() * 16), 270 * 16);
 }

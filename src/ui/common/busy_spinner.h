@@ -3,13 +3,15 @@
 #include <QColor>
 #include <QWidget>
 
+struct ColorScheme;
 class QVariantAnimation;
 
 // A small turning arc that says "working"; it turns only while shown.
 class BusySpinner : public QWidget {
     Q_OBJECT
 public:
-    BusySpinner(int size, const QColor& color, QWidget* parent = nullptr);
+    // Drawn in `role` of the program's theme, whichever theme is on.
+    BusySpinner(int size, QColor ColorScheme::*role, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -17,6 +19,6 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
-    QColor _color;
+    QColor ColorScheme::*_role;
     QVariantAnimation* _turn;
 };

@@ -1,5 +1,6 @@
 #include "ui/common/icon_button.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
 
 #include <QToolButton>
@@ -12,5 +13,14 @@ QToolButton* makeIconButton(char16_t glyph, const QColor& color, int iconSize, c
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(name);
+    return button;
+}
+
+QToolButton* makeIconButton(char16_t glyph, QColor ColorScheme::*role, int iconSize,
+                            const QString& name, QWidget* parent) {
+    QToolButton* button = makeIconButton(glyph, QColor(), iconSize, name, parent);
+    AppTheme::follow(button, [button, glyph, role, iconSize] {
+        button->setIcon(Icons::icon(glyph, AppTheme::current().*role, iconSize));
+    });
     return button;
 }

@@ -1,5 +1,7 @@
 #include "ui/common/plain_label.h"
 
+#include "app/app_theme.h"
+
 #include <QLabel>
 
 QLabel* makePlainLabel(const QString& text, const QColor& color, int pixelSize, QWidget* parent) {
@@ -14,4 +16,12 @@ QLabel* makePlainLabel(const QString& text, const QColor& color, int pixelSize, 
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
+}
+
+void followTextColor(QWidget* widget, QColor ColorScheme::*role) {
+    AppTheme::follow(widget, [widget, role] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, AppTheme::current().*role);
+        widget->setPalette(palette);
+    });
 }

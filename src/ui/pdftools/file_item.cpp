@@ -9,22 +9,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* iconLabel(char16_t glyph, const QColor& color, int size, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(Icons::icon(glyph, color, size).pixmap(size, size));
-    return label;
-}
-
-} // namespace
-
 FileItem::FileItem(const PDFFile& file, QWidget* parent)
     : QFrame(parent)
     , _name(file.name)
     , _path(file.path)
     , _delete(new QToolButton(this)) {
-    const ColorScheme& theme = AppTheme::current();
     setObjectName(QStringLiteral("fileItem"));
     setAccessibleName(file.name);
     setAccessibleDescription(QStringLiteral("Alt+上/下 移动"));
@@ -32,14 +21,14 @@ FileItem::FileItem(const PDFFile& file, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(kHeight);
     setCursor(Qt::OpenHandCursor);
-    setStyleSheet(QStringLiteral("#fileItem{background:%1;border:1px solid %2;border-radius:8px;}")
-                      .arg(theme.surfaceContainerLowest.name(), theme.outlineVariant.name()));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(12);
-    layout->addWidget(iconLabel(Icons::dragIndicator, theme.outline, 20, this));
-    layout->addWidget(iconLabel(Icons::pictureAsPdf, theme.error, 28, this));
+    auto* handle = new QLabel(this);
+    auto* kind = new QLabel(this);
+    layout->addWidget(handle);
+    layout->addWidget(kind);
 
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
@@ -48,11 +37,10 @@ FileItem::FileItem(const PDFFile& file, QWidget* parent)
     text->addWidget(FormStyle::label(QString::number(file.sizeMb, 'f', file.sizeMb < 1 ? 2 : 1) +
                                          QStringLiteral(" MB • ") +
                                          QString::number(file.pageCount) + QStringLiteral(" 页"),
-                                     12, FormStyle::mutedColor(), this));
+                                     12, &FormStyle::mutedColor, this));
     text->addStretch(1);
     layout->addLayout(text, 1);
 
-    _delete->setIcon(Icons::icon(Icons::deleteIcon, theme.onSurfaceVariant, 20));
     _delete->setIconSize(QSize(20, 20));
     _delete->setToolTip(QStringLiteral("删除"));
     _delete->setAccessibleName(QStringLiteral("删除"));
@@ -61,4 +49,13 @@ FileItem::FileItem(const PDFFile& file, QWidget* parent)
     _delete->setFixedSize(36, 36);
     layout->addWidget(_delete);
     connect(_delete, &QToolButton::clicked, this, [this] { Q_EMIT deleteRequested(_path); });
+    AppTheme::follow(this, [this, handle, kind] {
+        const ColorScheme& theme = AppTheme::current();
+        setStyleSheet(
+            QStringLiteral("#fileItem{background:%1;border:1px solid %2;border-radius:8px;}")
+                .arg(theme.surfaceContainerLowest.name(), theme.outlineVariant.name()));
+        handle->setPixmap(Icons::icon(Icons::dragIndicator, theme.outline, 20).pixmap(20, 20));
+        kind->setPixmap(Icons::icon(Icons::pictureAsPdf, theme.error, 28).pixmap(28, 28));
+        _delete->setIcon(Icons::icon(Icons::deleteIcon, theme.onSurfaceVariant, 20));
+    });
 }

@@ -18,9 +18,11 @@ namespace FormScreenFrame {
 
 Halves build(QWidget* screen, char16_t glyph, const QString& title) {
     screen->setAutoFillBackground(true);
-    QPalette palette = screen->palette();
-    palette.setColor(QPalette::Window, AppTheme::current().surfaceContainerLowest);
-    screen->setPalette(palette);
+    AppTheme::follow(screen, [screen] {
+        QPalette palette = screen->palette();
+        palette.setColor(QPalette::Window, AppTheme::current().surfaceContainerLowest);
+        screen->setPalette(palette);
+    });
 
     auto* column = new QVBoxLayout(screen);
     column->setContentsMargins(32, 32, 32, 32);

@@ -61,7 +61,7 @@ PathChooserField::PathChooserField(const QString& hint, Mode mode, QWidget* pare
         if (!chosen.isEmpty())
             setValue(chosen.first());
     });
-    _showValue();
+    AppTheme::follow(this, [this] { _showValue(); });
 }
 
 void PathChooserField::setValue(const QString& path) {

@@ -92,7 +92,7 @@ QWidget* PDFExtractScreen::_buildSettings() {
     layout->addWidget(_pageRange);
     layout->addWidget(
         FormStyle::label(QStringLiteral("支持单个页码、多个页码和页码范围，用逗号分隔"), 12,
-                         FormStyle::mutedColor(), panel));
+                         &FormStyle::mutedColor, panel));
     _rangeError = FormStyle::label(QString(), 12, AppTheme::role(&ColorScheme::error), panel);
     _rangeError->setAccessibleName(QStringLiteral("页面范围错误"));
     _rangeError->hide();

@@ -112,7 +112,6 @@ QWidget* PDFMergeScreen::_buildFileList() {
 }
 
 QWidget* PDFMergeScreen::_buildSettings() {
-    const ColorScheme& theme = AppTheme::current();
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,8 +132,10 @@ QWidget* PDFMergeScreen::_buildSettings() {
 
     auto* info = new QFrame(panel);
     info->setObjectName(QStringLiteral("fileInfo"));
-    info->setStyleSheet(QStringLiteral("#fileInfo{background:%1;border-radius:8px;}")
-                            .arg(theme.surfaceContainerLow.name()));
+    AppTheme::follow(info, [info] {
+        info->setStyleSheet(QStringLiteral("#fileInfo{background:%1;border-radius:8px;}")
+                                .arg(AppTheme::current().surfaceContainerLow.name()));
+    });
     auto* grid = new QGridLayout(info);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setHorizontalSpacing(16);

@@ -115,7 +115,7 @@ PdfToolForm* compress() {
     level->setCurrentIndex(1);
     form->optionsLayout()->addWidget(
         FormStyle::label(QStringLiteral("强力压缩会把高于 150 dpi 的图像缩小并存为 JPEG"), 12,
-                         FormStyle::mutedColor(), form));
+                         &FormStyle::mutedColor, form));
     form->setJobFactory([level](const QString& source, const Output& output, QString*) {
         const auto chosen = CompressLevel(level->currentIndex());
         return single([=](const Progress& p) { pdftools::compress(source, chosen, output, p); },

@@ -59,7 +59,7 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
                                        QFont::DemiBold));
     column->addSpacing(8);
     column->addWidget(FormStyle::label(QStringLiteral("管理您的 PDF 文件，轻松高效"), 16,
-                                       FormStyle::mutedColor(), content));
+                                       &FormStyle::mutedColor, content));
     column->addSpacing(24);
     column->addWidget(_buildCategoryTabs());
     column->addSpacing(24);

@@ -7,6 +7,7 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
 #include "support/file_helpers.h"
+#include "support/reader_layout.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,10 @@ void send(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) 
 
 class DrawingOverlayTest : public ::testing::Test {
 protected:
-    void SetUp() override { file_helpers::freshDocumentsDir(); }
+    void SetUp() override {
+        file_helpers::freshDocumentsDir();
+        reader_layout::useContinuousLayout();
+    }
 
     void open(const BookPtr& book) {
         _screen = std::make_unique<ReaderScreen>(book);

@@ -11,8 +11,12 @@
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/reader_screen.h"
+#include "ui/viewer/widgets/rsb/chat_bubble.h"
+#include "ui/viewer/widgets/rsb/right_sidebar.h"
 #include "utils/preferences.h"
 
 #include "support/test_paths.h"
@@ -30,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -283,21 +288,28 @@ std::unique_ptr<ReaderScreen> openReader(const AppSettings& settings, const Book
     return screen;
 }
 
+AppSettings continuousLayout() {
+    AppSettings settings;
+    settings.readingMode = QStringLiteral("连续");
+    return settings;
+}
+
 TEST_F(SettingsEffectsTest, ANewlyOpenedBookStartsFromTheSavedLayoutZoomAndColour) {
-    const auto usual = openReader(AppSettings(), corpusBook("hyperref.pdf", 1));
+    const auto usual = openReader(continuousLayout(), corpusBook("hyperref.pdf", 1));
     const double usualZoom = usual->pdfViewer()->zoom();
-    EXPECT_FALSE(usual->readerViewModel()->isDoublePageMode());
 
     struct Case {
         QString mode;
         int zoom;
         QRgb color;
         bool doublePage;
+        bool singlePage; // one page at a time, fitted to the view at 100 %
     };
     const Case cases[] = {
-        {"双页", 150, 0xFF42A5F5, true},
-        {"连续", 70, 0xFF78909C, false},
-        {"单页", 100, 0xFFEF5350, false},
+        {"双页", 150, 0xFF42A5F5, true, false},
+        {"连续", 70, 0xFF78909C, false, false},
+        {"单页", 100, 0xFFEF5350, false, true},
+        {"单页", 150, 0xFF66BB6A, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode.toStdString());
@@ -306,9 +318,13 @@ TEST_F(SettingsEffectsTest, ANewlyOpenedBookStartsFromTheSavedLayoutZoomAndColou
         settings.zoomLevel = c.zoom;
         settings.annotationColor = QColor::fromRgba(c.color);
         const auto reader = openReader(settings, corpusBook("hyperref.pdf", 1));
+        CustomPdfViewer* view = reader->pdfViewer();
         EXPECT_EQ(reader->readerViewModel()->isDoublePageMode(), c.doublePage);
-        EXPECT_EQ(reader->pdfViewer()->isDoublePageMode(), c.doublePage);
-        EXPECT_NEAR(reader->pdfViewer()->zoom(), usualZoom * c.zoom / 100.0, 1e-6);
+        EXPECT_EQ(view->isDoublePageMode(), c.doublePage);
+        EXPECT_EQ(reader->readerViewModel()->isSinglePageMode(), c.singlePage);
+        EXPECT_EQ(view->isSinglePageMode(), c.singlePage);
+        const double expected = (c.singlePage ? view->minZoom() : usualZoom) * c.zoom / 100.0;
+        EXPECT_NEAR(view->zoom(), expected, 1e-6);
         EXPECT_EQ(reader->drawingViewModel()->penColor(), c.color);
         EXPECT_EQ(reader->drawingViewModel()->markerColor(), c.color);
         EXPECT_EQ(reader->markerViewModel()->markupColor(MarkerType::highlight), c.color);
@@ -318,27 +334,83 @@ TEST_F(SettingsEffectsTest, ANewlyOpenedBookStartsFromTheSavedLayoutZoomAndColou
 TEST_F(SettingsEffectsTest, GoingToAPageSlidesFadesOrJumpsAsChosen) {
     struct Case {
         QString animation;
+        QString mode;
         bool movedAtOnce;
         bool fades;
     };
+    // One page at a time never slides: the pages between are not there to slide through.
     const Case cases[] = {
-        {"滑动", false, false},
-        {"淡入淡出", true, true},
-        {"无动画", true, false},
+        {"滑动", "连续", false, false},   {"淡入淡出", "连续", true, true},
+        {"无动画", "连续", true, false},  {"滑动", "单页", true, false},
+        {"淡入淡出", "单页", true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.animation.toStdString());
+        SCOPED_TRACE((c.animation + " " + c.mode).toStdString());
         AppSettings settings;
         settings.pageTurnAnimation = c.animation;
+        settings.readingMode = c.mode;
         const auto reader = openReader(settings, corpusBook("hyperref.pdf", 1));
         CustomPdfViewer* view = reader->pdfViewer();
         // The next page: a move of about a screen. Longer jumps land at once whatever is chosen.
+        const double landing = c.mode == "单页" ? view->pageRectInView(1).top() : 0.0;
         view->goToPage(2);
-        EXPECT_EQ(std::abs(view->pageRectInView(2).top()) < 1.0, c.movedAtOnce);
+        EXPECT_EQ(std::abs(view->pageRectInView(2).top() - landing) < 1.0, c.movedAtOnce);
         EXPECT_EQ(view->viewport()->findChild<QLabel*>("crossFade") != nullptr, c.fades);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isNavigating(); }, 5000));
-        EXPECT_NEAR(view->pageRectInView(2).top(), 0, 1.0);
+        EXPECT_NEAR(view->pageRectInView(2).top(), landing, 1.0);
+        EXPECT_EQ(view->currentPage(), 2);
     }
+}
+
+// Whether the icon's glyph is drawn in `color` (the edges' blending aside).
+bool iconIsIn(const QIcon& icon, int size, const QColor& color) {
+    const QImage image = icon.pixmap(size, size).toImage();
+    bool any = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 160)
+                continue;
+            any = true;
+            const int off = std::max({std::abs(pixel.red() - color.red()),
+                                      std::abs(pixel.green() - color.green()),
+                                      std::abs(pixel.blue() - color.blue())});
+            if (off > 12)
+                return false;
+        }
+    return any;
+}
+
+TEST_F(SettingsEffectsTest, AnOpenReaderAndItsPanelsFollowAChangeOfTheme) {
+    const auto reader = openReader(AppSettings(), corpusBook("hyperref.pdf", 1));
+    reader->sideViewModel()->toggleROutline(SideViewModel::kChatPanel);
+    QApplication::processEvents();
+    auto* greeting = reader->findChild<ChatBubble*>();
+    ASSERT_NE(greeting, nullptr);
+    ASSERT_NE(greeting->copyButton(), nullptr);
+
+    AppTheme::apply(AppTheme::darkTheme);
+    QApplication::processEvents();
+    const ColorScheme& dark = AppTheme::darkTheme;
+    // Painted surfaces: the paper's background and the rails beside it.
+    const QImage view = reader->pdfViewer()->viewport()->grab().toImage();
+    EXPECT_EQ(view.pixelColor(2, 2), dark.surfaceContainerLow);
+    for (QWidget* rail : QList<QWidget*>{reader->findChild<LeftFoldedSidebar*>(),
+                                         reader->findChild<RightSidebar*>()}) {
+        ASSERT_NE(rail, nullptr);
+        const QImage shown = rail->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 3), dark.surfaceContainerLow)
+            << rail->metaObject()->className();
+    }
+    // Colours that the panels set once when they were built.
+    EXPECT_EQ(greeting->textView()->palette().color(QPalette::Text), dark.onSurface);
+    EXPECT_TRUE(iconIsIn(greeting->copyButton()->icon(), 14, dark.onSurface));
+    auto* zoom = WidgetDriver::find<QLabel>(reader.get(), "缩放");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->palette().color(QPalette::WindowText), dark.onSurface);
+    auto* previous = WidgetDriver::find<QAbstractButton>(reader.get(), "上一页");
+    ASSERT_NE(previous, nullptr);
+    EXPECT_TRUE(iconIsIn(previous->icon(), 16, dark.onSurface));
 }
 
 struct StartupCase {

@@ -1,4 +1,5 @@
 #include "app/window_resize_border.h"
+#include "data/app_settings.h"
 #include "ui/viewer/vm/navigation_history.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
@@ -8,6 +9,7 @@
 #include "ui/viewer/widgets/lsb/outline.h"
 #include "ui/viewer/widgets/reader_screen.h"
 
+#include "support/reader_layout.h"
 #include "support/test_paths.h"
 #include "support/written_pdf.h"
 
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +70,7 @@ TEST(NavigationHistoryTest, KeepsTheNewestPlacesOnly) {
 class ReaderKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        reader_layout::useContinuousLayout();
         _book = std::make_shared<Book>();
         _book->md5 = QStringLiteral("00000000000000000000000000000000");
         _book->name = QStringLiteral("hyperref.pdf");
@@ -154,6 +158,58 @@ TEST_F(ReaderKeysTest, KeysScrollTurnPagesAndClearTheSelection) {
     }));
     QTest::keyClick(viewer(), Qt::Key_Escape);
     EXPECT_TRUE(viewer()->selection().isEmpty());
+}
+
+// The page view's own keys follow the bindings saved in the settings, at once.
+TEST_F(ReaderKeysTest, ReboundViewKeysWorkAndTheOldKeysNoLonger) {
+    const int screen = viewer()->viewport()->height() - 25;
+    // The bindings are the program's again afterwards, for the tests that follow.
+    const auto restore = qScopeGuard([] {
+        AppSettings settings = AppSettings::load();
+        settings.shortcuts = ShortcutBindings();
+        EXPECT_EQ(settings.save(), std::nullopt);
+        emit ShortcutBindings::notifier()->changed();
+    });
+    AppSettings settings = AppSettings::load();
+    ASSERT_EQ(settings.shortcuts.bind("nextScreen", QKeySequence(Qt::Key_J)), std::nullopt);
+    ASSERT_EQ(settings.shortcuts.bind("lastPage", QKeySequence(Qt::CTRL | Qt::Key_E)),
+              std::nullopt);
+    ASSERT_EQ(settings.shortcuts.bind("firstPage", QKeySequence()), std::nullopt);
+    ASSERT_EQ(settings.save(), std::nullopt);
+    emit ShortcutBindings::notifier()->changed();
+
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint moved; // scroll change, when the page stays
+        int page;     // the page afterwards, when it changes
+    } cases[] = {
+        {"J scrolls a screen", Qt::Key_J, {}, {0, screen}, 0},
+        {"Page Down is free", Qt::Key_PageDown, {}, {0, 0}, 0},
+        {"Home is unbound", Qt::Key_Home, {}, {0, 0}, 0},
+        {"End is free", Qt::Key_End, {}, {0, 0}, 0},
+        {"Ctrl+E goes to the last page", Qt::Key_E, Qt::ControlModifier, {}, 516},
+        {"Page Up still scrolls back", Qt::Key_PageUp, {}, {0, -screen}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        goTo(10);
+        const QPoint before = scroll();
+        viewer()->setFocus();
+        QTest::keyClick(viewer(), c.key, c.modifiers);
+        settle();
+        if (c.page)
+            EXPECT_EQ(viewer()->currentPage(), c.page);
+        else
+            EXPECT_EQ(scroll() - before, c.moved);
+    }
+
+    // "+" typed with Shift, as most layouts need, zooms in like the bound "+".
+    const double zoom = controller()->zoom();
+    QTest::keyClick(viewer(), Qt::Key_Plus, Qt::ShiftModifier);
+    settle();
+    EXPECT_GT(controller()->zoom(), zoom);
 }
 
 // Links, outline entries and typed page numbers are jumps: Alt+Left goes back through them and

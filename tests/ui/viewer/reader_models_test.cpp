@@ -3,6 +3,7 @@
 #include "ui/viewer/vm/page_layout.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
+#include "ui/viewer/vm/single_page_paging.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,57 @@ TEST(PageLayoutTest, ZoomStepsFromBetweenAndBeyondTheStops) {
         EXPECT_DOUBLE_EQ(nextZoomStop(stops, s.from), s.up) << s.from;
         EXPECT_DOUBLE_EQ(previousZoomStop(stops, s.from), s.down) << s.from;
     }
+}
+
+TEST(SinglePagePagingTest, TheScrollRangeCoversOnlyTheShownPage) {
+    struct Case {
+        const char* name;
+        QRectF page; // points
+        double zoom;
+        int viewHeight;
+        std::pair<int, int> range;
+    };
+    const Case cases[] = {
+        // 842 + 16 points fit in 900 pixels: the one position that centres the page.
+        {"fits, centred", {8, 858, 595, 842}, 1.0, 900, {858 - 29, 858 - 29}},
+        {"fits exactly", {8, 8, 595, 842}, 1.0, 858, {0, 0}},
+        // Taller than the view: from its top margin to its bottom margin.
+        {"taller", {8, 858, 595, 842}, 2.0, 700, {1700, 3416 - 700}},
+        {"first page, taller", {8, 8, 595, 842}, 1.5, 600, {0, 1287 - 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(singlePageScrollRange(c.page, c.zoom, c.viewHeight), c.range);
+    }
+}
+
+TEST(SinglePagePagingTest, StepsPastAnEndTurnThePageKeysAtOnceWheelsAfterANotch) {
+    PageFlipper flipper;
+    // Within the page: scroll.
+    EXPECT_EQ(flipper.keyStep(500, 100, 0, 1000), 0);
+    EXPECT_EQ(flipper.keyStep(500, -100, 0, 1000), 0);
+    // At an end, pushing past it turns; pushing back into the page scrolls.
+    EXPECT_EQ(flipper.keyStep(1000, 25, 0, 1000), 1);
+    EXPECT_EQ(flipper.keyStep(0, -25, 0, 1000), -1);
+    EXPECT_EQ(flipper.keyStep(1000, -25, 0, 1000), 0);
+    // A page that fits is at both ends at once.
+    EXPECT_EQ(flipper.keyStep(300, 1, 300, 300), 1);
+    EXPECT_EQ(flipper.keyStep(300, -1, 300, 300), -1);
+
+    // One notch (100 pixels) at the end turns at once; touchpad steps add up to one first.
+    EXPECT_EQ(flipper.wheelStep(1000, 100, 0, 1000), 1);
+    EXPECT_EQ(flipper.wheelStep(1000, 40, 0, 1000), 0);
+    EXPECT_EQ(flipper.wheelStep(1000, 40, 0, 1000), 0);
+    EXPECT_EQ(flipper.wheelStep(1000, 40, 0, 1000), 1);
+    // What was pushed is forgotten after a turn, a step the other way or a scroll within the
+    // page, so a flick that reaches the end does not also turn.
+    EXPECT_EQ(flipper.wheelStep(1000, 60, 0, 1000), 0);
+    EXPECT_EQ(flipper.wheelStep(1000, -10, 0, 1000), 0);
+    EXPECT_EQ(flipper.wheelStep(1000, 60, 0, 1000), 0);
+    EXPECT_EQ(flipper.wheelStep(900, 60, 0, 1000), 0);
+    EXPECT_EQ(flipper.wheelStep(1000, 60, 0, 1000), 0);
+    EXPECT_EQ(flipper.wheelStep(0, -60, 0, 1000), 0);
+    EXPECT_EQ(flipper.wheelStep(0, -60, 0, 1000), -1);
 }
 
 TEST(FileLinkTest, RelativeFileTargetsAreTakenFromTheDocumentsFolder) {

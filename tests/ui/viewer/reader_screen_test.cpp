@@ -17,6 +17,7 @@
 #include "utils/preferences.h"
 
 #include "pdf/pdf_fixture.h"
+#include "support/reader_layout.h"
 #include "support/test_http_server.h"
 #include "support/test_paths.h"
 
@@ -68,6 +69,7 @@ public Q_SLOTS:
 class ReaderScreenTest : public ::testing::Test {
 protected:
     void open(const BookPtr& book) {
+        reader_layout::useContinuousLayout();
         _screen = std::make_unique<ReaderScreen>(book);
         _screen->resize(1000, 700);
         _screen->show();

@@ -22,17 +22,22 @@ HomePage::HomePage(QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 6, 6, 2);
     _title = new QLabel(this);
-    _title->setStyleSheet(QStringLiteral("font-size:14px;font-weight:500;color:%1;")
-                              .arg(AppTheme::current().onSurface.name()));
+    AppTheme::follow(_title, [this] {
+        _title->setStyleSheet(QStringLiteral("font-size:14px;font-weight:500;color:%1;")
+                                  .arg(AppTheme::current().onSurface.name()));
+    });
     header->addWidget(_title, 1);
     _switch = new QPushButton(this);
     _switch->setFlat(true);
     _switch->setCursor(Qt::PointingHandCursor);
-    _switch->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:14px;padding:4px "
-                                          "10px;color:%1;font-size:12px;}"
-                                          "QPushButton:hover,QPushButton:focus{background:%2;}")
-                               .arg(AppTheme::current().primary.name(),
-                                    AppTheme::current().surfaceContainerHigh.name()));
+    AppTheme::follow(_switch, [this] {
+        _switch->setStyleSheet(
+            QStringLiteral("QPushButton{border:none;border-radius:14px;padding:4px "
+                           "10px;color:%1;font-size:12px;}"
+                           "QPushButton:hover,QPushButton:focus{background:%2;}")
+                .arg(AppTheme::current().primary.name(),
+                     AppTheme::current().surfaceContainerHigh.name()));
+    });
     connect(_switch, &QPushButton::clicked, this,
             [this] { showClipboardHistory(_clipboardPage.isNull()); });
     header->addWidget(_switch);

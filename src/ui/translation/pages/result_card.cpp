@@ -4,6 +4,7 @@
 #include "app/icons.h"
 #include "translation/utils/service_map.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/plain_label.h"
 #include "ui/translation/views/loading_skeleton.h"
 
 #include <QAction>
@@ -69,13 +70,11 @@ QWidget* ResultCard::_buildBar(const QString& displayName) {
     QFont font = name->font();
     font.setPixelSize(12);
     name->setFont(font);
-    QPalette palette = name->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::current().onSurfaceVariant);
-    name->setPalette(palette);
+    followTextColor(name, &ColorScheme::onSurfaceVariant);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setText(displayName);
     row->addWidget(name, 1);
-    QToolButton* copy = makeIconButton(Icons::contentCopy, AppTheme::current().onSurfaceVariant, 16,
+    QToolButton* copy = makeIconButton(Icons::contentCopy, &ColorScheme::onSurfaceVariant, 16,
                                        QStringLiteral("复制 ") + displayName, _bar);
     connect(copy, &QToolButton::clicked, this, &ResultCard::copyRequested);
     row->addWidget(copy);
@@ -105,10 +104,7 @@ void ResultCard::setOutput(const CardOutput& output) {
         QFont font = label->font();
         font.setPixelSize(failed ? 12 : 16);
         label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText,
-                         failed ? AppTheme::current().error : AppTheme::current().onSurface);
-        label->setPalette(palette);
+        followTextColor(label, failed ? &ColorScheme::error : &ColorScheme::onSurface);
         label->setText(output.text);
         _body = label;
         break;

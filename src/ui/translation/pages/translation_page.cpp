@@ -85,10 +85,12 @@ TranslationPage::TranslationPage(QWidget* parent)
 QWidget* TranslationPage::_buildInputCard() {
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("inputCard"));
-    card->setStyleSheet(
-        QStringLiteral("#inputCard{background:%1;border:1px solid %2;border-radius:8px;}")
-            .arg(AppTheme::current().surfaceContainerLowest.name(),
-                 AppTheme::current().outlineVariant.name()));
+    AppTheme::follow(card, [card] {
+        card->setStyleSheet(
+            QStringLiteral("#inputCard{background:%1;border:1px solid %2;border-radius:8px;}")
+                .arg(AppTheme::current().surfaceContainerLowest.name(),
+                     AppTheme::current().outlineVariant.name()));
+    });
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -110,7 +112,7 @@ QWidget* TranslationPage::_buildInputCard() {
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
-    const QColor iconColor = AppTheme::current().onSurfaceVariant;
+    const auto iconColor = &ColorScheme::onSurfaceVariant;
     QToolButton* paste = makeIconButton(kPasteIcon, iconColor, 18, QStringLiteral("粘贴"), card);
     connect(paste, &QToolButton::clicked, _model, &TranslationPageModel::paste);
     bar->addWidget(paste);
@@ -121,10 +123,13 @@ QWidget* TranslationPage::_buildInputCard() {
     bar->addStretch(1);
     auto* translate = new QPushButton(QStringLiteral("翻译"), card);
     translate->setCursor(Qt::PointingHandCursor);
-    translate->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;"
-                                            "border-radius:16px;padding:6px 16px;}"
-                                            "QPushButton:focus{outline:none;border:2px solid %2;}")
-                                 .arg(kTranslateBlue.name(), AppTheme::current().primary.name()));
+    AppTheme::follow(translate, [translate] {
+        translate->setStyleSheet(
+            QStringLiteral("QPushButton{background:%1;color:white;border:none;"
+                           "border-radius:16px;padding:6px 16px;}"
+                           "QPushButton:focus{outline:none;border:2px solid %2;}")
+                .arg(kTranslateBlue.name(), AppTheme::current().primary.name()));
+    });
     connect(translate, &QPushButton::clicked, _model, &TranslationPageModel::translate);
     bar->addWidget(translate);
     layout->addLayout(bar);
@@ -139,7 +144,7 @@ QWidget* TranslationPage::_buildLanguageRow() {
     _from = new SelectedTextButton(QStringLiteral("源语言"), row);
     _from->setEntries([this] { return _model->sourceLanguages(); });
     connect(_from, &SelectedTextButton::chosen, _model, &TranslationPageModel::setFromLanguage);
-    _swap = makeIconButton(Icons::swapHoriz, AppTheme::current().onSurfaceVariant, 18,
+    _swap = makeIconButton(Icons::swapHoriz, &ColorScheme::onSurfaceVariant, 18,
                            QStringLiteral("交换语言"), row);
     connect(_swap, &QToolButton::clicked, _model, &TranslationPageModel::_swapLanguageFunc);
     _to = new SelectedTextButton(QStringLiteral("目标语言"), row);

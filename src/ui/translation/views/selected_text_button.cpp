@@ -10,11 +10,13 @@ SelectedTextButton::SelectedTextButton(const QString& accessibleName, QWidget* p
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:16px;padding:6px 8px;"
-                                 "color:%1;font-size:13px;}"
-                                 "QPushButton:hover,QPushButton:focus{background:%2;}")
-                      .arg(AppTheme::current().primary.name(),
-                           AppTheme::current().surfaceContainerHigh.name()));
+    AppTheme::follow(this, [this] {
+        setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:16px;padding:6px 8px;"
+                                     "color:%1;font-size:13px;}"
+                                     "QPushButton:hover,QPushButton:focus{background:%2;}")
+                          .arg(AppTheme::current().primary.name(),
+                               AppTheme::current().surfaceContainerHigh.name()));
+    });
     connect(this, &QPushButton::clicked, this, &SelectedTextButton::_openMenu);
 }
 

@@ -15,7 +15,7 @@ TranslatorView::TranslatorView(QWidget* parent)
     _stack = new QStackedLayout(this);
     auto* waiting = new QWidget(this);
     auto* centre = new QGridLayout(waiting);
-    auto* spinner = new BusySpinner(32, AppTheme::current().primary, waiting);
+    auto* spinner = new BusySpinner(32, &ColorScheme::primary, waiting);
     spinner->setAccessibleName(QStringLiteral("正在加载"));
     centre->addWidget(spinner, 0, 0, Qt::AlignCenter);
     _stack->addWidget(waiting);

@@ -39,6 +39,13 @@ void ReaderViewModel::setDoublePageMode(bool on) {
     Q_EMIT changed();
 }
 
+void ReaderViewModel::setSinglePageMode(bool on) {
+    if (on == _isSinglePageMode)
+        return;
+    _isSinglePageMode = on;
+    Q_EMIT changed();
+}
+
 void ReaderViewModel::setCurrentPage(int page) {
     if (page != currentBook->lastReadPage) {
         currentBook->lastReadPage = page;

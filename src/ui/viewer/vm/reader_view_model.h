@@ -32,6 +32,9 @@ public:
     bool isSearchActive() const { return _isSearchActive; }
     bool isDoublePageMode() const { return _isDoublePageMode; }
     void setDoublePageMode(bool on);
+    // One page at a time, fitted to the view (double-page mode, when on, takes precedence).
+    bool isSinglePageMode() const { return _isSinglePageMode; }
+    void setSinglePageMode(bool on);
     bool isSplitViewMode() const { return _isSplitViewMode; }
     const std::optional<QString>& secondDocumentPath() const { return _secondDocumentPath; }
 
@@ -64,6 +67,7 @@ private:
     QTimer _searchNotify;
     bool _isSearchActive = false;
     bool _isDoublePageMode = false;
+    bool _isSinglePageMode = false;
     bool _isSplitViewMode = false;
     std::optional<QString> _secondDocumentPath;
     bool _disposed = false;

@@ -26,15 +26,14 @@
 CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
     : PdfView(reader->controller(), parent)
     , _reader(reader) {
-    setBackground(AppTheme::current().surfaceContainerLow);
-    setDoublePageMode(reader->isDoublePageMode());
+    AppTheme::follow(this, [this] { setBackground(AppTheme::current().surfaceContainerLow); });
+    _applyPageMode();
     const AppSettings settings = AppSettings::load();
     setInitialZoomFactor(settings.zoomLevel / 100.0);
     setPageTurn(settings.pageTurnAnimation == QStringLiteral("无动画")     ? PageTurn::none
                 : settings.pageTurnAnimation == QStringLiteral("淡入淡出") ? PageTurn::fade
                                                                            : PageTurn::slide);
-    connect(reader, &ReaderViewModel::changed, this,
-            [this] { setDoublePageMode(_reader->isDoublePageMode()); });
+    connect(reader, &ReaderViewModel::changed, this, &CustomPdfViewer::_applyPageMode);
     connect(reader->controller(), &PdfViewController::pageChanged, this,
             [this](std::optional<int> page) {
                 if (page)
@@ -66,6 +65,11 @@ CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
     connect(AppSettings::notifier(), &SettingsNotifier::saved, this,
             [this] { _applyRenderSettings(AppSettings::load()); });
     openDocument(reader->currentBook->path, reader->currentBook->lastReadPage);
+}
+
+void CustomPdfViewer::_applyPageMode() {
+    setDoublePageMode(_reader->isDoublePageMode());
+    setSinglePageMode(_reader->isSinglePageMode());
 }
 
 void CustomPdfViewer::_applyRenderSettings(const AppSettings& settings) {

@@ -16,6 +16,8 @@ public:
 
 private:
     void _askPassword(bool wrongBefore);
+    // The reader's page layout (one page, two side by side, or continuous).
+    void _applyPageMode();
     // The page cache and read-ahead of the stored settings, at open and after each save.
     void _applyRenderSettings(const AppSettings& settings);
     void _openLink(const QString& url);

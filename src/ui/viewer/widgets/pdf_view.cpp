@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
+#include "ui/common/bound_keys.h"
 #include "ui/viewer/vm/document_opening.h"
 #include "ui/viewer/vm/page_anchor.h"
 #include "ui/viewer/vm/page_content_loader.h"
@@ -61,10 +62,14 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     , _scroller(new SmoothScroller(
           [this] { return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()); },
           [this] {
-              return QPointF(horizontalScrollBar()->maximum(), verticalScrollBar()->maximum());
+              const QScrollBar* h = horizontalScrollBar();
+              const QScrollBar* v = verticalScrollBar();
+              return QRectF(QPointF(h->minimum(), v->minimum()),
+                            QPointF(h->maximum(), v->maximum()));
           },
           this))
     , _zoomAnimation(new QVariantAnimation(this))
+    , _keys(new BoundKeys(this))
     , _thumb(new ScrollThumb(viewport())) {
     setFrameShape(QFrame::NoFrame);
     _errorLabel = new QLabel(viewport());
@@ -102,6 +107,10 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     connect(&_loading, &QFutureWatcherBase::finished, this, &PdfView::_documentLoaded);
     connect(_thumb, &ScrollThumb::dragged, this, [this](double fraction) {
         _scroller->stop();
+        if (_paged()) {
+            _goToPage(1 + qRound(fraction * (_document->pageCount() - 1)), false);
+            return;
+        }
         verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
     });
     _urlHandler = [this](const QString& url) { openUrlAfterAsking(url); };
@@ -169,10 +178,11 @@ void PdfView::_documentLoaded() {
     connect(_sizes, &PageSizeLoader::loaded, this, &PdfView::_sizesLoaded);
     connect(this, &PdfView::firstPagesShown, _sizes, &PageSizeLoader::load);
     _relayout();
-    // Page 1 is 100 pixels narrower than the view.
+    // Page 1 is 100 pixels narrower than the view, or one page fits it when pages are shown one
+    // at a time.
     const double first = _document->pageSize(1).width();
-    const double initialZoom =
-        std::clamp((viewport()->width() - 100.0) / first * _initialZoomFactor, minZoom(), kMaxZoom);
+    const double usual = _paged() ? _fitPage() : (viewport()->width() - 100.0) / first;
+    const double initialZoom = std::clamp(usual * _initialZoomFactor, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     _fit = _fitOf(initialZoom);
     _controller->reportDocument(_document, _renderService.get());
@@ -203,6 +213,28 @@ void PdfView::setDoublePageMode(bool on) {
     if (page)
         _goToPage(*page, false);
     _viewChanged();
+}
+
+void PdfView::setSinglePageMode(bool on) {
+    if (on == _singlePage)
+        return;
+    const std::optional<int> page = _currentPage;
+    _singlePage = on;
+    if (!_document)
+        return;
+    _finishZoom();
+    if (_paged()) {
+        _fit = Fit::page;
+        _zoomAbout(std::clamp(_fitPage(), minZoom(), kMaxZoom), QPointF(), QPointF());
+    }
+    _updateScrollBars();
+    if (page)
+        _goToPage(*page, false);
+    _viewChanged();
+}
+
+bool PdfView::_paged() const {
+    return _singlePage && !_doublePage;
 }
 
 void PdfView::setBackground(const QColor& color) {
@@ -264,7 +296,13 @@ QList<double> PdfView::zoomStops() const {
 void PdfView::_updateScrollBars() {
     const QSizeF doc = _layout.documentSize * _zoom;
     const QSize view = viewport()->size();
-    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(doc.height())) - view.height()));
+    if (_paged() && _currentPage) {
+        const auto [top, bottom] =
+            singlePageScrollRange(_layout.pageRects[*_currentPage - 1], _zoom, view.height());
+        verticalScrollBar()->setRange(top, bottom);
+    } else {
+        verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(doc.height())) - view.height()));
+    }
     verticalScrollBar()->setPageStep(view.height());
     horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(doc.width())) - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
@@ -306,7 +344,8 @@ QList<int> PdfView::_pagesIn(const QRectF& area) const {
         const QRectF r = pageRectInView(i + 1);
         if (r.top() > area.bottom())
             break;
-        if (r.intersects(area))
+        // One page at a time: its neighbours stay out of sight even where they would show.
+        if (r.intersects(area) && (!_paged() || _currentPage == i + 1))
             pages << i + 1;
     }
     return pages;
@@ -379,6 +418,13 @@ void PdfView::_goToPage(int pageNumber, bool animated) {
     double y = r.top() * _zoom;
     if (page == _document->pageCount())
         y = r.bottom() * _zoom - viewport()->height();
+    if (_paged()) {
+        // The page is the whole scroll range: it is shown from its top, without a slide.
+        _currentPage = page;
+        _updateScrollBars();
+        y = verticalScrollBar()->minimum();
+        animated = false;
+    }
     // Sideways only as far as needed to show the page (the right one of a row of two).
     double x = horizontalScrollBar()->value();
     const double left = (r.left() - 8) * _zoom, right = (r.right() + 8) * _zoom;
@@ -404,9 +450,17 @@ void PdfView::goToDestination(const PdfDestination& destination) {
         return;
     }
     const QRectF r = _layout.pageRects[page - 1];
-    _navigationTarget = page;
     _currentPage = page;
     _controller->reportCurrentPage(page);
+    if (_paged()) {
+        _updateScrollBars();
+        const double x = destination.hasX() ? (r.left() + destination.point.x()) * _zoom - 8
+                                            : horizontalScrollBar()->value();
+        _scrollTo(QPointF(x, (r.top() + destination.point.y()) * _zoom), false);
+        _viewChanged();
+        return;
+    }
+    _navigationTarget = page;
     const double x = destination.hasX() ? (r.left() + destination.point.x()) * _zoom - 8
                                         : horizontalScrollBar()->value();
     _scrollTo(QPointF(x, (r.top() + destination.point.y()) * _zoom), true);
@@ -471,8 +525,10 @@ void PdfView::_viewChanged() {
 }
 
 void PdfView::_updateCurrentPage() {
-    if (_navigationTarget)
-        return; // the page being gone to is the current one until the move ends
+    // The page being gone to is the current one until the move ends; a page shown alone is the
+    // current one until the next is turned to.
+    if (_navigationTarget || _paged())
+        return;
     std::optional<int> best;
     double bestArea = 0;
     const QRectF view = viewport()->rect();
@@ -492,8 +548,38 @@ void PdfView::_updateCurrentPage() {
 
 void PdfView::_updateThumb() {
     _thumb->setPageNumber(_currentPage);
+    if (_paged()) {
+        const int pages = _document->pageCount();
+        _thumb->setPosition(pages > 1 && _currentPage ? double(*_currentPage - 1) / (pages - 1)
+                                                      : 0.0);
+        return;
+    }
     const int max = verticalScrollBar()->maximum();
     _thumb->setPosition(max > 0 ? double(verticalScrollBar()->value()) / max : 0.0);
+}
+
+void PdfView::_scrollVertically(double dy, bool animated, bool wheel) {
+    if (_paged() && _currentPage) {
+        const QScrollBar* bar = verticalScrollBar();
+        const double target = _scroller->target().y();
+        const int turn = wheel ? _flipper.wheelStep(target, dy, bar->minimum(), bar->maximum())
+                               : _flipper.keyStep(target, dy, bar->minimum(), bar->maximum());
+        if (turn != 0) {
+            _turnPage(turn);
+            return;
+        }
+    }
+    _scroller->scrollBy(QPointF(0, dy), animated);
+}
+
+void PdfView::_turnPage(int step) {
+    const int page = *_currentPage + step;
+    if (page < 1 || page > _document->pageCount())
+        return;
+    goToPage(page);
+    // A page gone back to is read on from its end.
+    if (step < 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void PdfView::_updateOverlays() {
@@ -750,7 +836,14 @@ void PdfView::wheelEvent(QWheelEvent* event) {
         event->pixelDelta().isNull() ? event->angleDelta() * 5 / 6 : event->pixelDelta();
     const bool sideways = event->modifiers() & Qt::ShiftModifier;
     // A wheel step moves at once, or joins a move under way so that none of it is lost.
-    _scroller->scrollBy(sideways ? QPointF(-pixels.y(), 0) : QPointF(-pixels), false);
+    if (sideways) {
+        _scroller->scrollBy(QPointF(-pixels.y(), 0), false);
+    } else {
+        if (pixels.x() != 0)
+            _scroller->scrollBy(QPointF(-pixels.x(), 0), false);
+        if (pixels.y() != 0)
+            _scrollVertically(-pixels.y(), false, true);
+    }
     event->accept();
 }
 
@@ -767,54 +860,53 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
     }
     const double page = viewport()->height() - kArrowStep;
     _navigationTarget.reset();
-    // Steps add up: a press while the last one is still moving goes on from where it will end.
-    switch (event->key()) {
-    case Qt::Key_Down:
-        _scroller->scrollBy(QPointF(0, kArrowStep), false);
-        break;
-    case Qt::Key_Up:
-        _scroller->scrollBy(QPointF(0, -kArrowStep), false);
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_Left: {
-        const int step = event->key() == Qt::Key_Right ? 1 : -1;
+    // The keys the user can rebind first; steps add up: a press while the last one is still
+    // moving goes on from where it will end.
+    const QString action = _keys->actionFor(event);
+    if (action == QLatin1String("nextScreen")) {
+        _scrollVertically(page, true);
+    } else if (action == QLatin1String("previousScreen")) {
+        _scrollVertically(-page, true);
+    } else if (action == QLatin1String("nextPage") || action == QLatin1String("previousPage")) {
+        const int step = action == QLatin1String("nextPage") ? 1 : -1;
         // With nothing to scroll sideways the keys turn pages, as in any reader.
         if (horizontalScrollBar()->maximum() == 0)
             Q_EMIT pageTurnRequested(step);
         else
             _scroller->scrollBy(QPointF(step * kArrowStep, 0), false);
-        break;
-    }
-    case Qt::Key_Space:
-        if (event->modifiers() & Qt::ShiftModifier) {
-            _scroller->scrollBy(QPointF(0, -page), true);
-            break;
-        }
-        [[fallthrough]];
-    case Qt::Key_PageDown:
-        _scroller->scrollBy(QPointF(0, page), true);
-        break;
-    case Qt::Key_PageUp:
-        _scroller->scrollBy(QPointF(0, -page), true);
-        break;
-    case Qt::Key_Home:
+    } else if (action == QLatin1String("firstPage")) {
         goToPage(1);
-        break;
-    case Qt::Key_End:
+    } else if (action == QLatin1String("lastPage")) {
         goToPage(_document->pageCount());
+    } else if (action == QLatin1String("zoomIn")) {
+        _controller->zoomUp();
+    } else if (action == QLatin1String("zoomOut")) {
+        _controller->zoomDown();
+    } else {
+        _fixedKey(event, page);
+    }
+}
+
+void PdfView::_fixedKey(QKeyEvent* event, double page) {
+    switch (event->key()) {
+    case Qt::Key_Down:
+        _scrollVertically(kArrowStep, false);
         break;
-    case Qt::Key_Plus:
+    case Qt::Key_Up:
+        _scrollVertically(-kArrowStep, false);
+        break;
+    case Qt::Key_Space:
+        _scrollVertically(event->modifiers() & Qt::ShiftModifier ? -page : page, true);
+        break;
     case Qt::Key_Equal:
         _controller->zoomUp();
-        break;
-    case Qt::Key_Minus:
-        _controller->zoomDown();
         break;
     case Qt::Key_Escape:
         clearSelection();
         break;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
+        // Not the scroll area's own handling: a navigation key the user unbound does nothing.
+        event->ignore();
     }
 }
 

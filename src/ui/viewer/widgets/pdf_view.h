@@ -6,6 +6,7 @@
 #include "pdf/pdf_render_service.h"
 #include "ui/viewer/vm/page_layout.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
+#include "ui/viewer/vm/single_page_paging.h"
 
 #include <QAbstractScrollArea>
 #include <QFutureWatcher>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class BoundKeys;
 class PageContentLoader;
 class PageSizeLoader;
 class QLabel;
@@ -59,6 +61,10 @@ public:
 
     void setDoublePageMode(bool on);
     bool isDoublePageMode() const { return _doublePage; }
+    // One page at a time, fitted to the view: scrolling stops at the page's ends and a step past
+    // an end turns to the next or previous page. Double-page mode, when on, takes precedence.
+    void setSinglePageMode(bool on);
+    bool isSinglePageMode() const { return _singlePage; }
     void setBackground(const QColor& color);
     // The byte budget of the rendered bitmaps and how many pages before and after the visible
     // ones are rendered ahead; both apply at once and to the documents opened later.
@@ -176,6 +182,14 @@ private:
     void _updateOverlays();
     void _updateThumb();
     void _scrollTo(QPointF target, bool animated);
+    // Scrolls by `dy`, or turns the page when pages are shown one at a time and the step pushes
+    // past the shown page's end.
+    void _scrollVertically(double dy, bool animated, bool wheel = false);
+    void _turnPage(int step);
+    // The keys that are not rebindable: arrows up and down, Space, "=" and Escape. `page` is
+    // what a screen's step scrolls.
+    void _fixedKey(QKeyEvent* event, double page);
+    bool _paged() const;
     QPointF _origin() const;
     QPointF _originIn(int viewWidth) const;
     QList<int> _pagesIn(const QRectF& viewportRect) const;
@@ -204,6 +218,8 @@ private:
     QSet<int> _failedPages;
     int _initialPage = 1;
     bool _doublePage = false;
+    bool _singlePage = false;
+    PageFlipper _flipper;
     QColor _background;
 
     PageLayout _layout;
@@ -214,6 +230,7 @@ private:
     std::optional<int> _navigationTarget;
     SmoothScroller* _scroller;
     QVariantAnimation* _zoomAnimation;
+    BoundKeys* _keys;
     QPointF _zoomAnchor;
     QTimer _requestTimer;
     struct Pending {

@@ -41,6 +41,7 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
     // A newly opened book starts from the saved settings.
     const AppSettings settings = AppSettings::load();
     _reader->setDoublePageMode(settings.readingMode == QStringLiteral("双页"));
+    _reader->setSinglePageMode(settings.readingMode == QStringLiteral("单页"));
     const QRgb color = settings.annotationColor.rgba();
     _drawing->setPenColor(color);
     _drawing->setMarkerColor(color);

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-SmoothScroller::SmoothScroller(std::function<QPointF()> position, std::function<QPointF()> maximum,
+SmoothScroller::SmoothScroller(std::function<QPointF()> position, std::function<QRectF()> range,
                                QObject* parent)
     : QObject(parent)
     , _position(std::move(position))
-    , _maximum(std::move(maximum))
+    , _range(std::move(range))
     , _animation(new QVariantAnimation(this)) {
     _animation->setDuration(300);
     _animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -30,9 +30,9 @@ QPointF SmoothScroller::target() const {
 }
 
 QPointF SmoothScroller::_clamped(QPointF point) const {
-    const QPointF max = _maximum();
-    return {std::clamp(point.x(), 0.0, std::max(0.0, max.x())),
-            std::clamp(point.y(), 0.0, std::max(0.0, max.y()))};
+    const QRectF range = _range();
+    return {std::clamp(point.x(), range.left(), std::max(range.left(), range.right())),
+            std::clamp(point.y(), range.top(), std::max(range.top(), range.bottom()))};
 }
 
 void SmoothScroller::scrollBy(QPointF delta, bool animated) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 
 #include <functional>
 
@@ -16,8 +17,9 @@ class QVariantAnimation;
 class SmoothScroller : public QObject {
     Q_OBJECT
 public:
-    // `position` is where the view is now; `maximum` the largest scroll position (the least is 0).
-    SmoothScroller(std::function<QPointF()> position, std::function<QPointF()> maximum,
+    // `position` is where the view is now; `range` the positions it can take, from its top left
+    // to its bottom right.
+    SmoothScroller(std::function<QPointF()> position, std::function<QRectF()> range,
                    QObject* parent = nullptr);
 
     void setDuration(int ms);
@@ -42,7 +44,7 @@ private:
     QPointF _clamped(QPointF point) const;
 
     std::function<QPointF()> _position;
-    std::function<QPointF()> _maximum;
+    std::function<QRectF()> _range;
     QVariantAnimation* _animation;
     QPointF _target;
 };

@@ -18,7 +18,7 @@ protected:
     }
 
     QPointF position;
-    SmoothScroller scroller{[this] { return position; }, [] { return QPointF(0, 10000); }};
+    SmoothScroller scroller{[this] { return position; }, [] { return QRectF(0, 0, 0, 10000); }};
 };
 
 TEST_F(SmoothScrollerTest, QuickStepsAddUpToAsManySteps) {

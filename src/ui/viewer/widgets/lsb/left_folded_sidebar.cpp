@@ -23,16 +23,14 @@ constexpr int kIconSize = 16;
 constexpr int kButtonSize = 29;
 constexpr int kGap = 16;
 
-QLabel* makeLabel(const QString& name, const QColor& color, QWidget* parent) {
+// Text in the theme's colour for text, as the application palette gives it.
+QLabel* makeLabel(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setAccessibleName(name);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
     font.setPixelSize(12);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 
@@ -61,8 +59,6 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     : HoverStrip(kCollapsedWidth, kExpandedWidth, parent)
     , _reader(reader)
     , _side(side) {
-    const ColorScheme& theme = AppTheme::current();
-    setBackground(theme.surfaceContainerLow);
     setBorder(Qt::RightEdge);
 
     auto* column = new QVBoxLayout(content());
@@ -96,7 +92,7 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     pageFont.setPixelSize(12);
     _page->setFont(pageFont);
     _page->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;}"
-                                        "QLineEdit:focus{background:white;}"));
+                                        "QLineEdit:focus{background:palette(base);}"));
     connect(_page, &QLineEdit::returnPressed, this, &LeftFoldedSidebar::_goToTypedPage);
     connect(_page, &QLineEdit::editingFinished, this, &LeftFoldedSidebar::_refresh);
     column->addWidget(_page, 0, Qt::AlignHCenter);
@@ -106,7 +102,7 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
 
     connect(_addButton(Icons::zoomOut, QStringLiteral("缩小")), &QToolButton::clicked, _reader,
             &ReaderViewModel::zoomDown);
-    _zoom = makeLabel(QStringLiteral("缩放"), QColor(0xFF18181Bu), content());
+    _zoom = makeLabel(QStringLiteral("缩放"), content());
     column->addWidget(_zoom);
     connect(_addButton(Icons::zoomIn, QStringLiteral("放大")), &QToolButton::clicked, _reader,
             &ReaderViewModel::zoomUp);
@@ -122,12 +118,16 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     connect(_reader->controller(), &PdfViewController::zoomChanged, this,
             &LeftFoldedSidebar::_refresh);
     connect(_reader->controller(), &PdfViewController::ready, this, &LeftFoldedSidebar::_refresh);
-    _refresh();
+    AppTheme::follow(this, [this] {
+        setBackground(AppTheme::current().surfaceContainerLow);
+        _refresh();
+        update();
+    });
 }
 
 QToolButton* LeftFoldedSidebar::_addButton(char16_t glyph, const QString& name) {
     QToolButton* button =
-        makeIconButton(glyph, AppTheme::current().onSurface, kIconSize, name, content());
+        makeIconButton(glyph, &ColorScheme::onSurface, kIconSize, name, content());
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setToolTip(name);
     content()->layout()->addWidget(button);

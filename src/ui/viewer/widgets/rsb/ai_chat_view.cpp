@@ -31,7 +31,6 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
     , _userId(std::move(userId))
     , _aiId(std::move(aiId))
     , _chatController(new ChatController(this)) {
-    const ColorScheme& theme = AppTheme::current();
     _messageList = new ChatMessageList(
         _chatController,
         [this](const ChatTextMessage& message, QWidget* parent) {
@@ -48,8 +47,10 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
     hintLink->setAccessibleName(QStringLiteral("前往 AI 助手设置"));
     hintLink->setFlat(true);
     hintLink->setCursor(Qt::PointingHandCursor);
-    hintLink->setStyleSheet(
-        QStringLiteral("color: %1; text-decoration: underline;").arg(theme.primary.name()));
+    AppTheme::follow(hintLink, [hintLink] {
+        hintLink->setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;")
+                                    .arg(AppTheme::current().primary.name()));
+    });
     hintRow->addWidget(hintText, 1);
     hintRow->addWidget(hintLink);
     _settingsHint->setVisible(false);
@@ -59,7 +60,7 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
     auto* thinking = new QHBoxLayout(_thinkingRow);
     thinking->setContentsMargins(12, 4, 12, 4);
     thinking->setSpacing(8);
-    thinking->addWidget(new BusySpinner(16, theme.primary, _thinkingRow));
+    thinking->addWidget(new BusySpinner(16, &ColorScheme::primary, _thinkingRow));
     thinking->addWidget(new QLabel(QStringLiteral("AI正在思考中..."), _thinkingRow), 1);
     _thinkingRow->setVisible(false);
 
@@ -102,10 +103,10 @@ ChatUser AiChatView::_resolveUser(const QString& authorId) {
 }
 
 ChatBubble* AiChatView::_buildTextMessage(const ChatTextMessage& message, QWidget* parent) const {
-    const ColorScheme& theme = AppTheme::current();
     const bool mine = message.authorId == _userId;
-    auto* bubble = new ChatBubble(mine ? theme.primary : theme.surfaceContainerHighest,
-                                  mine ? theme.onPrimary : theme.onSurface, !mine, parent);
+    auto* bubble =
+        new ChatBubble(mine ? &ColorScheme::primary : &ColorScheme::surfaceContainerHighest,
+                       mine ? &ColorScheme::onPrimary : &ColorScheme::onSurface, !mine, parent);
     bubble->setAccessibleDescription(_resolveUser(message.authorId).name);
     return bubble;
 }

@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/rsb/chat_bubble.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/common/icon_button.h"
 
@@ -60,16 +61,18 @@ void ChatMessageText::_fitHeight() {
         setFixedHeight(height);
 }
 
-ChatBubble::ChatBubble(const QColor& background, const QColor& foreground, bool isReply,
-                       QWidget* parent)
+ChatBubble::ChatBubble(QColor ColorScheme::*background, QColor ColorScheme::*foreground,
+                       bool isReply, QWidget* parent)
     : QWidget(parent)
     , _background(background)
     , _isReply(isReply)
     , _textView(new ChatMessageText(this)) {
-    QPalette palette = _textView->palette();
-    palette.setColor(QPalette::Text, foreground);
-    palette.setColor(QPalette::Base, Qt::transparent);
-    _textView->setPalette(palette);
+    AppTheme::follow(_textView, [this, foreground] {
+        QPalette palette = _textView->palette();
+        palette.setColor(QPalette::Text, AppTheme::current().*foreground);
+        palette.setColor(QPalette::Base, Qt::transparent);
+        _textView->setPalette(palette);
+    });
     auto* layout = new QVBoxLayout(this);
     const int left = (isReply ? 0 : kIndent) + 12;
     const int right = (isReply ? kIndent : 0) + 12;
@@ -99,7 +102,7 @@ void ChatBubble::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(_bubbleRect()), kRadius, kRadius);
-    p.fillPath(path, _background);
+    p.fillPath(path, AppTheme::current().*_background);
 }
 
 QRect ChatBubble::_bubbleRect() const {

@@ -4,6 +4,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+struct ColorScheme;
+
 class QToolButton;
 
 // The text inside a chat bubble: selectable, as tall as its text, never scrolling. Replies are
@@ -37,7 +39,8 @@ public:
     // Room left free on the other side, so that questions and replies stand apart.
     static constexpr int kIndent = 24;
 
-    ChatBubble(const QColor& background, const QColor& foreground, bool isReply,
+    // The colours are roles of the program's theme, followed when the theme changes.
+    ChatBubble(QColor ColorScheme::*background, QColor ColorScheme::*foreground, bool isReply,
                QWidget* parent = nullptr);
 
     void setText(const QString& text);
@@ -51,7 +54,7 @@ protected:
 private:
     QRect _bubbleRect() const;
 
-    QColor _background;
+    QColor ColorScheme::*_background;
     bool _isReply;
     QString _text;
     ChatMessageText* _textView;

@@ -11,8 +11,10 @@
 RightSidebar::RightSidebar(SideViewModel* side, QWidget* parent)
     : HoverStrip(kCollapsedWidth, kExpandedWidth, parent)
     , _side(side) {
-    const ColorScheme& theme = AppTheme::current();
-    setBackground(theme.surfaceContainerLow);
+    AppTheme::follow(this, [this] {
+        setBackground(AppTheme::current().surfaceContainerLow);
+        update();
+    });
     setBorder(Qt::LeftEdge);
 
     auto* column = new QVBoxLayout(content());
@@ -28,7 +30,7 @@ RightSidebar::RightSidebar(SideViewModel* side, QWidget* parent)
     };
     for (const auto& panel : panels) {
         QToolButton* button =
-            makeIconButton(panel.glyph, theme.onSurface, 16, panel.name, content());
+            makeIconButton(panel.glyph, &ColorScheme::onSurface, 16, panel.name, content());
         button->setFixedSize(29, 29);
         connect(button, &QToolButton::clicked, this,
                 [this, index = panel.index] { _side->toggleROutline(index); });

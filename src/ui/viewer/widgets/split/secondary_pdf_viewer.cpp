@@ -7,7 +7,7 @@ SecondaryPdfViewer::SecondaryPdfViewer(const QString& path, PdfViewController* c
     : PdfView(controller, parent)
     , _controller(controller) {
     setAccessibleName(QStringLiteral("第二个文档"));
-    setBackground(AppTheme::current().surfaceContainerLow);
+    AppTheme::follow(this, [this] { setBackground(AppTheme::current().surfaceContainerLow); });
     setRenderCacheBytes(kCacheBytes);
     // Web links of the second document are not followed.
     setUrlHandler([](const QString&) {});

@@ -73,20 +73,14 @@ SplitPdfViewer::SplitPdfViewer(ReaderViewModel* reader, QWidget* mainView, QWidg
     , _pick(new QToolButton(this))
     , _typeIcon(new QLabel(this))
     , _name(new QLabel(this))
-    , _close(makeIconButton(Icons::close, AppTheme::current().onSurface, 16,
-                            QStringLiteral("关闭分屏"), this)) {
+    , _close(makeIconButton(Icons::close, &ColorScheme::onSurface, 16, QStringLiteral("关闭分屏"),
+                            this)) {
     auto* header = new QWidget(this);
     for (QWidget* w : {static_cast<QWidget*>(_pick), static_cast<QWidget*>(_typeIcon),
                        static_cast<QWidget*>(_name), static_cast<QWidget*>(_close)})
         w->setParent(header);
     header->setAutoFillBackground(true);
-    QColor headerColor = AppTheme::current().surfaceContainerHighest;
-    headerColor.setAlphaF(0.5);
-    QPalette headerPalette = header->palette();
-    headerPalette.setColor(QPalette::Window, headerColor);
-    header->setPalette(headerPalette);
     _pick->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    _pick->setIcon(Icons::icon(Icons::folderOpen, AppTheme::current().primary, 16));
     _pick->setIconSize({16, 16});
     _pick->setAutoRaise(true);
     QFont small = _pick->font();
@@ -108,12 +102,21 @@ SplitPdfViewer::SplitPdfViewer(ReaderViewModel* reader, QWidget* mainView, QWidg
 
     _splitter->setHandleWidth(5);
     _splitter->setChildrenCollapsible(false);
-    QColor groove = AppTheme::current().onSurface;
-    groove.setAlphaF(0.3);
-    _splitter->setStyleSheet(
-        QStringLiteral("QSplitter::handle{background:%1;margin:0 2px;}"
-                       "QSplitter::handle:hover,QSplitter::handle:pressed{background:%2;}")
-            .arg(groove.name(QColor::HexArgb), AppTheme::current().primary.name()));
+    AppTheme::follow(this, [this, header] {
+        const ColorScheme& theme = AppTheme::current();
+        QColor headerColor = theme.surfaceContainerHighest;
+        headerColor.setAlphaF(0.5);
+        QPalette headerPalette = header->palette();
+        headerPalette.setColor(QPalette::Window, headerColor);
+        header->setPalette(headerPalette);
+        _pick->setIcon(Icons::icon(Icons::folderOpen, theme.primary, 16));
+        QColor groove = theme.onSurface;
+        groove.setAlphaF(0.3);
+        _splitter->setStyleSheet(
+            QStringLiteral("QSplitter::handle{background:%1;margin:0 2px;}"
+                           "QSplitter::handle:hover,QSplitter::handle:pressed{background:%2;}")
+                .arg(groove.name(QColor::HexArgb), theme.primary.name()));
+    });
     _splitter->addWidget(mainView);
     mainView->show();
     // Width the window gains or loses goes to the right pane.
@@ -176,8 +179,10 @@ void SplitPdfViewer::resizeEvent(QResizeEvent* event) {
 }
 
 QWidget* SplitPdfViewer::_buildSelectDocumentPrompt() {
-    auto* button = new QPushButton(Icons::icon(Icons::folderOpen, AppTheme::current().primary, 16),
-                                   QStringLiteral("选择文档"));
+    auto* button = new QPushButton(QStringLiteral("选择文档"));
+    AppTheme::follow(button, [button] {
+        button->setIcon(Icons::icon(Icons::folderOpen, AppTheme::current().primary, 16));
+    });
     button->setAccessibleName(QStringLiteral("选择文档"));
     connect(button, &QPushButton::clicked, this, &SplitPdfViewer::_selectSecondDocument);
     return centredMessage(
