@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
         {"cacheBudgetMB", mb(view->renderService()->cacheBudgetBytes())},
         {"pageImagesMB", mb(images)},
         {"mupdfHeapMB", mb(engine)},
-        {"otherHeapMB", mb(allocated - images - engine)},
+        // The page images have memory of their own, outside the heap.
+        {"otherHeapMB", mb(allocated - engine)},
         {"freeHeapNotReturnedMB", mb(qint64(heap.fordblks))},
     };
 
