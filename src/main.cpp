@@ -39,12 +39,16 @@ int main(int argc, char** argv) {
     InstanceLock lock;
     if (!lock.tryLock()) {
         if (InstanceChannel::handOver(command.files, kHandOverTimeoutMs)) {
-            QTextStream(stdout) << QStringLiteral("Lekto 已在运行，已交给运行中的窗口") << Qt::endl;
+            QTextStream(stdout) << QCoreApplication::translate("main",
+                                                               "Lekto 已在运行，已交给运行中的窗口")
+                                << Qt::endl;
             return 0;
         }
-        const QString message = QStringLiteral("Lekto 已在运行");
+        const QString message = QCoreApplication::translate("main", "Lekto 已在运行");
         QTextStream(stderr) << message << Qt::endl;
-        AlertDialog(message, QStringLiteral("另一个 Lekto 窗口已经打开，请切换到它。"), nullptr)
+        AlertDialog(message,
+                    QCoreApplication::translate("main", "另一个 Lekto 窗口已经打开，请切换到它。"),
+                    nullptr)
             .exec();
         return 1;
     }

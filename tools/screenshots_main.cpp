@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "app/app_theme.h"
 #include "app/my_app.h"
+#include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
 #include "translation/controllers/translator_controller.h"
 #include "ui/home/book_card.h"
@@ -51,6 +52,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -282,15 +284,48 @@ bool saveTranslationPanel(QWidget& window, const QDir& dir, ReaderScreen* reader
 
 } // namespace
 
+// The shelf and the settings screen in English: run as a second process of its own, as the
+// language is chosen once at start.
+bool saveEnglish(const QDir& dir) {
+    MyApp window;
+    window.showCentred();
+    settle(); // the shelf loads after the first frame
+    fillShelf();
+    waitForCovers(window);
+    bool ok = save(window, dir, QStringLiteral("home-shelf-en"));
+    SettingsScreen::open();
+    ok = save(window, dir, QStringLiteral("SettingsScreen-en")) && ok;
+    for (const auto& [section, name] :
+         {std::pair{QStringLiteral("阅读"), QStringLiteral("SettingsScreen-reading-en")},
+          std::pair{QStringLiteral("性能"), QStringLiteral("SettingsScreen-performance-en")},
+          std::pair{QStringLiteral("快捷键"), QStringLiteral("SettingsScreen-shortcuts-en")},
+          std::pair{ChatSettingsSection::kTitle, QStringLiteral("SettingsScreen-ai-en")},
+          std::pair{QStringLiteral("翻译"), QStringLiteral("SettingsScreen-translation-en")}}) {
+        SettingsScreen::open(section);
+        settle(SettingsScreen::kScrollDurationMs + 200);
+        ok = save(window, dir, name) && ok;
+    }
+    return ok;
+}
+
 int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qunsetenv(var);
     QApplication app(argc, argv);
+    const QString kEnglish = QStringLiteral("--english");
+    const bool english = app.arguments().contains(kEnglish);
+    if (english) {
+        AppSettings settings;
+        settings.language = QStringLiteral("English");
+        settings.save();
+    }
     MyApp::configureApplication();
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     QDir().mkpath(dir.path());
+    if (english)
+        return saveEnglish(dir) ? 0 : 1;
 
     MyApp window;
     window.showCentred();
@@ -414,5 +449,7 @@ int main(int argc, char** argv) {
     ok = save(window, dir, QStringLiteral("SettingsScreen-dark")) && ok;
     tabs->controller()->select(0);
     ok = save(window, dir, QStringLiteral("home-shelf-dark")) && ok;
+    ok = QProcess::execute(QCoreApplication::applicationFilePath(), {dir.path(), kEnglish}) == 0 &&
+         ok;
     return ok ? 0 : 1;
 }

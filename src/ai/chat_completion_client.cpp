@@ -2,6 +2,7 @@
 
 #include "net/same_origin_redirects.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,24 +52,21 @@ QString serviceMessage(const QJsonObject& object) {
 QString networkFailure(QNetworkReply::NetworkError error) {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("连接被拒绝");
+        return QCoreApplication::translate("ChatCompletion", "连接被拒绝");
     case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("找不到服务器");
+        return QCoreApplication::translate("ChatCompletion", "找不到服务器");
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("连接被服务器中断");
+        return QCoreApplication::translate("ChatCompletion", "连接被服务器中断");
     case QNetworkReply::TimeoutError:
-        return QStringLiteral("连接超时");
+        return QCoreApplication::translate("ChatCompletion", "连接超时");
     case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("安全连接失败");
+        return QCoreApplication::translate("ChatCompletion", "安全连接失败");
     default:
-        return QStringLiteral("网络错误（%1）")
+        return QCoreApplication::translate("ChatCompletion", "网络错误（%1）")
             .arg(QLatin1String(
                 QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)));
     }
 }
-
-const QString kUnreadable = QStringLiteral("无法读取回复");
-const QString kNoContent = QStringLiteral("回复中没有内容");
 
 } // namespace
 
@@ -79,14 +77,14 @@ ChatCompletionClient::ChatCompletionClient(ChatSettings settings, QObject* paren
 QUrl ChatCompletionClient::completionsUrl(const QString& baseUrl, QString* error) {
     const QString base = baseUrl.trimmed();
     if (base.isEmpty()) {
-        *error = QStringLiteral("未设置接口地址，请在设置的“AI 助手”中填写");
+        *error = tr("未设置接口地址，请在设置的“AI 助手”中填写");
         return {};
     }
     QUrl url(base, QUrl::StrictMode);
     const QString scheme = url.scheme();
     if (base.contains(QLatin1Char(' ')) || !url.isValid() || url.host().isEmpty() ||
         (scheme != QStringLiteral("https") && scheme != QStringLiteral("http"))) {
-        *error = QStringLiteral("接口地址无效，应以 https:// 开头");
+        *error = tr("接口地址无效，应以 https:// 开头");
         return {};
     }
     QString path = url.path();
@@ -104,8 +102,8 @@ ChatCompletion* ChatCompletionClient::complete(const QList<ChatTurn>& messages) 
     const QString key = _settings.apiKey.trimmed();
     // Over plain http the key would cross the network readable by anyone on the way.
     if (!key.isEmpty() && url.scheme() == QStringLiteral("http") && !isLoopbackHost(url.host()))
-        return new ChatCompletion(
-            QStringLiteral("接口地址使用 http，API 密钥会以明文传输；请改用 https"), this);
+        return new ChatCompletion(tr("接口地址使用 http，API 密钥会以明文传输；请改用 https"),
+                                  this);
 
     QJsonArray list;
     for (const ChatTurn& turn : messages)
@@ -140,15 +138,14 @@ ChatCompletion::ChatCompletion(QNetworkReply* reply, QString apiKey,
         if (same_origin_redirects::sameOrigin(origin, target))
             Q_EMIT _reply->redirectAllowed();
         else
-            _fail(same_origin_redirects::kRefusedMessage);
+            _fail(same_origin_redirects::refusedMessage());
     });
     connect(reply, &QNetworkReply::readyRead, this, &ChatCompletion::_onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &ChatCompletion::_onFinished);
     _idle.setSingleShot(true);
     _idle.setInterval(idleTimeout);
     connect(&_idle, &QTimer::timeout, this, [this, idleTimeout] {
-        _fail(QStringLiteral("%1 秒内没有收到回复")
-                  .arg(std::chrono::duration<double>(idleTimeout).count()));
+        _fail(tr("%1 秒内没有收到回复").arg(std::chrono::duration<double>(idleTimeout).count()));
     });
     _idle.start();
 }
@@ -172,7 +169,7 @@ void ChatCompletion::_onReadyRead() {
     const QByteArray chunk = _reply->readAll();
     _received += chunk.size();
     if (_received > ChatCompletionClient::kMaxReplyBytes) {
-        _fail(QStringLiteral("回复过大"));
+        _fail(tr("回复过大"));
         return;
     }
     _buffer += chunk;
@@ -254,17 +251,17 @@ void ChatCompletion::_dispatchEvent() {
     }
     const auto text = decodeUtf8(data);
     if (!text) {
-        _fail(QStringLiteral("回复不是有效的 UTF-8 文本"));
+        _fail(tr("回复不是有效的 UTF-8 文本"));
         return;
     }
     const QJsonObject event = QJsonDocument::fromJson(text->toUtf8()).object();
     if (event.isEmpty()) {
-        _fail(kUnreadable);
+        _fail(tr("无法读取回复"));
         return;
     }
     if (event.contains(QStringLiteral("error"))) {
         const QString message = serviceMessage(event);
-        _fail(message.isEmpty() ? kUnreadable : message);
+        _fail(message.isEmpty() ? tr("无法读取回复") : message);
         return;
     }
     const QJsonObject choice = event.value(QStringLiteral("choices")).toArray().at(0).toObject();
@@ -288,7 +285,7 @@ void ChatCompletion::_finishStream() {
     if (_finished)
         return;
     if (!_sawDone)
-        _fail(QStringLiteral("回复不完整，连接提前结束"));
+        _fail(tr("回复不完整，连接提前结束"));
     else
         _succeed();
 }
@@ -296,19 +293,19 @@ void ChatCompletion::_finishStream() {
 void ChatCompletion::_finishBody() {
     const auto text = decodeUtf8(_buffer);
     if (!text) {
-        _fail(QStringLiteral("回复不是有效的 UTF-8 文本"));
+        _fail(tr("回复不是有效的 UTF-8 文本"));
         return;
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        _fail(kUnreadable);
+        _fail(tr("无法读取回复"));
         return;
     }
     const QJsonObject object = document.object();
     if (object.contains(QStringLiteral("error"))) {
         const QString message = serviceMessage(object);
-        _fail(message.isEmpty() ? kUnreadable : message);
+        _fail(message.isEmpty() ? tr("无法读取回复") : message);
         return;
     }
     _text = object.value(QStringLiteral("choices"))
@@ -326,7 +323,7 @@ void ChatCompletion::_finishBody() {
 
 void ChatCompletion::_succeed() {
     if (_text.trimmed().isEmpty()) {
-        _fail(kNoContent);
+        _fail(tr("回复中没有内容"));
         return;
     }
     _finished = true;

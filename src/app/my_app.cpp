@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
-#include <QLocale>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -30,10 +29,10 @@ void MyApp::configureApplication() {
     QApplication::setOrganizationName(QStringLiteral("Lekto"));
     QApplication::setApplicationName(QStringLiteral("Lekto"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lekto"));
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    installQtTranslations(QLocale());
+    const AppSettings settings = AppSettings::load();
+    installInterfaceLanguage(settings.language);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    AppTheme::apply(AppSettings::load().darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
+    AppTheme::apply(settings.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
     // The interface is Chinese: Noto Sans CJK first, so Han characters never fall back to a
     // font that happens to cover them poorly.
     QFont font(QStringLiteral("Noto Sans CJK SC"));

@@ -15,3 +15,20 @@ QTranslator* installQtTranslations(const QLocale& locale) {
     QCoreApplication::installTranslator(translator);
     return translator;
 }
+
+QList<QTranslator*> installInterfaceLanguage(const QString& language) {
+    if (language != QStringLiteral("English")) {
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        QTranslator* qt = installQtTranslations(QLocale());
+        return qt ? QList<QTranslator*>{qt} : QList<QTranslator*>{};
+    }
+    // Qt's own texts are English already.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral(":/i18n/lekto_en.qm"))) {
+        delete translator;
+        return {};
+    }
+    QCoreApplication::installTranslator(translator);
+    return {translator};
+}

@@ -42,7 +42,7 @@ bool ArchiveSaver::flush() {
 bool ArchiveSaver::_save() {
     const QFileInfo info(_path);
     if (!QDir().mkpath(info.absolutePath())) {
-        _fail(QStringLiteral("批注保存失败: ") + _path, QStringLiteral("cannot make the folder"));
+        _fail(tr("批注保存失败: %1").arg(_path), QStringLiteral("cannot make the folder"));
         return false;
     }
     if (!_checkedExisting) {
@@ -52,7 +52,7 @@ bool ArchiveSaver::_save() {
     }
     QSaveFile file(_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(_archive->toText()) < 0 || !file.commit()) {
-        _fail(QStringLiteral("批注保存失败: ") + _path, file.errorString());
+        _fail(tr("批注保存失败: %1").arg(_path), file.errorString());
         return false;
     }
     _dirty = false;
@@ -67,7 +67,7 @@ bool ArchiveSaver::_setAsideUnreadable() {
     if (!existing.exists())
         return true;
     if (!existing.open(QIODevice::ReadOnly)) {
-        _fail(QStringLiteral("批注保存失败: ") + _path, existing.errorString());
+        _fail(tr("批注保存失败: %1").arg(_path), existing.errorString());
         return false;
     }
     const QByteArray text = existing.readAll();
@@ -81,14 +81,13 @@ bool ArchiveSaver::_setAsideUnreadable() {
     for (int n = 2; QFile::exists(aside); ++n)
         aside = stamped + '-' + QString::number(n);
     if (!QFile::rename(_path, aside)) {
-        _fail(QStringLiteral("批注保存失败: ") + _path,
+        _fail(tr("批注保存失败: %1").arg(_path),
               QStringLiteral("cannot move the unreadable file aside"));
         return false;
     }
     logger().warning(QStringLiteral("The archive file could not be read; it was kept as ") + aside,
                      reason);
-    emit messageForUser(QStringLiteral("原批注文件无法读取（") + reason +
-                        QStringLiteral("），已另存为: ") + aside);
+    emit messageForUser(tr("原批注文件无法读取（%1），已另存为: %2").arg(reason, aside));
     return true;
 }
 

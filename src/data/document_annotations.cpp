@@ -65,7 +65,7 @@ void DocumentAnnotations::_onLoaded(const Loaded& loaded) {
         logger().error(QStringLiteral("The annotation archive could not be loaded"), loaded.error);
         emit loadFailed(loaded.error);
         emit messageForUser(
-            QStringLiteral("无法读取批注文件，本次不显示也不保存批注（原文件未改动）: ") + _path);
+            tr("无法读取批注文件，本次不显示也不保存批注（原文件未改动）: %1").arg(_path));
         return;
     }
     _archive = loaded.archive;

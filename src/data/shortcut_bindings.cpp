@@ -2,6 +2,7 @@
 
 #include "data/app_settings.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QSettings>
 
@@ -18,38 +19,58 @@ QString fullKey(const QString& id) {
 
 } // namespace
 
+QString ShortcutAction::shownCategory() const {
+    return QCoreApplication::translate("ShortcutBindings", category.toUtf8().constData());
+}
+
+QString ShortcutAction::shownName() const {
+    return QCoreApplication::translate("ShortcutBindings", name.toUtf8().constData());
+}
+
 const QList<ShortcutAction>& ShortcutBindings::actions() {
     using K = QKeySequence;
+    // Marked for translation, kept untranslated: the list outlives a change of translator.
+    const auto T = [](const char* text) { return QString::fromUtf8(text); };
     static const QList<ShortcutAction> list = {
-        {"openFile", QStringLiteral("文件操作"), QStringLiteral("打开文件"),
-         K(Qt::CTRL | Qt::Key_O)},
-        {"goToPage", QStringLiteral("导航操作"), QStringLiteral("跳转到页码"),
-         K(Qt::CTRL | Qt::Key_G)},
-        {"goBack", QStringLiteral("导航操作"), QStringLiteral("后退"), K(Qt::ALT | Qt::Key_Left)},
-        {"goForward", QStringLiteral("导航操作"), QStringLiteral("前进"),
-         K(Qt::ALT | Qt::Key_Right)},
-        {"nextScreen", QStringLiteral("导航操作"), QStringLiteral("向下翻屏"), K(Qt::Key_PageDown)},
-        {"previousScreen", QStringLiteral("导航操作"), QStringLiteral("向上翻屏"),
-         K(Qt::Key_PageUp)},
-        {"nextPage", QStringLiteral("导航操作"), QStringLiteral("下一页"), K(Qt::Key_Right)},
-        {"previousPage", QStringLiteral("导航操作"), QStringLiteral("上一页"), K(Qt::Key_Left)},
-        {"firstPage", QStringLiteral("导航操作"), QStringLiteral("第一页"), K(Qt::Key_Home)},
-        {"lastPage", QStringLiteral("导航操作"), QStringLiteral("最后一页"), K(Qt::Key_End)},
-        {"nextTab", QStringLiteral("导航操作"), QStringLiteral("下一个标签页"),
-         K(Qt::CTRL | Qt::Key_Tab)},
-        {"previousTab", QStringLiteral("导航操作"), QStringLiteral("上一个标签页"),
+        {"openFile", T(QT_TRANSLATE_NOOP("ShortcutBindings", "文件操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "打开文件")), K(Qt::CTRL | Qt::Key_O)},
+        {"goToPage", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "跳转到页码")), K(Qt::CTRL | Qt::Key_G)},
+        {"goBack", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "后退")), K(Qt::ALT | Qt::Key_Left)},
+        {"goForward", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "前进")), K(Qt::ALT | Qt::Key_Right)},
+        {"nextScreen", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "向下翻屏")), K(Qt::Key_PageDown)},
+        {"previousScreen", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "向上翻屏")), K(Qt::Key_PageUp)},
+        {"nextPage", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "下一页")), K(Qt::Key_Right)},
+        {"previousPage", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "上一页")), K(Qt::Key_Left)},
+        {"firstPage", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "第一页")), K(Qt::Key_Home)},
+        {"lastPage", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "最后一页")), K(Qt::Key_End)},
+        {"nextTab", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "下一个标签页")), K(Qt::CTRL | Qt::Key_Tab)},
+        {"previousTab", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "上一个标签页")),
          K(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
-        {"closeTab", QStringLiteral("导航操作"), QStringLiteral("关闭标签页"),
-         K(Qt::CTRL | Qt::Key_W)},
-        {"fullScreen", QStringLiteral("视图操作"), QStringLiteral("全屏模式"), K(Qt::Key_F11)},
-        {"fitWidth", QStringLiteral("视图操作"), QStringLiteral("适合宽度"),
-         K(Qt::CTRL | Qt::Key_0)},
-        {"actualSize", QStringLiteral("视图操作"), QStringLiteral("实际大小"),
-         K(Qt::CTRL | Qt::Key_1)},
-        {"zoomIn", QStringLiteral("视图操作"), QStringLiteral("放大"), K(Qt::Key_Plus)},
-        {"zoomOut", QStringLiteral("视图操作"), QStringLiteral("缩小"), K(Qt::Key_Minus)},
-        {"highlight", QStringLiteral("批注操作"), QStringLiteral("高亮文本"),
-         K(Qt::CTRL | Qt::Key_H)},
+        {"closeTab", T(QT_TRANSLATE_NOOP("ShortcutBindings", "导航操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "关闭标签页")), K(Qt::CTRL | Qt::Key_W)},
+        {"fullScreen", T(QT_TRANSLATE_NOOP("ShortcutBindings", "视图操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "全屏模式")), K(Qt::Key_F11)},
+        {"fitWidth", T(QT_TRANSLATE_NOOP("ShortcutBindings", "视图操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "适合宽度")), K(Qt::CTRL | Qt::Key_0)},
+        {"actualSize", T(QT_TRANSLATE_NOOP("ShortcutBindings", "视图操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "实际大小")), K(Qt::CTRL | Qt::Key_1)},
+        {"zoomIn", T(QT_TRANSLATE_NOOP("ShortcutBindings", "视图操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "放大")), K(Qt::Key_Plus)},
+        {"zoomOut", T(QT_TRANSLATE_NOOP("ShortcutBindings", "视图操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "缩小")), K(Qt::Key_Minus)},
+        {"highlight", T(QT_TRANSLATE_NOOP("ShortcutBindings", "批注操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "高亮文本")), K(Qt::CTRL | Qt::Key_H)},
     };
     return list;
 }
@@ -143,7 +164,7 @@ QString ShortcutBindings::actionFor(const QKeySequence& keys) const {
 std::optional<QString> ShortcutBindings::bind(const QString& id, const QKeySequence& keys) {
     const QString holder = actionFor(keys);
     if (!holder.isEmpty() && holder != id)
-        return action(holder) ? action(holder)->name : holder;
+        return action(holder) ? action(holder)->shownName() : holder;
     _keys[id] = keys;
     return std::nullopt;
 }

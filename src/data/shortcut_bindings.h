@@ -14,9 +14,13 @@ class QSettings;
 // One action of the program that a key can start.
 struct ShortcutAction {
     QString id;               // stored as "shortcuts/<id>"
-    QString category;         // the heading it is listed under
-    QString name;             // what the settings screen calls it
+    QString category;         // the heading it is listed under, untranslated
+    QString name;             // what the settings screen calls it, untranslated
     QKeySequence defaultKeys; // empty: no key unless the user gives one
+
+    // The heading and the name in the language of the interface.
+    QString shownCategory() const;
+    QString shownName() const;
 };
 
 // Tells the program's shortcuts that the bindings were saved (UI thread only).
@@ -48,8 +52,8 @@ public:
     QKeySequence keys(const QString& id) const { return _keys.value(id); }
     // The action that `keys` starts, or an empty text.
     QString actionFor(const QKeySequence& keys) const;
-    // Binds `keys` (empty: unbinds). Refused, with the name of the action that holds it, when
-    // another action has that key.
+    // Binds `keys` (empty: unbinds). Refused, with the shown name of the action that holds it,
+    // when another action has that key.
     std::optional<QString> bind(const QString& id, const QKeySequence& keys);
 
     bool operator==(const ShortcutBindings&) const = default;

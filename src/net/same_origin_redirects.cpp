@@ -1,9 +1,14 @@
 #include "net/same_origin_redirects.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace same_origin_redirects {
+
+QString refusedMessage() {
+    return QCoreApplication::translate("SameOriginRedirects", "服务重定向到其他地址");
+}
 
 namespace {
 

@@ -16,12 +16,13 @@ class QNetworkRequest;
 //     QNetworkReply* reply = manager.post(request, body);
 //     same_origin_redirects::guard(reply);
 //     ... in the finished handler:
-//     if (same_origin_redirects::refused(reply)) -> the error is kRefusedMessage
+//     if (same_origin_redirects::refused(reply)) -> the error is refusedMessage()
 //
 // UI thread or the reply's own thread, like the reply.
 namespace same_origin_redirects {
 
-inline const QString kRefusedMessage = QStringLiteral("服务重定向到其他地址");
+// The error a refused redirect gives, as the interface says it.
+QString refusedMessage();
 
 // Before sending: the reply is to ask before it follows any redirect.
 void prepare(QNetworkRequest& request);

@@ -2,6 +2,7 @@
 
 #include "utils/native_path.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QtConcurrent>
@@ -27,7 +28,7 @@ bool openRegularFile(QFile& file, const QString& path, QString* error) {
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         if (error)
-            *error = QStringLiteral("不是普通文件");
+            *error = QCoreApplication::translate("FileUtils", "不是普通文件");
         return false;
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -85,15 +85,16 @@ void writeSecret(const QString& name, const QString& value,
         done(error);
     };
     const bool removing = value.isEmpty();
-    QObject::connect(job, &QKeychain::Job::finished, QCoreApplication::instance(),
-                     [settle, removing](QKeychain::Job* finished) {
-                         // Removing what is not there leaves the wanted state.
-                         const bool ok =
-                             finished->error() == QKeychain::NoError ||
-                             (removing && finished->error() == QKeychain::EntryNotFound);
-                         settle(ok ? QString() : QStringLiteral("无法写入系统钥匙串"));
-                     });
-    QTimer::singleShot(kKeychainWriteWaitMs, QCoreApplication::instance(),
-                       [settle] { settle(QStringLiteral("系统钥匙串没有响应")); });
+    QObject::connect(
+        job, &QKeychain::Job::finished, QCoreApplication::instance(),
+        [settle, removing](QKeychain::Job* finished) {
+            // Removing what is not there leaves the wanted state.
+            const bool ok = finished->error() == QKeychain::NoError ||
+                            (removing && finished->error() == QKeychain::EntryNotFound);
+            settle(ok ? QString() : QCoreApplication::translate("Keychain", "无法写入系统钥匙串"));
+        });
+    QTimer::singleShot(kKeychainWriteWaitMs, QCoreApplication::instance(), [settle] {
+        settle(QCoreApplication::translate("Keychain", "系统钥匙串没有响应"));
+    });
     job->start();
 }

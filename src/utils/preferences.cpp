@@ -1,5 +1,6 @@
 #include "utils/preferences.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ namespace {
 
 QString systemReason(int error) {
     if (error == ENOSPC || error == EDQUOT)
-        return QStringLiteral("磁盘已满");
+        return QCoreApplication::translate("Preferences", "磁盘已满");
     return QString::fromLocal8Bit(strerror(error));
 }
 
@@ -34,8 +35,8 @@ bool sameStoredValue(const QVariant& a, const QVariant& b) {
 QString shortWriteReason(const QString& dir, qint64 expectedBytes) {
     const QStorageInfo storage(dir);
     if (storage.isValid() && storage.bytesAvailable() < expectedBytes + 4096)
-        return QStringLiteral("磁盘已满");
-    return QStringLiteral("写入不完整");
+        return QCoreApplication::translate("Preferences", "磁盘已满");
+    return QCoreApplication::translate("Preferences", "写入不完整");
 }
 
 bool endsWithNewline(const QString& path) {
@@ -64,7 +65,7 @@ std::optional<QString> writePreferences(const QVariantMap& changes) {
     const QString target = prefs->fileName();
     const QString dir = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(dir))
-        return QStringLiteral("无法创建文件夹 ") + dir;
+        return QCoreApplication::translate("Preferences", "无法创建文件夹 %1").arg(dir);
 
     QVariantMap expected;
     for (const QString& key : prefs->allKeys())
@@ -83,7 +84,8 @@ std::optional<QString> writePreferences(const QVariantMap& changes) {
         QFile probe(staging);
         if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (!QFileInfo(dir).isWritable())
-                return QStringLiteral("配置文件夹 ") + dir + QStringLiteral(" 是只读的");
+                return QCoreApplication::translate("Preferences", "配置文件夹 %1 是只读的")
+                    .arg(dir);
             return probe.errorString();
         }
     }

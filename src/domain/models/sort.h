@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // How the shelf is ordered. The values are listed in the order the sort menu shows them.
@@ -11,9 +12,9 @@ inline constexpr SortOption kSortOptions[] = {SortOption::fileName, SortOption::
 inline QString sortOptionLabel(SortOption option) {
     switch (option) {
     case SortOption::fileName:
-        return QStringLiteral("文件名");
+        return QCoreApplication::translate("SortOption", "文件名");
     case SortOption::fileSize:
-        return QStringLiteral("文件大小");
+        return QCoreApplication::translate("SortOption", "文件大小");
     }
     return {};
 }

@@ -153,7 +153,7 @@ void TranslatorController::_translateWithService(const std::shared_ptr<Run>& run
     if (!implementation) {
         later([this, run, service] {
             if (run->id == _runCount)
-                emit onServiceFailed(service, kNoImplementationReason);
+                emit onServiceFailed(service, noImplementationReason());
             _finishService(run);
         });
         return;

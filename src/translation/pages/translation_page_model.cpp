@@ -150,7 +150,8 @@ void TranslationPageModel::_onStatus(TranslationStatus status) {
         // The run ended without reaching these services (the preferences were not readable).
         for (const QString& service : _enabledTranslationServices)
             if (_outputs.value(service).kind == CardOutput::Kind::loading)
-                _setOutput(service, {CardOutput::Kind::failure, kFailurePrefix + "未能开始"});
+                _setOutput(service,
+                           {CardOutput::Kind::failure, tr("翻译失败：%1").arg(tr("未能开始"))});
     }
 }
 
@@ -163,5 +164,5 @@ void TranslationPageModel::_onResults(const TranslationResults& results) {
 
 void TranslationPageModel::_onFailure(const QString& service, const QString& reason) {
     if (_enabledTranslationServices.contains(service))
-        _setOutput(service, {CardOutput::Kind::failure, kFailurePrefix + reason});
+        _setOutput(service, {CardOutput::Kind::failure, tr("翻译失败：%1").arg(reason)});
 }

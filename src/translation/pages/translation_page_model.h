@@ -25,8 +25,6 @@ struct CardOutput {
 class TranslationPageModel : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kFailurePrefix = QStringLiteral("翻译失败：");
-
     explicit TranslationPageModel(QObject* parent = nullptr);
 
     QTextDocument* input() const;

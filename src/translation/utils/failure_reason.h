@@ -5,7 +5,8 @@
 #include <QString>
 
 // What a result card says when a service has no implementation behind its key.
-inline const QString kNoImplementationReason = QStringLiteral("暂不支持该服务");
+// Why a service without an implementation gives no result, as the interface says it.
+QString noImplementationReason();
 
 // Whether a service's reply is a translation: no error, and an answer that is neither empty
 // nor begins with "error:".

@@ -29,7 +29,8 @@ qint64& replyLimitSetting() {
 }
 
 const QString kTimedOut = QStringLiteral("超时");
-const QString kTooLarge = QStringLiteral("回复过大");
+// Shown to the user as the reason; failureReason() translates it.
+const QString kTooLarge = QString::fromUtf8(QT_TRANSLATE_NOOP("FailureReason", "回复过大"));
 
 // What has arrived of a reply, and why the client cut it short.
 struct Progress {
@@ -41,7 +42,7 @@ struct Progress {
 // What a reply ended with, as HttpResponse::error says it.
 QString replyError(QNetworkReply* reply, int status, bool timedOut, bool tooLarge) {
     if (same_origin_redirects::refused(reply))
-        return same_origin_redirects::kRefusedMessage;
+        return same_origin_redirects::refusedMessage();
     if (tooLarge)
         return kTooLarge;
     // A transfer that stalled past requestTimeout() is cancelled by Qt itself.

@@ -2,9 +2,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 // The display name that stands for detecting the source language.
-inline const QString kAutoLanguage = QStringLiteral("自动");
+inline const QString kAutoLanguage = QString::fromUtf8(QT_TRANSLATE_NOOP("Languages", "自动"));
+
+// A language name as the interface shows it. The Chinese names themselves are what the services'
+// tables, the preferences and the panels use to name a language.
+QString shownLanguageName(const QString& name);
 
 // The source language a new panel starts with: the preference "fromLanguage", else "自动".
 QString initTranslationFrom();

@@ -1,5 +1,7 @@
 #include "translation/utils/service_map.h"
 
+#include <QCoreApplication>
+
 #include <QColor>
 #include <QFont>
 #include <QPainter>
@@ -32,19 +34,19 @@ Badge badgeFor(const QString& logo) {
 
 ServiceEntries translationServiceMap() {
     return {
-        {"bing", "Bing 翻译"},
-        {"deeplFree", "DeepL 翻译"},
-        {"google", "Google 翻译"},
-        {"yandex", "Yandex 翻译"},
-        {"volcengineFree", "火山翻译 Free"},
-        {"cambridgeDict", "剑桥词典"},
-        {"baidu", "百度翻译"},
-        {"caiyun", "彩云小译"},
-        {"volcengine", "火山翻译"},
-        {"niutrans", "小牛翻译"},
-        {"youdao", "有道翻译"},
+        {"bing", QCoreApplication::translate("ServiceMap", "Bing 翻译")},
+        {"deeplFree", QCoreApplication::translate("ServiceMap", "DeepL 翻译")},
+        {"google", QCoreApplication::translate("ServiceMap", "Google 翻译")},
+        {"yandex", QCoreApplication::translate("ServiceMap", "Yandex 翻译")},
+        {"volcengineFree", QCoreApplication::translate("ServiceMap", "火山翻译 Free")},
+        {"cambridgeDict", QCoreApplication::translate("ServiceMap", "剑桥词典")},
+        {"baidu", QCoreApplication::translate("ServiceMap", "百度翻译")},
+        {"caiyun", QCoreApplication::translate("ServiceMap", "彩云小译")},
+        {"volcengine", QCoreApplication::translate("ServiceMap", "火山翻译")},
+        {"niutrans", QCoreApplication::translate("ServiceMap", "小牛翻译")},
+        {"youdao", QCoreApplication::translate("ServiceMap", "有道翻译")},
         {"minimax", "MiniMax"},
-        {"zhipuai", "智谱 AI"},
+        {"zhipuai", QCoreApplication::translate("ServiceMap", "智谱 AI")},
     };
 }
 

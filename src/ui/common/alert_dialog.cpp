@@ -15,7 +15,7 @@ AlertDialog::AlertDialog(const QString& title, const QString& message, QWidget* 
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , _title(title)
     , _message(message)
-    , _ok(new QPushButton(QStringLiteral("确定"), this)) {
+    , _ok(new QPushButton(tr("确定"), this)) {
     setModal(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(title);
@@ -44,7 +44,7 @@ AlertDialog::AlertDialog(const QString& title, const QString& message, QWidget* 
     layout->addWidget(messageLabel);
 
     _ok->setDefault(true);
-    _ok->setAccessibleName(QStringLiteral("确定"));
+    _ok->setAccessibleName(_ok->text());
     _ok->setFixedHeight(44);
     _ok->setCursor(Qt::PointingHandCursor);
     _ok->setStyleSheet(QStringLiteral("QPushButton{border:none;border-top:1px solid #D1D1D6;"

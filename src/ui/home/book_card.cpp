@@ -82,7 +82,7 @@ BookCard::BookCard(BookPtr book, CoverLoader* loader, QWidget* parent)
 
 void BookCard::refresh() {
     const bool missing = !NativePath::info(_book->path).exists;
-    setAccessibleDescription(missing ? QStringLiteral("找不到文件") : QString());
+    setAccessibleDescription(missing ? tr("找不到文件") : QString());
     if (missing != _fileMissing) {
         _fileMissing = missing;
         update();
@@ -93,10 +93,10 @@ void BookCard::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(_book->name);
-    connect(menu->addAction(QStringLiteral("打开")), &QAction::triggered, this, &BookCard::clicked);
-    connect(menu->addAction(QStringLiteral("在文件夹中显示")), &QAction::triggered, this,
+    connect(menu->addAction(tr("打开")), &QAction::triggered, this, &BookCard::clicked);
+    connect(menu->addAction(tr("在文件夹中显示")), &QAction::triggered, this,
             &BookCard::showInFolderRequested);
-    connect(menu->addAction(QStringLiteral("从书架移除")), &QAction::triggered, this,
+    connect(menu->addAction(tr("从书架移除")), &QAction::triggered, this,
             &BookCard::removeRequested);
     // The Menu key puts the menu over the card, a click where the pointer is.
     const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
@@ -227,7 +227,7 @@ void BookCard::paintEvent(QPaintEvent*) {
         p.fillRect(banner, QColor(0, 0, 0, 150));
         p.setPen(Qt::white);
         p.setFont(pixelFont(13, QFont::Medium));
-        p.drawText(banner, Qt::AlignCenter, QStringLiteral("找不到文件"));
+        p.drawText(banner, Qt::AlignCenter, tr("找不到文件"));
     }
 
     const qreal left = card.left() + kFooterPadding;

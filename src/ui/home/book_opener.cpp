@@ -24,7 +24,7 @@ BookOpener::BookOpener(DashboardViewModel* shelf, QWidget* anchor, QObject* pare
 }
 
 QString BookOpener::pickPdf(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择 PDF 文件"), QString(),
+    return QFileDialog::getOpenFileName(parent, tr("选择 PDF 文件"), QString(),
                                         QStringLiteral("PDF (*.pdf)"));
 }
 

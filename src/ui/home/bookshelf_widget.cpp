@@ -51,7 +51,7 @@ BookshelfWidget::BookshelfWidget(DashboardViewModel* viewModel, CoverLoader* cov
     , _scroll(new QScrollArea(this))
     , _grid(new QWidget)
     , _empty(new QWidget(this))
-    , _dropHint(new QLabel(QStringLiteral("或将 PDF 文件拖放到这里"), _empty))
+    , _dropHint(new QLabel(tr("或将 PDF 文件拖放到这里"), _empty))
     , _border(new QVariantAnimation(this)) {
     setAcceptDrops(true);
     _scroll->setWidget(_grid);
@@ -63,7 +63,7 @@ BookshelfWidget::BookshelfWidget(DashboardViewModel* viewModel, CoverLoader* cov
 
     auto* emptyLayout = new QVBoxLayout(_empty);
     emptyLayout->addStretch(1);
-    auto* hint = new QLabel(QStringLiteral("书架为空，点击右上角添加书籍"), _empty);
+    auto* hint = new QLabel(tr("书架为空，点击右上角添加书籍"), _empty);
     hint->setAlignment(Qt::AlignCenter);
     hint->setStyleSheet(QStringLiteral("color:#8E8E93;font-size:16px;"));
     emptyLayout->addWidget(hint);
@@ -179,13 +179,12 @@ void BookshelfWidget::openBook(const BookPtr& book, DashboardViewModel* shelf) {
 }
 
 void BookshelfWidget::_askToRemove(const BookPtr& book) {
-    auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("从书架移除"),
-                                QStringLiteral("从书架移除《") + book->name +
-                                    QStringLiteral("》？文件和批注仍保留在磁盘上。"),
+    auto* ask = new QMessageBox(QMessageBox::Question, tr("从书架移除"),
+                                tr("从书架移除《%1》？文件和批注仍保留在磁盘上。").arg(book->name),
                                 QMessageBox::NoButton, this);
     ask->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* remove = ask->addButton(QStringLiteral("移除"), QMessageBox::AcceptRole);
-    ask->setDefaultButton(ask->addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+    QPushButton* remove = ask->addButton(tr("移除"), QMessageBox::AcceptRole);
+    ask->setDefaultButton(ask->addButton(tr("取消"), QMessageBox::RejectRole));
     connect(remove, &QPushButton::clicked, this, [this, book] { _removeBook(book); });
     ask->open();
 }
@@ -250,8 +249,7 @@ void BookshelfWidget::dropEvent(QDropEvent* event) {
             unsupported = true;
     }
     if (unsupported)
-        AlertDialog::showAlert(this, QStringLiteral("不支持的文件格式"),
-                               QStringLiteral("只支持 PDF 文件格式。"));
+        AlertDialog::showAlert(this, tr("不支持的文件格式"), tr("只支持 PDF 文件格式。"));
 }
 
 void BookshelfWidget::paintEvent(QPaintEvent*) {

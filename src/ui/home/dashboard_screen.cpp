@@ -32,20 +32,20 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
     , _viewModel(viewModel)
     , _rail(new NavigationRail(this))
     , _shelf(new BookshelfWidget(viewModel, coverLoader, this))
-    , _sync(new QPushButton(QStringLiteral("同步"), this))
+    , _sync(new QPushButton(tr("同步"), this))
     , _sort(new QToolButton(this))
     , _sortMenu(new QMenu(this))
-    , _add(new QPushButton(QStringLiteral("添加"), this))
+    , _add(new QPushButton(tr("添加"), this))
     , _pickFile(BookOpener::pickPdf) {
     setAutoFillBackground(true);
 
-    auto* title = new QLabel(QStringLiteral("我的文件"), this);
+    auto* title = new QLabel(tr("我的文件"), this);
     QFont titleFont = title->font();
     titleFont.setPixelSize(24);
     titleFont.setBold(true);
     title->setFont(titleFont);
 
-    _sync->setAccessibleName(QStringLiteral("同步"));
+    _sync->setAccessibleName(_sync->text());
     _sync->setFlat(true);
     _sync->setCursor(Qt::PointingHandCursor);
     _sync->setFixedHeight(40);
@@ -53,8 +53,8 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
     _sort->setIconSize({22, 22});
     _sort->setFixedSize(40, 40);
     _sort->setAutoRaise(true);
-    _sort->setToolTip(QStringLiteral("排序方式"));
-    _sort->setAccessibleName(QStringLiteral("排序方式"));
+    _sort->setToolTip(tr("排序方式"));
+    _sort->setAccessibleName(_sort->toolTip());
     for (SortOption option : kSortOptions) {
         QAction* action = _sortMenu->addAction(sortOptionLabel(option));
         action->setCheckable(true);
@@ -65,7 +65,7 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
     connect(_sort, &QToolButton::clicked, this,
             [this] { _sortMenu->popup(_sort->mapToGlobal(QPoint(0, 40))); });
 
-    _add->setAccessibleName(QStringLiteral("添加"));
+    _add->setAccessibleName(_add->text());
     _add->setCursor(Qt::PointingHandCursor);
     _add->setFixedHeight(40);
 
@@ -136,9 +136,8 @@ void DashboardScreen::_markActiveSort() {
             sortOptionLabel(option) +
             (active ? (ascending ? QStringLiteral(" ↑") : QStringLiteral(" ↓")) : QString()));
     }
-    _sort->setAccessibleDescription(
-        sortOptionLabel(_viewModel->sortOption()) +
-        (ascending ? QStringLiteral("，升序") : QStringLiteral("，降序")));
+    _sort->setAccessibleDescription((ascending ? tr("%1，升序") : tr("%1，降序"))
+                                        .arg(sortOptionLabel(_viewModel->sortOption())));
 }
 
 void DashboardScreen::showEvent(QShowEvent*) {
@@ -152,7 +151,7 @@ void DashboardScreen::showEvent(QShowEvent*) {
 void DashboardScreen::_openNewTab(const QString& id) {
     auto* tabs = NewTabbedViewController::_instance();
     if (id == QLatin1String("tools"))
-        tabs->addTab([] { return new PDFToolsScreen; }, QStringLiteral("PDF 工具"));
+        tabs->addTab([] { return new PDFToolsScreen; }, NavigationRail::tr("PDF 工具"));
     else if (id == QLatin1String("settings"))
         SettingsScreen::open();
 }

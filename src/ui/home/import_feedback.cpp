@@ -3,6 +3,7 @@
 #include "ui/common/alert_dialog.h"
 #include "ui/common/short_message.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 void showImportOutcome(QWidget* anchor, BookImporter::Outcome outcome, const QString& name,
@@ -11,16 +12,18 @@ void showImportOutcome(QWidget* anchor, BookImporter::Outcome outcome, const QSt
     case BookImporter::Outcome::added:
         return;
     case BookImporter::Outcome::alreadyExists:
-        AlertDialog::showAlert(anchor, QStringLiteral("添加失败"),
-                               QStringLiteral("《") + name +
-                                   QStringLiteral("》已经存在于书架中。"));
+        AlertDialog::showAlert(
+            anchor, QCoreApplication::translate("ImportFeedback", "添加失败"),
+            QCoreApplication::translate("ImportFeedback", "《%1》已经存在于书架中。").arg(name));
         return;
     case BookImporter::Outcome::unreadable:
-        ShortMessage::showMessage(anchor, QStringLiteral("无法读取文件: ") + path);
+        ShortMessage::showMessage(
+            anchor, QCoreApplication::translate("ImportFeedback", "无法读取文件: %1").arg(path));
         return;
     case BookImporter::Outcome::notPdf:
         ShortMessage::showMessage(anchor,
-                                  QStringLiteral("不是 PDF 文件: ") + QFileInfo(path).fileName());
+                                  QCoreApplication::translate("ImportFeedback", "不是 PDF 文件: %1")
+                                      .arg(QFileInfo(path).fileName()));
         return;
     }
 }

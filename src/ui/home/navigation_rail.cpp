@@ -14,8 +14,8 @@ NavigationRail::NavigationRail(QWidget* parent)
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(4, 16, 4, 0);
     layout->setSpacing(8);
-    const NavItem items[] = {{QStringLiteral("tools"), Icons::build, QStringLiteral("PDF 工具")},
-                             {QStringLiteral("settings"), Icons::settings, QStringLiteral("设置")}};
+    const NavItem items[] = {{QStringLiteral("tools"), Icons::build, tr("PDF 工具")},
+                             {QStringLiteral("settings"), Icons::settings, tr("设置")}};
     for (const NavItem& item : items) {
         QToolButton* button = makeIconButton(item.icon, QColor(), 20, item.label, content());
         button->setFixedSize(40, 40);

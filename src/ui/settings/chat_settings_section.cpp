@@ -3,6 +3,7 @@
 #include "ai/chat_completion_client.h"
 #include "app/app_theme.h"
 #include "ui/pdftools/form_style.h"
+#include "ui/settings/section_list.h"
 #include "ui/settings/section_title.h"
 
 #include <QDoubleSpinBox>
@@ -27,42 +28,40 @@ template <typename Field> Field* named(Field* field, const QString& name) {
 
 ChatSettingsSection::ChatSettingsSection(QWidget* parent)
     : QWidget(parent)
-    , _baseUrl(named(new QLineEdit(this), QStringLiteral("接口地址")))
-    , _model(named(new QLineEdit(this), QStringLiteral("模型")))
-    , _apiKey(named(new QLineEdit(this), QStringLiteral("API 密钥")))
-    , _maxTokens(named(new QSpinBox(this), QStringLiteral("最大回复长度")))
-    , _temperature(named(new QDoubleSpinBox(this), QStringLiteral("温度")))
-    , _test(FormStyle::outlinedButton(QStringLiteral("测试连接"), this))
-    , _save(FormStyle::filledButton(QStringLiteral("保存"), this))
+    , _baseUrl(named(new QLineEdit(this), tr("接口地址")))
+    , _model(named(new QLineEdit(this), tr("模型")))
+    , _apiKey(named(new QLineEdit(this), tr("API 密钥")))
+    , _maxTokens(named(new QSpinBox(this), tr("最大回复长度")))
+    , _temperature(named(new QDoubleSpinBox(this), tr("温度")))
+    , _test(FormStyle::outlinedButton(tr("测试连接"), this))
+    , _save(FormStyle::filledButton(tr("保存"), this))
     , _status(new QLabel(this)) {
     _baseUrl->setPlaceholderText(QStringLiteral("https://example.com/api/v1"));
     _apiKey->setEchoMode(QLineEdit::Password);
-    _apiKey->setPlaceholderText(QStringLiteral("保存在系统钥匙串中"));
+    _apiKey->setPlaceholderText(tr("保存在系统钥匙串中"));
     _maxTokens->setRange(1, 1000000);
     _temperature->setRange(0.0, 2.0);
     _temperature->setSingleStep(0.1);
     _temperature->setDecimals(2);
-    _test->setAccessibleName(QStringLiteral("测试连接"));
-    _save->setAccessibleName(QStringLiteral("保存 AI 助手设置"));
+    _test->setAccessibleName(_test->text());
+    _save->setAccessibleName(tr("保存 AI 助手设置"));
     _status->setWordWrap(true);
     _status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new SectionTitle(
-        kTitle, QStringLiteral("兼容 OpenAI 接口的对话服务；API 密钥只保存在系统钥匙串中"), this));
+    layout->addWidget(
+        new SectionTitle(SectionList::shownTitle(kTitle),
+                         tr("兼容 OpenAI 接口的对话服务；API 密钥只保存在系统钥匙串中"), this));
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignLeft);
     form->setHorizontalSpacing(16);
     form->setVerticalSpacing(8);
-    const QList<std::pair<QString, QWidget*>> rows = {
-        {QStringLiteral("接口地址"), _baseUrl}, {QStringLiteral("模型"), _model},
-        {QStringLiteral("API 密钥"), _apiKey},  {QStringLiteral("最大回复长度"), _maxTokens},
-        {QStringLiteral("温度"), _temperature},
-    };
-    for (const auto& [caption, field] : rows) {
-        auto* label = FormStyle::label(caption, 14, this);
+    for (QWidget* field : {static_cast<QWidget*>(_baseUrl), static_cast<QWidget*>(_model),
+                           static_cast<QWidget*>(_apiKey), static_cast<QWidget*>(_maxTokens),
+                           static_cast<QWidget*>(_temperature)}) {
+        auto* label = FormStyle::label(field->accessibleName(), 14, this);
         label->setBuddy(field);
         form->addRow(label, field);
     }
@@ -119,9 +118,9 @@ void ChatSettingsSection::_saveSettings() {
             return;
         self->_save->setEnabled(true);
         if (error.isEmpty())
-            self->_setStatus(QStringLiteral("已保存"), true);
+            self->_setStatus(tr("已保存"), true);
         else
-            self->_setStatus(QStringLiteral("API 密钥未保存：") + error, false);
+            self->_setStatus(tr("API 密钥未保存：%1").arg(error), false);
     });
 }
 
@@ -129,7 +128,7 @@ void ChatSettingsSection::_testConnection() {
     delete _testClient;
     _testClient = new ChatCompletionClient(fieldValues(), this);
     _test->setEnabled(false);
-    _status->setText(QStringLiteral("正在测试…"));
+    _status->setText(tr("正在测试…"));
     ChatCompletion* completion =
         _testClient->complete({{QStringLiteral("user"), QStringLiteral("你好")}});
     connect(completion, &ChatCompletion::succeeded, this, [this](const QString& reply) {
@@ -137,11 +136,11 @@ void ChatSettingsSection::_testConnection() {
         if (excerpt.size() > kMaxReplyExcerpt)
             excerpt = excerpt.left(kMaxReplyExcerpt) + QStringLiteral("…");
         _test->setEnabled(true);
-        _setStatus(QStringLiteral("连接成功：") + excerpt, true);
+        _setStatus(tr("连接成功：%1").arg(excerpt), true);
     });
     connect(completion, &ChatCompletion::failed, this, [this](const QString& reason) {
         _test->setEnabled(true);
-        _setStatus(QStringLiteral("连接失败：") + reason, false);
+        _setStatus(tr("连接失败：%1").arg(reason), false);
     });
 }
 

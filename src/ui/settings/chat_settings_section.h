@@ -19,7 +19,8 @@ class QSpinBox;
 class ChatSettingsSection : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kTitle = QStringLiteral("AI 助手");
+    static inline const QString kTitle =
+        QString::fromUtf8(QT_TRANSLATE_NOOP("SectionList", "AI 助手"));
 
     explicit ChatSettingsSection(QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "ui/common/page_tab_accessible.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,7 +35,7 @@ SectionList::SectionList(const QList<Section>& sections, QWidget* parent)
     for (const Section& section : _sections) {
         auto* entry = new QPushButton(this);
         presentAsPageTab(entry);
-        entry->setText(section.title);
+        entry->setText(shownTitle(section.title));
         entry->setCheckable(true);
         group->addButton(entry);
         entry->setIconSize(QSize(20, 20));
@@ -46,6 +47,10 @@ SectionList::SectionList(const QList<Section>& sections, QWidget* parent)
         _entries << entry;
     }
     layout->addStretch(1);
+}
+
+QString SectionList::shownTitle(const QString& title) {
+    return QCoreApplication::translate("SectionList", title.toUtf8().constData());
 }
 
 void SectionList::setSelected(const QString& title) {

@@ -18,6 +18,9 @@ public:
 
     SectionList(const QList<Section>& sections, QWidget* parent = nullptr);
 
+    // A section's title as shown: the titles name the sections untranslated.
+    static QString shownTitle(const QString& title);
+
     void setSelected(const QString& title);
     QPushButton* entry(const QString& title) const;
 

@@ -35,17 +35,36 @@
 
 namespace {
 
+// Fusion draws a radio button's ring in a shade of the window colour, which all but vanishes on
+// the dark theme: the ring and the dot take the theme's colours instead.
+QRadioButton* themedRadio(const QString& text, QWidget* parent) {
+    auto* radio = new QRadioButton(text, parent);
+    radio->setCursor(Qt::PointingHandCursor);
+    AppTheme::follow(radio, [radio] {
+        const ColorScheme& theme = AppTheme::current();
+        radio->setStyleSheet(
+            QStringLiteral("QRadioButton::indicator{width:12px;height:12px;border-radius:8px;"
+                           "border:2px solid %1;background:transparent;}"
+                           "QRadioButton::indicator:checked{border-color:%2;background:"
+                           "qradialgradient(cx:0.5,cy:0.5,radius:0.5,fx:0.5,fy:0.5,stop:0 %2,"
+                           "stop:0.55 %2,stop:0.6 transparent);}")
+                .arg(theme.onSurfaceVariant.name(), theme.primary.name()));
+    });
+    return radio;
+}
+
 constexpr int kSectionGap = 48;
 constexpr int kZoomStep = 10;
 
+// The sections by their untranslated titles, which also name them in showSection().
 const QList<SectionList::Section> kSections = {
-    {QStringLiteral("常规"), Icons::tune},
-    {QStringLiteral("阅读"), Icons::menuBook},
-    {QStringLiteral("批注"), Icons::brush},
-    {QStringLiteral("性能"), Icons::speed},
-    {QStringLiteral("快捷键"), Icons::keyboard},
+    {QString::fromUtf8(QT_TRANSLATE_NOOP("SectionList", "常规")), Icons::tune},
+    {QString::fromUtf8(QT_TRANSLATE_NOOP("SectionList", "阅读")), Icons::menuBook},
+    {QString::fromUtf8(QT_TRANSLATE_NOOP("SectionList", "批注")), Icons::brush},
+    {QString::fromUtf8(QT_TRANSLATE_NOOP("SectionList", "性能")), Icons::speed},
+    {QString::fromUtf8(QT_TRANSLATE_NOOP("SectionList", "快捷键")), Icons::keyboard},
     {ChatSettingsSection::kTitle, Icons::chatBubbleOutline},
-    {QStringLiteral("翻译"), Icons::translate},
+    {QString::fromUtf8(QT_TRANSLATE_NOOP("SectionList", "翻译")), Icons::translate},
 };
 
 QWidget* column(QWidget* parent, int spacing = 0) {
@@ -105,11 +124,10 @@ SettingsScreen::SettingsScreen(QWidget* parent)
 
 QWidget* SettingsScreen::_buildHeader() {
     QWidget* header = column(this, 8);
-    header->layout()->addWidget(FormStyle::label(QStringLiteral("设置"), 24,
-                                                 AppTheme::role(&ColorScheme::primary), header,
-                                                 QFont::DemiBold));
     header->layout()->addWidget(FormStyle::label(
-        QStringLiteral("自定义您的PDF阅读器以获得最佳体验"), 16, FormStyle::mutedColor, header));
+        tr("设置"), 24, AppTheme::role(&ColorScheme::primary), header, QFont::DemiBold));
+    header->layout()->addWidget(FormStyle::label(tr("自定义您的PDF阅读器以获得最佳体验"), 16,
+                                                 FormStyle::mutedColor, header));
     return header;
 }
 
@@ -138,64 +156,70 @@ QWidget* SettingsScreen::_buildContent() {
     return _content;
 }
 
-void SettingsScreen::_bindGroup(const QList<QAbstractButton*>& buttons, QString* field) {
+void SettingsScreen::_bindGroup(const QList<QAbstractButton*>& buttons, const QStringList& choices,
+                                QString* field) {
     auto* group = new QButtonGroup(this);
-    for (QAbstractButton* button : buttons)
-        group->addButton(button);
-    _showers << [buttons, field] {
-        for (QAbstractButton* button : buttons)
-            button->setChecked(button->text() == *field);
+    for (int i = 0; i < buttons.size(); ++i)
+        group->addButton(buttons[i], i);
+    _showers << [buttons, choices, field] {
+        for (int i = 0; i < buttons.size(); ++i)
+            buttons[i]->setChecked(choices[i] == *field);
     };
     _showers.back()();
-    connect(group, &QButtonGroup::buttonClicked, this,
-            [field](QAbstractButton* button) { *field = button->text(); });
+    connect(group, &QButtonGroup::idClicked, this,
+            [choices, field](int index) { *field = choices[index]; });
 }
 
-QLayout* SettingsScreen::_radioGroup(const QStringList& choices, QString* field,
+QLayout* SettingsScreen::_radioGroup(const QList<const char*>& choices, QString* field,
                                      Qt::Orientation orientation) {
     auto* layout =
         orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
     layout->setSpacing(orientation == Qt::Horizontal ? 32 : 4);
     QList<QAbstractButton*> buttons;
-    for (const QString& choice : choices) {
-        auto* radio = new QRadioButton(choice, this);
-        radio->setCursor(Qt::PointingHandCursor);
+    QStringList values;
+    for (const char* choice : choices) {
+        auto* radio = themedRadio(tr(choice), this);
+        values << QString::fromUtf8(choice);
         // Only the button and its text take clicks, not the rest of the row.
         layout->addWidget(radio, 0, Qt::AlignLeft);
         buttons << radio;
     }
     if (orientation == Qt::Horizontal)
         layout->addStretch(1);
-    _bindGroup(buttons, field);
+    _bindGroup(buttons, values, field);
     return layout;
 }
 
 QWidget* SettingsScreen::_buildGeneralSettings() {
     QWidget* section = column(this);
-    section->layout()->addWidget(new SectionTitle(QStringLiteral("常规设置"), {}, section));
+    section->layout()->addWidget(new SectionTitle(tr("常规设置"), {}, section));
+    // The language is installed once at start, before any window exists. Each language is named
+    // in itself, so these two are not marked for translation.
+    auto* languages = new QVBoxLayout;
+    languages->setSpacing(8);
+    languages->addLayout(_radioGroup({"中文", "English"}, &_options.language, Qt::Horizontal));
+    languages->addWidget(FormStyle::label(tr("重启后生效"), 14, FormStyle::mutedColor, this));
     section->layout()->addWidget(
-        new SettingSection(QStringLiteral("语言"), QStringLiteral("选择应用界面语言"),
-                           _radioGroup({QStringLiteral("中文"), QStringLiteral("English")},
-                                       &_options.language, Qt::Horizontal),
-                           section));
+        new SettingSection(tr("语言"), tr("选择应用界面语言"), languages, section));
 
     auto* themes = new QHBoxLayout;
     themes->setSpacing(16);
-    QList<QAbstractButton*> themeTiles = {new ThemeOption(QStringLiteral("浅色"), false, this),
-                                          new ThemeOption(QStringLiteral("深色"), true, this)};
+    QList<QAbstractButton*> themeTiles = {new ThemeOption(tr("浅色"), false, this),
+                                          new ThemeOption(tr("深色"), true, this)};
     for (QAbstractButton* tile : themeTiles)
         themes->addWidget(tile);
     themes->addStretch(1);
-    _bindGroup(themeTiles, &_options.theme);
-    section->layout()->addWidget(new SettingSection(
-        QStringLiteral("主题"), QStringLiteral("选择应用界面主题"), themes, section));
+    _bindGroup(themeTiles, {QStringLiteral("浅色"), QStringLiteral("深色")}, &_options.theme);
+    section->layout()->addWidget(
+        new SettingSection(tr("主题"), tr("选择应用界面主题"), themes, section));
 
-    section->layout()->addWidget(new SettingSection(
-        QStringLiteral("启动设置"), QStringLiteral("设置应用启动时的行为"),
-        _radioGroup({QStringLiteral("打开主页"), QStringLiteral("打开最后阅读的文档"),
-                     QStringLiteral("显示打开文件对话框")},
-                    &_options.startupAction, Qt::Vertical),
-        section));
+    section->layout()->addWidget(
+        new SettingSection(tr("启动设置"), tr("设置应用启动时的行为"),
+                           _radioGroup({QT_TRANSLATE_NOOP("SettingsScreen", "打开主页"),
+                                        QT_TRANSLATE_NOOP("SettingsScreen", "打开最后阅读的文档"),
+                                        QT_TRANSLATE_NOOP("SettingsScreen", "显示打开文件对话框")},
+                                       &_options.startupAction, Qt::Vertical),
+                           section));
 
     // The program contacts no update service and collects nothing: the switches say so rather
     // than offer a choice that would do nothing.
@@ -212,44 +236,42 @@ QWidget* SettingsScreen::_buildGeneralSettings() {
         row->addStretch(1);
         section->layout()->addWidget(new SettingSection(title, description, row, section));
     };
-    addSwitch(QStringLiteral("自动检查更新"), QStringLiteral("应用启动时自动检查新版本"),
-              QStringLiteral("此版本不联网检查更新"));
-    addSwitch(QStringLiteral("匿名使用数据收集"),
-              QStringLiteral("帮助我们改进产品（不包含个人信息）"),
-              QStringLiteral("本程序不收集任何使用数据"));
+    addSwitch(tr("自动检查更新"), tr("应用启动时自动检查新版本"), tr("此版本不联网检查更新"));
+    addSwitch(tr("匿名使用数据收集"), tr("帮助我们改进产品（不包含个人信息）"),
+              tr("本程序不收集任何使用数据"));
     return section;
 }
 
 QWidget* SettingsScreen::_buildReadingSettings() {
     QWidget* section = column(this);
-    section->layout()->addWidget(new SectionTitle(QStringLiteral("阅读设置"), {}, section));
+    section->layout()->addWidget(new SectionTitle(tr("阅读设置"), {}, section));
 
     auto* modes = new QHBoxLayout;
     modes->setSpacing(16);
     using Layout = ReadingModeOption::Layout;
     QList<QAbstractButton*> modeTiles = {
-        new ReadingModeOption(QStringLiteral("单页"), Layout::single, this),
-        new ReadingModeOption(QStringLiteral("双页"), Layout::sideBySide, this),
-        new ReadingModeOption(QStringLiteral("连续"), Layout::continuous, this)};
+        new ReadingModeOption(tr("单页"), Layout::single, this),
+        new ReadingModeOption(tr("双页"), Layout::sideBySide, this),
+        new ReadingModeOption(tr("连续"), Layout::continuous, this)};
     for (QAbstractButton* tile : modeTiles)
         modes->addWidget(tile);
     modes->addStretch(1);
-    _bindGroup(modeTiles, &_options.readingMode);
-    section->layout()->addWidget(new SettingSection(QStringLiteral("默认阅读模式"),
-                                                    QStringLiteral("设置打开文档时的默认显示方式"),
-                                                    modes, section));
+    _bindGroup(modeTiles, {QStringLiteral("单页"), QStringLiteral("双页"), QStringLiteral("连续")},
+               &_options.readingMode);
+    section->layout()->addWidget(
+        new SettingSection(tr("默认阅读模式"), tr("设置打开文档时的默认显示方式"), modes, section));
 
     auto* zoom = new QVBoxLayout;
     zoom->setSpacing(4);
     auto* valueRow = new QHBoxLayout;
-    valueRow->addWidget(FormStyle::label(QStringLiteral("缩放级别"), 14, this));
+    valueRow->addWidget(FormStyle::label(tr("缩放级别"), 14, this));
     valueRow->addStretch(1);
     _zoomValue = FormStyle::label(percent(_options.zoomLevel), 14,
                                   AppTheme::role(&ColorScheme::primary), this, QFont::Medium);
     valueRow->addWidget(_zoomValue);
     zoom->addLayout(valueRow);
     _zoomSlider = new QSlider(Qt::Horizontal, this);
-    _zoomSlider->setAccessibleName(QStringLiteral("缩放级别"));
+    _zoomSlider->setAccessibleName(tr("缩放级别"));
     _zoomSlider->setRange(50, 200);
     _zoomSlider->setSingleStep(kZoomStep);
     _zoomSlider->setPageStep(kZoomStep);
@@ -287,20 +309,22 @@ QWidget* SettingsScreen::_buildReadingSettings() {
                                   : Qt::AlignRight);
     }
     zoom->addLayout(marks);
-    section->layout()->addWidget(new SettingSection(
-        QStringLiteral("默认缩放比例"), QStringLiteral("设置文档的默认显示大小"), zoom, section));
+    section->layout()->addWidget(
+        new SettingSection(tr("默认缩放比例"), tr("设置文档的默认显示大小"), zoom, section));
 
-    section->layout()->addWidget(new SettingSection(
-        QStringLiteral("翻页动画"), QStringLiteral("设置翻页时的过渡效果"),
-        _radioGroup({QStringLiteral("滑动"), QStringLiteral("淡入淡出"), QStringLiteral("无动画")},
-                    &_options.pageTurnAnimation, Qt::Horizontal),
-        section));
+    section->layout()->addWidget(
+        new SettingSection(tr("翻页动画"), tr("设置翻页时的过渡效果"),
+                           _radioGroup({QT_TRANSLATE_NOOP("SettingsScreen", "滑动"),
+                                        QT_TRANSLATE_NOOP("SettingsScreen", "淡入淡出"),
+                                        QT_TRANSLATE_NOOP("SettingsScreen", "无动画")},
+                                       &_options.pageTurnAnimation, Qt::Horizontal),
+                           section));
     return section;
 }
 
 QWidget* SettingsScreen::_buildAnnotationSettings() {
     QWidget* section = column(this);
-    section->layout()->addWidget(new SectionTitle(QStringLiteral("批注设置"), {}, section));
+    section->layout()->addWidget(new SectionTitle(tr("批注设置"), {}, section));
     auto* dots = new QHBoxLayout;
     dots->setSpacing(8);
     auto* group = new QButtonGroup(this);
@@ -320,18 +344,18 @@ QWidget* SettingsScreen::_buildAnnotationSettings() {
     };
     _showers.back()();
     dots->addStretch(1);
-    section->layout()->addWidget(new SettingSection(
-        QStringLiteral("默认批注颜色"), QStringLiteral("设置批注工具的默认颜色"), dots, section));
+    section->layout()->addWidget(
+        new SettingSection(tr("默认批注颜色"), tr("设置批注工具的默认颜色"), dots, section));
     return section;
 }
 
-QLayout* SettingsScreen::_numberGroup(const QList<int>& choices, const QString& unit, int* field) {
+QLayout* SettingsScreen::_numberGroup(const QList<int>& choices,
+                                      const std::function<QString(int)>& label, int* field) {
     auto* row = new QHBoxLayout;
     row->setSpacing(32);
     auto* group = new QButtonGroup(this);
     for (int value : choices) {
-        auto* radio = new QRadioButton(QString::number(value) + unit, this);
-        radio->setCursor(Qt::PointingHandCursor);
+        auto* radio = themedRadio(label(value), this);
         group->addButton(radio, value);
         row->addWidget(radio);
     }
@@ -347,26 +371,30 @@ QLayout* SettingsScreen::_numberGroup(const QList<int>& choices, const QString& 
 
 QWidget* SettingsScreen::_buildPerformanceSettings() {
     QWidget* section = column(this);
-    section->layout()->addWidget(new SectionTitle(QStringLiteral("性能设置"), {}, section));
+    section->layout()->addWidget(new SectionTitle(tr("性能设置"), {}, section));
+    section->layout()->addWidget(
+        new SettingSection(tr("预加载页数"), tr("设置当前页面前后预加载的页数"),
+                           _numberGroup(
+                               {1, 3, 5}, [](int pages) { return tr("%n页", nullptr, pages); },
+                               &_options.preloadPages),
+                           section));
     section->layout()->addWidget(new SettingSection(
-        QStringLiteral("预加载页数"), QStringLiteral("设置当前页面前后预加载的页数"),
-        _numberGroup({1, 3, 5}, QStringLiteral("页"), &_options.preloadPages), section));
-    section->layout()->addWidget(new SettingSection(
-        QStringLiteral("页面缓存"), QStringLiteral("设置已渲染页面占用的内存上限"),
-        _numberGroup(AppSettings::pageCacheChoices(), QStringLiteral(" MiB"),
-                     &_options.pageCacheMiB),
+        tr("页面缓存"), tr("设置已渲染页面占用的内存上限"),
+        _numberGroup(
+            AppSettings::pageCacheChoices(),
+            [](int mib) { return QStringLiteral("%1 MiB").arg(mib); }, &_options.pageCacheMiB),
         section));
     return section;
 }
 
 QWidget* SettingsScreen::_buildShortcutSettings() {
     QWidget* section = column(this, 16);
-    section->layout()->addWidget(new SectionTitle(
-        QStringLiteral("快捷键设置"), QStringLiteral("自定义常用操作的快捷键"), section));
+    section->layout()->addWidget(
+        new SectionTitle(tr("快捷键设置"), tr("自定义常用操作的快捷键"), section));
     auto* list = new ShortcutList(&_options.shortcuts, section);
     section->layout()->addWidget(list);
     _showers << [list] { list->refresh(); };
-    auto* add = new QPushButton(QStringLiteral("添加自定义快捷键"), section);
+    auto* add = new QPushButton(tr("添加自定义快捷键"), section);
     // The actions that have no key yet.
     auto* unbound = new QMenu(add);
     connect(unbound, &QMenu::aboutToShow, this, [this, unbound, list] {
@@ -374,11 +402,11 @@ QWidget* SettingsScreen::_buildShortcutSettings() {
         for (const ShortcutAction& action : ShortcutBindings::actions()) {
             if (!_options.shortcuts.keys(action.id).isEmpty())
                 continue;
-            connect(unbound->addAction(action.name), &QAction::triggered, list,
+            connect(unbound->addAction(action.shownName()), &QAction::triggered, list,
                     [list, id = action.id] { list->editAction(id); });
         }
         if (unbound->isEmpty())
-            unbound->addAction(QStringLiteral("所有操作都已有快捷键"))->setEnabled(false);
+            unbound->addAction(tr("所有操作都已有快捷键"))->setEnabled(false);
     });
     add->setMenu(unbound);
     add->setCursor(Qt::PointingHandCursor);
@@ -404,11 +432,10 @@ QWidget* SettingsScreen::_buildActions() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addStretch(1);
-    QPushButton* restore =
-        FormStyle::outlinedButton(QStringLiteral("恢复默认设置"), actions, Icons::restore);
+    QPushButton* restore = FormStyle::outlinedButton(tr("恢复默认设置"), actions, Icons::restore);
     connect(restore, &QPushButton::clicked, this, &SettingsScreen::_askRestoreDefaults);
     row->addWidget(restore);
-    QPushButton* save = FormStyle::filledButton(QStringLiteral("保存设置"), actions);
+    QPushButton* save = FormStyle::filledButton(tr("保存设置"), actions);
     connect(save, &QPushButton::clicked, this, &SettingsScreen::_save);
     row->addWidget(save);
     return actions;
@@ -422,8 +449,7 @@ void SettingsScreen::_showOptions() {
 
 bool SettingsScreen::_save() {
     const std::optional<QString> error = _options.save();
-    ShortMessage::showMessage(this, error ? QStringLiteral("无法保存设置: ") + *error
-                                          : QStringLiteral("设置已保存"));
+    ShortMessage::showMessage(this, error ? tr("无法保存设置: %1").arg(*error) : tr("设置已保存"));
     if (error)
         return false;
     _stored = _options;
@@ -437,13 +463,12 @@ bool SettingsScreen::_save() {
 bool SettingsScreen::mayLeave(std::function<void()> proceed) {
     if (!hasUnsavedChanges())
         return true;
-    auto* ask =
-        new QMessageBox(QMessageBox::Question, QStringLiteral("保存更改？"),
-                        QStringLiteral("设置有未保存的更改。"), QMessageBox::NoButton, this);
+    auto* ask = new QMessageBox(QMessageBox::Question, tr("保存更改？"), tr("设置有未保存的更改。"),
+                                QMessageBox::NoButton, this);
     ask->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* save = ask->addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
-    QPushButton* discard = ask->addButton(QStringLiteral("放弃"), QMessageBox::DestructiveRole);
-    ask->setDefaultButton(ask->addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+    QPushButton* save = ask->addButton(tr("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = ask->addButton(tr("放弃"), QMessageBox::DestructiveRole);
+    ask->setDefaultButton(ask->addButton(tr("取消"), QMessageBox::RejectRole));
     connect(save, &QPushButton::clicked, this, [this, proceed] {
         if (_save())
             proceed();
@@ -458,12 +483,11 @@ bool SettingsScreen::mayLeave(std::function<void()> proceed) {
 }
 
 void SettingsScreen::_askRestoreDefaults() {
-    auto* ask =
-        new QMessageBox(QMessageBox::Question, QStringLiteral("恢复默认设置"),
-                        QStringLiteral("将所有设置恢复为默认值？"), QMessageBox::NoButton, this);
+    auto* ask = new QMessageBox(QMessageBox::Question, tr("恢复默认设置"),
+                                tr("将所有设置恢复为默认值？"), QMessageBox::NoButton, this);
     ask->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* restore = ask->addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
-    ask->setDefaultButton(ask->addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+    QPushButton* restore = ask->addButton(tr("恢复"), QMessageBox::AcceptRole);
+    ask->setDefaultButton(ask->addButton(tr("取消"), QMessageBox::RejectRole));
     connect(restore, &QPushButton::clicked, this, [this] {
         _options = AppSettings();
         _showOptions();
@@ -473,11 +497,15 @@ void SettingsScreen::_askRestoreDefaults() {
 
 void SettingsScreen::open(const QString& section) {
     auto* tabs = NewTabbedViewController::_instance();
-    tabs->addTab([] { return new SettingsScreen; }, kTabLabel);
-    const int index = tabs->controller()->indexOf(kTabLabel);
+    tabs->addTab([] { return new SettingsScreen; }, tabLabel());
+    const int index = tabs->controller()->indexOf(tabLabel());
     auto* screen = qobject_cast<SettingsScreen*>(tabs->controller()->tabs().value(index).content);
     if (screen && !section.isEmpty())
         screen->showSection(section);
+}
+
+QString SettingsScreen::tabLabel() {
+    return tr("设置");
 }
 
 void SettingsScreen::showSection(const QString& title) {

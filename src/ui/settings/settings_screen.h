@@ -28,7 +28,7 @@ public:
     // A section counts as reached once its title is this close to the top of the content.
     static constexpr int kSelectionThreshold = 100;
 
-    static inline const QString kTabLabel = QStringLiteral("设置");
+    static QString tabLabel();
 
     explicit SettingsScreen(QWidget* parent = nullptr);
 
@@ -58,12 +58,17 @@ private:
     QWidget* _buildPerformanceSettings();
     QWidget* _buildShortcutSettings();
     QWidget* _buildActions();
-    // An exclusive row (or column) of radio buttons bound to a text field.
-    QLayout* _radioGroup(const QStringList& choices, QString* field, Qt::Orientation orientation);
-    // An exclusive row of radio buttons, one per number (shown with `unit`), bound to a field.
-    QLayout* _numberGroup(const QList<int>& choices, const QString& unit, int* field);
-    // Puts checkable buttons into an exclusive group bound to a text field by their texts.
-    void _bindGroup(const QList<QAbstractButton*>& buttons, QString* field);
+    // An exclusive row (or column) of radio buttons bound to a text field; each choice is the
+    // stored value and, translated, the button's text.
+    QLayout* _radioGroup(const QList<const char*>& choices, QString* field,
+                         Qt::Orientation orientation);
+    // An exclusive row of radio buttons, one per number (shown by `label`), bound to a field.
+    QLayout* _numberGroup(const QList<int>& choices, const std::function<QString(int)>& label,
+                          int* field);
+    // Puts checkable buttons into an exclusive group bound to a text field: button i stands for
+    // choices[i].
+    void _bindGroup(const QList<QAbstractButton*>& buttons, const QStringList& choices,
+                    QString* field);
 
     void _selectSection(const QString& title);
     void _scrollToSection(const QString& title);

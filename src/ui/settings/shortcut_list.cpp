@@ -119,7 +119,7 @@ void ShortcutList::refresh() {
             if (!category.isEmpty())
                 _rows->addWidget(FormStyle::divider(this));
             category = action.category;
-            _rows->addWidget(categoryRow(category, this));
+            _rows->addWidget(categoryRow(action.shownCategory(), this));
         }
         _rows->addWidget(_entryRow(action.id));
     }
@@ -136,13 +136,13 @@ QWidget* ShortcutList::_entryRow(const QString& actionId) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 8, 8, 8);
     layout->setSpacing(6);
-    layout->addWidget(FormStyle::label(action->name, 14, row));
+    layout->addWidget(FormStyle::label(action->shownName(), 14, row));
     layout->addStretch(1);
     if (actionId == _editing) {
         auto* capture = new KeyCaptureField(
             _bindings->keys(actionId),
             [this, actionId](const QKeySequence& keys) { _finishEditing(actionId, keys); }, row);
-        capture->setAccessibleName(action->name + QStringLiteral("的快捷键"));
+        capture->setAccessibleName(tr("%1的快捷键").arg(action->shownName()));
         capture->setMinimumWidth(160);
         layout->addWidget(capture);
         QTimer::singleShot(0, capture, [capture] { capture->setFocus(Qt::OtherFocusReason); });
@@ -162,7 +162,7 @@ QWidget* ShortcutList::_entryRow(const QString& actionId) {
     });
     edit->setIconSize(QSize(18, 18));
     edit->setAutoRaise(true);
-    const QString name = QStringLiteral("修改 ") + action->name;
+    const QString name = tr("修改 %1").arg(action->shownName());
     edit->setToolTip(name);
     edit->setAccessibleName(name);
     edit->setCursor(Qt::PointingHandCursor);
@@ -176,9 +176,9 @@ void ShortcutList::_finishEditing(const QString& actionId, const QKeySequence& k
         return;
     if (!keys.isEmpty()) {
         if (const std::optional<QString> holder = _bindings->bind(actionId, keys))
-            ShortMessage::showMessage(this,
-                                      QStringLiteral("快捷键 %1 已用于“%2”")
-                                          .arg(keys.toString(QKeySequence::NativeText), *holder));
+            ShortMessage::showMessage(
+                this,
+                tr("快捷键 %1 已用于“%2”").arg(keys.toString(QKeySequence::NativeText), *holder));
     }
     _editing.clear();
     // Not from inside the field's own signal: the field goes with its row.

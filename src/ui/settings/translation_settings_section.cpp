@@ -27,7 +27,6 @@ namespace {
 
 const QString kAutoCopyKey = QStringLiteral("autoCopyTranslationsResult");
 const QString kAutoCopyServiceKey = QStringLiteral("autoCopyTranslationsService");
-const QString kFirstService = QStringLiteral("第一个翻译服务");
 constexpr int kKeyRole = Qt::UserRole;
 
 QString displayName(const QString& service) {
@@ -97,10 +96,10 @@ const QList<TranslationSettingsSection::KeyedService>& TranslationSettingsSectio
     static const QList<KeyedService> services{
         {QStringLiteral("baidu"),
          {{QStringLiteral("baiduAppID"), QStringLiteral("APP ID")},
-          {QStringLiteral("baiduAppKey"), QStringLiteral("密钥")}}},
+          {QStringLiteral("baiduAppKey"), QT_TR_NOOP("密钥")}}},
         {QStringLiteral("youdao"),
-         {{QStringLiteral("youdaoAppID"), QStringLiteral("应用 ID")},
-          {QStringLiteral("youdaoAppKey"), QStringLiteral("应用密钥")}}},
+         {{QStringLiteral("youdaoAppID"), QT_TR_NOOP("应用 ID")},
+          {QStringLiteral("youdaoAppKey"), QT_TR_NOOP("应用密钥")}}},
         {QStringLiteral("volcengine"),
          {{QStringLiteral("volcengineAccessKeyID"), QStringLiteral("Access Key ID")},
           {QStringLiteral("volcengineSecretAccessKey"), QStringLiteral("Secret Access Key")}}},
@@ -122,32 +121,27 @@ TranslationSettingsSection::TranslationSettingsSection(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new SectionTitle(QStringLiteral("翻译设置"),
-                                       QStringLiteral("这些设置立即生效；密钥保存在系统钥匙串中"),
-                                       this));
-    layout->addWidget(new SettingSection(QStringLiteral("翻译服务"),
-                                         QStringLiteral("勾选要使用的翻译服务，并排好结果的顺序"),
-                                         _buildServices(), this));
-    layout->addWidget(new SettingSection(QStringLiteral("可选语言"),
-                                         QStringLiteral("翻译面板的语言菜单中列出的语言"),
-                                         _buildLanguages(), this));
-    layout->addWidget(new SettingSection(QStringLiteral("默认语言"),
-                                         QStringLiteral("新打开的翻译面板使用的源语言和目标语言"),
-                                         _buildDefaults(), this));
-    layout->addWidget(new SettingSection(QStringLiteral("自动复制"),
-                                         QStringLiteral("翻译完成后把一个服务的结果复制到剪贴板"),
-                                         _buildAutoCopy(), this));
+    layout->addWidget(
+        new SectionTitle(tr("翻译设置"), tr("这些设置立即生效；密钥保存在系统钥匙串中"), this));
     layout->addWidget(new SettingSection(
-        QStringLiteral("代理"), QStringLiteral("通过 HTTP 代理访问翻译服务"), _buildProxy(), this));
+        tr("翻译服务"), tr("勾选要使用的翻译服务，并排好结果的顺序"), _buildServices(), this));
+    layout->addWidget(new SettingSection(tr("可选语言"), tr("翻译面板的语言菜单中列出的语言"),
+                                         _buildLanguages(), this));
+    layout->addWidget(new SettingSection(
+        tr("默认语言"), tr("新打开的翻译面板使用的源语言和目标语言"), _buildDefaults(), this));
+    layout->addWidget(new SettingSection(
+        tr("自动复制"), tr("翻译完成后把一个服务的结果复制到剪贴板"), _buildAutoCopy(), this));
+    layout->addWidget(
+        new SettingSection(tr("代理"), tr("通过 HTTP 代理访问翻译服务"), _buildProxy(), this));
     for (const KeyedService& service : keyedServices())
-        layout->addWidget(new SettingSection(
-            displayName(service.key), QStringLiteral("密钥保存在系统钥匙串中，不写入设置文件"),
-            _buildCredentials(service), this));
+        layout->addWidget(new SettingSection(displayName(service.key),
+                                             tr("密钥保存在系统钥匙串中，不写入设置文件"),
+                                             _buildCredentials(service), this));
 }
 
 QWidget* TranslationSettingsSection::_buildServices() {
     QWidget* box = column(this, 8);
-    _services = checkList(QStringLiteral("翻译服务"), 260, box);
+    _services = checkList(tr("翻译服务"), 260, box);
     _services->setDragDropMode(QAbstractItemView::InternalMove);
     const QStringList enabled = TranslatorController::_instance().enabledServices();
     QStringList ordered;
@@ -165,8 +159,7 @@ QWidget* TranslationSettingsSection::_buildServices() {
     box->layout()->addWidget(_services);
 
     auto* buttons = new QHBoxLayout;
-    for (const auto& [text, step] :
-         {std::pair{QStringLiteral("上移"), -1}, std::pair{QStringLiteral("下移"), 1}}) {
+    for (const auto& [text, step] : {std::pair{tr("上移"), -1}, std::pair{tr("下移"), 1}}) {
         QPushButton* button = FormStyle::outlinedButton(text, box);
         connect(button, &QPushButton::clicked, this, [this, step] { _moveCurrentService(step); });
         buttons->addWidget(button);
@@ -198,18 +191,18 @@ void TranslationSettingsSection::_saveServices() {
 
 QWidget* TranslationSettingsSection::_buildLanguages() {
     QWidget* box = column(this, 8);
-    auto* filter = FormStyle::textField(QStringLiteral("筛选语言"), QString(), box);
-    filter->setAccessibleName(QStringLiteral("筛选语言"));
+    auto* filter = FormStyle::textField(tr("筛选语言"), QString(), box);
+    filter->setAccessibleName(filter->placeholderText());
     filter->setMaximumWidth(420);
     box->layout()->addWidget(filter);
-    _languages = checkList(QStringLiteral("可选语言"), 220, box);
+    _languages = checkList(tr("可选语言"), 220, box);
     const QStringList enabled = enabledLanguages();
     QStringList ordered = enabled;
     for (const QString& name : allLanguageNames())
         if (!ordered.contains(name))
             ordered << name;
     for (const QString& name : ordered)
-        _languages->addItem(checkItem(name, name, enabled.contains(name)));
+        _languages->addItem(checkItem(shownLanguageName(name), name, enabled.contains(name)));
     connect(_languages, &QListWidget::itemChanged, this,
             &TranslationSettingsSection::_saveLanguages);
     connect(filter, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -231,11 +224,11 @@ QWidget* TranslationSettingsSection::_buildDefaults() {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
-    _from = comboBox(QStringLiteral("默认源语言"), box);
-    _to = comboBox(QStringLiteral("默认目标语言"), box);
-    grid->addWidget(fieldLabel(QStringLiteral("默认源语言"), _from), 0, 0);
+    _from = comboBox(tr("默认源语言"), box);
+    _to = comboBox(tr("默认目标语言"), box);
+    grid->addWidget(fieldLabel(_from->accessibleName(), _from), 0, 0);
     grid->addWidget(_from, 0, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("默认目标语言"), _to), 1, 0);
+    grid->addWidget(fieldLabel(_to->accessibleName(), _to), 1, 0);
     grid->addWidget(_to, 1, 1);
     grid->setColumnStretch(2, 1);
     _fillLanguageChoices();
@@ -243,7 +236,7 @@ QWidget* TranslationSettingsSection::_buildDefaults() {
                                      std::pair{_to, QStringLiteral("toLanguage")}})
         connect(combo, &QComboBox::activated, this, [this, combo, key] {
             if (_prefs)
-                _prefs->setValue(key, combo->currentText());
+                _prefs->setValue(key, combo->currentData().toString());
         });
     return box;
 }
@@ -253,10 +246,11 @@ void TranslationSettingsSection::_fillLanguageChoices() {
     const auto fill = [](QComboBox* combo, const QStringList& entries, const QString& current) {
         QSignalBlocker block(combo);
         combo->clear();
-        combo->addItems(entries);
-        if (!entries.contains(current))
-            combo->addItem(current); // the stored choice stays visible even when not listed
-        combo->setCurrentText(current);
+        for (const QString& name : entries)
+            combo->addItem(shownLanguageName(name), name);
+        if (!entries.contains(current)) // the stored choice stays visible even when not listed
+            combo->addItem(shownLanguageName(current), current);
+        combo->setCurrentIndex(combo->findData(current));
     };
     fill(_from, QStringList{kAutoLanguage} + languages, initTranslationFrom());
     fill(_to, languages, initTranslationTo());
@@ -267,17 +261,17 @@ QWidget* TranslationSettingsSection::_buildAutoCopy() {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
-    auto* toggle = new SwitchButton(QStringLiteral("自动复制翻译结果"), box);
+    auto* toggle = new SwitchButton(tr("自动复制翻译结果"), box);
     toggle->setChecked(_prefs && _prefs->value(kAutoCopyKey, false).toBool());
     connect(toggle, &SwitchButton::toggled, this, [this](bool on) {
         if (_prefs)
             _prefs->setValue(kAutoCopyKey, on);
     });
-    grid->addWidget(fieldLabel(QStringLiteral("自动复制翻译结果"), toggle), 0, 0);
+    grid->addWidget(fieldLabel(toggle->accessibleName(), toggle), 0, 0);
     grid->addWidget(toggle, 0, 1, Qt::AlignLeft);
 
-    _copyService = comboBox(QStringLiteral("自动复制的服务"), box);
-    _copyService->addItem(kFirstService, QString());
+    _copyService = comboBox(tr("自动复制的服务"), box);
+    _copyService->addItem(tr("第一个翻译服务"), QString());
     for (const auto& [key, name] : translationServiceMap())
         if (TranslatorController::createService(key))
             _copyService->addItem(name, key);
@@ -293,7 +287,7 @@ QWidget* TranslationSettingsSection::_buildAutoCopy() {
         else
             _prefs->setValue(kAutoCopyServiceKey, key);
     });
-    grid->addWidget(fieldLabel(QStringLiteral("自动复制的服务"), _copyService), 1, 0);
+    grid->addWidget(fieldLabel(_copyService->accessibleName(), _copyService), 1, 0);
     grid->addWidget(_copyService, 1, 1);
     grid->setColumnStretch(2, 1);
     return box;
@@ -304,16 +298,16 @@ QWidget* TranslationSettingsSection::_buildProxy() {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
-    auto* toggle = new SwitchButton(QStringLiteral("使用代理"), box);
+    auto* toggle = new SwitchButton(tr("使用代理"), box);
     toggle->setChecked(_prefs && _prefs->value(QStringLiteral("useProxy"), false).toBool());
     connect(toggle, &SwitchButton::toggled, this, [this](bool on) {
         if (_prefs)
             _prefs->setValue(QStringLiteral("useProxy"), on);
     });
-    grid->addWidget(fieldLabel(QStringLiteral("使用代理"), toggle), 0, 0);
+    grid->addWidget(fieldLabel(toggle->accessibleName(), toggle), 0, 0);
     grid->addWidget(toggle, 0, 1, Qt::AlignLeft);
     auto* address = FormStyle::textField(QStringLiteral("127.0.0.1:7890"), QString(), box);
-    address->setAccessibleName(QStringLiteral("代理地址"));
+    address->setAccessibleName(tr("代理地址"));
     address->setMaximumWidth(260);
     if (_prefs)
         address->setText(_prefs->value(QStringLiteral("proxyAddress")).toString());
@@ -321,7 +315,7 @@ QWidget* TranslationSettingsSection::_buildProxy() {
         if (_prefs)
             _prefs->setValue(QStringLiteral("proxyAddress"), address->text().trimmed());
     });
-    grid->addWidget(fieldLabel(QStringLiteral("代理地址"), address), 1, 0);
+    grid->addWidget(fieldLabel(address->accessibleName(), address), 1, 0);
     grid->addWidget(address, 1, 1);
     grid->setColumnStretch(2, 1);
     return box;
@@ -336,8 +330,9 @@ QWidget* TranslationSettingsSection::_buildCredentials(const KeyedService& servi
     QStringList names;
     QList<QLineEdit*> fields;
     for (const Credential& credential : service.credentials) {
-        const QString label = name + QLatin1Char(' ') + credential.label;
-        auto* field = FormStyle::textField(QStringLiteral("未设置"), QString(), box);
+        // The labels are kept untranslated in the static list and translated here.
+        const QString label = name + QLatin1Char(' ') + tr(credential.label.toUtf8().constData());
+        auto* field = FormStyle::textField(tr("未设置"), QString(), box);
         field->setAccessibleName(label);
         field->setEchoMode(QLineEdit::Password);
         field->setMaximumWidth(320);
@@ -367,13 +362,13 @@ QWidget* TranslationSettingsSection::_buildCredentials(const KeyedService& servi
         }
     });
 
-    auto* test = FormStyle::outlinedButton(QStringLiteral("测试"), box);
-    test->setAccessibleName(QStringLiteral("测试 ") + name);
+    auto* test = FormStyle::outlinedButton(tr("测试"), box);
+    test->setAccessibleName(tr("测试 %1").arg(name));
     connect(test, &QPushButton::clicked, this, [this, key = service.key] { _test(key); });
     auto* status = FormStyle::label(QString(), 13, FormStyle::mutedColor, box);
     status->setTextFormat(Qt::PlainText);
     status->setWordWrap(true);
-    status->setAccessibleName(name + QStringLiteral(" 测试结果"));
+    status->setAccessibleName(tr("%1 测试结果").arg(name));
     _status.insert(service.key, status);
     auto* row = new QHBoxLayout;
     row->addWidget(test);
@@ -391,8 +386,8 @@ void TranslationSettingsSection::_saveCredential(const QString& service, const Q
         if (!self)
             return;
         QLabel* status = self->_status.value(service);
-        status->setText(error.isEmpty() ? QStringLiteral("已保存到系统钥匙串")
-                                        : QStringLiteral("无法保存到系统钥匙串：") + error);
+        status->setText(error.isEmpty() ? tr("已保存到系统钥匙串")
+                                        : tr("无法保存到系统钥匙串：%1").arg(error));
         if (--self->_pendingWrites[service] == 0 && self->_testWaiting.take(service))
             self->_runTest(service);
     });
@@ -408,16 +403,15 @@ void TranslationSettingsSection::_test(const QString& service) {
 
 void TranslationSettingsSection::_runTest(const QString& service) {
     QLabel* status = _status.value(service);
-    status->setText(QStringLiteral("正在测试…"));
+    status->setText(tr("正在测试…"));
     const auto implementation = TranslatorController::createService(service);
     QPointer<QLabel> alive(status);
-    implementation->translate(QStringLiteral("hello"), QStringLiteral("英语"),
-                              QStringLiteral("中文"), [alive](const ServiceReply& reply) {
-                                  if (!alive)
-                                      return;
-                                  alive->setText(isTranslation(reply)
-                                                     ? QStringLiteral("测试成功：") + reply.answer
-                                                     : QStringLiteral("测试失败：") +
-                                                           failureReason(reply));
-                              });
+    implementation->translate(
+        QStringLiteral("hello"), QStringLiteral("英语"), QStringLiteral("中文"),
+        [alive](const ServiceReply& reply) {
+            if (!alive)
+                return;
+            alive->setText(isTranslation(reply) ? tr("测试成功：%1").arg(reply.answer)
+                                                : tr("测试失败：%1").arg(failureReason(reply)));
+        });
 }

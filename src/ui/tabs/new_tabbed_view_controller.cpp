@@ -9,8 +9,6 @@ namespace {
 
 NewTabbedViewController* instance = nullptr;
 
-const QString kHomeLabel = QStringLiteral("主页");
-
 } // namespace
 
 NewTabbedViewController* NewTabbedViewController::_instance() {
@@ -41,7 +39,7 @@ NewTabbedViewController::NewTabbedViewController()
 
 void NewTabbedViewController::_initTabs() {
     _controller->setCloseCheck([this](int index) { return _controller->tabs()[index].closable; });
-    _controller->append({kHomeLabel, new DashboardScreen(), false, {}});
+    _controller->append({tr("主页"), new DashboardScreen(), false, {}});
     _controller->select(0);
 }
 

@@ -47,8 +47,8 @@ TabButton::TabButton(const Tab& tab, QWidget* parent)
     if (tab.closable) {
         _close = new QToolButton(this);
         _close->setIconSize({14, 14});
-        _close->setToolTip(QStringLiteral("关闭"));
-        _close->setAccessibleName(QStringLiteral("关闭"));
+        _close->setToolTip(tr("关闭"));
+        _close->setAccessibleName(_close->toolTip());
         _close->setAutoRaise(true);
         _close->setFocusPolicy(Qt::NoFocus);
         _close->setFixedSize(kCloseSize, kCloseSize);
@@ -143,8 +143,8 @@ TabStrip::TabStrip(TabController* controller, QWidget* parent)
     AppTheme::follow(_overflow, [overflow = _overflow] {
         overflow->setIcon(Icons::icon(Icons::expandMore, AppTheme::current().onSurfaceVariant, 18));
     });
-    _overflow->setToolTip(QStringLiteral("更多标签"));
-    _overflow->setAccessibleName(QStringLiteral("更多标签"));
+    _overflow->setToolTip(tr("更多标签"));
+    _overflow->setAccessibleName(_overflow->toolTip());
     _overflow->setAutoRaise(true);
     // Tab reaches it and Space opens its menu: the hidden tabs are not only for the mouse.
     _overflow->setFocusPolicy(Qt::TabFocus);

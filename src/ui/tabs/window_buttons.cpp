@@ -38,9 +38,9 @@ WindowButtons::WindowButtons(WindowManager* windowManager, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    _minimize = makeButton(this, Icons::minimize, QStringLiteral("最小化"), false);
-    _maximize = makeButton(this, Icons::cropSquare, QStringLiteral("最大化"), false);
-    _close = makeButton(this, Icons::close, QStringLiteral("关闭窗口"), true);
+    _minimize = makeButton(this, Icons::minimize, tr("最小化"), false);
+    _maximize = makeButton(this, Icons::cropSquare, tr("最大化"), false);
+    _close = makeButton(this, Icons::close, tr("关闭窗口"), true);
     layout->addWidget(_minimize);
     layout->addWidget(_maximize);
     layout->addWidget(_close);
@@ -68,7 +68,7 @@ QSize WindowButtons::sizeHint() const {
 
 void WindowButtons::setMaximized(bool maximized) {
     _maximized = maximized;
-    const QString name = maximized ? QStringLiteral("还原") : QStringLiteral("最大化");
+    const QString name = maximized ? tr("还原") : tr("最大化");
     const char16_t glyph = maximized ? Icons::filterNone : Icons::cropSquare;
     _maximize->setProperty("glyph", uint(glyph));
     _maximize->setIcon(Icons::icon(glyph, AppTheme::current().onSurfaceVariant, 16));

@@ -24,7 +24,10 @@ struct ServiceReply {
 };
 using ServiceCallback = std::function<void(const ServiceReply&)>;
 
-inline const QString kUnsupportedLanguage = QStringLiteral("error:不支持的语言");
+// failureReason() translates the reason after "error:".
+inline const QString kUnsupportedLanguage =
+    QStringLiteral("error:") +
+    QString::fromUtf8(QT_TRANSLATE_NOOP("FailureReason", "不支持的语言"));
 
 std::optional<QString> lookupLanguage(const LanguageTable& table, const QString& name);
 

@@ -75,7 +75,7 @@ void BookImporter::importBook(const QString& path, const QString& name, const QS
             Q_EMIT finished(Outcome::alreadyExists, name, path);
             return;
         }
-        QTextStream(stdout) << QStringLiteral("添加成功") << Qt::endl;
+        QTextStream(stdout) << tr("添加成功") << Qt::endl;
         auto book = std::make_shared<Book>();
         book->md5 = *found.md5;
         book->name = name;

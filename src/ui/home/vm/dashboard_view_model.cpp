@@ -76,9 +76,9 @@ void DashboardViewModel::loadBooks() {
     Q_EMIT changed();
     if (result == BookRepository::LoadResult::unreadable) {
         const std::optional<QString>& copy = _repository->unreadableCopy();
-        Q_EMIT noticeRaised(copy ? QStringLiteral("书架数据无法读取，原内容已保存为 ") + *copy
-                                 : QStringLiteral("书架数据无法读取，原内容仍在 ") +
-                                       openPreferences()->fileName());
+        Q_EMIT noticeRaised(
+            copy ? tr("书架数据无法读取，原内容已保存为 %1").arg(*copy)
+                 : tr("书架数据无法读取，原内容仍在 %1").arg(openPreferences()->fileName()));
     }
 }
 
@@ -128,7 +128,7 @@ bool DashboardViewModel::saveShelf() {
         return true;
     const std::optional<QString> failed = _repository->saveBooks(_books);
     if (failed && !_saveFailureShown)
-        Q_EMIT noticeRaised(QStringLiteral("无法保存书架：") + *failed);
+        Q_EMIT noticeRaised(tr("无法保存书架：%1").arg(*failed));
     _saveFailureShown = failed.has_value();
     return !failed;
 }

@@ -101,7 +101,7 @@ ClipboardPage::ClipboardPage(QWidget* parent)
     _stack = new QStackedLayout(this);
 
     _list = new QListView(this);
-    _list->setAccessibleName(QStringLiteral("剪贴板历史记录"));
+    _list->setAccessibleName(tr("剪贴板历史记录"));
     _list->setModel(_model);
     _list->setItemDelegate(new ClipboardRowDelegate(_list));
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -159,9 +159,9 @@ void ClipboardPage::_showState() {
     }
     QString text;
     if (state == ClipboardListModel::State::loaded)
-        text = QStringLiteral("剪切板为空");
+        text = tr("剪切板为空");
     else if (state == ClipboardListModel::State::failed)
-        text = QStringLiteral("无法读取剪贴板历史");
+        text = tr("无法读取剪贴板历史");
     const QColor muted = AppTheme::current().onSurfaceVariant;
     _message->setText(
         text.isEmpty()

@@ -71,10 +71,10 @@ void HomePage::showClipboardHistory(bool show) {
         _pages->setCurrentWidget(_translationPage);
         delete _clipboardPage;
     }
-    const QString label = show ? QStringLiteral("返回翻译") : QStringLiteral("剪贴板历史");
+    const QString label = show ? tr("返回翻译") : tr("剪贴板历史");
     _switch->setText(label);
     _switch->setAccessibleName(label);
-    _title->setText(show ? QStringLiteral("剪贴板历史") : QStringLiteral("翻译"));
+    _title->setText(show ? tr("剪贴板历史") : tr("翻译"));
 }
 
 void HomePage::onClipboardChanged() {

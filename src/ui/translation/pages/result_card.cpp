@@ -28,7 +28,7 @@ constexpr int kEmptyBodyHeight = 4;
 ResultCard::ResultCard(const QString& service, const QString& displayName, QWidget* parent)
     : QFrame(parent)
     , _service(service) {
-    setAccessibleName(QStringLiteral("翻译结果 ") + displayName);
+    setAccessibleName(tr("翻译结果 %1").arg(displayName));
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(12, 12, 8, 4);
     _layout->setSpacing(8);
@@ -47,8 +47,8 @@ ResultCard::ResultCard(const QString& service, const QString& displayName, QWidg
         connect(action, &QAction::triggered, this, [this, step] { emit moveRequested(step); });
         addAction(action);
     };
-    addMove(QKeySequence(Qt::ALT | Qt::Key_Up), -1, QStringLiteral("上移"));
-    addMove(QKeySequence(Qt::ALT | Qt::Key_Down), 1, QStringLiteral("下移"));
+    addMove(QKeySequence(Qt::ALT | Qt::Key_Up), -1, tr("上移"));
+    addMove(QKeySequence(Qt::ALT | Qt::Key_Down), 1, tr("下移"));
 }
 
 QWidget* ResultCard::_buildBar(const QString& displayName) {
@@ -75,7 +75,7 @@ QWidget* ResultCard::_buildBar(const QString& displayName) {
     name->setText(displayName);
     row->addWidget(name, 1);
     QToolButton* copy = makeIconButton(Icons::contentCopy, &ColorScheme::onSurfaceVariant, 16,
-                                       QStringLiteral("复制 ") + displayName, _bar);
+                                       tr("复制 %1").arg(displayName), _bar);
     connect(copy, &QToolButton::clicked, this, &ResultCard::copyRequested);
     row->addWidget(copy);
     return _bar;

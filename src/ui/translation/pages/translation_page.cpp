@@ -96,13 +96,13 @@ QWidget* TranslationPage::_buildInputCard() {
     layout->setSpacing(4);
 
     _input = new QPlainTextEdit(card);
-    _input->setAccessibleName(QStringLiteral("翻译输入"));
+    _input->setAccessibleName(tr("翻译输入"));
     QTextDocument* document = _model->input();
     // Every panel edits the controller's one document, as plain text.
     if (!qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()))
         document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     _input->setDocument(document);
-    _input->setPlaceholderText(QStringLiteral("请输入或粘贴需要翻译的文本..."));
+    _input->setPlaceholderText(tr("请输入或粘贴需要翻译的文本..."));
     _input->setFixedHeight(kInputHeight);
     _input->setFrameShape(QFrame::NoFrame);
     _input->setTabChangesFocus(true);
@@ -113,15 +113,14 @@ QWidget* TranslationPage::_buildInputCard() {
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
     const auto iconColor = &ColorScheme::onSurfaceVariant;
-    QToolButton* paste = makeIconButton(kPasteIcon, iconColor, 18, QStringLiteral("粘贴"), card);
+    QToolButton* paste = makeIconButton(kPasteIcon, iconColor, 18, tr("粘贴"), card);
     connect(paste, &QToolButton::clicked, _model, &TranslationPageModel::paste);
     bar->addWidget(paste);
-    QToolButton* clear =
-        makeIconButton(kBackspaceIcon, iconColor, 18, QStringLiteral("清空"), card);
+    QToolButton* clear = makeIconButton(kBackspaceIcon, iconColor, 18, tr("清空"), card);
     connect(clear, &QToolButton::clicked, _model, &TranslationPageModel::clear);
     bar->addWidget(clear);
     bar->addStretch(1);
-    auto* translate = new QPushButton(QStringLiteral("翻译"), card);
+    auto* translate = new QPushButton(tr("翻译"), card);
     translate->setCursor(Qt::PointingHandCursor);
     AppTheme::follow(translate, [translate] {
         translate->setStyleSheet(
@@ -141,13 +140,13 @@ QWidget* TranslationPage::_buildLanguageRow() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    _from = new SelectedTextButton(QStringLiteral("源语言"), row);
+    _from = new SelectedTextButton(tr("源语言"), row);
     _from->setEntries([this] { return _model->sourceLanguages(); });
     connect(_from, &SelectedTextButton::chosen, _model, &TranslationPageModel::setFromLanguage);
-    _swap = makeIconButton(Icons::swapHoriz, &ColorScheme::onSurfaceVariant, 18,
-                           QStringLiteral("交换语言"), row);
+    _swap =
+        makeIconButton(Icons::swapHoriz, &ColorScheme::onSurfaceVariant, 18, tr("交换语言"), row);
     connect(_swap, &QToolButton::clicked, _model, &TranslationPageModel::_swapLanguageFunc);
-    _to = new SelectedTextButton(QStringLiteral("目标语言"), row);
+    _to = new SelectedTextButton(tr("目标语言"), row);
     _to->setEntries([this] { return _model->targetLanguages(); });
     connect(_to, &SelectedTextButton::chosen, _model, &TranslationPageModel::setToLanguage);
     layout->addWidget(_from, 1);

@@ -55,7 +55,7 @@ void Shimmer::detach(QWidget* placeholder) {
 LoadingSkeleton::LoadingSkeleton(QWidget* parent)
     : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("正在翻译"));
+    setAccessibleName(tr("正在翻译"));
 }
 
 LoadingSkeleton::~LoadingSkeleton() {

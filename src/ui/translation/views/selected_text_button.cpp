@@ -1,6 +1,7 @@
 #include "ui/translation/views/selected_text_button.h"
 
 #include "app/app_theme.h"
+#include "translation/utils/languages.h"
 
 #include <QMenu>
 
@@ -21,8 +22,9 @@ SelectedTextButton::SelectedTextButton(const QString& accessibleName, QWidget* p
 }
 
 void SelectedTextButton::setLabel(const QString& label) {
-    setText(label);
-    setAccessibleDescription(label);
+    _choice = label;
+    setText(shownLanguageName(label));
+    setAccessibleDescription(text());
 }
 
 void SelectedTextButton::_openMenu() {
@@ -35,9 +37,9 @@ void SelectedTextButton::_openMenu() {
         QStringLiteral("QMenu::item{min-height:%1px;max-height:%1px;padding:0 16px;}")
             .arg(kEntryHeight - 8));
     for (const QString& entry : _entries()) {
-        QAction* action = menu->addAction(entry);
+        QAction* action = menu->addAction(shownLanguageName(entry));
         action->setCheckable(true);
-        action->setChecked(entry == text());
+        action->setChecked(entry == _choice);
         connect(action, &QAction::triggered, this, [this, entry] { emit chosen(entry); });
     }
     _menu = menu;

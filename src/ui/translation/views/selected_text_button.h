@@ -9,7 +9,8 @@ class QMenu;
 
 // A flat button that shows a choice (a language) and, when pressed, offers the entries in a menu
 // placed right below it, left edges aligned. The accessible name says what is chosen ("源语言");
-// the text, also given as the accessible description, is the choice itself.
+// the text, also given as the accessible description, is the choice itself as the interface
+// names that language; `chosen` gives the untranslated name.
 class SelectedTextButton : public QPushButton {
     Q_OBJECT
 public:
@@ -30,5 +31,6 @@ private:
     void _openMenu();
 
     std::function<QStringList()> _entries;
+    QString _choice;
     QMenu* _menu = nullptr;
 };

@@ -16,7 +16,7 @@ TranslatorView::TranslatorView(QWidget* parent)
     auto* waiting = new QWidget(this);
     auto* centre = new QGridLayout(waiting);
     auto* spinner = new BusySpinner(32, &ColorScheme::primary, waiting);
-    spinner->setAccessibleName(QStringLiteral("正在加载"));
+    spinner->setAccessibleName(tr("正在加载"));
     centre->addWidget(spinner, 0, 0, Qt::AlignCenter);
     _stack->addWidget(waiting);
     connect(_translator, &Translator::initialized, this, [this, waiting] {
