@@ -20,6 +20,7 @@
 #include "reader_bench_support.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/reader_screen.h"
+#include "utils/process_memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,6 +103,7 @@ void goHome(PdfView* view) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::configure(); // as the program does
     QApplication app(argc, argv);
     MyApp::configureApplication();
     const QStringList args = app.arguments();
@@ -161,7 +163,8 @@ int main(int argc, char** argv) {
         {"cacheBudgetMB", mb(view->renderService()->cacheBudgetBytes())},
         {"pageImagesMB", mb(images)},
         {"mupdfHeapMB", mb(engine)},
-        {"otherHeapMB", mb(allocated - images - engine)},
+        // The page images have memory of their own, outside the heap.
+        {"otherHeapMB", mb(allocated - engine)},
         {"freeHeapNotReturnedMB", mb(qint64(heap.fordblks))},
     };
 

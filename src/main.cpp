@@ -5,6 +5,7 @@
 #include "app/termination_signals.h"
 #include "data/app_settings.h"
 #include "ui/common/alert_dialog.h"
+#include "utils/process_memory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@ constexpr int kHandOverTimeoutMs = 10000;
 } // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::configure();
     const CommandLine command = CommandLine::parse(argc, argv, QDir::currentPath());
     switch (command.action) {
     case CommandLine::Action::showHelp:

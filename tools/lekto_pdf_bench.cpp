@@ -253,8 +253,6 @@ void printTable(const nlohmann::ordered_json& files) {
 
 QString strategyName(PdfRenderStrategy s) {
     switch (s) {
-    case PdfRenderStrategy::perWorkerDocument:
-        return "perWorkerDocument";
     case PdfRenderStrategy::sharedDocument:
         return "sharedDocument";
     case PdfRenderStrategy::direct:
@@ -291,7 +289,6 @@ void compareStrategies(const QString& file, bool quick) {
                 tiles.append(request(p, 3.0, QRect(x, y, 512, 512)));
     }
     const std::pair<PdfRenderStrategy, int> setups[] = {{PdfRenderStrategy::sharedDocument, 0},
-                                                        {PdfRenderStrategy::perWorkerDocument, 0},
                                                         {PdfRenderStrategy::direct, 0},
                                                         {PdfRenderStrategy::sharedDocument, 1}};
     for (const auto& [strategy, workers] : setups) {

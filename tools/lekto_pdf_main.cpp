@@ -6,6 +6,7 @@
 #include "pdf/pdf_render_service.h"
 #include "pdf/pdf_text_searcher.h"
 #include "utils/file_utils.h"
+#include "utils/process_memory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -153,9 +154,8 @@ int renderRange(const std::shared_ptr<PdfDocument>& doc, const QStringList& args
     PdfRenderService::Options options;
     options.workers = args.size() > 5 ? number(args[5], "worker count") : 0;
     if (args.size() > 6)
-        options.strategy = args[6] == "perWorkerDocument" ? PdfRenderStrategy::perWorkerDocument
-                           : args[6] == "direct"          ? PdfRenderStrategy::direct
-                                                          : PdfRenderStrategy::sharedDocument;
+        options.strategy =
+            args[6] == "direct" ? PdfRenderStrategy::direct : PdfRenderStrategy::sharedDocument;
     const double zoom = args.size() > 4 ? args[4].toDouble() : 1.0;
     if (!(zoom > 0 && zoom <= 16))
         throw BadArguments("the zoom must be above 0 and at most 16");
@@ -241,6 +241,7 @@ int fail(QString message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::configure();
     // Drawing text needs fonts, which only a GUI application object provides; no window is shown.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && editCommandNeedsFonts(QString::fromLocal8Bit(argv[1]))) {

@@ -36,8 +36,9 @@ PdfDocument::~PdfDocument() = default;
 std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path, const QString& password) {
     try {
         return asJob(nullptr, [&](pdf_detail::EngineJob&) {
-            const QByteArray secret = password.toUtf8();
+            QByteArray secret = password.toUtf8();
             std::unique_ptr<pdf_detail::Slot> slot = pdf_detail::openSlot(path, secret);
+            secret.fill('\0');
             const pdf_detail::PageCount count = pdf_detail::countPages(*slot);
             if (count.pages <= 0) {
                 if (!pdf_detail::looksLikePdf(path))
@@ -45,10 +46,10 @@ std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
                                    PdfError::tr("不是 PDF 文件：%1").arg(path.section('/', -1)));
                 throw PdfError(PdfError::Kind::damaged, PdfError::tr("PDF 文件没有可显示的页面"));
             }
-            auto core = std::make_unique<DocumentCore>(path, count, secret);
-            core->title = pdf_detail::metadata(*slot, FZ_META_INFO_TITLE);
-            core->setup(1, slot.get());
-            core->adopt(std::move(slot));
+            const QString title = pdf_detail::metadata(*slot, FZ_META_INFO_TITLE);
+            auto core = std::make_unique<DocumentCore>(path, count, std::move(slot));
+            core->title = title;
+            core->setup(1);
             return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(core)));
         });
     } catch (const PdfError& e) {
@@ -85,6 +86,11 @@ const PdfPageGeometry& PdfDocument::page(int pageNumber) const {
     });
 }
 
+const PdfPageGeometry* PdfDocument::knownPage(int pageNumber) const {
+    const pdf_detail::PageSetup* setup = _core->knownSetup(pageNumber);
+    return setup ? &setup->geometry : nullptr;
+}
+
 QList<QSizeF> PdfDocument::pageSizes() const {
     return asJob(_core.get(), [&](pdf_detail::EngineJob&) {
         _core->loadAllSetups();
@@ -104,7 +110,11 @@ bool PdfDocument::isPageBroken(int pageNumber) const {
 QList<PdfOutlineNode> PdfDocument::outline() const {
     return asJob(_core.get(), [&](pdf_detail::EngineJob&) {
         DocumentCore::Lease slot = _core->lease();
-        return pdf_detail::loadOutline(*slot, pageCount(), setupsWith(*_core, *slot));
+        QList<PdfOutlineNode> outline =
+            pdf_detail::loadOutline(*slot, pageCount(), setupsWith(*_core, *slot));
+        // Resolving the entries' pages parsed every page object.
+        pdf_detail::dropParsedObjects(*slot);
+        return outline;
     });
 }
 
@@ -133,6 +143,22 @@ QImage PdfDocument::renderPage(int pageNumber, double scale, double devicePixelR
             job.check();
         image.setDevicePixelRatio(devicePixelRatio);
         return image;
+    });
+}
+
+void PdfDocument::preparePage(int pageNumber) const {
+    asJob(_core.get(), [&](pdf_detail::EngineJob& job) {
+        _core->setup(pageNumber);
+        fz_context* ctx = pdf_detail::newContext();
+        fz_display_list* list = nullptr;
+        try {
+            list = _core->displayList(ctx, pageNumber - 1, job.cookie());
+        } catch (...) {
+            fz_drop_context(ctx);
+            throw;
+        }
+        fz_drop_display_list(ctx, list);
+        fz_drop_context(ctx);
     });
 }
 

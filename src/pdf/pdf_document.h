@@ -24,15 +24,15 @@ struct DocumentCore;
 // searcher and the views that use the document each hold a reference, and the file's handles
 // close when the last one goes. The file is read in place and never written.
 //
-// Threads: every method may be called from any thread, also at the same time. Calls do not queue
-// behind each other: each concurrent caller gets its own opened copy of the file from a small
-// pool (MuPDF allows one thread per opened document), so a thumbnail render on one thread and a
-// text extraction on another run in parallel. Methods that read pages (text, links, rendering)
-// block for as long as MuPDF needs, from under a millisecond to a few hundred for a heavy page:
-// call them from a worker (QtConcurrent::run, the render service, the text searcher), not from the
-// UI thread. pageCount() costs nothing; a page's geometry is read from the file the first time
-// it is asked for (a table look-up after pageSizes(), otherwise a short walk of the page tree)
-// and costs nothing afterwards.
+// Threads: every method may be called from any thread, also at the same time. The file is opened
+// once and its parsed objects, fonts and images are shared by all work on it, so calls that read
+// the file take turns, in the order they came (MuPDF allows one thread per opened document); the
+// render service rasterises in parallel from display lists it made that way. Methods that read
+// pages (text, links, rendering) block for as long as MuPDF needs, from under a millisecond to a
+// few hundred for a heavy page, plus the turn of a call before them: call them from a worker
+// (QtConcurrent::run, the render service, the text searcher), not from the UI thread. pageCount()
+// costs nothing; a page's geometry is read from the file the first time it is asked for (a table
+// look-up after pageSizes(), otherwise a short walk of the page tree) and costs nothing afterwards.
 //
 // Typical use:
 //   bookshelf, on a worker:  cover = PdfDocument::open(path)->renderCover(200);
@@ -55,7 +55,7 @@ public:
     // or a device is missingFile); whether it is a PDF is MuPDF's decision, which repairs what
     // it can. Throws PdfError: missingFile, notPdf, damaged (also for a file without pages),
     // passwordProtected (no password given), wrongPassword, or other (out of memory).
-    // The password is kept in memory for as long as the document, and never written anywhere.
+    // The password is used to open the file and is neither kept nor written anywhere.
     static std::shared_ptr<PdfDocument> open(const QString& path, const QString& password = {});
 
     // Stops the work running on this document on any thread (at MuPDF's next check, or at its
@@ -77,6 +77,9 @@ public:
     // the document.
     const PdfPageGeometry& page(int pageNumber) const;
     QSizeF pageSize(int pageNumber) const { return page(pageNumber).size; }
+    // The page's geometry if it has been read already (by page(), pageSizes() or the rendering
+    // of the page), else null. Never reads the file, so never waits: for the UI thread.
+    const PdfPageGeometry* knownPage(int pageNumber) const;
     // Every page's size, for laying the document out. The first call reads all page objects
     // (about 0.2 s of CPU for a 1300-page manual): make it on the thread that opened the file,
     // right after open().
@@ -99,6 +102,9 @@ public:
     // page. Format RGB32.
     QImage renderPage(int pageNumber, double scale, double devicePixelRatio = 1.0,
                       const QRect& tile = {}) const;
+    // Interprets the page ahead of its first rendering, so that a render service showing it
+    // next only has to rasterise it: for opening, on a worker, while the view gets ready.
+    void preparePage(int pageNumber) const;
     // A cover: page 1 scaled to `width` pixels, as high as width * height / page width truncated.
     QImage renderCover(int width = 200) const;
 

@@ -14,7 +14,6 @@ class PdfError : public std::runtime_error {
 public:
     // cancelled: the work was stopped by its owner (a view that closed, the program quitting).
     // overLimit: the work ran past its time or memory limit and was stopped.
-    // changed: the file was changed or truncated on disk after it was opened.
     enum class Kind {
         missingFile,
         notPdf,
@@ -24,7 +23,6 @@ public:
         pageOutOfRange,
         cancelled,
         overLimit,
-        changed,
         other
     };
 

@@ -183,16 +183,7 @@ struct PdfRenderService::Private {
             DocumentCore::Lease slot = core.lease();
             return pdf_detail::renderDirect(*slot, setup, index, target, cookie);
         }
-        fz_display_list* list = core.lists.obtain(ctx, index, [&]() -> fz_display_list* {
-            if (options.strategy == PdfRenderStrategy::sharedDocument) {
-                std::lock_guard lock(core.sharedMutex);
-                if (!core.sharedSlot)
-                    core.sharedSlot = core.takeSlot();
-                return pdf_detail::buildDisplayList(*core.sharedSlot, index, cookie);
-            }
-            DocumentCore::Lease slot = core.lease();
-            return pdf_detail::buildDisplayList(*slot, index, cookie);
-        });
+        fz_display_list* list = core.displayList(ctx, index, cookie);
         if (!list)
             return QImage();
         QImage image;

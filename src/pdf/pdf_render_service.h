@@ -13,17 +13,15 @@
 // Which requests the workers take first. Within one priority, oldest first.
 enum class PdfRenderPriority { visible = 0, thumbnail = 1, prefetch = 2 };
 
-// How pages reach the rasteriser. Every strategy but `direct` keeps the display lists of recent
-// pages in one cache shared by the workers, so a re-zoom or another tile of a recent page skips
-// interpretation. Measured with `lekto-pdf bench --strategies` (bench/README.md):
-//  - sharedDocument: the default; MuPDF's documented pattern. One copy of the file interprets
-//    pages into display lists, one page at a time under its lock; the workers rasterise in
-//    parallel. Fonts and images are decoded once for all workers: the least CPU on new pages.
-//  - perWorkerDocument: each worker interprets with its own copy of the file, so interpretation
-//    runs in parallel too, but every copy decodes the fonts and images again (1.15 to 1.45 times
-//    the CPU on new pages of the pgf manual); a little faster only for tiles of the same pages.
-//  - direct: each request interprets the page again with a copy of its own; no lists.
-enum class PdfRenderStrategy { sharedDocument, perWorkerDocument, direct };
+// How pages reach the rasteriser. Both use the document's one opened copy of the file, one page
+// at a time (a copy per worker decoded every font and image again: 1.15 to 1.45 times the CPU on
+// new pages of the pgf manual, and a third more memory). Measured with
+// `lekto-pdf bench --strategies` (bench/README.md):
+//  - sharedDocument: the default; MuPDF's documented pattern. Pages are interpreted into display
+//    lists, kept in one cache shared by the workers, which rasterise them in parallel; a re-zoom
+//    or another tile of a recent page skips interpretation.
+//  - direct: each request interprets the page again and rasterises it under the document's lock.
+enum class PdfRenderStrategy { sharedDocument, direct };
 
 struct PdfRenderRequest {
     int pageNumber = 0;            // 1-based

@@ -141,7 +141,6 @@ void PdfTextSearcher::_run() {
     std::shared_ptr<PdfDocument> document = _document;
     std::thread([this, generation, query, document, worker = _worker] {
         pdf_detail::DocumentCore& core = document->core();
-        std::optional<pdf_detail::DocumentCore::Lease> slot;
         for (int page = 1; page <= document->pageCount() && !worker->stop; ++page) {
             QList<PdfTextMatch> found;
             try {
@@ -150,10 +149,9 @@ void PdfTextSearcher::_run() {
                 // enter the cache, so a search does not push the visible pages out of it.
                 std::shared_ptr<const PdfPageText> text = core.cachedText(page);
                 if (!text) {
-                    if (!slot)
-                        slot.emplace(core.lease());
-                    pdf_detail::Slot& own = **slot;
-                    text = pdf_detail::extractText(own, core.setup(page, &own), page - 1);
+                    // One page at a time: the view's pages get the document between two.
+                    pdf_detail::DocumentCore::Lease slot = core.lease();
+                    text = pdf_detail::extractText(*slot, core.setup(page, &*slot), page - 1);
                 }
                 for (const TextRange& range : findTextMatches(text->text(), query))
                     found.append({page, range,
@@ -168,7 +166,9 @@ void PdfTextSearcher::_run() {
                     [this, generation, page, found] { _pageDone(generation, page, found); }))
                 break;
         }
-        slot.reset();
+        // The pass parsed most of the file; none of it is needed again soon.
+        if (!worker->stop)
+            pdf_detail::dropParsedObjects(*core.lease());
         worker->post([this, generation] { _searchDone(generation); });
     }).detach();
 }

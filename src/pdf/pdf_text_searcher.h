@@ -27,7 +27,8 @@ QList<TextRange> findTextMatches(const QString& pageText, const QString& query);
 // Full-text search over one document, the engine's "text searcher".
 //
 // startSearch() waits for the debounce interval (500 ms) after the last call, then scans the
-// pages in order on a worker thread (with its own copy of the file) and reports after every page.
+// pages in order on a worker thread (taking turns with the other work on the document, one page
+// at a time) and reports after every page.
 // Matching is case-insensitive; a line break in the page text matches a space in the query, so a
 // phrase that wraps is found. Matches do not overlap.
 //

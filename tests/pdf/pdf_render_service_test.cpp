@@ -74,13 +74,10 @@ TEST_P(PdfRenderStrategyTest, ImagesMatchTheSynchronousRenderer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PdfStrategies, PdfRenderStrategyTest,
-                         testing::Values(PdfRenderStrategy::perWorkerDocument,
-                                         PdfRenderStrategy::sharedDocument,
+                         testing::Values(PdfRenderStrategy::sharedDocument,
                                          PdfRenderStrategy::direct),
                          [](const auto& info) {
                              switch (info.param) {
-                             case PdfRenderStrategy::perWorkerDocument:
-                                 return "perWorkerDocument";
                              case PdfRenderStrategy::sharedDocument:
                                  return "sharedDocument";
                              case PdfRenderStrategy::direct:

@@ -2,8 +2,6 @@
 
 #include "utils/native_path.h"
 
-#include <QFileInfo>
-
 #include <optional>
 
 namespace pdf_detail {
@@ -68,13 +66,13 @@ void DisplayListCache::clear(fz_context* ctx) {
     _lru.clear();
 }
 
-DocumentCore::DocumentCore(QString path_, PageCount pageCount, QByteArray password)
+DocumentCore::DocumentCore(QString path_, PageCount pageCount, std::unique_ptr<Slot> slot)
     : path(std::move(path_))
     , _pageCount(pageCount.pages)
     , _treeCountTrue(pageCount.treeCountTrue)
-    , _password(std::move(password))
     , _setups(std::max(_pageCount, 0))
-    , _known(new std::atomic<bool>[std::max(_pageCount, 0)]) {
+    , _known(new std::atomic<bool>[std::max(_pageCount, 0)])
+    , _slot(std::move(slot)) {
     for (int i = 0; i < _pageCount; ++i)
         _known[i] = false;
     const NativePath::Info info = NativePath::info(path);
@@ -88,13 +86,11 @@ bool DocumentCore::fileChanged() const {
 }
 
 DocumentCore::~DocumentCore() {
-    _password.fill('\0');
-    // Display lists first: they may hold resources of the copies they were built from.
+    // Display lists first: they may hold resources of the copy they were built from.
     fz_context* ctx = newContext();
     lists.clear(ctx);
     // The shared store holds this document's fonts and images; the next one starts afresh.
-    sharedSlot.reset();
-    _free.clear();
+    _slot.reset();
     fz_empty_store(ctx);
     fz_drop_context(ctx);
 }
@@ -124,67 +120,54 @@ const PageSetup& DocumentCore::setup(int pageNumber, Slot* slot) {
     return _setups[index];
 }
 
+fz_display_list* DocumentCore::displayList(fz_context* ctx, int pageIndex, fz_cookie* cookie) {
+    return lists.obtain(ctx, pageIndex, [&] {
+        Lease slot = lease();
+        return buildDisplayList(*slot, pageIndex, cookie);
+    });
+}
+
+const PageSetup* DocumentCore::knownSetup(int pageNumber) const {
+    _checkPage(pageNumber);
+    const int index = pageNumber - 1;
+    return _known[index].load(std::memory_order_acquire) ? &_setups[index] : nullptr;
+}
+
 void DocumentCore::loadAllSetups() {
+    if (_allKnown.load(std::memory_order_acquire))
+        return;
     Lease slot = lease();
     std::lock_guard lock(_setupMutex);
+    if (_allKnown.load(std::memory_order_relaxed))
+        return;
     // MuPDF's page map is sized by /Count; when that lied, pages are looked up one by one.
-    if (!_treeLoaded && _treeCountTrue) {
+    if (_treeCountTrue)
         loadPageTree(*slot);
-        _treeLoaded = true;
-    }
     for (int index = 0; index < _pageCount; ++index) {
         if (!_known[index].load(std::memory_order_relaxed)) {
             _setups[index] = loadPageSetup(*slot, index);
             _known[index].store(true, std::memory_order_release);
         }
     }
+    dropParsedObjects(*slot);
+    _allKnown.store(true, std::memory_order_release);
+}
+
+DocumentCore::Lease::Lease(DocumentCore& core)
+    : _core(&core) {
+    std::unique_lock lock(core._slotMutex);
+    const quint64 ticket = core._nextTicket++;
+    core._slotFree.wait(lock, [&] { return core._serving == ticket; });
 }
 
 DocumentCore::Lease::~Lease() {
-    if (_slot)
-        _core->giveBack(std::move(_slot));
-}
-
-DocumentCore::Lease DocumentCore::lease() {
-    return Lease(*this, takeSlot());
-}
-
-std::unique_ptr<Slot> DocumentCore::takeSlot() {
+    if (!_core)
+        return;
     {
-        std::lock_guard lock(_poolMutex);
-        if (!_free.empty()) {
-            std::unique_ptr<Slot> slot = std::move(_free.back());
-            _free.pop_back();
-            return slot;
-        }
+        std::lock_guard lock(_core->_slotMutex);
+        ++_core->_serving;
     }
-    // Opening a further copy reads the trailer and xref again: a few milliseconds, once per
-    // level of concurrency the document ever sees. A copy of another file under the same name
-    // would mix two files' objects.
-    if (fileChanged())
-        throw PdfError(PdfError::Kind::changed,
-                       PdfError::tr("文件在打开后被修改或截断，请重新打开：%1")
-                           .arg(QFileInfo(path).fileName()));
-    std::unique_ptr<Slot> slot = openSlot(path, _password);
-    std::lock_guard lock(_poolMutex);
-    ++_opened;
-    return slot;
-}
-
-void DocumentCore::giveBack(std::unique_ptr<Slot> slot) {
-    std::lock_guard lock(_poolMutex);
-    _free.push_back(std::move(slot));
-}
-
-void DocumentCore::adopt(std::unique_ptr<Slot> slot) {
-    std::lock_guard lock(_poolMutex);
-    ++_opened;
-    _free.push_back(std::move(slot));
-}
-
-int DocumentCore::openedCopies() const {
-    std::lock_guard lock(_poolMutex);
-    return _opened;
+    _core->_slotFree.notify_all();
 }
 
 std::shared_ptr<const PdfPageText> DocumentCore::cachedText(int pageNumber) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace pdf_detail {
@@ -53,9 +54,8 @@ struct DocumentCore {
     QString path;
     QString title;
 
-    // `password` opens the further copies of an encrypted file; it lives in memory only, as long
-    // as the document.
-    DocumentCore(QString path, PageCount pageCount, QByteArray password);
+    // `slot` is the copy the file was opened with; it serves every later use.
+    DocumentCore(QString path, PageCount pageCount, std::unique_ptr<Slot> slot);
     ~DocumentCore();
 
     // Stops the document's running work and refuses new work.
@@ -68,63 +68,66 @@ struct DocumentCore {
     // caller holds one, else with a copy from the pool). Throws PdfError(pageOutOfRange) for a
     // number outside 1..pageCount().
     const PageSetup& setup(int pageNumber, Slot* slot = nullptr);
+    // The page's setup if it has been read, else null; throws like setup().
+    const PageSetup* knownSetup(int pageNumber) const;
     // Reads the setups of every page not read yet, in one pass over the page tree.
     void loadAllSetups();
 
-    // An opened copy of the file for the calling thread, back to the pool when the lease ends.
+    // The document's one opened copy of the file, for the calling thread alone while the lease
+    // lasts. Every piece of engine work that reads the file (interpreting a page into a display
+    // list, text, links, outline, page sizes) shares it: a second copy would parse the same
+    // objects and decode the same fonts again, which cost the reader a third of its memory.
+    // Waiting threads are served in the order they came, so a long search cannot starve the
+    // rendering of the page in view. Never take a second lease while holding one.
     class Lease {
     public:
-        Lease(DocumentCore& core, std::unique_ptr<Slot> slot)
-            : _core(&core)
-            , _slot(std::move(slot)) {}
-        Lease(Lease&&) = default;
+        explicit Lease(DocumentCore& core);
+        Lease(Lease&& other) noexcept
+            : _core(std::exchange(other._core, nullptr)) {}
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Lease& operator=(Lease&&) = delete;
         ~Lease();
-        Slot& operator*() const { return *_slot; }
-        Slot* operator->() const { return _slot.get(); }
+        Slot& operator*() const { return *_core->_slot; }
+        Slot* operator->() const { return _core->_slot.get(); }
 
     private:
         DocumentCore* _core;
-        std::unique_ptr<Slot> _slot;
     };
-    Lease lease();
-    void giveBack(std::unique_ptr<Slot> slot);
-    // A copy for keeping: from the pool when one is free, else newly opened.
-    std::unique_ptr<Slot> takeSlot();
-    // Puts a copy opened elsewhere (the one open() read the page tree with) into the pool.
-    void adopt(std::unique_ptr<Slot> slot);
-    // How many copies of the file are open: the peak number of threads that used it at once.
-    int openedCopies() const;
+    Lease lease() { return Lease(*this); }
 
     // Page text with a small most-recently-used cache.
     std::shared_ptr<const PdfPageText> text(int pageNumber);
     // The cached text of the page, or null; does not load and does not touch the cache's order.
     std::shared_ptr<const PdfPageText> cachedText(int pageNumber);
 
-    // The one copy that the shared-document render strategy interprets pages with.
-    std::mutex sharedMutex;
-    std::unique_ptr<Slot> sharedSlot;
-
     // Enough for the pages in view and the read-ahead around them; lists of far pages only
     // pin fonts and images.
     DisplayListCache lists{10};
+    // The page's display list from `lists`, or interpreted now with the document's copy of the
+    // file. `ctx` is the calling thread's; the caller owns one reference. Null when cancelled
+    // through the cookie; throws PdfError.
+    fz_display_list* displayList(fz_context* ctx, int pageIndex, fz_cookie* cookie);
 
 private:
     void _checkPage(int pageNumber) const;
 
     int _pageCount;
     bool _treeCountTrue;
-    QByteArray _password;
     qint64 _fileSize;
     QDateTime _fileModified;
     // Written once per page under _setupMutex, then only read; _known says which are written.
     std::vector<PageSetup> _setups;
     std::unique_ptr<std::atomic<bool>[]> _known;
     std::mutex _setupMutex;
-    bool _treeLoaded = false;
+    std::atomic<bool> _allKnown{false};
 
-    mutable std::mutex _poolMutex;
-    std::vector<std::unique_ptr<Slot>> _free;
-    int _opened = 0;
+    std::unique_ptr<Slot> _slot;
+    std::mutex _slotMutex;
+    std::condition_variable _slotFree;
+    // A ticket lock: the lease goes to the lowest ticket still waiting.
+    quint64 _nextTicket = 0;
+    quint64 _serving = 0;
 
     std::mutex _textMutex;
     QHash<int, std::shared_ptr<const PdfPageText>> _texts;

@@ -8,11 +8,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <malloc.h>
 
 namespace pdf_detail {
 
@@ -111,31 +112,23 @@ void account(std::int64_t delta) {
         job->bytes += delta;
 }
 
-// Each block carries its size in front, so that frees and reallocations can be counted.
-constexpr std::size_t kHeader = 16; // keeps malloc's alignment
-
-std::size_t sizeOf(void* block) {
-    std::size_t size;
-    std::memcpy(&size, static_cast<unsigned char*>(block) - kHeader, sizeof size);
-    return size;
-}
-
+// Blocks are counted at the size malloc really gave them, which it can tell again at free time.
+// (A size header in front of each block cost 16 bytes on each of the engine's millions of small
+// objects: a quarter of its heap on the pgf manual.)
 void* countedMalloc(void*, std::size_t size) {
-    if (size > SIZE_MAX - kHeader || !admit(size))
+    if (!admit(size))
         return nullptr;
-    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (!block)
-        return nullptr;
-    std::memcpy(block, &size, sizeof size);
-    account(std::int64_t(size));
-    return block + kHeader;
+    void* block = std::malloc(size);
+    if (block)
+        account(std::int64_t(malloc_usable_size(block)));
+    return block;
 }
 
 void countedFree(void*, void* p) {
     if (!p)
         return;
-    account(-std::int64_t(sizeOf(p)));
-    std::free(static_cast<unsigned char*>(p) - kHeader);
+    account(-std::int64_t(malloc_usable_size(p)));
+    std::free(p);
 }
 
 void* countedRealloc(void* user, void* p, std::size_t size) {
@@ -145,16 +138,13 @@ void* countedRealloc(void* user, void* p, std::size_t size) {
         countedFree(user, p);
         return nullptr;
     }
-    const std::size_t old = sizeOf(p);
-    if (size > SIZE_MAX - kHeader || (size > old && !admit(size - old)))
+    const std::size_t old = malloc_usable_size(p);
+    if (size > old && !admit(size - old))
         return nullptr;
-    auto* block = static_cast<unsigned char*>(
-        std::realloc(static_cast<unsigned char*>(p) - kHeader, size + kHeader));
-    if (!block)
-        return nullptr;
-    std::memcpy(block, &size, sizeof size);
-    account(std::int64_t(size) - std::int64_t(old));
-    return block + kHeader;
+    void* block = std::realloc(p, size);
+    if (block)
+        account(std::int64_t(malloc_usable_size(block)) - std::int64_t(old));
+    return block;
 }
 
 fz_alloc_context g_allocator{nullptr, countedMalloc, countedRealloc, countedFree};

@@ -10,7 +10,9 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcMuPdf, "lekto.pdf.mupdf", QtWarningMsg)
@@ -127,11 +129,29 @@ QRect targetArea(const PageSetup& page, const RenderTarget& target) {
     return area;
 }
 
+struct Mapping {
+    void* pixels;
+    size_t bytes;
+};
+
+void unmap(void* info) {
+    auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->pixels, mapping->bytes);
+    delete mapping;
+}
+
+// A page image gets memory pages of its own, which go back to the system the moment the image
+// is freed. From the heap, freed images of a few megabytes each stay behind as holes that the
+// C library seldom returns (26 MB of them after paging through 200 pages). MuPDF's own
+// buffers of the same size stay on the heap, where reusing them is cheaper than mapping anew.
 QImage newImage(const QRect& area) {
-    QImage image(area.size(), QImage::Format_RGB32);
-    if (image.isNull())
+    const qsizetype stride = qsizetype(area.width()) * 4;
+    const size_t bytes = size_t(stride) * size_t(area.height());
+    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED)
         throw PdfError(PdfError::Kind::other, PdfError::tr("内存不足，无法渲染页面"));
-    return image;
+    return QImage(static_cast<uchar*>(pixels), area.width(), area.height(), stride,
+                  QImage::Format_RGB32, unmap, new Mapping{pixels, bytes});
 }
 
 // Draws into the image's own pixels: MuPDF's BGRA with alpha is QImage's RGB32 on
@@ -380,6 +400,18 @@ PageSetup loadPageSetup(Slot& slot, int i) {
     setup.geometry.rotation = normaliseRotation(rotate);
     setup.geometry.spaceToUnits = toQt(ctm, setup.origin);
     return setup;
+}
+
+void dropParsedObjects(Slot& slot) {
+    fz_context* ctx = slot.ctx;
+    fz_try(ctx) {
+        pdf_clear_xref(ctx, slot.doc);
+    }
+    fz_catch(ctx) {
+        fz_warn(ctx, "cannot drop parsed objects: %s", fz_caught_message(ctx));
+    }
+    // The objects were small and many: their pages sit free inside the heap until trimmed.
+    malloc_trim(0);
 }
 
 QString metadata(Slot& slot, const char* key) {

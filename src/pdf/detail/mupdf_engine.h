@@ -67,7 +67,12 @@ PageCount countPages(Slot& slot); // throws PdfError
 // knowing all page sizes (0.2 s of CPU for a 1300-page manual), so only done when all are wanted.
 void loadPageTree(Slot& slot);
 PageSetup loadPageSetup(Slot& slot, int pageIndex); // a page it cannot read is marked broken
-QString metadata(Slot& slot, const char* key);      // empty when absent
+// Forgets the parsed objects nothing else holds, and gives the freed memory back to the system.
+// For after a pass over every page (sizes, outline): it parses nearly every object stream of the
+// file (55 MB on the pgf manual) and none of it is needed again soon. Whatever is parsed again
+// later costs that page's object stream, a fraction of a millisecond.
+void dropParsedObjects(Slot& slot);
+QString metadata(Slot& slot, const char* key); // empty when absent
 
 // Where a destination on page `pageIndex` is converted to page units: that page's setup.
 using SetupOf = std::function<const PageSetup&(int pageIndex)>;

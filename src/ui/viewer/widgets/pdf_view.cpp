@@ -1,7 +1,10 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
 #include "ui/common/bound_keys.h"
+#include "ui/viewer/vm/document_opening.h"
+#include "ui/viewer/vm/page_anchor.h"
 #include "ui/viewer/vm/page_content_loader.h"
+#include "ui/viewer/vm/page_size_loader.h"
 #include "ui/viewer/widgets/cross_fade.h"
 #include "ui/viewer/widgets/link_confirm_dialog.h"
 #include "ui/viewer/widgets/scroll_thumb.h"
@@ -130,9 +133,9 @@ PdfView::~PdfView() {
 void PdfView::openDocument(const QString& path, int initialPage, const QString& password) {
     _initialPage = std::max(1, initialPage);
     _showError({});
-    _loading.setFuture(QtConcurrent::run([path, password]() -> Opened {
+    _loading.setFuture(QtConcurrent::run([path, password, initialPage = _initialPage]() -> Opened {
         try {
-            return {PdfDocument::open(path, password), {}, PdfError::Kind::other};
+            return {openForReading(path, password, initialPage), {}, PdfError::Kind::other};
         } catch (const PdfError& e) {
             return {nullptr, e.message(), e.kind()};
         } catch (const std::exception& e) {
@@ -169,6 +172,10 @@ void PdfView::_documentLoaded() {
             &PdfView::_scheduleRequests);
     _content = new PageContentLoader(_document, this);
     connect(_content, &PageContentLoader::loaded, this, [this] { viewport()->update(); });
+    delete _sizes;
+    _sizes = new PageSizeLoader(_document, this);
+    connect(_sizes, &PageSizeLoader::loaded, this, &PdfView::_sizesLoaded);
+    connect(this, &PdfView::firstPagesShown, _sizes, &PageSizeLoader::load);
     _relayout();
     // Page 1 is 100 pixels narrower than the view, or one page fits it when pages are shown one
     // at a time.
@@ -242,8 +249,23 @@ void PdfView::addPageOverlay(OverlayFactory factory) {
 void PdfView::_relayout() {
     if (!_document)
         return;
-    _layout = layoutPages(_document->pageSizes(), _doublePage);
+    _layout = layoutPages(_sizes->sizes(), _doublePage);
     _updateScrollBars();
+}
+
+void PdfView::_sizesLoaded() {
+    // The real sizes replace the stand-ins: the view stays on the same spot of the same page,
+    // and a move under way still ends where it was going.
+    const QPointF here(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const PageAnchor at = anchorAt(_layout, here / _zoom);
+    const std::optional<PageAnchor> going =
+        isNavigating() ? std::optional(anchorAt(_layout, _scroller->target() / _zoom))
+                       : std::nullopt;
+    _relayout();
+    _scroller->scrollTo(pointOf(_layout, at) * _zoom, false);
+    if (going)
+        _scroller->scrollTo(pointOf(_layout, *going) * _zoom, true);
+    _viewChanged();
 }
 
 double PdfView::_fitWidth() const {
@@ -333,8 +355,9 @@ std::optional<std::pair<int, QPointF>> PdfView::pageAt(QPointF point) const {
         return std::nullopt;
     for (int page : _pagesIn(QRectF(point - QPointF(1, 1), QSizeF(2, 2)))) {
         const QRectF rect = pageRectInView(page);
-        if (rect.contains(point))
-            return std::make_pair(page, _document->page(page).viewToUnits(point, rect));
+        const PdfPageGeometry* known = _document->knownPage(page);
+        if (known && rect.contains(point))
+            return std::make_pair(page, known->viewToUnits(point, rect));
     }
     return std::nullopt;
 }
@@ -573,6 +596,9 @@ void PdfView::_updateOverlays() {
         it = _overlays.erase(it);
     }
     for (int page : near) {
+        // Overlays are made for the page's real size; it is there once the page is rendered.
+        if (!_document->knownPage(page))
+            continue;
         QList<QPointer<QWidget>>& stack = _overlays[page];
         if (stack.isEmpty())
             for (const OverlayFactory& make : std::as_const(_overlayFactories))
@@ -608,7 +634,7 @@ PdfRenderRequest PdfView::_requestFor(int page, const QRect& tile) const {
 
 QList<QRect> PdfView::_tilesFor(int page, const QRectF& rect, const QRectF& area) const {
     const double dpr = devicePixelRatioF();
-    const QSize pixels = wholePagePixels(_document->pageSize(page), _zoom, dpr);
+    const QSize pixels = wholePagePixels(_layout.pageRects[page - 1].size(), _zoom, dpr);
     if (qint64(pixels.width()) * pixels.height() <= kMaxWholePagePixels)
         return {QRect()};
     // The part of the page in the area, in the page image's pixels.
@@ -713,6 +739,9 @@ void PdfView::_rendered(const PdfRenderResult& result) {
         _showError(tr("文件在打开后被修改或截断，请重新打开"));
     if (result.request.scale == _zoom)
         viewport()->update(pageRectInView(result.request.pageNumber).toAlignedRect());
+    // Rendering read the page's size: overlays that waited for it can be made.
+    if (!_overlays.contains(result.request.pageNumber))
+        _updateOverlays();
     // The last page in view arrived: what waited for it may start.
     if (result.request.priority == PdfRenderPriority::visible)
         _scheduleRequests();
@@ -765,7 +794,11 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
         p.drawText(rect, Qt::AlignCenter, tr("此页无法显示"));
     }
 
-    const PdfPageGeometry& geometry = _document->page(page);
+    // A page whose size is not read yet is not drawn on; it is repainted once it is rendered.
+    const PdfPageGeometry* known = _document->knownPage(page);
+    if (!known)
+        return;
+    const PdfPageGeometry& geometry = *known;
     for (const PagePainter& painter : std::as_const(_painters)) {
         p.save();
         painter(p, rect, geometry);

@@ -21,6 +21,7 @@
 
 class BoundKeys;
 class PageContentLoader;
+class PageSizeLoader;
 class QLabel;
 class QVariantAnimation;
 class ScrollThumb;
@@ -161,6 +162,7 @@ private:
     void _goToPage(int pageNumber, bool animated);
     void _finishZoom();
     void _relayout();
+    void _sizesLoaded();
     void _updateScrollBars();
     // Which fit the zoom is, so that it fits again when the view's size changes.
     enum class Fit { none, width, page };
@@ -210,6 +212,7 @@ private:
     double _initialZoomFactor = 1.0;
     PageTurn _pageTurn = PageTurn::slide;
     PageContentLoader* _content = nullptr;
+    PageSizeLoader* _sizes = nullptr;
     QString _error;
     QLabel* _errorLabel = nullptr;
     QSet<int> _failedPages;

@@ -1,0 +1,44 @@
+#include "ui/viewer/vm/page_size_loader.h"
+
+#include <QPointer>
+#include <QtConcurrent>
+
+PageSizeLoader::PageSizeLoader(std::shared_ptr<PdfDocument> document, QObject* parent)
+    : QObject(parent)
+    , _document(std::move(document)) {}
+
+QList<QSizeF> PageSizeLoader::sizes() const {
+    const int count = _document->pageCount();
+    const QSizeF standIn = _document->pageSize(1); // read when the file was opened
+    QList<QSizeF> out;
+    out.reserve(count);
+    for (int page = 1; page <= count; ++page) {
+        const PdfPageGeometry* known = _document->knownPage(page);
+        out.append(known ? known->size : standIn);
+    }
+    return out;
+}
+
+void PageSizeLoader::load() {
+    if (_started)
+        return;
+    _started = true;
+    QPointer<PageSizeLoader> self(this);
+    (void)QtConcurrent::run([self, document = _document] {
+        try {
+            document->pageSizes();
+        } catch (const PdfError&) {
+            // Closed or stopped meanwhile: the stand-ins stay, and nobody waits for them.
+            return;
+        }
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (!self)
+                    return;
+                self->_complete = true;
+                Q_EMIT self->loaded();
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,53 @@
+#include "pdf/pdf_fixture.h"
+#include "ui/viewer/vm/pdf_view_controller.h"
+#include "ui/viewer/widgets/pdf_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+// Opening shows the saved page before every page's size is read, and stays on it when the sizes
+// arrive and move the pages above it.
+TEST(PdfViewOpeningTest, TheSavedPageStaysInPlaceWhenTheOtherPageSizesArrive) {
+    QTemporaryDir dir;
+    // As wide as the other pages (a wider page would bring a horizontal scroll bar, which moves
+    // the view on its own), but half as high.
+    pdf_fixture::Page cover;
+    cover.size = {612, 400};
+    cover.texts = {{20, 300, 12, "Cover"}};
+    QList<pdf_fixture::Page> pages{cover};
+    for (int page = 2; page <= 12; ++page)
+        pages << pdf_fixture::textPage({QStringLiteral("Page %1").arg(page)});
+    const QString path = pdf_fixture::write(dir.filePath("mixed.pdf"), pages);
+
+    PdfViewController controller;
+    PdfView view(&controller);
+    view.resize(800, 600);
+    view.show();
+    struct AtOpening {
+        double secondPageHeight = 0;
+        std::optional<int> page;
+        double savedPageTop = 0;
+    };
+    std::optional<AtOpening> atOpening;
+    QObject::connect(&view, &PdfView::documentOpened, [&] {
+        atOpening = AtOpening{view.pageRectInView(2).height() / view.zoom(), view.currentPage(),
+                              view.pageRectInView(9).top()};
+    });
+    view.openDocument(path, 9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atOpening.has_value(); }, 15000));
+    // Laid out before the rest was read: page 2 stands in with the cover's size.
+    EXPECT_DOUBLE_EQ(atOpening->secondPageHeight, 400);
+    EXPECT_EQ(atOpening->page, 9);
+    EXPECT_NEAR(atOpening->savedPageTop, 0, 1);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(view.pageRectInView(2).height() / view.zoom() - 792) < 1e-6; },
+        15000));
+    EXPECT_EQ(view.currentPage(), 9);
+    EXPECT_NEAR(view.pageRectInView(9).top(), 0, 1);
+    EXPECT_NEAR(view.pageRectInView(9).height() / view.zoom(), 792, 1e-6);
+}
