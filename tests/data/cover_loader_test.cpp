@@ -88,8 +88,9 @@ TEST_F(CoverLoaderTest, FilesWithoutACoverReportWhy) {
                                 _dir.filePath(QStringLiteral("never-there.pdf"))}) {
         const Loaded result = load(path);
         EXPECT_TRUE(result.image.isNull() || !result.error.isEmpty()) << path.toStdString();
-        if (result.image.isNull())
+        if (result.image.isNull()) {
             EXPECT_FALSE(result.error.isEmpty()) << path.toStdString();
+        }
     }
     EXPECT_TRUE(load(notPdf.fileName()).image.isNull());
     EXPECT_TRUE(load(cachedThenDeleted).image.isNull()) << "no digest, no cover";

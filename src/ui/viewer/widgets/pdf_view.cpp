@@ -262,6 +262,12 @@ void PdfView::_sizesLoaded() {
         isNavigating() ? std::optional(anchorAt(_layout, _scroller->target() / _zoom))
                        : std::nullopt;
     _relayout();
+    // A fitted zoom fits the real sizes: the tallest or widest page may not be the first.
+    if (_fit != Fit::none) {
+        _zoom = std::clamp(_fit == Fit::width ? _fitWidth() : _fitPage(), minZoom(), kMaxZoom);
+        _updateScrollBars();
+        _controller->reportZoom(_zoom);
+    }
     _scroller->scrollTo(pointOf(_layout, at) * _zoom, false);
     if (going)
         _scroller->scrollTo(pointOf(_layout, *going) * _zoom, true);

@@ -51,3 +51,36 @@ TEST(PdfViewOpeningTest, TheSavedPageStaysInPlaceWhenTheOtherPageSizesArrive) {
     EXPECT_NEAR(view.pageRectInView(9).top(), 0, 1);
     EXPECT_NEAR(view.pageRectInView(9).height() / view.zoom(), 792, 1e-6);
 }
+
+// A fitted zoom is fitted again to the real sizes: one page at a time, opened at page 2 while a
+// taller page further on is still unknown.
+TEST(PdfViewOpeningTest, AFittedZoomFitsTheRealSizesWhenTheyArrive) {
+    QTemporaryDir dir;
+    QList<pdf_fixture::Page> pages;
+    for (int page = 1; page <= 11; ++page)
+        pages << pdf_fixture::textPage({QStringLiteral("Page %1").arg(page)});
+    pdf_fixture::Page poster;
+    poster.size = {612, 1200};
+    poster.texts = {{20, 300, 12, "Poster"}};
+    pages << poster;
+    const QString path = pdf_fixture::write(dir.filePath("poster.pdf"), pages);
+
+    PdfViewController controller;
+    PdfView view(&controller);
+    view.resize(800, 600);
+    view.setSinglePageMode(true);
+    view.show();
+    std::optional<double> zoomAtOpening;
+    QObject::connect(&view, &PdfView::documentOpened, [&] { zoomAtOpening = view.zoom(); });
+    view.openDocument(path, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoomAtOpening.has_value(); }, 15000));
+    EXPECT_NEAR(*zoomAtOpening, 600.0 / (792 + 16), 1e-6);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(view.pageRectInView(12).height() / view.zoom() - 1200) < 1e-6; },
+        15000));
+    EXPECT_NEAR(view.zoom(), 600.0 / (1200 + 16), 1e-6);
+    EXPECT_NEAR(controller.zoom(), view.zoom(), 1e-9);
+    EXPECT_EQ(view.currentPage(), 2);
+    EXPECT_TRUE(QRectF(view.viewport()->rect()).contains(view.pageRectInView(2)));
+}
