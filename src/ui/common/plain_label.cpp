@@ -18,10 +18,10 @@ QLabel* makePlainLabel(const QString& text, const QColor& color, int pixelSize, 
     return label;
 }
 
-void followTextColor(QWidget* widget, QColor ColorScheme::*role) {
-    AppTheme::follow(widget, [widget, role] {
+void followTextColor(QWidget* widget, const std::function<QColor()>& color) {
+    AppTheme::follow(widget, [widget, color] {
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::current().*role);
+        palette.setColor(QPalette::WindowText, color());
         widget->setPalette(palette);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "ui/common/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,11 +51,7 @@ QLabel* label(const QString& text, int pixelSize, const std::function<QColor()>&
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     l->setFont(f);
-    AppTheme::follow(l, [l, color] {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, color());
-        l->setPalette(p);
-    });
+    followTextColor(l, color);
     return l;
 }
 

@@ -70,7 +70,7 @@ QWidget* ResultCard::_buildBar(const QString& displayName) {
     QFont font = name->font();
     font.setPixelSize(12);
     name->setFont(font);
-    followTextColor(name, &ColorScheme::onSurfaceVariant);
+    followTextColor(name, AppTheme::role(&ColorScheme::onSurfaceVariant));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setText(displayName);
     row->addWidget(name, 1);
@@ -104,7 +104,8 @@ void ResultCard::setOutput(const CardOutput& output) {
         QFont font = label->font();
         font.setPixelSize(failed ? 12 : 16);
         label->setFont(font);
-        followTextColor(label, failed ? &ColorScheme::error : &ColorScheme::onSurface);
+        followTextColor(label,
+                        AppTheme::role(failed ? &ColorScheme::error : &ColorScheme::onSurface));
         label->setText(output.text);
         _body = label;
         break;
