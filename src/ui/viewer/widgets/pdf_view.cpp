@@ -202,31 +202,28 @@ void PdfView::setPrefetchPages(int pages) {
 }
 
 void PdfView::setDoublePageMode(bool on) {
-    if (on == _doublePage)
-        return;
-    const std::optional<int> page = _currentPage;
-    _doublePage = on;
-    if (!_document)
-        return;
-    _relayout();
-    if (page)
-        _goToPage(*page, false);
-    _viewChanged();
+    if (on != _doublePage)
+        _changeLayout([this, on] { _doublePage = on; });
 }
 
 void PdfView::setSinglePageMode(bool on) {
-    if (on == _singlePage)
-        return;
+    if (on != _singlePage)
+        _changeLayout([this, on] { _singlePage = on; });
+}
+
+void PdfView::_changeLayout(const std::function<void()>& change) {
     const std::optional<int> page = _currentPage;
-    _singlePage = on;
+    const bool wasPaged = _paged();
+    change();
     if (!_document)
         return;
     _finishZoom();
-    if (_paged()) {
+    _relayout();
+    // Pages shown one at a time start fitted to the view.
+    if (_paged() && !wasPaged) {
         _fit = Fit::page;
         _zoomAbout(std::clamp(_fitPage(), minZoom(), kMaxZoom), QPointF(), QPointF());
     }
-    _updateScrollBars();
     if (page)
         _goToPage(*page, false);
     _viewChanged();

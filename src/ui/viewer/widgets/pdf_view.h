@@ -190,6 +190,9 @@ private:
     // what a screen's step scrolls.
     void _fixedKey(QKeyEvent* event, double page);
     bool _paged() const;
+    // Applies `change` to the layout flags, then lays the pages out again on the page that was
+    // current.
+    void _changeLayout(const std::function<void()>& change);
     QPointF _origin() const;
     QPointF _originIn(int viewWidth) const;
     QList<int> _pagesIn(const QRectF& viewportRect) const;

@@ -137,4 +137,18 @@ TEST_F(PdfViewPagingTest, TheContinuousLayoutComesBackAtTheSamePage) {
     EXPECT_EQ(_view.verticalScrollBar()->value() - before, _view.viewport()->height() - 25);
 }
 
+TEST_F(PdfViewPagingTest, LeavingTwoPagesSideBySideShowsThePageAloneAndFittedAgain) {
+    _view.goToPage(7);
+    settle();
+    _view.setDoublePageMode(true);
+    settle();
+    _view.setZoom(_view.zoom() * 2, std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !_view.isNavigating(); }, 5000));
+    QTest::qWait(250); // a zoom animates for 200 ms
+    _view.setDoublePageMode(false);
+    settle();
+    EXPECT_NEAR(_view.zoom(), _view.minZoom(), 1e-6);
+    expectShownAlone(7);
+}
+
 } // namespace
