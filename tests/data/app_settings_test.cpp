@@ -2,6 +2,8 @@
 #include "utils/logger.h"
 #include "utils/preferences.h"
 
+#include "support/preferences_test.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -11,21 +13,12 @@
 
 namespace {
 
-class AppSettingsTest : public ::testing::Test {
+class AppSettingsTest : public PreferencesTest {
 protected:
-    void SetUp() override {
-        openPreferences()->clear();
-        logger().setSink([this](LogLevel, const QString& block) { _log << block; });
-    }
-    void TearDown() override {
-        logger().setSink({});
-        openPreferences()->clear();
-    }
     QByteArray fileBytes() const {
         QFile file(openPreferences()->fileName());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QStringList _log;
 };
 
 struct Option {

@@ -3,24 +3,15 @@
 #include "utils/logger.h"
 #include "utils/preferences.h"
 
+#include "support/preferences_test.h"
+
 #include <gtest/gtest.h>
 
 #include <QSettings>
 
 namespace {
 
-class ShortcutBindingsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        openPreferences()->clear();
-        logger().setSink([this](LogLevel, const QString& block) { _log << block; });
-    }
-    void TearDown() override {
-        logger().setSink({});
-        openPreferences()->clear();
-    }
-    QStringList _log;
-};
+using ShortcutBindingsTest = PreferencesTest;
 
 TEST_F(ShortcutBindingsTest, BindingsAreSavedAndReadBackAndAKeyStartsOneAction) {
     ShortcutBindings bindings;

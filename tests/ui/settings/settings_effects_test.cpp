@@ -19,6 +19,7 @@
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
 #include "utils/preferences.h"
 
+#include "support/settings_test_fixture.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -51,18 +52,7 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-class SettingsEffectsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        openPreferences()->clear();
-        NewTabbedViewController::resetInstance();
-    }
-    void TearDown() override {
-        NewTabbedViewController::resetInstance();
-        AppTheme::apply(AppTheme::lightTheme);
-        openPreferences()->clear();
-    }
-};
+using SettingsEffectsTest = SettingsTestFixture;
 
 // Opens the settings tab as the home screen does and shows it on its own.
 SettingsScreen* openSettings() {

@@ -9,6 +9,8 @@
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/preferences.h"
 
+#include "support/settings_test_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -161,18 +163,8 @@ void answer(const QString& button) {
     FAIL() << "no button " << button.toStdString();
 }
 
-class SettingsKeptTest : public ::testing::Test {
+class SettingsKeptTest : public SettingsTestFixture {
 protected:
-    void SetUp() override {
-        openPreferences()->clear();
-        NewTabbedViewController::resetInstance();
-    }
-    void TearDown() override {
-        NewTabbedViewController::resetInstance();
-        // A saved dark theme applies to the whole program.
-        AppTheme::apply(AppTheme::lightTheme);
-        openPreferences()->clear();
-    }
     // Opens the settings tab as the home screen does.
     SettingsScreen* open() {
         auto* workspace = NewTabbedViewController::_instance();
