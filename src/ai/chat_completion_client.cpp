@@ -194,7 +194,10 @@ void ChatCompletion::_onFinished() {
         _fail(_failureFromStatus(status));
         return;
     }
-    if (_reply->error() != QNetworkReply::NoError) {
+    // A stream cut by the server ends like one that stops early; Qt reports the cut either way,
+    // depending on when the close arrives.
+    const bool streamCut = _streaming && _reply->error() == QNetworkReply::RemoteHostClosedError;
+    if (_reply->error() != QNetworkReply::NoError && !streamCut) {
         _fail(networkFailure(_reply->error()));
         return;
     }

@@ -232,7 +232,7 @@ const QList<FailureCase> kFailures = {
          response.kind = CannedResponse::Kind::cutStream;
          return answer(s, response);
      },
-     "连接被服务器中断"},
+     "回复不完整，连接提前结束"},
     {"stream without content",
      [](TestHttpServer& s) {
          return answer(s, CannedResponse::stream({event("", "stop"), "data: [DONE]\n\n"},
