@@ -4,7 +4,8 @@
 //
 // One reader tab (1100 x 700, offscreen, the program's default page cache and read-ahead) and,
 // printed as one JSON object:
-//   - openToSharpMs: from making the tab (what a card click does) to the first page painted sharp;
+//   - openToSharpMs: from making the tab (what a card click does) to the first page painted sharp,
+//     the first tab of the process; reopenToSharpMs: the same for the best of three more tabs;
 //   - bursts: 20 Page Down presses at 33/s and at 1/s from page 1, the page and scroll position
 //     each reaches once the view is still (they must be the same);
 //   - endToSharpMs: the End key to the last page sharp;
@@ -95,6 +96,15 @@ void pressKeys(PdfView* view, Qt::Key key, int count, int gapMs) {
     waitFor([&] { return !view->isNavigating(); });
 }
 
+// Shows the tab as the window does and waits until its first page is painted sharp.
+void openTab(ReaderScreen& screen) {
+    screen.resize(1100, 700);
+    screen.show();
+    PdfView* view = screen.pdfViewer();
+    waitFor([&] { return view->document() && pageSharp(view, 1); });
+    view->viewport()->repaint();
+}
+
 void goHome(PdfView* view) {
     QTest::keyClick(view, Qt::Key_Home);
     waitFor([&] { return !view->isNavigating() && allSharp(view); });
@@ -115,13 +125,22 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     ReaderScreen screen(book);
-    screen.resize(1100, 700);
-    screen.show();
-    PdfView* view = screen.pdfViewer();
-    waitFor([&] { return view->document() && pageSharp(view, 1); });
-    view->viewport()->repaint();
+    openTab(screen);
     out["openToSharpMs"] = std::round(clock.nsecsElapsed() / 1e5) / 10;
+    PdfView* view = screen.pdfViewer();
     waitFor([&] { return view->renderService()->pendingCount() == 0; });
+    // A card click in a program already running: the best of three more tabs, each opened once
+    // the one before it is closed.
+    double reopenMs = -1;
+    for (int run = 0; run < 3; ++run) {
+        QTest::qWait(500);
+        clock.restart();
+        auto again = std::make_unique<ReaderScreen>(book);
+        openTab(*again);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        reopenMs = reopenMs < 0 ? ms : std::min(reopenMs, ms);
+    }
+    out["reopenToSharpMs"] = std::round(reopenMs * 10) / 10;
     const int pageCount = view->document()->pageCount();
     const int pixelWidth = int(std::ceil(view->document()->pageSize(1).width() * view->zoom() *
                                          view->devicePixelRatioF()));
@@ -192,9 +211,11 @@ int main(int argc, char** argv) {
     const double lekto = out["endToSharpMs"].toDouble();
     out["endToSharpVsPdftoppm"] =
         std::round(lekto / peers["pdftoppm_lastPageMs"].toDouble() * 100) / 100;
-    out["openToSharpVsMutool"] =
-        std::round(out["openToSharpMs"].toDouble() / peers["mutool_firstPageMs"].toDouble() * 100) /
-        100;
+    for (const char* figure : {"openToSharp", "reopenToSharp"})
+        out[QStringLiteral("%1VsMutool").arg(QLatin1String(figure))] =
+            std::round(out[QStringLiteral("%1Ms").arg(QLatin1String(figure))].toDouble() /
+                       peers["mutool_firstPageMs"].toDouble() * 100) /
+            100;
     out["peakRssVsMutool200"] = std::round(out["memory"].toObject()["peakRssMB"].toDouble() /
                                            mutool200["peakRssMB"].toDouble() * 100) /
                                 100;

@@ -151,13 +151,26 @@ struct PdfRenderService::Private {
                 job->cookie.abort = 1;
     }
 
-    std::shared_ptr<Job> nextJob() {
+    // The job to start next, or the end of the queue when none may start now. Caller holds
+    // `mutex`.
+    std::vector<std::shared_ptr<Job>>::iterator startable() {
         auto best = std::min_element(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
             return std::pair(int(a->request.priority), a->order) <
                    std::pair(int(b->request.priority), b->order);
         });
-        std::shared_ptr<Job> job = *best;
-        queue.erase(best);
+        if (best == queue.end() || (*best)->request.priority == PdfRenderPriority::visible)
+            return best;
+        // Work ahead waits while a page in view is drawn: in parallel it would slow that page
+        // down (the cores, MuPDF's locks) for a page nobody looks at yet.
+        const bool drawingVisible = std::any_of(running.begin(), running.end(), [](const auto& j) {
+            return j->request.priority == PdfRenderPriority::visible;
+        });
+        return drawingVisible ? queue.end() : best;
+    }
+
+    std::shared_ptr<Job> takeJob(std::vector<std::shared_ptr<Job>>::iterator at) {
+        std::shared_ptr<Job> job = *at;
+        queue.erase(at);
         running.push_back(job);
         return job;
     }
@@ -209,10 +222,14 @@ struct PdfRenderService::Private {
             std::shared_ptr<Job> job;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                auto next = queue.end();
+                wake.wait(lock, [&] {
+                    next = startable();
+                    return stopping || next != queue.end();
+                });
                 if (stopping)
                     break;
-                job = nextJob();
+                job = takeJob(next);
             }
             PdfRenderResult result;
             result.id = job->id;
@@ -233,6 +250,8 @@ struct PdfRenderService::Private {
             result.image.setDevicePixelRatio(result.request.devicePixelRatio);
             std::lock_guard lock(mutex);
             running.erase(std::find(running.begin(), running.end(), job));
+            if (job->request.priority == PdfRenderPriority::visible)
+                wake.notify_all(); // work ahead may start now
             if (stopping)
                 break;
             // A page stopped by its limits is reported (as a failed page); a cancelled one not.

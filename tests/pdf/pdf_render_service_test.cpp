@@ -103,6 +103,28 @@ TEST_F(PdfRenderServiceTest, HigherPriorityRequestsAreTakenFirst) {
     EXPECT_EQ(service.pendingCount(), 0);
 }
 
+// With a worker free, work ahead still waits for the page in view, which gets the machine to
+// itself; pages in view share the workers.
+TEST_F(PdfRenderServiceTest, WorkAheadWaitsWhileAPageInViewIsDrawn) {
+    PdfRenderService service(doc, {2, 256 << 20, PdfRenderStrategy::sharedDocument});
+    QSignalSpy spy(&service, &PdfRenderService::rendered);
+    const quint64 big = service.request(req(1, 4.0, 2.0));
+    const quint64 prefetch = service.request(req(2, 0.2, 1.0, {}, PdfRenderPriority::prefetch));
+    const quint64 thumb = service.request(req(3, 0.2, 1.0, {}, PdfRenderPriority::thumbnail));
+    ASSERT_TRUE(waitFor(spy, 3));
+    QList<quint64> order;
+    for (const PdfRenderResult& r : results(spy))
+        order.append(r.id);
+    EXPECT_EQ(order, (QList<quint64>{big, thumb, prefetch}));
+
+    spy.clear();
+    const quint64 bigAgain = service.request(req(4, 4.0, 2.0));
+    const quint64 small = service.request(req(5, 0.2));
+    ASSERT_TRUE(waitFor(spy, 2));
+    EXPECT_EQ(results(spy)[0].id, small);
+    EXPECT_EQ(results(spy)[1].id, bigAgain);
+}
+
 TEST_F(PdfRenderServiceTest, CancelledRequestsNeverAnswer) {
     PdfRenderService service(doc, {1, 64 << 20, PdfRenderStrategy::sharedDocument});
     QSignalSpy spy(&service, &PdfRenderService::rendered);

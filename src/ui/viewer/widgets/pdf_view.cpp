@@ -186,6 +186,8 @@ void PdfView::_documentLoaded() {
     _fit = _fitOf(initialZoom);
     _controller->reportDocument(_document, _renderService.get());
     _goToPage(_initialPage, false);
+    // The first page is asked for now, not after the first paint of the view.
+    _requestPages();
     Q_EMIT documentOpened();
 }
 

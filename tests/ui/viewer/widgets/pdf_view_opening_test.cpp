@@ -9,8 +9,8 @@
 
 #include <optional>
 
-// Opening shows the saved page before every page's size is read, and stays on it when the sizes
-// arrive and move the pages above it.
+// Opening shows the saved page before every page's size is read, asks for it at once, and stays
+// on it when the sizes arrive and move the pages above it.
 TEST(PdfViewOpeningTest, TheSavedPageStaysInPlaceWhenTheOtherPageSizesArrive) {
     QTemporaryDir dir;
     // As wide as the other pages (a wider page would bring a horizontal scroll bar, which moves
@@ -31,11 +31,12 @@ TEST(PdfViewOpeningTest, TheSavedPageStaysInPlaceWhenTheOtherPageSizesArrive) {
         double secondPageHeight = 0;
         std::optional<int> page;
         double savedPageTop = 0;
+        int pagesAsked = 0;
     };
     std::optional<AtOpening> atOpening;
     QObject::connect(&view, &PdfView::documentOpened, [&] {
         atOpening = AtOpening{view.pageRectInView(2).height() / view.zoom(), view.currentPage(),
-                              view.pageRectInView(9).top()};
+                              view.pageRectInView(9).top(), view.renderService()->pendingCount()};
     });
     view.openDocument(path, 9);
     ASSERT_TRUE(QTest::qWaitFor([&] { return atOpening.has_value(); }, 15000));
@@ -43,6 +44,8 @@ TEST(PdfViewOpeningTest, TheSavedPageStaysInPlaceWhenTheOtherPageSizesArrive) {
     EXPECT_DOUBLE_EQ(atOpening->secondPageHeight, 400);
     EXPECT_EQ(atOpening->page, 9);
     EXPECT_NEAR(atOpening->savedPageTop, 0, 1);
+    // Its rendering is asked for at once, not after the view's first paint.
+    EXPECT_GE(atOpening->pagesAsked, 1);
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::abs(view.pageRectInView(2).height() / view.zoom() - 792) < 1e-6; },
