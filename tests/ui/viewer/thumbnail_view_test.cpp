@@ -1,8 +1,10 @@
+#include "pdf/pdf_fixture.h"
 #include "pdf/pdf_render_service.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/thumbnail_list_model.h"
 #include "ui/viewer/widgets/lsb/thumbnail_tile.h"
 #include "ui/viewer/widgets/lsb/thumbnail_view.h"
+#include "ui/viewer/widgets/pdf_view.h"
 
 #include "support/test_paths.h"
 
@@ -11,7 +13,10 @@
 #include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -164,6 +169,80 @@ TEST_F(ThumbnailViewTest, PagesOfDifferentSizesFitTheirBox) {
         EXPECT_NEAR(page.center().y(), box.center().y(), 0.01);
         EXPECT_NEAR(page.width() / page.height(), size.width() / size.height(), 0.01);
     }
+}
+
+// Opened right after the document, the panel lays pages out without reading the file on the UI
+// thread: a page not read yet stands in with page 1's size, and takes its own when the reader has
+// read them all; a thumbnail asked for at a stand-in's scale is rendered again to fit its box.
+TEST(ThumbnailPageSizeTest, StandInsUntilTheReaderHasReadTheRealSizes) {
+    QTemporaryDir dir;
+    QList<pdf_fixture::Page> pages;
+    for (int page = 1; page <= 20; ++page)
+        pages << pdf_fixture::textPage({QStringLiteral("Page %1").arg(page)});
+    pages[14].size = {792, 612};
+    pages[17].size = {300, 900};
+    const QString path = pdf_fixture::write(dir.filePath("mixed.pdf"), pages);
+
+    QWidget window;
+    window.resize(1000, 700);
+    auto book = std::make_shared<Book>();
+    book->lastReadPage = 1;
+    ReaderViewModel reader(book);
+    PdfView view(reader.controller(), &window);
+    view.setGeometry(250, 0, 750, 700);
+    ThumbnailView* thumbnails = nullptr;
+    struct AtOpening {
+        QList<QSizeF> sizes;
+        bool readAny = false;
+    };
+    std::optional<AtOpening> atOpening;
+    QObject::connect(&view, &PdfView::documentOpened, [&] {
+        thumbnails = new ThumbnailView(&reader, &window);
+        thumbnails->setGeometry(0, 0, 249, 700);
+        thumbnails->show();
+        thumbnails->verticalScrollBar()->setValue(14 * ThumbnailTile::kRowHeight);
+        AtOpening at;
+        const ThumbnailListModel* model = thumbnails->thumbnails();
+        for (int row = 0; row < model->rowCount(); ++row)
+            at.sizes << model->index(row).data(ThumbnailListModel::PageSizeRole).toSizeF();
+        for (int page = 10; page <= 20; ++page)
+            at.readAny = at.readAny || view.document()->knownPage(page);
+        atOpening = at;
+    });
+    window.show();
+    view.openDocument(path, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atOpening.has_value(); }, 15000));
+    ASSERT_EQ(atOpening->sizes.size(), 20);
+    EXPECT_EQ(atOpening->sizes[14], QSizeF(612, 792)) << "page 1's size stands in";
+    EXPECT_EQ(atOpening->sizes[17], QSizeF(612, 792));
+    EXPECT_FALSE(atOpening->readAny) << "the panel read page sizes from the file";
+
+    ThumbnailListModel* model = thumbnails->thumbnails();
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    const auto sizeOf = [&](int page) {
+        return model->index(page - 1).data(ThumbnailListModel::PageSizeRole).toSizeF();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sizeOf(18) == QSizeF(300, 900); }, 15000));
+    EXPECT_EQ(sizeOf(15), QSizeF(792, 612));
+    EXPECT_EQ(sizeOf(16), QSizeF(612, 792));
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [](const QList<QVariant>& args) {
+        return args[2].value<QList<int>>().contains(ThumbnailListModel::PageSizeRole);
+    })) << "the tiles are told";
+
+    const QSizeF box = ThumbnailTile::boxIn(
+                           QRect(0, 0, thumbnails->viewport()->width(), ThumbnailTile::kRowHeight))
+                           .adjusted(1, 1, -1, -1)
+                           .size();
+    const double dpr = thumbnails->devicePixelRatioF();
+    const auto imageOf = [&](int page) {
+        return model->index(page - 1).data(ThumbnailListModel::ImageRole).value<QImage>();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pendingCount() == 0 && !imageOf(15).isNull(); },
+                                20000));
+    const QImage landscape = imageOf(15);
+    EXPECT_GT(landscape.width(), landscape.height());
+    EXPECT_LE(landscape.width(), std::ceil(box.width() * dpr)) << "fits its box";
+    EXPECT_GE(landscape.width(), std::floor(box.width() * dpr) - 1) << "fills its box";
 }
 
 } // namespace

@@ -9,14 +9,17 @@ PageSizeLoader::PageSizeLoader(std::shared_ptr<PdfDocument> document, QObject* p
 
 QList<QSizeF> PageSizeLoader::sizes() const {
     const int count = _document->pageCount();
-    const QSizeF standIn = _document->pageSize(1); // read when the file was opened
     QList<QSizeF> out;
     out.reserve(count);
-    for (int page = 1; page <= count; ++page) {
-        const PdfPageGeometry* known = _document->knownPage(page);
-        out.append(known ? known->size : standIn);
-    }
+    for (int page = 1; page <= count; ++page)
+        out.append(sizeOf(*_document, page));
     return out;
+}
+
+QSizeF PageSizeLoader::sizeOf(const PdfDocument& document, int pageNumber) {
+    const PdfPageGeometry* known = document.knownPage(pageNumber);
+    // Page 1 was read when the file was opened.
+    return known ? known->size : document.knownPage(1)->size;
 }
 
 void PageSizeLoader::load() {

@@ -22,6 +22,8 @@ public:
 
     // One size per page: the real one where it is known, page 1's elsewhere. Never reads the file.
     QList<QSizeF> sizes() const;
+    // The same for one page, also without a loader (a panel on a document nobody loads for).
+    static QSizeF sizeOf(const PdfDocument& document, int pageNumber);
     bool isComplete() const { return _complete; }
     // Starts reading the sizes not known yet; loaded() follows. Once only.
     void load();

@@ -73,9 +73,10 @@ void PdfViewController::fitWidth() {
 }
 
 void PdfViewController::reportDocument(std::shared_ptr<PdfDocument> document,
-                                       PdfRenderService* renderService) {
+                                       PdfRenderService* renderService, PageSizeLoader* pageSizes) {
     _document = std::move(document);
     _renderService = renderService;
+    _pageSizes = pageSizes;
     if (_document)
         Q_EMIT ready();
 }

@@ -3,6 +3,7 @@
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_render_service.h"
 #include "ui/viewer/vm/navigation_history.h"
+#include "ui/viewer/vm/page_size_loader.h"
 
 #include <QObject>
 #include <QPointF>
@@ -45,6 +46,9 @@ public:
     // The view's render service, for panels that show the same pages (thumbnails); null when the
     // view did not report one. It belongs to the view.
     PdfRenderService* renderService() const { return _renderService; }
+    // The view's page sizes as they become known, for panels that lay the same pages out; null
+    // when the view did not report them. It belongs to the view.
+    PageSizeLoader* pageSizes() const { return _pageSizes; }
     std::optional<int> currentPageNumber() const { return _currentPage; }
     double zoom() const { return _zoom; }
 
@@ -65,7 +69,8 @@ public:
 
     // Reports from the view.
     void reportDocument(std::shared_ptr<PdfDocument> document,
-                        PdfRenderService* renderService = nullptr);
+                        PdfRenderService* renderService = nullptr,
+                        PageSizeLoader* pageSizes = nullptr);
     void reportCurrentPage(std::optional<int> pageNumber);
     void reportZoom(double zoom);
 
@@ -81,6 +86,7 @@ private:
     View* _view = nullptr;
     std::shared_ptr<PdfDocument> _document;
     QPointer<PdfRenderService> _renderService;
+    QPointer<PageSizeLoader> _pageSizes;
     std::optional<int> _currentPage;
     double _zoom = 1.0;
     NavigationHistory _history;

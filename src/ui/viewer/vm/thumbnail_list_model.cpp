@@ -1,5 +1,6 @@
 #include "ui/viewer/vm/thumbnail_list_model.h"
 
+#include "ui/viewer/vm/page_size_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
 
 ThumbnailListModel::ThumbnailListModel(ReaderViewModel* reader, QObject* parent)
@@ -25,11 +26,16 @@ void ThumbnailListModel::_documentReady() {
             _service->cancel(id);
         disconnect(_service, nullptr, this, nullptr);
     }
+    if (_sizes)
+        disconnect(_sizes, nullptr, this, nullptr);
     _pending.clear();
     _images.clear();
     _service = _reader->controller()->renderService();
     if (_service)
         connect(_service, &PdfRenderService::rendered, this, &ThumbnailListModel::_rendered);
+    _sizes = _reader->controller()->pageSizes();
+    if (_sizes)
+        connect(_sizes, &PageSizeLoader::loaded, this, &ThumbnailListModel::_sizesLoaded);
     _document = _reader->controller()->document();
     _pageCount = _document->pageCount();
     endResetModel();
@@ -56,9 +62,36 @@ QVariant ThumbnailListModel::data(const QModelIndex& index, int role) const {
     case ImageRole:
         return _images.value(page);
     case PageSizeRole:
-        return _document->pageSize(page);
+        return _pageSize(page);
     default:
         return {};
+    }
+}
+
+QSizeF ThumbnailListModel::_pageSize(int page) const {
+    return PageSizeLoader::sizeOf(*_document, page);
+}
+
+void ThumbnailListModel::_sizesLoaded() {
+    if (_pageCount == 0)
+        return;
+    Q_EMIT dataChanged(index(0), index(_pageCount - 1), {PageSizeRole});
+    if (!_service)
+        return;
+    // Pages of another size than the stand-in were asked for at the stand-in's scale, unless
+    // they had been read already: they are asked for again at their own, and show the bitmap
+    // they have until then.
+    const QSizeF standIn = _pageSize(1);
+    QList<int> pages = _pending.keys();
+    for (auto it = _images.keyBegin(); it != _images.keyEnd(); ++it)
+        if (!_pending.contains(*it))
+            pages << *it;
+    for (int page : std::as_const(pages)) {
+        if (_pageSize(page) == standIn)
+            continue;
+        if (auto it = _pending.constFind(page); it != _pending.constEnd())
+            _service->cancel(*it);
+        _pending.insert(page, _service->request(_requestFor(page)));
     }
 }
 
@@ -99,7 +132,7 @@ void ThumbnailListModel::setBox(QSizeF box, double devicePixelRatio) {
 }
 
 PdfRenderRequest ThumbnailListModel::_requestFor(int page) const {
-    const QSizeF size = _document->pageSize(page);
+    const QSizeF size = _pageSize(page);
     PdfRenderRequest request;
     request.pageNumber = page;
     request.scale = std::min(_box.width() / size.width(), _box.height() / size.height());
@@ -156,7 +189,8 @@ void ThumbnailListModel::_rendered(const PdfRenderResult& result) {
     if (result.image.isNull())
         return; // a damaged page stays a blank box
     _images.insert(page, result.image);
-    Q_EMIT dataChanged(index(page - 1), index(page - 1), {ImageRole});
+    // Rendering the page read its size too.
+    Q_EMIT dataChanged(index(page - 1), index(page - 1), {ImageRole, PageSizeRole});
 }
 
 qint64 ThumbnailListModel::imageBytes() const {

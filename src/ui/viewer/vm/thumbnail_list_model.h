@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSizeF>
 
+class PageSizeLoader;
 class ReaderViewModel;
 
 // The pages of the reader's document as a list of thumbnails, one row per page, on the main
@@ -15,7 +16,9 @@ class ReaderViewModel;
 // asks for (those on screen and one screen ahead) are rendered, fitted into the thumbnail box at
 // the screen's pixel density and below the main view's priority; rows that leave are cancelled
 // and their bitmaps dropped. The current page, and in double-page mode its partner in the same
-// row of the reader, are highlighted; a page change touches the highlight only.
+// row of the reader, are highlighted; a page change touches the highlight only. Page sizes
+// are those the main view lays out with, never read here: a page not read yet stands in with
+// page 1's size until the view's sizes arrive, and its tile is then redrawn at its own.
 //
 // The reader model outlives the list. UI thread only.
 class ThumbnailListModel : public QAbstractListModel {
@@ -50,6 +53,8 @@ public:
 
 private:
     void _documentReady();
+    void _sizesLoaded();
+    QSizeF _pageSize(int page) const;
     void _updateHighlight();
     void _rendered(const PdfRenderResult& result);
     PdfRenderRequest _requestFor(int page) const;
@@ -59,6 +64,7 @@ private:
     QPointer<PdfRenderService> _service;
     int _pageCount = 0;
     QList<int> _highlighted;
+    QPointer<PageSizeLoader> _sizes;
     QSizeF _box;
     double _dpr = 1.0;
     QHash<int, quint64> _pending; // page -> request id

@@ -184,7 +184,7 @@ void PdfView::_documentLoaded() {
     const double initialZoom = std::clamp(usual * _initialZoomFactor, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     _fit = _fitOf(initialZoom);
-    _controller->reportDocument(_document, _renderService.get());
+    _controller->reportDocument(_document, _renderService.get(), _sizes);
     _goToPage(_initialPage, false);
     // The first page is asked for now, not after the first paint of the view.
     _requestPages();
