@@ -66,8 +66,9 @@ double mb(qint64 bytes) {
     return std::round(bytes / 1048576.0 * 10) / 10;
 }
 
-// Best wall time of three runs of a command, in ms, and its peak memory (GNU time's %M).
-QJsonObject timeCommand(const QString& program, const QStringList& args) {
+// Best wall time of three runs of a command, in ms, and its peak memory (GNU time's %M). A run
+// that takes longer than `limitMs` is an error.
+QJsonObject timeCommand(const QString& program, const QStringList& args, int limitMs = 120000) {
     double best = -1;
     double peakMB = 0;
     for (int run = 0; run < 3; ++run) {
@@ -76,7 +77,7 @@ QJsonObject timeCommand(const QString& program, const QStringList& args) {
         clock.start();
         p.start(QStringLiteral("/usr/bin/time"),
                 QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + args);
-        if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        if (!p.waitForFinished(limitMs) || p.exitCode() != 0)
             return {{"error", QString::fromUtf8(p.readAllStandardError().right(200))}};
         const double ms = clock.nsecsElapsed() / 1e6;
         best = best < 0 ? ms : std::min(best, ms);
@@ -201,9 +202,10 @@ int main(int argc, char** argv) {
                         {"-f", number, "-l", number, "-scale-to-x", width, "-scale-to-y", "-1",
                          "-png", file, dir.filePath(QStringLiteral("p"))})["ms"];
     }
-    const QJsonObject mutool200 =
-        timeCommand(QStringLiteral("mutool"),
-                    {"draw", "-q", "-o", dir.filePath("m%d.png"), "-w", width, file, "1-200"});
+    // Two hundred pages take mutool minutes rather than seconds when the machine is busy.
+    const QJsonObject mutool200 = timeCommand(
+        QStringLiteral("mutool"),
+        {"draw", "-q", "-o", dir.filePath("m%d.png"), "-w", width, file, "1-200"}, 600000);
     peers["mutool_pages1to200PeakRssMB"] = mutool200["peakRssMB"];
     peers["mutool_pages1to200Ms"] = mutool200["ms"];
     out["peers"] = peers;
