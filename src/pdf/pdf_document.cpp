@@ -149,16 +149,8 @@ QImage PdfDocument::renderPage(int pageNumber, double scale, double devicePixelR
 void PdfDocument::preparePage(int pageNumber) const {
     asJob(_core.get(), [&](pdf_detail::EngineJob& job) {
         _core->setup(pageNumber);
-        fz_context* ctx = pdf_detail::newContext();
-        fz_display_list* list = nullptr;
-        try {
-            list = _core->displayList(ctx, pageNumber - 1, job.cookie());
-        } catch (...) {
-            fz_drop_context(ctx);
-            throw;
-        }
-        fz_drop_display_list(ctx, list);
-        fz_drop_context(ctx);
+        pdf_detail::ThreadContext ctx;
+        fz_drop_display_list(ctx, _core->displayList(ctx, pageNumber - 1, job.cookie()));
     });
 }
 

@@ -147,12 +147,10 @@ void PdfTextSearcher::_run() {
                 pdf_detail::EngineJob job(&core.jobs, &worker->cookie);
                 // A page the reader already extracted is not read again; pages read here do not
                 // enter the cache, so a search does not push the visible pages out of it.
+                // One page at a time: the view's pages get the document between two.
                 std::shared_ptr<const PdfPageText> text = core.cachedText(page);
-                if (!text) {
-                    // One page at a time: the view's pages get the document between two.
-                    pdf_detail::DocumentCore::Lease slot = core.lease();
-                    text = pdf_detail::extractText(*slot, core.setup(page, &*slot), page - 1);
-                }
+                if (!text)
+                    text = core.readText(page);
                 for (const TextRange& range : findTextMatches(text->text(), query))
                     found.append({page, range,
                                   text->text().mid(range.start, range.end - range.start),

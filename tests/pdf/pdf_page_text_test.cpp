@@ -146,3 +146,44 @@ TEST(PdfPageTextCorpusTest, ChineseTextIsExtractedWithBoxes) {
     EXPECT_FALSE(box.isEmpty());
     EXPECT_EQ(text->charIndexAt(box.center()), first);
 }
+
+// The text read from the display list that rendering the page kept is the text read from the page
+// itself: the ligatures of TeX's fonts, Chinese text, and a turned, cropped page.
+TEST(PdfPageTextCorpusTest, TextFromTheRenderedListIsTextFromThePage) {
+    QTemporaryDir dir;
+    pdf_fixture::Page turned = pdf_fixture::textPage({"Turned a quarter", "and cropped"});
+    turned.rotate = 90;
+    turned.cropBox = QRectF(36, 480, 400, 260);
+    const QString written = pdf_fixture::write(dir.filePath("turned.pdf"), {turned});
+    struct Case {
+        QString path;
+        int page;
+    };
+    const Case cases[] = {
+        {written, 1},
+        {test_paths::corpus("real/pgfmanual.pdf"), 12},
+        {test_paths::corpus("real/pgfmanual.pdf"), 240},
+        {test_paths::corpus("real/cnbook.pdf"), 100},
+        {test_paths::corpus("real/ctex.pdf"), 3},
+        {test_paths::corpus("real/ctex.pdf"), 40},
+    };
+    for (const Case& c : cases) {
+        if (!QFile::exists(c.path))
+            GTEST_SKIP() << "corpus not found";
+        const auto fromPage = PdfDocument::open(c.path)->pageText(c.page);
+        const auto rendered = PdfDocument::open(c.path);
+        rendered->preparePage(c.page);
+        const auto fromList = rendered->pageText(c.page);
+        const QString where = QStringLiteral("%1 page %2").arg(c.path.section('/', -1)).arg(c.page);
+        ASSERT_GT(fromPage->text().size(), 10) << where.toStdString();
+        EXPECT_EQ(fromList->text(), fromPage->text()) << where.toStdString();
+        EXPECT_EQ(fromList->charBoxes(), fromPage->charBoxes()) << where.toStdString();
+        ASSERT_EQ(fromList->lines().size(), fromPage->lines().size()) << where.toStdString();
+        for (int i = 0; i < fromPage->lines().size(); ++i) {
+            const PdfPageText::Line& a = fromList->lines()[i];
+            const PdfPageText::Line& b = fromPage->lines()[i];
+            EXPECT_TRUE(a.start == b.start && a.end == b.end && a.bounds == b.bounds)
+                << where.toStdString() << " line " << i;
+        }
+    }
+}

@@ -51,6 +51,15 @@ fz_display_list* DisplayListCache::obtain(fz_context* ctx, int pageIndex,
     return list;
 }
 
+fz_display_list* DisplayListCache::find(fz_context* ctx, int pageIndex) {
+    std::unique_lock lock(_mutex);
+    _built.wait(lock, [&] { return !_building.count(pageIndex); });
+    for (const auto& [index, list] : _lru)
+        if (index == pageIndex)
+            return fz_keep_display_list(ctx, list);
+    return nullptr;
+}
+
 void DisplayListCache::_put(fz_context* ctx, int pageIndex, fz_display_list* list) {
     _lru.emplace_front(pageIndex, fz_keep_display_list(ctx, list));
     while (int(_lru.size()) > _capacity) {
@@ -186,11 +195,7 @@ std::shared_ptr<const PdfPageText> DocumentCore::text(int pageNumber) {
             return *it;
         }
     }
-    std::shared_ptr<const PdfPageText> text;
-    {
-        Lease slot = lease();
-        text = extractText(*slot, setup(pageNumber, &*slot), pageNumber - 1);
-    }
+    std::shared_ptr<const PdfPageText> text = readText(pageNumber);
     std::lock_guard lock(_textMutex);
     if (!_texts.contains(pageNumber)) {
         _texts.insert(pageNumber, text);
@@ -199,6 +204,26 @@ std::shared_ptr<const PdfPageText> DocumentCore::text(int pageNumber) {
             _texts.remove(_textOrder.takeFirst());
     }
     return _texts.value(pageNumber);
+}
+
+std::shared_ptr<const PdfPageText> DocumentCore::readText(int pageNumber) {
+    // A kept list belongs to a page whose setup was read to render it.
+    if (const PageSetup* page = knownSetup(pageNumber)) {
+        ThreadContext ctx;
+        if (fz_display_list* list = lists.find(ctx, pageNumber - 1)) {
+            std::shared_ptr<const PdfPageText> text;
+            try {
+                text = extractText(ctx, list, *page);
+            } catch (...) {
+                fz_drop_display_list(ctx, list);
+                throw;
+            }
+            fz_drop_display_list(ctx, list);
+            return text;
+        }
+    }
+    Lease slot = lease();
+    return extractText(*slot, setup(pageNumber, &*slot));
 }
 
 } // namespace pdf_detail

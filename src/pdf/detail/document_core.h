@@ -38,6 +38,9 @@ public:
     // (the job was cancelled); rethrows what `build` throws.
     fz_display_list* obtain(fz_context* ctx, int pageIndex,
                             const std::function<fz_display_list*()>& build);
+    // The list of the page if it is kept (waiting while another thread builds it), else null.
+    // Never builds it. The caller owns one reference to the result and drops it.
+    fz_display_list* find(fz_context* ctx, int pageIndex);
     void clear(fz_context* ctx);
 
 private:
@@ -98,6 +101,9 @@ struct DocumentCore {
 
     // Page text with a small most-recently-used cache.
     std::shared_ptr<const PdfPageText> text(int pageNumber);
+    // The page's text, not cached: from its display list when one is kept (the rendering of the
+    // page already interpreted it, and the list needs no turn on the file), else interpreted now.
+    std::shared_ptr<const PdfPageText> readText(int pageNumber);
     // The cached text of the page, or null; does not load and does not touch the cache's order.
     std::shared_ptr<const PdfPageText> cachedText(int pageNumber);
 

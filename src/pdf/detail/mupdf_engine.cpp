@@ -536,13 +536,15 @@ QList<PdfLink> loadLinks(Slot& slot, int pageCount, const SetupOf& setupOf, int 
     return out;
 }
 
-std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& setup, int pageIndex) {
-    fz_context* ctx = slot.ctx;
+namespace {
+
+// Runs the page (loaded from `doc`), or its display list when `list` is not null, through a text
+// device. Null when it failed or was cancelled through the cookie.
+fz_stext_page* collectText(fz_context* ctx, fz_document* doc, fz_display_list* list, int pageIndex,
+                           fz_cookie* cookie, Failure& failure) {
     fz_page* page = nullptr;
     fz_stext_page* stext = nullptr;
     fz_device* dev = nullptr;
-    fz_cookie* cookie = currentCookie();
-    Failure failure;
     fz_stext_options options{};
     // Characters outside the crop box are not on the page the user sees.
     options.flags = FZ_STEXT_MEDIABOX_CLIP;
@@ -550,10 +552,15 @@ std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& setu
     fz_var(stext);
     fz_var(dev);
     fz_try(ctx) {
-        page = fz_load_page(ctx, &slot.doc->super, pageIndex);
-        stext = fz_new_stext_page(ctx, fz_bound_page(ctx, page));
+        if (!list)
+            page = fz_load_page(ctx, doc, pageIndex);
+        stext = fz_new_stext_page(ctx, list ? fz_bound_display_list(ctx, list)
+                                            : fz_bound_page(ctx, page));
         dev = fz_new_stext_device(ctx, stext, &options);
-        fz_run_page(ctx, page, dev, fz_identity, cookie);
+        if (list)
+            fz_run_display_list(ctx, list, dev, fz_identity, fz_infinite_rect, cookie);
+        else
+            fz_run_page(ctx, page, dev, fz_identity, cookie);
         fz_close_device(ctx, dev);
     }
     fz_always(ctx) {
@@ -570,9 +577,12 @@ std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& setu
         stext = nullptr;
         failure.failed = true;
     }
-    if (failure.failed)
-        raise(PdfError::Kind::damaged, pageError(pageIndex), failure);
+    return stext;
+}
 
+// The characters and lines of the text device's page, in page units; drops `stext`.
+std::shared_ptr<const PdfPageText> convertText(fz_context* ctx, fz_stext_page* stext,
+                                               const PageSetup& setup) {
     QString text;
     QList<QRectF> boxes;
     QList<PdfPageText::Line> lines;
@@ -612,6 +622,27 @@ std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& setu
     fz_drop_stext_page(ctx, stext);
     return std::make_shared<const PdfPageText>(setup.geometry, std::move(text), std::move(boxes),
                                                std::move(lines));
+}
+
+std::shared_ptr<const PdfPageText> textOf(fz_context* ctx, fz_document* doc, fz_display_list* list,
+                                          const PageSetup& setup) {
+    const int pageIndex = setup.geometry.pageNumber - 1;
+    Failure failure;
+    fz_stext_page* stext = collectText(ctx, doc, list, pageIndex, currentCookie(), failure);
+    if (failure.failed)
+        raise(PdfError::Kind::damaged, pageError(pageIndex), failure);
+    return convertText(ctx, stext, setup);
+}
+
+} // namespace
+
+std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& setup) {
+    return textOf(slot.ctx, &slot.doc->super, nullptr, setup);
+}
+
+std::shared_ptr<const PdfPageText> extractText(fz_context* ctx, fz_display_list* list,
+                                               const PageSetup& setup) {
+    return textOf(ctx, nullptr, list, setup);
 }
 
 QRect fullImageRect(const PageSetup& page, double scale) {

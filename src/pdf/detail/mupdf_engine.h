@@ -34,6 +34,20 @@ namespace pdf_detail {
 // The caller owns it and frees it with fz_drop_context.
 fz_context* newContext();
 
+// A newContext() for one piece of work on the calling thread, dropped when it ends.
+class ThreadContext {
+public:
+    ThreadContext()
+        : _ctx(newContext()) {}
+    ~ThreadContext() { fz_drop_context(_ctx); }
+    ThreadContext(const ThreadContext&) = delete;
+    ThreadContext& operator=(const ThreadContext&) = delete;
+    operator fz_context*() const { return _ctx; }
+
+private:
+    fz_context* _ctx;
+};
+
 // One opened copy of a document with the context that uses it. A slot is used by one thread at
 // a time; the document pool hands slots out (see PdfDocument::Impl).
 struct Slot {
@@ -79,7 +93,11 @@ using SetupOf = std::function<const PageSetup&(int pageIndex)>;
 QList<PdfOutlineNode> loadOutline(Slot& slot, int pageCount, const SetupOf& setupOf);
 QList<PdfLink> loadLinks(Slot& slot, int pageCount, const SetupOf& setupOf, int pageIndex);
 
-std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& page, int pageIndex);
+// The page's text, interpreted from the file, or from its display list with the calling thread's
+// context: the same characters and boxes either way.
+std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& page);
+std::shared_ptr<const PdfPageText> extractText(fz_context* ctx, fz_display_list* list,
+                                               const PageSetup& page);
 
 // Where a rendered image goes: `scale` image pixels per page unit, and the part of the whole
 // page image to draw (a null tile means the whole page).
