@@ -92,7 +92,8 @@ public:
     QList<PdfLink> links(int pageNumber) const;
 
     // The page's text with character boxes. Recently used pages are cached, so asking again for
-    // a visible page is cheap; the returned object stays valid for as long as it is held.
+    // a visible page is cheap; a page rendered recently is read from what its rendering kept,
+    // without interpreting it again. The returned object stays valid for as long as it is held.
     std::shared_ptr<const PdfPageText> pageText(int pageNumber) const;
 
     // Renders the page (with its annotations) on white. `scale` is view pixels per page unit
