@@ -222,7 +222,10 @@ TEST(ThumbnailPageSizeTest, StandInsUntilTheReaderHasReadTheRealSizes) {
     const auto sizeOf = [&](int page) {
         return model->index(page - 1).data(ThumbnailListModel::PageSizeRole).toSizeF();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sizeOf(18) == QSizeF(300, 900); }, 15000));
+    // A page's thumbnail reads its size too; the others wait for the reader's.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return reader.controller()->pageSizes()->isComplete(); }, 15000));
+    EXPECT_EQ(sizeOf(18), QSizeF(300, 900));
     EXPECT_EQ(sizeOf(15), QSizeF(792, 612));
     EXPECT_EQ(sizeOf(16), QSizeF(612, 792));
     EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [](const QList<QVariant>& args) {
