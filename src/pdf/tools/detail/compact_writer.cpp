@@ -142,27 +142,32 @@ void writeCompactFile(fz_context* ctx, pdf_document* doc, const char* path, Tool
         }
         flushBatch();
 
-        // The cross-reference stream: 1 byte of type, 4 of offset or stream number, 2 of
-        // generation or index.
+        // The cross-reference stream: 1 byte of type, 4 of offset or stream number (more when
+        // the file passes 4 GiB), 2 of generation or index.
         xrefNum = next++;
         xref[xrefNum] = {1, fz_tell_output(ctx, out), 0};
+        int width = 4;
+        while (width < 8 && (xref[xrefNum].field2 >> (8 * width)) != 0)
+            ++width;
         fz_clear_buffer(ctx, header);
         for (int num = 0; num < next; ++num) {
             const XrefEntry& e = xref[num];
-            const unsigned char row[7] = {
-                (unsigned char)e.type,           (unsigned char)(e.field2 >> 24),
-                (unsigned char)(e.field2 >> 16), (unsigned char)(e.field2 >> 8),
-                (unsigned char)e.field2,         (unsigned char)(e.field3 >> 8),
-                (unsigned char)e.field3};
-            fz_append_data(ctx, header, row, sizeof row);
+            unsigned char row[11];
+            int at = 0;
+            row[at++] = (unsigned char)e.type;
+            for (int b = width - 1; b >= 0; --b)
+                row[at++] = (unsigned char)(e.field2 >> (8 * b));
+            row[at++] = (unsigned char)(e.field3 >> 8);
+            row[at++] = (unsigned char)e.field3;
+            fz_append_data(ctx, header, row, size_t(at));
         }
         pdf_obj* trailer = pdf_trailer(ctx, doc);
         fz_clear_buffer(ctx, batch);
         fz_output* dictOut = fz_new_output_with_buffer(ctx, batch);
         fz_try(ctx) {
             char refs[128];
-            std::snprintf(refs, sizeof refs, "/Type/XRef/Size %d/W[1 4 2]/Root %d 0 R", next,
-                          pdf_to_num(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(Root))));
+            std::snprintf(refs, sizeof refs, "/Type/XRef/Size %d/W[1 %d 2]/Root %d 0 R", next,
+                          width, pdf_to_num(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(Root))));
             fz_write_string(ctx, dictOut, refs);
             if (pdf_obj* info = pdf_dict_get(ctx, trailer, PDF_NAME(Info))) {
                 std::snprintf(refs, sizeof refs, "/Info %d 0 R", pdf_to_num(ctx, info));
