@@ -14,11 +14,6 @@ using namespace detail;
 
 namespace {
 
-using pdf_detail::Step;
-using pdf_detail::ToolContext;
-using pdf_detail::ToolDoc;
-using pdf_detail::ToolFailure;
-
 struct PageImage {
     int num = 0;
     int width = 0;

@@ -13,11 +13,6 @@ using namespace detail;
 
 namespace {
 
-using pdf_detail::Step;
-using pdf_detail::ToolContext;
-using pdf_detail::ToolDoc;
-using pdf_detail::ToolFailure;
-
 void writePage(fz_context* ctx, fz_document_writer* writer, pdf_document* doc, int index,
                ToolFailure& failure) {
     fz_page* page = nullptr;

@@ -7,12 +7,9 @@
 
 namespace pdftools {
 
-namespace {
+using namespace detail;
 
-using pdf_detail::Step;
-using pdf_detail::ToolContext;
-using pdf_detail::ToolDoc;
-using pdf_detail::ToolFailure;
+namespace {
 
 // Named destinations only resolve through the source's name tree, which a new document does not
 // have: write them out as explicit destinations before the pages move.
@@ -299,7 +296,7 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
 
 void merge(const QStringList& inputs, const Output& output, const Progress& progress) {
     if (inputs.isEmpty())
-        detail::fail(PdfError::tr("请添加要合并的文件"));
+        fail(PdfError::tr("请添加要合并的文件"));
     OutputFile out(output.path, output.replace, inputs);
     ToolContext context;
     std::vector<std::unique_ptr<ToolDoc>> docs;
@@ -312,7 +309,7 @@ void merge(const QStringList& inputs, const Output& output, const Progress& prog
     int done = 0;
     for (size_t i = 0; i < docs.size(); ++i) {
         const QString title = QFileInfo(inputs[qsizetype(i)]).completeBaseName();
-        if (!appendDocument(*merged, *docs[i], title, detail::stepsFrom(progress, done, total)))
+        if (!appendDocument(*merged, *docs[i], title, stepsFrom(progress, done, total)))
             throw PdfToolCancelled();
         done += docs[i]->pageCount();
         docs[i].reset(); // everything needed was copied

@@ -12,10 +12,6 @@ using namespace detail;
 
 namespace {
 
-using pdf_detail::ToolContext;
-using pdf_detail::ToolDoc;
-using pdf_detail::ToolFailure;
-
 // Writes the pages named in `pageList` ("3,1,2") of `input` to `output`, pruning links and
 // outline entries that point at pages left out.
 void retainPages(const QString& input, const QByteArray& pageList, const QString& output) {

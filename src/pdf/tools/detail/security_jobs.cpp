@@ -10,9 +10,6 @@ using namespace detail;
 
 namespace {
 
-using pdf_detail::ToolContext;
-using pdf_detail::ToolDoc;
-
 void copyPassword(char (&field)[128], const QString& password) {
     const QByteArray utf8 = password.toUtf8();
     if (utf8.size() >= qsizetype(sizeof field))

@@ -24,7 +24,7 @@ void stopIfCancelled(const Progress& progress) {
         throw PdfToolCancelled();
 }
 
-pdf_detail::Step stepsFrom(const Progress& progress, int offset, int total) {
+Step stepsFrom(const Progress& progress, int offset, int total) {
     return [&progress, offset, total](int done, int) {
         return advance(progress, offset + done, total);
     };
@@ -43,7 +43,7 @@ pdf_write_options writeOptions() {
     return options;
 }
 
-void saveWhole(pdf_detail::ToolDoc& doc, OutputFile& out, const pdf_write_options& options,
+void saveWhole(ToolDoc& doc, OutputFile& out, const pdf_write_options& options,
                const Progress& progress) {
     advance(progress, 0, 1);
     doc.save(out.tempPath(), options);

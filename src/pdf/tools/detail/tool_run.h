@@ -13,6 +13,11 @@
 
 namespace pdftools::detail {
 
+using pdf_detail::Step;
+using pdf_detail::ToolContext;
+using pdf_detail::ToolDoc;
+using pdf_detail::ToolFailure;
+
 // Refuses the request with `message` for the user.
 [[noreturn]] void fail(const QString& message);
 
@@ -22,7 +27,7 @@ bool advance(const Progress& progress, int done, int total);
 void advanceOrStop(const Progress& progress, int done, int total);
 void stopIfCancelled(const Progress& progress);
 // Steps of a part of the work, reported as `offset` + done of `total`.
-pdf_detail::Step stepsFrom(const Progress& progress, int offset, int total);
+Step stepsFrom(const Progress& progress, int offset, int total);
 
 // The selection `ranges` names in a document of `pageCount` pages; refuses one that is not valid.
 PageSelection select(const QString& ranges, int pageCount);
@@ -30,7 +35,7 @@ PageSelection select(const QString& ranges, int pageCount);
 // The write options every tool starts from.
 pdf_write_options writeOptions();
 // Writes the whole document in one step and puts it in place unless cancelled meanwhile.
-void saveWhole(pdf_detail::ToolDoc& doc, OutputFile& out, const pdf_write_options& options,
+void saveWhole(ToolDoc& doc, OutputFile& out, const pdf_write_options& options,
                const Progress& progress);
 
 // Commits every file, in order; returns their paths.

@@ -16,10 +16,6 @@ using namespace detail;
 
 namespace {
 
-using pdf_detail::ToolContext;
-using pdf_detail::ToolDoc;
-using pdf_detail::ToolFailure;
-
 // A watermark made as a one-page PDF, drawn on pages of another document.
 class Stamp {
 public:
