@@ -6,17 +6,24 @@
 #include "ui/common/short_message.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/pdftools/form_style.h"
+#include "ui/pdftools/path_chooser_field.h"
+#include "ui/pdftools/tool_result_bar.h"
+#include "ui/pdftools/vm/pdf_tool_runner.h"
 #include "ui/pdftools/widget_driver.h"
+#include "ui/settings/chat_settings_section.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/chat_bubble.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
+#include "ui/viewer/widgets/top_bar.h"
 #include "utils/preferences.h"
 
 #include "support/settings_test_fixture.h"
@@ -392,6 +399,13 @@ TEST_F(SettingsEffectsTest, AnOpenReaderAndItsPanelsFollowAChangeOfTheme) {
         EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 3), dark.surfaceContainerLow)
             << rail->metaObject()->className();
     }
+    auto* bar = reader->findChild<TopBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->grab().toImage().pixelColor(1, 1), dark.surfaceContainerLowest);
+    auto* selection = reader->findChild<CustomTextSelectionControls*>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(
+        iconIsIn(selection->button(QStringLiteral("复制"))->icon(), 18, dark.onSurfaceVariant));
     // Colours that the panels set once when they were built.
     EXPECT_EQ(greeting->textView()->palette().color(QPalette::Text), dark.onSurface);
     EXPECT_TRUE(iconIsIn(greeting->copyButton()->icon(), 14, dark.onSurface));
@@ -401,6 +415,32 @@ TEST_F(SettingsEffectsTest, AnOpenReaderAndItsPanelsFollowAChangeOfTheme) {
     auto* previous = WidgetDriver::find<QAbstractButton>(reader.get(), "上一页");
     ASSERT_NE(previous, nullptr);
     EXPECT_TRUE(iconIsIn(previous->icon(), 16, dark.onSurface));
+}
+
+// Lines coloured by what they say (a failure in the error colour, a hint muted) keep saying it
+// in the new theme's colours.
+TEST_F(SettingsEffectsTest, MessagesShownBeforeAChangeOfThemeTakeItsColours) {
+    ChatSettingsSection chat;
+    bool shown = false;
+    QObject::connect(&chat, &ChatSettingsSection::statusShown, [&] { shown = true; });
+    chat.testButton()->click(); // no address: fails at once, without the network
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 10000));
+    PdfToolRunner runner;
+    ToolResultBar result(&runner);
+    result.showError(QStringLiteral("无法写入"));
+    PathChooserField path(QStringLiteral("选择文件夹"), PathChooserField::Mode::folder);
+    auto* message = WidgetDriver::find<QLabel>(&result, "无法写入");
+    auto* hint = path.findChild<QLabel*>();
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(hint, nullptr);
+
+    for (const ColorScheme* scheme : {&AppTheme::darkTheme, &AppTheme::lightTheme}) {
+        AppTheme::apply(*scheme);
+        SCOPED_TRACE(scheme->dark ? "dark" : "light");
+        EXPECT_EQ(chat.statusLabel()->palette().color(QPalette::WindowText), scheme->error);
+        EXPECT_EQ(message->palette().color(QPalette::WindowText), scheme->error);
+        EXPECT_EQ(hint->palette().color(QPalette::WindowText), FormStyle::mutedColor());
+    }
 }
 
 struct StartupCase {
