@@ -5,12 +5,14 @@
 #include "domain/models/book.h"
 #include "pdf/pdf_render_service.h"
 #include "ui/viewer/widgets/pdf_view.h"
+#include "utils/file_utils.h"
 
 #include <QStringList>
 
 #include <memory>
 
-// The first *.pdf among the arguments, else the pgf manual of the corpus, as a book at page 1.
+// The first *.pdf among the arguments, else the pgf manual of the corpus, as a book at page 1
+// with its digest.
 inline std::shared_ptr<Book> benchBook(const QStringList& args) {
     QString file = QStringLiteral(LEKTO_CORPUS_DIR "/real/pgfmanual.pdf");
     for (int i = 1; i < args.size(); ++i)
@@ -20,6 +22,8 @@ inline std::shared_ptr<Book> benchBook(const QStringList& args) {
     book->path = file;
     book->name = file.section('/', -1);
     book->lastReadPage = 1;
+    // As on the shelf: the digest names the book's annotations, which the tab loads as it opens.
+    book->md5 = FileUtils::md5OfFile(file).value_or(QString());
     return book;
 }
 

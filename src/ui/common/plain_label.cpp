@@ -18,10 +18,12 @@ QLabel* makePlainLabel(const QString& text, const QColor& color, int pixelSize, 
     return label;
 }
 
-void followTextColor(QWidget* widget, const std::function<QColor()>& color) {
-    AppTheme::follow(widget, [widget, color] {
+std::function<void()> followTextColor(QWidget* widget, const std::function<QColor()>& color) {
+    auto restyle = [widget, color] {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, color());
         widget->setPalette(palette);
-    });
+    };
+    AppTheme::follow(widget, restyle);
+    return restyle;
 }

@@ -12,4 +12,5 @@ class QWidget;
 QLabel* makePlainLabel(const QString& text, const QColor& color, int pixelSize, QWidget* parent);
 
 // Keeps the text of `widget` in `color` (a theme role, read anew) through every change of theme.
-void followTextColor(QWidget* widget, const std::function<QColor()>& color);
+// Returns the restyle, to run again when what `color` depends on changes (an error shown, say).
+std::function<void()> followTextColor(QWidget* widget, const std::function<QColor()>& color);

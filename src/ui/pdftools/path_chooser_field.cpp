@@ -1,6 +1,7 @@
 #include "ui/pdftools/path_chooser_field.h"
 
 #include "app/app_theme.h"
+#include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
 
 #include <QDir>
@@ -50,6 +51,9 @@ PathChooserField::PathChooserField(const QString& hint, Mode mode, QWidget* pare
     _box->setStyleSheet(FormStyle::boxStyle(QStringLiteral("QLabel")));
     _box->setMinimumWidth(80);
     _box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // A chosen path reads as text, the hint before it as muted.
+    _restyleBox = followTextColor(
+        _box, [this] { return _value ? AppTheme::current().onSurface : FormStyle::mutedColor(); });
     _browse->setAccessibleDescription(hint);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -86,10 +90,7 @@ void PathChooserField::resizeEvent(QResizeEvent* event) {
 }
 
 void PathChooserField::_showValue() {
-    QPalette p = _box->palette();
-    p.setColor(QPalette::WindowText,
-               _value ? AppTheme::current().onSurface : FormStyle::mutedColor());
-    _box->setPalette(p);
+    _restyleBox();
     const QString text = _value.value_or(_hint);
     // 26: the box's horizontal padding and border.
     _box->setText(_box->fontMetrics().elidedText(text, Qt::ElideMiddle, _box->width() - 26));

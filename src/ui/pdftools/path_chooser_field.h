@@ -43,5 +43,6 @@ private:
     Mode _mode;
     std::optional<QString> _value;
     QLabel* _box;
+    std::function<void()> _restyleBox;
     QPushButton* _browse;
 };

@@ -1,6 +1,7 @@
 #include "ui/pdftools/tool_result_bar.h"
 
 #include "app/app_theme.h"
+#include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/result_opener.h"
 #include "ui/pdftools/vm/pdf_tool_runner.h"
@@ -40,6 +41,9 @@ ToolResultBar::ToolResultBar(PdfToolRunner* runner, QWidget* parent)
     _message->setTextFormat(Qt::PlainText);
     _message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     _message->hide();
+    _restyleMessage = followTextColor(_message, [this] {
+        return _failed ? AppTheme::current().error : AppTheme::current().onSurface;
+    });
     layout->addWidget(_message);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(_open);
@@ -96,9 +100,8 @@ void ToolResultBar::showError(const QString& message) {
     _progress->hide();
     _open->hide();
     _reveal->hide();
-    QPalette p = _message->palette();
-    p.setColor(QPalette::WindowText, AppTheme::current().error);
-    _message->setPalette(p);
+    _failed = true;
+    _restyleMessage();
     _message->setText(message);
     _message->show();
 }
@@ -110,9 +113,8 @@ void ToolResultBar::_finished(bool succeeded, const QString& message, const QStr
         return;
     }
     _files = files;
-    QPalette p = _message->palette();
-    p.setColor(QPalette::WindowText, AppTheme::current().onSurface);
-    _message->setPalette(p);
+    _failed = false;
+    _restyleMessage();
     _message->setText(
         files.size() == 1
             ? tr("已完成：%1").arg(files.first())

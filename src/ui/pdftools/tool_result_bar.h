@@ -38,6 +38,8 @@ private:
 
     QProgressBar* _progress;
     QLabel* _message;
+    bool _failed = false; // the message says what went wrong
+    std::function<void()> _restyleMessage;
     QPushButton* _open;
     QPushButton* _reveal;
     QStringList _files;

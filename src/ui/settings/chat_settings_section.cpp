@@ -2,6 +2,7 @@
 
 #include "ai/chat_completion_client.h"
 #include "app/app_theme.h"
+#include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/settings/section_list.h"
 #include "ui/settings/section_title.h"
@@ -47,6 +48,9 @@ ChatSettingsSection::ChatSettingsSection(QWidget* parent)
     _save->setAccessibleName(tr("保存 AI 助手设置"));
     _status->setWordWrap(true);
     _status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    _restyleStatus = followTextColor(_status, [this] {
+        return _statusOk ? AppTheme::current().primary : AppTheme::current().error;
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -145,11 +149,9 @@ void ChatSettingsSection::_testConnection() {
 }
 
 void ChatSettingsSection::_setStatus(const QString& text, bool ok) {
-    const ColorScheme& theme = AppTheme::current();
     _status->setText(text);
     _status->setAccessibleName(text);
-    QPalette palette = _status->palette();
-    palette.setColor(QPalette::WindowText, ok ? theme.primary : theme.error);
-    _status->setPalette(palette);
+    _statusOk = ok;
+    _restyleStatus();
     Q_EMIT statusShown();
 }

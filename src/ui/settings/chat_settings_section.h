@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class ChatCompletionClient;
 class QDoubleSpinBox;
 class QLabel;
@@ -57,5 +59,7 @@ private:
     QPushButton* _test;
     QPushButton* _save;
     QLabel* _status;
+    bool _statusOk = true;
+    std::function<void()> _restyleStatus;
     QPointer<ChatCompletionClient> _testClient;
 };

@@ -6,7 +6,12 @@
 #include "ui/common/short_message.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/pdftools/form_style.h"
+#include "ui/pdftools/path_chooser_field.h"
+#include "ui/pdftools/tool_result_bar.h"
+#include "ui/pdftools/vm/pdf_tool_runner.h"
 #include "ui/pdftools/widget_driver.h"
+#include "ui/settings/chat_settings_section.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/drawing_view_model.h"
@@ -401,6 +406,32 @@ TEST_F(SettingsEffectsTest, AnOpenReaderAndItsPanelsFollowAChangeOfTheme) {
     auto* previous = WidgetDriver::find<QAbstractButton>(reader.get(), "上一页");
     ASSERT_NE(previous, nullptr);
     EXPECT_TRUE(iconIsIn(previous->icon(), 16, dark.onSurface));
+}
+
+// Lines coloured by what they say (a failure in the error colour, a hint muted) keep saying it
+// in the new theme's colours.
+TEST_F(SettingsEffectsTest, MessagesShownBeforeAChangeOfThemeTakeItsColours) {
+    ChatSettingsSection chat;
+    bool shown = false;
+    QObject::connect(&chat, &ChatSettingsSection::statusShown, [&] { shown = true; });
+    chat.testButton()->click(); // no address: fails at once, without the network
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 10000));
+    PdfToolRunner runner;
+    ToolResultBar result(&runner);
+    result.showError(QStringLiteral("无法写入"));
+    PathChooserField path(QStringLiteral("选择文件夹"), PathChooserField::Mode::folder);
+    auto* message = WidgetDriver::find<QLabel>(&result, "无法写入");
+    auto* hint = path.findChild<QLabel*>();
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(hint, nullptr);
+
+    for (const ColorScheme* scheme : {&AppTheme::darkTheme, &AppTheme::lightTheme}) {
+        AppTheme::apply(*scheme);
+        SCOPED_TRACE(scheme->dark ? "dark" : "light");
+        EXPECT_EQ(chat.statusLabel()->palette().color(QPalette::WindowText), scheme->error);
+        EXPECT_EQ(message->palette().color(QPalette::WindowText), scheme->error);
+        EXPECT_EQ(hint->palette().color(QPalette::WindowText), FormStyle::mutedColor());
+    }
 }
 
 struct StartupCase {

@@ -482,7 +482,9 @@ TEST_F(ReaderScreenTest, AFileCutWhileOpenSaysSoInsteadOfShowingBlankPages) {
     QFile file(path);
     ASSERT_TRUE(file.resize(file.size() / 3));
     reader()->controller()->goToPage(480);
-    ASSERT_TRUE(waitUntil([&] { return !viewer()->errorText().isEmpty(); }));
+    // Pages drawn before the cut may arrive first and bring the message; the cut ones follow.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !viewer()->errorText().isEmpty() && !viewer()->failedPages().isEmpty(); }));
     const QLabel* shown = nullptr;
     for (const QLabel* label : viewer()->findChildren<QLabel*>())
         if (label->isVisible() && label->text().contains(viewer()->errorText()))
@@ -492,7 +494,6 @@ TEST_F(ReaderScreenTest, AFileCutWhileOpenSaysSoInsteadOfShowingBlankPages) {
         QAccessible::queryAccessibleInterface(const_cast<QLabel*>(shown));
     ASSERT_NE(accessible, nullptr);
     EXPECT_TRUE(accessible->text(QAccessible::Name).contains(viewer()->errorText()));
-    EXPECT_FALSE(viewer()->failedPages().isEmpty());
 }
 
 TEST_F(ReaderScreenTest, ClosingTheTabWritesItsAnnotationsAtOnce) {
