@@ -172,16 +172,11 @@ TEST(PageRenderPlannerTest, AsksForWhatIsSeenFirstAndCancelsWhatIsNoLongerSeen) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PdfRenderService service(document);
-        for (int page : c.cached) {
-            PdfRenderRequest request;
-            request.pageNumber = page;
-            request.scale = c.steps.first().zoom;
-            service.request(request);
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return service.pendingCount() == 0; }, 10000));
-
         PageRenderPlanner planner(7);
         planner.setService(&service);
+        for (int page : c.cached)
+            service.request(planner.requestFor(page, QRect(), c.steps.first().zoom, 1.0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.pendingCount() == 0; }, 10000));
         for (int page : c.failed) {
             PdfRenderResult failure;
             failure.request = planner.requestFor(page, QRect(), c.steps.first().zoom, 1.0);
