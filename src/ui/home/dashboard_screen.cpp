@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "ui/common/menu_style.h"
 #include "ui/common/short_message.h"
 #include "ui/home/book_opener.h"
 #include "ui/home/bookshelf_widget.h"
@@ -112,12 +113,9 @@ void DashboardScreen::_restyle() {
             "QPushButton:hover{background:%2;}")
             .arg(theme.primary.name(), theme.primaryContainer.name()));
     _sort->setIcon(Icons::icon(Icons::sort, theme.onSurfaceVariant, 22));
-    _sortMenu->setStyleSheet(QStringLiteral("QMenu{background:%1;color:%2;padding:4px 0;}"
-                                            "QMenu::item{font-size:14px;padding:0 24px;"
-                                            "min-height:40px;}"
-                                            "QMenu::item:selected{background:%3;}")
-                                 .arg(theme.surfaceContainerLowest.name(), theme.onSurface.name(),
-                                      theme.surfaceContainerHigh.name()));
+    _sortMenu->setStyleSheet(
+        themedMenuStyle(QStringLiteral("padding:4px 0;"),
+                        QStringLiteral("font-size:14px;padding:0 24px;min-height:40px;")));
     _add->setStyleSheet(
         QStringLiteral(
             "QPushButton{border:none;border-radius:20px;padding:0 24px;background:%1;color:%2;"

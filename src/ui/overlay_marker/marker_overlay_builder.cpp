@@ -1,6 +1,7 @@
 #include "ui/overlay_marker/marker_overlay_builder.h"
 
 #include "app/icons.h"
+#include "ui/common/menu_style.h"
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
 
@@ -126,11 +127,10 @@ void MarkerOverlayBuilder::_showMarkerOptions(const MarkerPtr& marker, QPoint gl
     delete _menu;
     _menu = new QMenu(this);
     _menu->setAttribute(Qt::WA_DeleteOnClose);
-    _menu->setStyleSheet(QStringLiteral("QMenu{background:white;border-radius:8px;padding:0;}"
-                                        "QMenu::item{min-height:48px;padding:0 16px 0 8px;"
-                                        "font-size:14px;color:#333333;}"
-                                        "QMenu::icon{padding-left:8px;}"
-                                        "QMenu::item:selected{background:#F0F0F0;}"));
+    _menu->setStyleSheet(
+        themedMenuStyle(QStringLiteral("border-radius:8px;padding:0;"),
+                        QStringLiteral("min-height:48px;padding:0 16px 0 8px;font-size:14px;")) +
+        QStringLiteral("QMenu::icon{padding-left:8px;}"));
     QAction* remove =
         _menu->addAction(Icons::icon(Icons::deleteIcon, QColor(0xFFF44336u), 24), tr("删除注释"));
     const int page = _page.pageNumber;

@@ -2,6 +2,7 @@
 
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "ui/common/menu_style.h"
 #include "ui/common/page_tab_accessible.h"
 
 #include <QApplication>
@@ -259,9 +260,8 @@ void TabStrip::_layoutTabs() {
 
 void TabStrip::_showOverflowMenu() {
     QMenu menu(this);
-    menu.setStyleSheet(QStringLiteral("QMenu{background:white;color:#333333;font-size:13px;}"
-                                      "QMenu::item{max-width:120px;padding:6px 12px;}"
-                                      "QMenu::item:selected{background:#F0F0F0;}"));
+    menu.setStyleSheet(themedMenuStyle(QStringLiteral("font-size:13px;"),
+                                       QStringLiteral("max-width:120px;padding:6px 12px;")));
     menu.setMaximumWidth(120);
     menu.setToolTipsVisible(true);
     for (int index : _hidden) {

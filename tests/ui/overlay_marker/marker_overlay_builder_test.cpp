@@ -1,6 +1,8 @@
 #include "ui/overlay_marker/marker_overlay_builder.h"
 #include "ui/overlay_marker/marker_view_model.h"
 
+#include "app/app_theme.h"
+
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_fixture.h"
 #include "support/file_helpers.h"
@@ -159,4 +161,21 @@ TEST_F(MarkerOverlayTest, EveryLineIsATargetAndTheMenuKeyOpensTheMenu) {
     QTest::keyClick(second, Qt::Key_Menu);
     ASSERT_TRUE(layer->markerMenu());
     EXPECT_TRUE(second->geometry().contains(page.mapFromGlobal(layer->markerMenu()->pos())));
+}
+
+// The menu is drawn in the theme's colours, dark in the dark theme.
+TEST_F(MarkerOverlayTest, TheMenuTakesTheThemesColours) {
+    mark(MarkerType::highlight, 0, 5);
+    show();
+    for (const ColorScheme* scheme : {&AppTheme::darkTheme, &AppTheme::lightTheme}) {
+        AppTheme::apply(*scheme);
+        QTest::mouseClick(page.windowHandle(), Qt::RightButton, {},
+                          at(text->charBoxes()[2].center()));
+        ASSERT_TRUE(layer->markerMenu());
+        const QImage shown = layer->markerMenu()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() - 4, shown.height() / 2),
+                  scheme->surfaceContainerLowest)
+            << (scheme->dark ? "dark" : "light");
+        layer->markerMenu()->close();
+    }
 }

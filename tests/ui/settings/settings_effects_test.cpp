@@ -18,10 +18,12 @@
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/chat_bubble.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
+#include "ui/viewer/widgets/top_bar.h"
 #include "utils/preferences.h"
 
 #include "support/settings_test_fixture.h"
@@ -397,6 +399,13 @@ TEST_F(SettingsEffectsTest, AnOpenReaderAndItsPanelsFollowAChangeOfTheme) {
         EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 3), dark.surfaceContainerLow)
             << rail->metaObject()->className();
     }
+    auto* bar = reader->findChild<TopBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->grab().toImage().pixelColor(1, 1), dark.surfaceContainerLowest);
+    auto* selection = reader->findChild<CustomTextSelectionControls*>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(
+        iconIsIn(selection->button(QStringLiteral("复制"))->icon(), 18, dark.onSurfaceVariant));
     // Colours that the panels set once when they were built.
     EXPECT_EQ(greeting->textView()->palette().color(QPalette::Text), dark.onSurface);
     EXPECT_TRUE(iconIsIn(greeting->copyButton()->icon(), 14, dark.onSurface));

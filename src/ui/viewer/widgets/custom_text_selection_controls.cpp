@@ -2,8 +2,10 @@
 
 #include "ui/common/bound_shortcut.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
 #include "translation/controllers/translator_controller.h"
+#include "ui/common/icon_button.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/widgets/pdf_view.h"
 
@@ -33,10 +35,15 @@ CustomTextSelectionControls::CustomTextSelectionControls(PdfView* view,
     , _markerViewModel(markerViewModel) {
     setObjectName(QStringLiteral("selectionToolbar"));
     setAccessibleName(tr("选择工具栏"));
-    setStyleSheet(QStringLiteral(
-        "#selectionToolbar{background:white;border-radius:4px;}"
-        "QToolButton{border:none;border-radius:4px;padding:4px 6px;color:#333333;font-size:13px;}"
-        "QToolButton:hover,QToolButton:focus{background:#F0F0F0;}"));
+    AppTheme::follow(this, [this] {
+        const ColorScheme& theme = AppTheme::current();
+        setStyleSheet(QStringLiteral("#selectionToolbar{background:%1;border-radius:4px;}"
+                                     "QToolButton{border:none;border-radius:4px;padding:4px 6px;"
+                                     "color:%2;font-size:13px;}"
+                                     "QToolButton:hover,QToolButton:focus{background:%3;}")
+                          .arg(theme.surfaceContainerLowest.name(), theme.onSurface.name(),
+                               theme.surfaceContainerHigh.name()));
+    });
     // A card of elevation 2.
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(6);
@@ -47,13 +54,10 @@ CustomTextSelectionControls::CustomTextSelectionControls(PdfView* view,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
-    const QColor ink(0xFF555555u);
     auto add = [&](char16_t glyph, const QString& label, auto action) {
-        auto* b = new QToolButton(this);
-        b->setIcon(Icons::icon(glyph, ink, kIconSize));
-        b->setIconSize(QSize(kIconSize, kIconSize));
+        QToolButton* b =
+            makeIconButton(glyph, &ColorScheme::onSurfaceVariant, kIconSize, label, this);
         b->setText(label);
-        b->setAccessibleName(label);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QToolButton::clicked, this, action);

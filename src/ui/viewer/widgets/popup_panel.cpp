@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/popup_panel.h"
 
+#include "app/app_theme.h"
+
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -10,9 +12,12 @@ PopupPanel::PopupPanel(int width, const QString& name, QWidget* parent)
     setFixedWidth(width);
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    AppTheme::follow(this, [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, AppTheme::current().surfaceContainerLowest);
+        palette.setColor(QPalette::WindowText, AppTheme::current().onSurface);
+        setPalette(palette);
+    });
     _content->setContentsMargins(16, 12, 16, 12);
     _content->setSpacing(0);
 }

@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/top_bar.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/common/edge_line.h"
 #include "ui/viewer/vm/reader_view_model.h"
@@ -41,6 +42,6 @@ void TopBar::_refresh() {
 
 void TopBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), AppTheme::current().surfaceContainerLowest);
     drawEdgeLine(p, QRectF(rect()), Qt::BottomEdge);
 }
