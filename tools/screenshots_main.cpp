@@ -484,6 +484,11 @@ int main(int argc, char** argv) {
     ok = save(window, dir, QStringLiteral("SettingsScreen-dark")) && ok;
     tabs->controller()->select(0);
     ok = save(window, dir, QStringLiteral("home-shelf-dark")) && ok;
+    if (tabs->controller()->count() > 1 && shelfBook(QStringLiteral("pgfmanual"))) {
+        tabs->controller()->select(1); // the reader
+        settle(500);
+        ok = save(window, dir, QStringLiteral("reader-dark")) && ok;
+    }
     ok = QProcess::execute(QCoreApplication::applicationFilePath(), {dir.path(), kEnglish}) == 0 &&
          ok;
     return ok ? 0 : 1;

@@ -20,6 +20,7 @@
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
+#include "ui/viewer/widgets/lsb/outline.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/chat_bubble.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
@@ -381,6 +382,7 @@ bool iconIsIn(const QIcon& icon, int size, const QColor& color) {
 TEST_F(SettingsEffectsTest, AnOpenReaderAndItsPanelsFollowAChangeOfTheme) {
     const auto reader = openReader(AppSettings(), corpusBook("hyperref.pdf", 1));
     reader->sideViewModel()->toggleROutline(SideViewModel::kChatPanel);
+    reader->sideViewModel()->toggleOutline(0);
     QApplication::processEvents();
     auto* greeting = reader->findChild<ChatBubble*>();
     ASSERT_NE(greeting, nullptr);
@@ -399,6 +401,10 @@ TEST_F(SettingsEffectsTest, AnOpenReaderAndItsPanelsFollowAChangeOfTheme) {
         EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 3), dark.surfaceContainerLow)
             << rail->metaObject()->className();
     }
+    auto* outline = reader->findChild<Outline*>();
+    ASSERT_NE(outline, nullptr);
+    const QImage list = outline->viewport()->grab().toImage();
+    EXPECT_EQ(list.pixelColor(list.width() / 2, list.height() - 3), dark.surfaceContainerLowest);
     auto* bar = reader->findChild<TopBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->grab().toImage().pixelColor(1, 1), dark.surfaceContainerLowest);

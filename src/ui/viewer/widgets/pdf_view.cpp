@@ -1,6 +1,5 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
-#include "ui/common/bound_keys.h"
 #include "ui/viewer/vm/document_opening.h"
 #include "ui/viewer/vm/page_anchor.h"
 #include "ui/viewer/vm/page_content_loader.h"
@@ -27,17 +26,9 @@ namespace {
 constexpr int kArrowStep = 25;
 // A press this close to text (in view pixels) starts a selection rather than a pan.
 constexpr double kTextReach = 4;
-constexpr int kTileSize = 1024;
 // A move to a place more than this many view heights away jumps instead of sliding.
 constexpr double kLongJumpScreens = 3.0;
-// Above this many device pixels a page is rendered in tiles, and only the visible ones.
-constexpr qint64 kMaxWholePagePixels = 3000LL * 3000LL;
 const QColor kSelection(0x4D, 0x90, 0xFE, 90);
-
-QSize wholePagePixels(const QSizeF& pageSize, double scale, double dpr) {
-    return {int(std::ceil(pageSize.width() * scale * dpr)),
-            int(std::ceil(pageSize.height() * scale * dpr))};
-}
 
 void paintShadow(QPainter& p, const QRectF& page) {
     // Black at 12 %, 2 below the page, blurred over about 10 pixels.
@@ -68,7 +59,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
           },
           this))
     , _zoomAnimation(new QVariantAnimation(this))
-    , _keys(new BoundKeys(this))
+    , _planner(quintptr(this))
     , _thumb(new ScrollThumb(viewport())) {
     setFrameShape(QFrame::NoFrame);
     _errorLabel = new QLabel(viewport());
@@ -167,6 +158,7 @@ void PdfView::_documentLoaded() {
     }
     _firstPagesShown = false;
     _renderService = std::make_unique<PdfRenderService>(_document, _renderOptions);
+    _planner.setService(_renderService.get());
     connect(_renderService.get(), &PdfRenderService::rendered, this, &PdfView::_rendered);
     connect(_renderService.get(), &PdfRenderService::prefetchPagesChanged, this,
             &PdfView::_scheduleRequests);
@@ -627,106 +619,27 @@ void PdfView::_scheduleRequests() {
         _requestTimer.start();
 }
 
-PdfRenderRequest PdfView::_requestFor(int page, const QRect& tile) const {
-    PdfRenderRequest request;
-    request.pageNumber = page;
-    request.scale = _zoom;
-    request.devicePixelRatio = devicePixelRatioF();
-    request.tile = tile;
-    request.tag = quintptr(this);
-    return request;
-}
-
-QList<QRect> PdfView::_tilesFor(int page, const QRectF& rect, const QRectF& area) const {
-    const double dpr = devicePixelRatioF();
-    const QSize pixels = wholePagePixels(_layout.pageRects[page - 1].size(), _zoom, dpr);
-    if (qint64(pixels.width()) * pixels.height() <= kMaxWholePagePixels)
-        return {QRect()};
-    // The part of the page in the area, in the page image's pixels.
-    const QRectF inArea = rect.intersected(area).translated(-rect.topLeft());
-    const QRectF wanted(inArea.topLeft() * dpr, inArea.size() * dpr);
-    QList<QRect> tiles;
-    const QRect bounds(QPoint(), pixels);
-    for (int y = int(wanted.top()) / kTileSize * kTileSize; y < wanted.bottom(); y += kTileSize)
-        for (int x = int(wanted.left()) / kTileSize * kTileSize; x < wanted.right(); x += kTileSize)
-            tiles << QRect(x, y, kTileSize, kTileSize).intersected(bounds);
-    return tiles;
-}
-
 void PdfView::_requestPages() {
     if (!_renderService || _zoomAnimation->state() == QAbstractAnimation::Running)
         return;
-    if (_pendingScale != _zoom) {
-        // A new zoom: what was asked for at the old one is not worth the workers' time.
-        for (const Pending& pending : std::as_const(_pending))
-            _renderService->cancel(pending.id);
-        _pending.clear();
-        _pendingScale = _zoom;
-    }
-    QSet<TileKey> wanted;
-    bool waitingForVisible = false;
-    auto want = [&](int page, const QRectF& area, PdfRenderPriority priority) {
-        if (_failedPages.contains(page))
-            return; // tried once: a page past the engine's limits would only stop again
-        const QList<QRect> tiles = _tilesFor(page, pageRectInView(page), area);
-        const bool whole = tiles.size() == 1 && tiles.first().isNull();
-        if (priority == PdfRenderPriority::prefetch && !whole)
-            return; // tiled pages are rendered only where they are seen
-        for (const QRect& tile : tiles) {
-            const TileKey key{page, tile};
-            if (wanted.contains(key))
-                continue;
-            wanted.insert(key);
-            PdfRenderRequest request = _requestFor(page, tile);
-            request.priority = priority;
-            if (!_renderService->cachedImage(request).isNull())
-                continue;
-            waitingForVisible |= priority == PdfRenderPriority::visible;
-            auto it = _pending.find(key);
-            if (it != _pending.end() && it->priority <= priority)
-                continue;
-            // Asked for ahead of time and now in view: it goes to the front.
-            if (it != _pending.end())
-                _renderService->cancel(it->id);
-            _pending.insert(key, {_renderService->request(request), priority});
-        }
-    };
-    const QRectF view = viewport()->rect();
-    // Where a move under way ends comes first: that is what the user is waiting for. The pages
-    // passed on the way come next, and the pages around the destination after them.
+    PageRenderPlanner::Frame frame;
+    frame.zoom = _zoom;
+    frame.devicePixelRatio = devicePixelRatioF();
+    frame.readAhead = _renderService->prefetchPages();
+    frame.view = viewport()->rect();
+    frame.visible = _pagesIn(frame.view);
+    // Where a move under way ends comes first: that is what the user is waiting for.
     const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRectF landing = view.translated(_scroller->target() - scroll);
-    const QList<int> destination = _pagesIn(landing);
-    for (int page : destination)
-        want(page, landing, PdfRenderPriority::visible);
-    const QList<int> visible = _pagesIn(view);
-    for (int page : visible)
-        want(page, view, PdfRenderPriority::visible);
-    if (!destination.isEmpty()) {
-        const int around = _renderService->prefetchPages();
-        const int last = _document->pageCount();
-        for (int step = 1; step <= around; ++step) {
-            if (destination.last() + step <= last)
-                want(destination.last() + step, QRectF(), PdfRenderPriority::prefetch);
-            if (destination.first() - step >= 1)
-                want(destination.first() - step, QRectF(), PdfRenderPriority::prefetch);
-        }
-    }
-    // Pages that left the view.
-    for (auto it = _pending.begin(); it != _pending.end();) {
-        if (!wanted.contains(it.key())) {
-            _renderService->cancel(it->id);
-            it = _pending.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    frame.landing = frame.view.translated(_scroller->target() - scroll);
+    frame.destination = _pagesIn(frame.landing);
+    frame.pageRect = [this](int page) { return pageRectInView(page); };
+    const bool waitingForVisible = _planner.plan(frame);
     // Text, links and the rest of opening wait until the pages in view are shown: on a busy
     // machine they would slow the one thing the user is waiting for.
     if (waitingForVisible || isNavigating())
         return;
-    if (!visible.isEmpty())
-        _content->keep(visible.first() - 1, visible.last() + 1);
+    if (!frame.visible.isEmpty())
+        _content->keep(frame.visible.first() - 1, frame.visible.last() + 1);
     if (!_firstPagesShown) {
         _firstPagesShown = true;
         Q_EMIT firstPagesShown();
@@ -734,11 +647,7 @@ void PdfView::_requestPages() {
 }
 
 void PdfView::_rendered(const PdfRenderResult& result) {
-    const TileKey key{result.request.pageNumber, result.request.tile};
-    if (_pending.value(key).id == result.id)
-        _pending.remove(key);
-    if (result.image.isNull())
-        _failedPages.insert(result.request.pageNumber);
+    _planner.rendered(result);
     // A file cut or replaced under the view gives failed or blank pages: say why, once.
     if (_error.isEmpty() && _document->fileChanged())
         _showError(tr("文件在打开后被修改或截断，请重新打开"));
@@ -768,9 +677,12 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 
     bool sharp = true;
-    const QList<QRect> tiles = _tilesFor(page, rect, viewport()->rect());
-    const bool whole = tiles.size() == 1 && tiles.first().isNull();
-    const QImage exact = whole ? _renderService->cachedImage(_requestFor(page, QRect())) : QImage();
+    const double dpr = devicePixelRatioF();
+    const QList<QRect> tiles = PageRenderPlanner::tilesFor(rect, viewport()->rect(), dpr);
+    const bool whole = PageRenderPlanner::isWhole(tiles);
+    const QImage exact =
+        whole ? _renderService->cachedImage(_planner.requestFor(page, QRect(), _zoom, dpr))
+              : QImage();
     if (!exact.isNull()) {
         p.drawImage(rect, exact);
     } else {
@@ -780,9 +692,9 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
         if (!stand.isNull())
             p.drawImage(rect, stand);
         sharp = whole ? false : sharp;
-        const double dpr = devicePixelRatioF();
         for (const QRect& tile : whole ? QList<QRect>() : tiles) {
-            const QImage image = _renderService->cachedImage(_requestFor(page, tile));
+            const QImage image =
+                _renderService->cachedImage(_planner.requestFor(page, tile, _zoom, dpr));
             if (image.isNull()) {
                 sharp = false;
                 continue;
@@ -794,7 +706,7 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
     }
     if (!sharp)
         _placeholderPages.insert(page);
-    if (_failedPages.contains(page)) {
+    if (_planner.failedPages().contains(page)) {
         p.setPen(QColor(0xFF8E8E93u));
         p.drawText(rect, Qt::AlignCenter, tr("此页无法显示"));
     }
@@ -856,7 +768,9 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
+    using Action = PdfViewKeys::Action;
+    const Action action = _keys.actionFor(event);
+    if (action == Action::copy) {
         const QString text = selectedText();
         if (!text.isEmpty())
             QApplication::clipboard()->setText(text);
@@ -864,53 +778,50 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
     }
     const double page = viewport()->height() - kArrowStep;
     _navigationTarget.reset();
-    // The keys the user can rebind first; steps add up: a press while the last one is still
-    // moving goes on from where it will end.
-    const QString action = _keys->actionFor(event);
-    if (action == QLatin1String("nextScreen")) {
+    // Steps add up: a press while the last one is still moving goes on from where it will end.
+    switch (action) {
+    case Action::nextScreen:
         _scrollVertically(page, true);
-    } else if (action == QLatin1String("previousScreen")) {
+        break;
+    case Action::previousScreen:
         _scrollVertically(-page, true);
-    } else if (action == QLatin1String("nextPage") || action == QLatin1String("previousPage")) {
-        const int step = action == QLatin1String("nextPage") ? 1 : -1;
+        break;
+    case Action::nextPage:
+    case Action::previousPage: {
+        const int step = action == Action::nextPage ? 1 : -1;
         // With nothing to scroll sideways the keys turn pages, as in any reader.
         if (horizontalScrollBar()->maximum() == 0)
             Q_EMIT pageTurnRequested(step);
         else
             _scroller->scrollBy(QPointF(step * kArrowStep, 0), false);
-    } else if (action == QLatin1String("firstPage")) {
-        goToPage(1);
-    } else if (action == QLatin1String("lastPage")) {
-        goToPage(_document->pageCount());
-    } else if (action == QLatin1String("zoomIn")) {
-        _controller->zoomUp();
-    } else if (action == QLatin1String("zoomOut")) {
-        _controller->zoomDown();
-    } else {
-        _fixedKey(event, page);
+        break;
     }
-}
-
-void PdfView::_fixedKey(QKeyEvent* event, double page) {
-    switch (event->key()) {
-    case Qt::Key_Down:
+    case Action::firstPage:
+        goToPage(1);
+        break;
+    case Action::lastPage:
+        goToPage(_document->pageCount());
+        break;
+    case Action::zoomIn:
+        _controller->zoomUp();
+        break;
+    case Action::zoomOut:
+        _controller->zoomDown();
+        break;
+    case Action::lineDown:
         _scrollVertically(kArrowStep, false);
         break;
-    case Qt::Key_Up:
+    case Action::lineUp:
         _scrollVertically(-kArrowStep, false);
         break;
-    case Qt::Key_Space:
-        _scrollVertically(event->modifiers() & Qt::ShiftModifier ? -page : page, true);
-        break;
-    case Qt::Key_Equal:
-        _controller->zoomUp();
-        break;
-    case Qt::Key_Escape:
+    case Action::clearSelection:
         clearSelection();
         break;
-    default:
+    case Action::copy:
+    case Action::none:
         // Not the scroll area's own handling: a navigation key the user unbound does nothing.
         event->ignore();
+        break;
     }
 }
 

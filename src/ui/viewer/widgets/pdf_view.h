@@ -5,8 +5,10 @@
 #include "pdf/pdf_match_painter.h"
 #include "pdf/pdf_render_service.h"
 #include "ui/viewer/vm/page_layout.h"
+#include "ui/viewer/vm/page_render_planner.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/vm/single_page_paging.h"
+#include "ui/viewer/widgets/pdf_view_keys.h"
 
 #include <QAbstractScrollArea>
 #include <QFutureWatcher>
@@ -19,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-class BoundKeys;
 class PageContentLoader;
 class PageSizeLoader;
 class QLabel;
@@ -56,7 +57,7 @@ public:
     const QString& errorText() const { return _error; }
     // Pages whose rendering failed (damaged, or stopped by the engine's limits); they show
     // "此页无法显示".
-    const QSet<int>& failedPages() const { return _failedPages; }
+    const QSet<int>& failedPages() const { return _planner.failedPages(); }
     bool isLoading() const { return _loading.isRunning(); }
 
     void setDoublePageMode(bool on);
@@ -142,15 +143,6 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    struct TileKey {
-        int page;
-        QRect tile;
-        friend bool operator==(const TileKey&, const TileKey&) = default;
-    };
-    friend size_t qHash(const TileKey& key, size_t seed) {
-        return qHashMulti(seed, key.page, key.tile.x(), key.tile.y());
-    }
-
     struct Opened {
         std::shared_ptr<PdfDocument> document;
         QString error;
@@ -173,10 +165,6 @@ private:
     void _viewChanged();
     void _scheduleRequests();
     void _requestPages();
-    // The tiles of the page image that `area` (in viewport pixels) shows; one null rect for a
-    // page rendered whole.
-    QList<QRect> _tilesFor(int page, const QRectF& pageRect, const QRectF& area) const;
-    PdfRenderRequest _requestFor(int page, const QRect& tile) const;
     void _rendered(const PdfRenderResult& result);
     void _updateCurrentPage();
     void _updateOverlays();
@@ -186,9 +174,6 @@ private:
     // past the shown page's end.
     void _scrollVertically(double dy, bool animated, bool wheel = false);
     void _turnPage(int step);
-    // The keys that are not rebindable: arrows up and down, Space, "=" and Escape. `page` is
-    // what a screen's step scrolls.
-    void _fixedKey(QKeyEvent* event, double page);
     bool _paged() const;
     // Applies `change` to the layout flags, then lays the pages out again on the page that was
     // current.
@@ -218,7 +203,6 @@ private:
     PageSizeLoader* _sizes = nullptr;
     QString _error;
     QLabel* _errorLabel = nullptr;
-    QSet<int> _failedPages;
     int _initialPage = 1;
     bool _doublePage = false;
     bool _singlePage = false;
@@ -233,15 +217,10 @@ private:
     std::optional<int> _navigationTarget;
     SmoothScroller* _scroller;
     QVariantAnimation* _zoomAnimation;
-    BoundKeys* _keys;
+    PdfViewKeys _keys;
     QPointF _zoomAnchor;
     QTimer _requestTimer;
-    struct Pending {
-        quint64 id = 0;
-        PdfRenderPriority priority = PdfRenderPriority::visible;
-    };
-    QHash<TileKey, Pending> _pending;
-    double _pendingScale = 0;
+    PageRenderPlanner _planner;
     QSet<int> _placeholderPages;
 
     QList<PagePainter> _painters;

@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/lsb/outline.h"
 
+#include "app/app_theme.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/widgets/lsb/outline_row.h"
@@ -28,8 +29,13 @@ Outline::Outline(OutlineViewModel* outline, PdfViewController* controller, QWidg
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
-    viewport()->setAutoFillBackground(false);
-    _column->setAutoFillBackground(false);
+    // The list lies on the theme's paper, which the viewport paints.
+    viewport()->setAutoFillBackground(true);
+    AppTheme::follow(this, [this] {
+        QPalette palette = viewport()->palette();
+        palette.setColor(viewport()->backgroundRole(), AppTheme::current().surfaceContainerLowest);
+        viewport()->setPalette(palette);
+    });
     // The chevrons are as narrow as their glyph; the style's button padding would shrink them.
     _column->setStyleSheet(QStringLiteral("QToolButton{border:none;padding:0;margin:0;}"));
     _layout->setContentsMargins(0, 0, 0, 0);
@@ -38,6 +44,8 @@ Outline::Outline(OutlineViewModel* outline, PdfViewController* controller, QWidg
     _empty->setContentsMargins(16, 24, 16, 24);
     _empty->setStyleSheet(QStringLiteral("color:#8E8E93;font-size:14px;"));
     setWidget(_column);
+    // The column's style sheet keeps the palette it was polished with: it must not paint.
+    _column->setAutoFillBackground(false);
     connect(_model, &OutlineViewModel::changed, this, &Outline::_sync);
     _sync();
 }

@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/lsb/outline_row.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
 #include "ui/common/icon_button.h"
 
@@ -20,9 +21,9 @@ QFont titleFont(QFont font) {
 
 } // namespace
 
-OutlineTitle::OutlineTitle(const QString& title, const QColor& color, QWidget* parent)
+OutlineTitle::OutlineTitle(const QString& title, bool muted, QWidget* parent)
     : QAbstractButton(parent)
-    , _color(color) {
+    , _muted(muted) {
     setText(title);
     setAccessibleName(title);
     setFont(titleFont(font()));
@@ -57,7 +58,7 @@ void OutlineTitle::paintEvent(QPaintEvent*) {
         p.setBrush(hover);
         p.drawRoundedRect(QRectF(rect()).adjusted(-4, -2, 4, 2), 4, 4);
     }
-    p.setPen(_color);
+    p.setPen(_muted ? kGrey : AppTheme::current().onSurface);
     p.drawText(rect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
@@ -65,7 +66,7 @@ OutlineRow::OutlineRow(const PdfOutlineNode& node, int depth, QWidget* parent)
     : QWidget(parent)
     , _node(node)
     , _depth(depth)
-    , _title(new OutlineTitle(node.title, node.destination ? QColor(Qt::black) : kGrey, this)) {
+    , _title(new OutlineTitle(node.title, !node.destination, this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16 + 20 * depth, 8, 16, 8);
     layout->setSpacing(0);

@@ -11,7 +11,8 @@ class QToolButton;
 class OutlineTitle : public QAbstractButton {
     Q_OBJECT
 public:
-    OutlineTitle(const QString& title, const QColor& color, QWidget* parent = nullptr);
+    // A muted title has no destination to go to.
+    OutlineTitle(const QString& title, bool muted, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -22,7 +23,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QColor _color;
+    bool _muted;
 };
 
 // One row of the outline: indented by depth, a chevron for entries with children, then the

@@ -17,8 +17,10 @@ MarkdownTextBrowser::MarkdownTextBrowser(QWidget* parent)
     setAccessibleName(tr("Markdown 文档"));
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
+    // The document reads as paper in either theme, as the PDF pages beside it do.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, QColor(0xFF111111u));
     setPalette(palette);
 }
 

@@ -1,0 +1,323 @@
+#include "pdf/tools/detail/compact_writer.h"
+#include "pdf/tools/detail/tool_run.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace pdftools {
+
+using namespace detail;
+
+namespace {
+
+// Named destinations only resolve through the source's name tree, which a new document does not
+// have: write them out as explicit destinations before the pages move.
+void resolveNamedDest(fz_context* ctx, pdf_document* doc, pdf_obj* holder, pdf_obj* key) {
+    pdf_obj* dest = pdf_dict_get(ctx, holder, key);
+    if (!pdf_is_name(ctx, dest) && !pdf_is_string(ctx, dest))
+        return;
+    pdf_obj* resolved = pdf_lookup_dest(ctx, doc, dest);
+    if (pdf_is_dict(ctx, resolved))
+        resolved = pdf_dict_get(ctx, resolved, PDF_NAME(D));
+    if (pdf_is_array(ctx, resolved))
+        pdf_dict_put(ctx, holder, key, resolved);
+    else
+        pdf_dict_del(ctx, holder, key);
+}
+
+void resolveActionDest(fz_context* ctx, pdf_document* doc, pdf_obj* holder) {
+    resolveNamedDest(ctx, doc, holder, PDF_NAME(Dest));
+    pdf_obj* action = pdf_dict_get(ctx, holder, PDF_NAME(A));
+    if (pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
+        resolveNamedDest(ctx, doc, action, PDF_NAME(D));
+}
+
+// Outline items are visited depth first, each item once (`visited`, over the source's objects) and
+// to a bounded depth, so that a cyclic or absurdly deep outline ends.
+constexpr int kMaxOutlineDepth = 64;
+
+pdf_obj* firstOutlineItem(fz_context* ctx, pdf_document* doc) {
+    return pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Outlines/First");
+}
+
+void resolveOutlineDests(fz_context* ctx, pdf_document* doc, pdf_obj* first, int depth,
+                         pdf_mark_bits* visited) {
+    if (depth > kMaxOutlineDepth)
+        return;
+    for (pdf_obj* item = first; item && !pdf_mark_bits_set(ctx, visited, item);
+         item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
+        resolveActionDest(ctx, doc, item);
+        resolveOutlineDests(ctx, doc, pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1, visited);
+    }
+}
+
+// Makes a page object stand on its own: inherited attributes copied onto it and the link to
+// its parent cut, so that grafting it copies the page and nothing of the source's page tree.
+void detachPage(fz_context* ctx, pdf_obj* page) {
+    static pdf_obj* const inherited[] = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox),
+                                         PDF_NAME(Rotate)};
+    for (pdf_obj* key : inherited) {
+        if (pdf_dict_get(ctx, page, key))
+            continue;
+        if (pdf_obj* value = pdf_dict_get_inheritable(ctx, page, key))
+            pdf_dict_put(ctx, page, key, value);
+    }
+    pdf_dict_del(ctx, page, PDF_NAME(Parent));
+    pdf_dict_del(ctx, page, PDF_NAME(B)); // article beads point into the source's threads
+}
+
+// Also takes each page's annotations off it (kept in `annots`, one reference per page, null for
+// none): links point at other pages, and grafting a page with its links would graft the linked
+// pages, their links' pages and so on, as deep as MuPDF's exception stack allows. Pages go
+// first, then every page gets its annotations back.
+void prepareSource(fz_context* ctx, pdf_document* src, int pageCount, pdf_obj** annots,
+                   ToolFailure& failure) {
+    pdf_mark_bits* visited = nullptr;
+    fz_var(visited);
+    fz_try(ctx) {
+        for (int i = 0; i < pageCount; ++i) {
+            pdf_obj* page = pdf_lookup_page_obj(ctx, src, i);
+            pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+            for (int a = 0, n = pdf_array_len(ctx, annots); a < n; ++a)
+                resolveActionDest(ctx, src, pdf_array_get(ctx, annots, a));
+        }
+        visited = pdf_new_mark_bits(ctx, src);
+        resolveOutlineDests(ctx, src, firstOutlineItem(ctx, src), 0, visited);
+        for (int i = 0; i < pageCount; ++i) {
+            pdf_obj* page = pdf_lookup_page_obj(ctx, src, i);
+            detachPage(ctx, page);
+            annots[i] = pdf_keep_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Annots)));
+            pdf_dict_del(ctx, page, PDF_NAME(Annots));
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_mark_bits(ctx, visited);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+}
+
+void restoreAnnots(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, int dstIndex,
+                   pdf_obj* annots, ToolFailure& failure) {
+    pdf_obj* copy = nullptr;
+    fz_var(copy);
+    fz_try(ctx) {
+        copy = pdf_graft_mapped_object(ctx, map, annots);
+        pdf_dict_put(ctx, pdf_lookup_page_obj(ctx, dst, dstIndex), PDF_NAME(Annots), copy);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, copy);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+}
+
+void graftPage(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf_document* src, int index,
+               ToolFailure& failure) {
+    pdf_obj* copy = nullptr;
+    fz_var(copy);
+    fz_try(ctx) {
+        copy = pdf_graft_mapped_object(ctx, map, pdf_lookup_page_obj(ctx, src, index));
+        pdf_insert_page(ctx, dst, pdf_count_pages(ctx, dst), copy);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, copy);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+}
+
+pdf_obj* outlineRoot(fz_context* ctx, pdf_document* doc) {
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+    pdf_obj* outlines = pdf_dict_get(ctx, root, PDF_NAME(Outlines));
+    if (!outlines) {
+        outlines = pdf_add_new_dict(ctx, doc, 4);
+        pdf_dict_put(ctx, outlines, PDF_NAME(Type), PDF_NAME(Outlines));
+        pdf_dict_put_drop(ctx, root, PDF_NAME(Outlines), outlines);
+    }
+    return outlines;
+}
+
+void graftKey(fz_context* ctx, pdf_graft_map* map, pdf_obj* from, pdf_obj* to, pdf_obj* key) {
+    pdf_obj* value = pdf_dict_get(ctx, from, key);
+    if (value)
+        pdf_dict_put_drop(ctx, to, key, pdf_graft_mapped_object(ctx, map, value));
+}
+
+// Copies the items from `first` on (and their children) under `parent`, item by item: grafting
+// the outline whole would follow the /Next chain recursively, too deep for a long outline.
+void copyOutlineItems(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf_obj* first,
+                      pdf_obj* parent, int depth, pdf_mark_bits* visited) {
+    if (depth > kMaxOutlineDepth)
+        return;
+    pdf_obj* previous = nullptr;
+    int children = 0;
+    pdf_obj* item = first;
+    fz_var(previous);
+    fz_var(children);
+    fz_var(item);
+    for (; item && !pdf_mark_bits_set(ctx, visited, item);
+         item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
+        pdf_obj* copy = pdf_add_new_dict(ctx, dst, 8);
+        fz_try(ctx) {
+            for (pdf_obj* key :
+                 {PDF_NAME(Title), PDF_NAME(Dest), PDF_NAME(A), PDF_NAME(C), PDF_NAME(F)})
+                graftKey(ctx, map, item, copy, key);
+            pdf_dict_put(ctx, copy, PDF_NAME(Parent), parent);
+            if (previous) {
+                pdf_dict_put(ctx, previous, PDF_NAME(Next), copy);
+                pdf_dict_put(ctx, copy, PDF_NAME(Prev), previous);
+            } else {
+                pdf_dict_put(ctx, parent, PDF_NAME(First), copy);
+            }
+            pdf_dict_put(ctx, parent, PDF_NAME(Last), copy);
+            copyOutlineItems(ctx, map, dst, pdf_dict_get(ctx, item, PDF_NAME(First)), copy,
+                             depth + 1, visited);
+            // Open or closed as it was.
+            if (pdf_dict_get_int(ctx, item, PDF_NAME(Count)) < 0)
+                pdf_dict_put_int(ctx, copy, PDF_NAME(Count),
+                                 -pdf_dict_get_int(ctx, copy, PDF_NAME(Count)));
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, previous);
+        }
+        fz_catch(ctx) {
+            pdf_drop_obj(ctx, copy);
+            fz_rethrow(ctx);
+        }
+        previous = copy;
+        ++children;
+    }
+    pdf_drop_obj(ctx, previous);
+    pdf_dict_put_int(ctx, parent, PDF_NAME(Count), children);
+}
+
+// The new top-level entry for one merged file, with the file's own outline below it.
+void addOutlineEntry(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf_document* src,
+                     int firstPage, const char* title, ToolFailure& failure) {
+    pdf_obj* item = nullptr;
+    pdf_mark_bits* visited = nullptr;
+    fz_var(item);
+    fz_var(visited);
+    fz_try(ctx) {
+        pdf_obj* root = outlineRoot(ctx, dst);
+        item = pdf_add_new_dict(ctx, dst, 8);
+        pdf_dict_put_text_string(ctx, item, PDF_NAME(Title), title);
+        pdf_dict_put(ctx, item, PDF_NAME(Parent), root);
+        pdf_obj* dest = pdf_dict_put_array(ctx, item, PDF_NAME(Dest), 2);
+        pdf_array_push(ctx, dest, pdf_lookup_page_obj(ctx, dst, firstPage));
+        pdf_array_push(ctx, dest, PDF_NAME(Fit));
+
+        visited = pdf_new_mark_bits(ctx, src);
+        copyOutlineItems(ctx, map, dst, firstOutlineItem(ctx, src), item, 0, visited);
+        // Closed: a long manual's outline should not unfold under every file.
+        pdf_dict_put_int(ctx, item, PDF_NAME(Count), -pdf_dict_get_int(ctx, item, PDF_NAME(Count)));
+
+        pdf_obj* last = pdf_dict_get(ctx, root, PDF_NAME(Last));
+        if (last) {
+            pdf_dict_put(ctx, last, PDF_NAME(Next), item);
+            pdf_dict_put(ctx, item, PDF_NAME(Prev), last);
+        } else {
+            pdf_dict_put(ctx, root, PDF_NAME(First), item);
+        }
+        pdf_dict_put(ctx, root, PDF_NAME(Last), item);
+        pdf_dict_put_int(ctx, root, PDF_NAME(Count),
+                         pdf_dict_get_int(ctx, root, PDF_NAME(Count)) + 1);
+    }
+    fz_always(ctx) {
+        pdf_drop_mark_bits(ctx, visited);
+        pdf_drop_obj(ctx, item);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+}
+
+// Appends every page of `src` to `dst`, with its links, and hangs src's outline under a new
+// top-level entry titled `title` (an entry pointing at the first appended page even when src has
+// no outline). Returns false when `step` stopped it.
+bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step& step) {
+    fz_context* ctx = dst.ctx;
+    const int count = src.pageCount();
+    const int firstPage = dst.pageCount();
+    // One kept reference per page, dropped whatever happens.
+    struct Annots {
+        fz_context* ctx;
+        std::vector<pdf_obj*> list;
+        ~Annots() {
+            for (pdf_obj* obj : list)
+                pdf_drop_obj(ctx, obj);
+        }
+    } annots{ctx, std::vector<pdf_obj*>(size_t(count), nullptr)};
+    ToolFailure failure;
+    prepareSource(ctx, src.doc, count, annots.list.data(), failure);
+    failure.raiseIfFailed(PdfError::tr("PDF 文件已损坏，无法读取页面"));
+
+    pdf_graft_map* map = nullptr;
+    fz_var(map);
+    fz_try(ctx) {
+        map = pdf_new_graft_map(ctx, dst.doc);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    failure.raiseIfFailed(PdfError::tr("内存不足"));
+    struct MapGuard {
+        fz_context* ctx;
+        pdf_graft_map* map;
+        ~MapGuard() { pdf_drop_graft_map(ctx, map); }
+    } guard{ctx, map};
+
+    for (int i = 0; i < count; ++i) {
+        graftPage(ctx, map, dst.doc, src.doc, i, failure);
+        failure.raiseIfFailed(PdfError::tr("第 %1 页无法复制").arg(i + 1));
+        if (step && !step(i + 1, count))
+            return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!annots.list[size_t(i)])
+            continue;
+        restoreAnnots(ctx, map, dst.doc, firstPage + i, annots.list[size_t(i)], failure);
+        failure.raiseIfFailed(PdfError::tr("第 %1 页的链接无法复制").arg(i + 1));
+    }
+    if (count > 0) {
+        const QByteArray utf8 = title.toUtf8();
+        addOutlineEntry(ctx, map, dst.doc, src.doc, firstPage, utf8.constData(), failure);
+        failure.raiseIfFailed(PdfError::tr("无法写入目录"));
+    }
+    return true;
+}
+
+} // namespace
+
+void merge(const QStringList& inputs, const Output& output, const Progress& progress) {
+    if (inputs.isEmpty())
+        fail(PdfError::tr("请添加要合并的文件"));
+    OutputFile out(output.path, output.replace, inputs);
+    ToolContext context;
+    std::vector<std::unique_ptr<ToolDoc>> docs;
+    int total = 0;
+    for (const QString& input : inputs) {
+        docs.push_back(ToolDoc::open(context, input));
+        total += docs.back()->pageCount();
+    }
+    auto merged = ToolDoc::create(context);
+    int done = 0;
+    for (size_t i = 0; i < docs.size(); ++i) {
+        const QString title = QFileInfo(inputs[qsizetype(i)]).completeBaseName();
+        if (!appendDocument(*merged, *docs[i], title, stepsFrom(progress, done, total)))
+            throw PdfToolCancelled();
+        done += docs[i]->pageCount();
+        docs[i].reset(); // everything needed was copied
+    }
+    // Every object of the new document is in use and numbered without gaps: it can be written
+    // compactly straight away.
+    pdf_detail::writeCompact(*merged, out.tempPath());
+    out.commit();
+}
+
+} // namespace pdftools

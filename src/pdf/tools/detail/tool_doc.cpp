@@ -1,0 +1,164 @@
+#include "pdf/tools/detail/tool_doc.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace pdf_detail {
+
+void ToolFailure::capture(fz_context* ctx) {
+    failed = true;
+    std::snprintf(message, sizeof message, "%s", fz_caught_message(ctx));
+}
+
+void ToolFailure::raiseIfFailed(const QString& text) const {
+    if (failed)
+        throw PdfError(PdfError::Kind::other, text, QString::fromUtf8(message));
+}
+
+void ToolFailure::raiseIfWriteFailed() const {
+    raiseIfFailed(PdfError::tr("无法写入输出文件：%1").arg(QString::fromUtf8(message)));
+}
+
+ToolContext::ToolContext()
+    : ctx(newContext()) {}
+
+ToolContext::~ToolContext() {
+    fz_drop_context(ctx);
+}
+
+ToolDoc::ToolDoc(fz_context* ctx, pdf_document* doc, QByteArray data)
+    : ctx(ctx)
+    , doc(doc)
+    , _data(std::move(data)) {}
+
+ToolDoc::~ToolDoc() {
+    pdf_drop_document(ctx, doc);
+}
+
+std::unique_ptr<ToolDoc> ToolDoc::open(ToolContext& context, const QString& path,
+                                       const QString& password) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw PdfError(PdfError::Kind::missingFile, PdfError::tr("找不到文件：%1").arg(path));
+    // A pipe or a device would block the open, or never end.
+    if (!info.isFile())
+        throw PdfError(PdfError::Kind::notPdf, PdfError::tr("不是普通文件：%1").arg(path));
+    fz_context* ctx = context.ctx;
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray secret = password.toUtf8();
+    const char* cpath = native.constData();
+    const char* cpassword = secret.constData();
+    pdf_document* doc = nullptr;
+    int locked = 0;
+    ToolFailure failure;
+    fz_var(doc);
+    fz_var(locked);
+    fz_var(cpath);
+    fz_var(cpassword);
+    fz_try(ctx) {
+        doc = pdf_open_document(ctx, cpath);
+        if (pdf_needs_password(ctx, doc))
+            locked = !pdf_authenticate_password(ctx, doc, cpassword);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    auto result = std::unique_ptr<ToolDoc>(new ToolDoc(ctx, doc));
+    if (failure.failed)
+        throw PdfError(PdfError::Kind::damaged,
+                       PdfError::tr("PDF 文件已损坏，无法打开：%1").arg(info.fileName()),
+                       QString::fromUtf8(failure.message));
+    if (locked)
+        throw PdfError(PdfError::Kind::passwordProtected,
+                       password.isEmpty()
+                           ? PdfError::tr("PDF 文件受密码保护：%1").arg(info.fileName())
+                           : PdfError::tr("密码错误：%1").arg(info.fileName()));
+    return result;
+}
+
+std::unique_ptr<ToolDoc> ToolDoc::openMemory(ToolContext& context, const QByteArray& data,
+                                             const QString& failureText) {
+    fz_context* ctx = context.ctx;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const size_t size = size_t(data.size());
+    pdf_document* doc = nullptr;
+    fz_stream* stream = nullptr;
+    ToolFailure failure;
+    fz_var(doc);
+    fz_var(stream);
+    fz_try(ctx) {
+        stream = fz_open_memory(ctx, bytes, size);
+        doc = pdf_open_document_with_stream(ctx, stream);
+    }
+    fz_always(ctx) {
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    // The document reads from `data` for as long as it lives: keep a reference to the bytes.
+    auto result = std::unique_ptr<ToolDoc>(new ToolDoc(ctx, doc, data));
+    failure.raiseIfFailed(failureText);
+    return result;
+}
+
+std::unique_ptr<ToolDoc> ToolDoc::create(ToolContext& context) {
+    fz_context* ctx = context.ctx;
+    pdf_document* doc = nullptr;
+    ToolFailure failure;
+    fz_var(doc);
+    fz_try(ctx) {
+        doc = pdf_create_document(ctx);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    auto result = std::unique_ptr<ToolDoc>(new ToolDoc(ctx, doc));
+    failure.raiseIfFailed(PdfError::tr("内存不足"));
+    return result;
+}
+
+int ToolDoc::pageCount() {
+    int count = 0;
+    ToolFailure failure;
+    fz_var(count);
+    fz_try(ctx) {
+        count = pdf_count_pages(ctx, doc);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    if (failure.failed)
+        throw PdfError(PdfError::Kind::damaged, PdfError::tr("PDF 文件已损坏，无法读取页面"),
+                       QString::fromUtf8(failure.message));
+    return count;
+}
+
+bool ToolDoc::isEncrypted() {
+    int encrypted = 0;
+    fz_var(encrypted);
+    fz_try(ctx) {
+        encrypted = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)) != nullptr;
+    }
+    fz_catch(ctx) {
+        encrypted = 0;
+    }
+    return encrypted;
+}
+
+void ToolDoc::save(const QString& path, const pdf_write_options& options) {
+    const QByteArray native = QFile::encodeName(path);
+    const char* cpath = native.constData();
+    ToolFailure failure;
+    fz_try(ctx) {
+        pdf_save_document(ctx, doc, cpath, &options);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    failure.raiseIfWriteFailed();
+}
+
+} // namespace pdf_detail

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/common/bound_keys.h"
+
+class QKeyEvent;
+
+// What a key pressed in the page view asks it to do: the keys the user can rebind first, then the
+// fixed ones (arrows up and down, Space, "=" and Escape).
+class PdfViewKeys {
+public:
+    enum class Action {
+        none, // not the view's: a navigation key the user unbound does nothing
+        copy,
+        nextScreen,
+        previousScreen,
+        // Left and Right: one page on or back, or a step sideways when there is room for it.
+        nextPage,
+        previousPage,
+        firstPage,
+        lastPage,
+        zoomIn,
+        zoomOut,
+        lineDown,
+        lineUp,
+        clearSelection,
+    };
+
+    Action actionFor(const QKeyEvent* event) const;
+
+private:
+    BoundKeys _bound;
+};
