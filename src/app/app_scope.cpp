@@ -3,6 +3,7 @@
 #include "data/cover_loader.h"
 #include "pdf/pdf_document.h"
 #include "ui/home/vm/dashboard_view_model.h"
+#include "utils/work_pool.h"
 
 #include <QCoreApplication>
 #include <QtConcurrent>
@@ -49,7 +50,7 @@ CoverLoader* coverLoader() {
         registerRelease();
         covers = new CoverLoader(CoverCache(), renderCover);
         // Expire old covers once per start, away from the UI thread.
-        (void)QtConcurrent::run([cache = covers->cache()] { cache.prune(); });
+        (void)QtConcurrent::run(workPool(), [cache = covers->cache()] { cache.prune(); });
     }
     return covers;
 }

@@ -1,6 +1,7 @@
 #include "data/document_annotations.h"
 
 #include "utils/logger.h"
+#include "utils/work_pool.h"
 
 #include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
@@ -49,7 +50,7 @@ void DocumentAnnotations::load(const ArchiveRepository& repository, const Book& 
         _onLoaded(loaded);
     });
     // The worker gets copies only: the book may change on the UI thread meanwhile.
-    _loading->setFuture(QtConcurrent::run([repository, book] {
+    _loading->setFuture(QtConcurrent::run(workPool(), [repository, book] {
         Loaded loaded;
         try {
             loaded.archive = std::make_shared<Archive>(repository.loadArchive(book));

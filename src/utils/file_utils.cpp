@@ -1,6 +1,7 @@
 #include "utils/file_utils.h"
 
 #include "utils/native_path.h"
+#include "utils/work_pool.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -60,7 +61,7 @@ std::optional<QString> md5OfFile(const QString& path, const std::atomic<bool>* s
 }
 
 QFuture<std::optional<QString>> calculateFileHash(const QString& path) {
-    return QtConcurrent::run([path] { return md5OfFile(path); });
+    return QtConcurrent::run(workPool(), [path] { return md5OfFile(path); });
 }
 
 } // namespace FileUtils

@@ -2,6 +2,7 @@
 
 #include "translation/global.h"
 #include "translation/modules/history_database.h"
+#include "utils/work_pool.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -43,7 +44,8 @@ void ClipboardListModel::load() {
         endResetModel();
         _setState(loaded ? State::loaded : State::failed);
     });
-    watcher->setFuture(QtConcurrent::run(&HistoryDatabase::readClipboardItems, db()->filePath()));
+    watcher->setFuture(
+        QtConcurrent::run(workPool(), &HistoryDatabase::readClipboardItems, db()->filePath()));
 }
 
 QString ClipboardListModel::text(int row) const {

@@ -7,6 +7,7 @@
 #include "ui/viewer/widgets/lsb/search_result_tile.h"
 #include "ui/viewer/widgets/lsb/text_search_view.h"
 #include "ui/viewer/widgets/reader_screen.h"
+#include "utils/work_pool.h"
 
 #include "support/written_pdf.h"
 #include "ui/pdftools/widget_driver.h"
@@ -217,7 +218,7 @@ TEST_F(PageTextCacheTest, AHolderGoneBeforeItsTextArrivesLeavesNothingBehind) {
             cache.releaseText(page);
         if (c.contextGone)
             context.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        workPool()->waitForDone();
         QTest::qWait(20);
         EXPECT_EQ(called, c.expectCall) << c.name;
         EXPECT_EQ(cache.entryCount(), c.entriesAfter) << c.name;

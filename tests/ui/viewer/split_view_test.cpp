@@ -9,6 +9,7 @@
 #include "ui/viewer/widgets/split/secondary_pdf_viewer.h"
 #include "ui/viewer/widgets/split/split_pdf_viewer.h"
 #include "ui/viewer/widgets/top_bar_button.h"
+#include "utils/work_pool.h"
 
 #include "support/file_helpers.h"
 #include "support/test_paths.h"
@@ -391,7 +392,7 @@ TEST_F(MarkdownViewerTest, AnOlderReadEndingLateNeverReplacesANewerOne) {
         _viewer->_handleLinkTap(QStringLiteral("./large.md"));
         _viewer->refresh(); // the newer read
         ASSERT_TRUE(waitLoaded());
-        QThreadPool::globalInstance()->waitForDone();
+        workPool()->waitForDone();
         QTest::qWait(20);
         EXPECT_EQ(_viewer->content(), QStringLiteral("# First\n")) << round;
     }

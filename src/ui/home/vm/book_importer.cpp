@@ -4,6 +4,7 @@
 #include "ui/home/vm/dashboard_view_model.h"
 #include "utils/file_utils.h"
 #include "utils/native_path.h"
+#include "utils/work_pool.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -85,5 +86,5 @@ void BookImporter::importBook(const QString& path, const QString& name, const QS
         _shelf->addBook(book);
         Q_EMIT finished(Outcome::added, name, path);
     });
-    watcher->setFuture(QtConcurrent::run(probe, path));
+    watcher->setFuture(QtConcurrent::run(workPool(), probe, path));
 }

@@ -1,4 +1,5 @@
 #include "ui/pdftools/vm/pdf_tool_runner.h"
+#include "utils/work_pool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -28,7 +29,7 @@ bool PdfToolRunner::start(Job job) {
             },
             Qt::QueuedConnection);
     };
-    (void)QtConcurrent::run([state, job = std::move(job), post] {
+    (void)QtConcurrent::run(workPool(), [state, job = std::move(job), post] {
         pdftools::Progress progress;
         progress.cancelled = [state] { return state->cancelled.load(); };
         progress.report = [state, post](int done, int total) {

@@ -1,4 +1,5 @@
 #include "ui/viewer/vm/document_opening.h"
+#include "utils/work_pool.h"
 
 #include <QtConcurrent>
 
@@ -12,7 +13,7 @@ std::shared_ptr<PdfDocument> openForReading(const QString& path, const QString& 
     for (int page = std::max(1, shown - 1); page <= std::min(shown + 1, count); ++page)
         document->page(page);
     // Interpreting the page is most of the work of showing it.
-    (void)QtConcurrent::run([document, shown] {
+    (void)QtConcurrent::run(workPool(), [document, shown] {
         try {
             document->preparePage(shown);
         } catch (const PdfError&) {

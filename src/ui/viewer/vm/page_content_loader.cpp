@@ -1,4 +1,5 @@
 #include "ui/viewer/vm/page_content_loader.h"
+#include "utils/work_pool.h"
 
 #include <QPointer>
 #include <QtConcurrent>
@@ -21,7 +22,7 @@ void PageContentLoader::keep(int first, int last) {
             continue;
         _loading.insert(page);
         QPointer<PageContentLoader> self(this);
-        (void)QtConcurrent::run([self, document = _document, page] {
+        (void)QtConcurrent::run(workPool(), [self, document = _document, page] {
             Content content;
             try {
                 content.text = document->pageText(page);

@@ -1,4 +1,5 @@
 #include "ui/viewer/vm/page_size_loader.h"
+#include "utils/work_pool.h"
 
 #include <QPointer>
 #include <QtConcurrent>
@@ -27,7 +28,7 @@ void PageSizeLoader::load() {
         return;
     _started = true;
     QPointer<PageSizeLoader> self(this);
-    (void)QtConcurrent::run([self, document = _document] {
+    (void)QtConcurrent::run(workPool(), [self, document = _document] {
         try {
             document->pageSizes();
         } catch (const PdfError&) {

@@ -1,4 +1,5 @@
 #include "ui/viewer/vm/pdf_page_text_cache.h"
+#include "utils/work_pool.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>
@@ -26,7 +27,7 @@ void PdfPageTextCache::loadText(int pageNumber, const QObject* context, Ready re
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run(
-        [document = _document, pageNumber]() -> std::shared_ptr<const PdfPageText> {
+        workPool(), [document = _document, pageNumber]() -> std::shared_ptr<const PdfPageText> {
             try {
                 return document->pageText(pageNumber);
             } catch (const PdfError&) {

@@ -8,6 +8,7 @@
 #include "ui/viewer/widgets/link_confirm_dialog.h"
 #include "ui/viewer/widgets/scroll_thumb.h"
 #include "ui/viewer/widgets/smooth_scroller.h"
+#include "utils/work_pool.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -124,15 +125,16 @@ PdfView::~PdfView() {
 void PdfView::openDocument(const QString& path, int initialPage, const QString& password) {
     _initialPage = std::max(1, initialPage);
     _showError({});
-    _loading.setFuture(QtConcurrent::run([path, password, initialPage = _initialPage]() -> Opened {
-        try {
-            return {openForReading(path, password, initialPage), {}, PdfError::Kind::other};
-        } catch (const PdfError& e) {
-            return {nullptr, e.message(), e.kind()};
-        } catch (const std::exception& e) {
-            return {nullptr, QString::fromUtf8(e.what()), PdfError::Kind::other};
-        }
-    }));
+    _loading.setFuture(
+        QtConcurrent::run(workPool(), [path, password, initialPage = _initialPage]() -> Opened {
+            try {
+                return {openForReading(path, password, initialPage), {}, PdfError::Kind::other};
+            } catch (const PdfError& e) {
+                return {nullptr, e.message(), e.kind()};
+            } catch (const std::exception& e) {
+                return {nullptr, QString::fromUtf8(e.what()), PdfError::Kind::other};
+            }
+        }));
 }
 
 void PdfView::_showError(const QString& text) {

@@ -23,6 +23,7 @@
 #include "ui/viewer/widgets/top_bar.h"
 #include "ui/viewer/widgets/top_bar_button.h"
 #include "utils/logger.h"
+#include "utils/work_pool.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -191,7 +192,7 @@ void ReaderScreeninner::_documentText(QObject* context,
                          done(watcher->result());
                          watcher->deleteLater();
                      });
-    watcher->setFuture(QtConcurrent::run([document, page = *page] {
+    watcher->setFuture(QtConcurrent::run(workPool(), [document, page = *page] {
         const auto text = document->pageText(page);
         return text ? text->text() : QString();
     }));
@@ -203,7 +204,7 @@ void ReaderScreeninner::_loadOutline() {
         _screen->outlineViewModel()->setOutline(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([document = _viewer->document()] {
+    watcher->setFuture(QtConcurrent::run(workPool(), [document = _viewer->document()] {
         // A document stopped or changed under it has no outline; the reader still works.
         try {
             return document->outline();

@@ -1,11 +1,18 @@
 #include "pdf/pdf_fixture.h"
+#include "ui/viewer/vm/document_opening.h"
+#include "ui/viewer/vm/page_size_loader.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/widgets/pdf_view.h"
+#include "utils/work_pool.h"
+
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -86,4 +93,29 @@ TEST(PdfViewOpeningTest, AFittedZoomFitsTheRealSizesWhenTheyArrive) {
     EXPECT_NEAR(controller.zoom(), view.zoom(), 1e-9);
     EXPECT_EQ(view.currentPage(), 2);
     EXPECT_TRUE(QRectF(view.viewport()->rect()).contains(view.pageRectInView(2)));
+}
+
+// Qt's painting borrows threads from its global pool and waits for them: the reader's own work
+// (opening, every page size of a long manual) never takes those threads, or the window would
+// freeze while it runs. (No widget here: Qt's own painting would use the pool too.)
+TEST(PdfViewOpeningTest, TheReadersWorkLeavesQtsOwnThreadsFree) {
+    const QString path = test_paths::corpus(QStringLiteral("real/pgfmanual.pdf"));
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "corpus not found";
+    int mostBorrowed = 0;
+    auto borrowed = [&] {
+        mostBorrowed = std::max(mostBorrowed, QThreadPool::globalInstance()->activeThreadCount());
+    };
+    PageSizeLoader sizes(openForReading(path, QString(), 600));
+    borrowed();
+    bool loaded = false;
+    QObject::connect(&sizes, &PageSizeLoader::loaded, [&] { loaded = true; });
+    sizes.load();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            borrowed();
+            return loaded;
+        },
+        60000));
+    EXPECT_EQ(mostBorrowed, 0);
 }

@@ -5,6 +5,7 @@
 #include "ui/common/plain_label.h"
 #include "ui/common/short_message.h"
 #include "ui/viewer/widgets/split/markdown_text_browser.h"
+#include "utils/work_pool.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -137,7 +138,7 @@ void MarkdownViewer::_read(const QString& file, bool linked) {
         _show();
         Q_EMIT loaded();
     });
-    watcher->setFuture(QtConcurrent::run([file] { return readMarkdownFile(file); }));
+    watcher->setFuture(QtConcurrent::run(workPool(), [file] { return readMarkdownFile(file); }));
 }
 
 void MarkdownViewer::_show() {
