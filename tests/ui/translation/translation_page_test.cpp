@@ -138,6 +138,23 @@ TEST_F(TranslationPageTest, PlaceholdersShimmerOnlyWhileAServiceIsAwaited) {
     EXPECT_TRUE(page->findChildren<LoadingSkeleton*>().isEmpty());
 }
 
+// A placeholder detaches from its area as it goes; when the area itself goes (closing the
+// panel while a service is awaited), the placeholder must go while the area is still whole, not
+// after its list of placeholders is freed (that corrupted the heap on closing).
+TEST(ShimmerTest, PlaceholdersGoWhileTheirAreaIsStillWhole) {
+    auto* area = new Shimmer;
+    auto* placeholder = new LoadingSkeleton(area);
+    area->resize(300, 100);
+    area->show();
+    ASSERT_TRUE(area->isRunning());
+    bool areaWhole = false;
+    QObject::connect(placeholder, &QObject::destroyed, [&] {
+        areaWhole = qobject_cast<Shimmer*>(static_cast<QObject*>(area)) != nullptr;
+    });
+    delete area;
+    EXPECT_TRUE(areaWhole);
+}
+
 TEST_F(TranslationPageTest, TextFromTheReaderFillsTheInputAndTheCards) {
     answerAll();
     open({"google", "bing"});

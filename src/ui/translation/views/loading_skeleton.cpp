@@ -25,6 +25,12 @@ Shimmer::Shimmer(QWidget* parent)
     connect(&_shimmerController, &QVariantAnimation::valueChanged, this, &Shimmer::ticked);
 }
 
+Shimmer::~Shimmer() {
+    // Placeholders inside detach themselves as they go, so they go while this area is whole:
+    // QWidget's own destructor would delete them after the sweep and its list are gone.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
 QLinearGradient Shimmer::gradient(QPoint offset) const {
     const qreal w = width();
     const qreal h = height();

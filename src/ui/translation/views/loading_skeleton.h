@@ -15,6 +15,7 @@ public:
     static constexpr int kPeriodMs = 1000;
 
     explicit Shimmer(QWidget* parent = nullptr);
+    ~Shimmer() override;
 
     bool isRunning() const { return _shimmerController.state() == QAbstractAnimation::Running; }
     bool isSized() const { return width() > 0 && height() > 0; }
