@@ -27,3 +27,12 @@ std::function<void()> followTextColor(QWidget* widget, const std::function<QColo
     AppTheme::follow(widget, restyle);
     return restyle;
 }
+
+void followBackgroundColor(QWidget* widget, QColor ColorScheme::*role) {
+    widget->setAutoFillBackground(true);
+    AppTheme::follow(widget, [widget, role] {
+        QPalette palette = widget->palette();
+        palette.setColor(widget->backgroundRole(), AppTheme::current().*role);
+        widget->setPalette(palette);
+    });
+}

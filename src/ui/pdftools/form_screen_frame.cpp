@@ -1,6 +1,7 @@
 #include "ui/pdftools/form_screen_frame.h"
 
 #include "app/app_theme.h"
+#include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/vm/pdf_tool_runner.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
@@ -18,12 +19,7 @@
 namespace FormScreenFrame {
 
 Halves build(QWidget* screen, char16_t glyph, const QString& title) {
-    screen->setAutoFillBackground(true);
-    AppTheme::follow(screen, [screen] {
-        QPalette palette = screen->palette();
-        palette.setColor(QPalette::Window, AppTheme::current().surfaceContainerLowest);
-        screen->setPalette(palette);
-    });
+    followBackgroundColor(screen, &ColorScheme::surfaceContainerLowest);
 
     auto* column = new QVBoxLayout(screen);
     column->setContentsMargins(32, 32, 32, 32);

@@ -2,6 +2,7 @@
 
 #include "app/app_theme.h"
 #include "app/icons.h"
+#include "ui/common/plain_label.h"
 #include "ui/common/short_message.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/settings/chat_settings_section.h"
@@ -93,12 +94,7 @@ SettingsScreen::SettingsScreen(QWidget* parent)
     , _options(AppSettings::load())
     , _stored(_options)
     , _selectedSection(kSections.first().title) {
-    setAutoFillBackground(true);
-    AppTheme::follow(this, [this] {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, AppTheme::current().surfaceContainerLowest);
-        setPalette(palette);
-    });
+    followBackgroundColor(this, &ColorScheme::surfaceContainerLowest);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);

@@ -1,6 +1,7 @@
 #include "ui/viewer/widgets/popup_panel.h"
 
 #include "app/app_theme.h"
+#include "ui/common/plain_label.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -11,13 +12,8 @@ PopupPanel::PopupPanel(int width, const QString& name, QWidget* parent)
     setAccessibleName(name);
     setFixedWidth(width);
     setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    AppTheme::follow(this, [this] {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, AppTheme::current().surfaceContainerLowest);
-        palette.setColor(QPalette::WindowText, AppTheme::current().onSurface);
-        setPalette(palette);
-    });
+    followBackgroundColor(this, &ColorScheme::surfaceContainerLowest);
+    followTextColor(this, AppTheme::role(&ColorScheme::onSurface));
     _content->setContentsMargins(16, 12, 16, 12);
     _content->setSpacing(0);
 }

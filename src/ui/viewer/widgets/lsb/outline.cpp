@@ -1,6 +1,7 @@
 #include "ui/viewer/widgets/lsb/outline.h"
 
 #include "app/app_theme.h"
+#include "ui/common/plain_label.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/widgets/lsb/outline_row.h"
@@ -30,12 +31,7 @@ Outline::Outline(OutlineViewModel* outline, PdfViewController* controller, QWidg
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     // The list lies on the theme's paper, which the viewport paints.
-    viewport()->setAutoFillBackground(true);
-    AppTheme::follow(this, [this] {
-        QPalette palette = viewport()->palette();
-        palette.setColor(viewport()->backgroundRole(), AppTheme::current().surfaceContainerLowest);
-        viewport()->setPalette(palette);
-    });
+    followBackgroundColor(viewport(), &ColorScheme::surfaceContainerLowest);
     // The chevrons are as narrow as their glyph; the style's button padding would shrink them.
     _column->setStyleSheet(QStringLiteral("QToolButton{border:none;padding:0;margin:0;}"));
     _layout->setContentsMargins(0, 0, 0, 0);
