@@ -6,7 +6,7 @@
 //   - start to the shelf first painted (the window, the shelf read, the first card drawn);
 //   - until every visible cover is shown, with an empty cover cache (cold) and a filled one (warm);
 //   - the longest stall of the UI thread while covers load (a 1 ms timer's longest gap).
-#include "app/app_scope.h"
+#include "ui/home/vm/app_scope.h"
 #include "app/my_app.h"
 #include "data/cover_loader.h"
 #include "pdf/pdf_document.h"

@@ -10,3 +10,31 @@ endfunction()
 function(lekto_refresh_automoc target)
   file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
 endfunction()
+
+# Each layer's library exports its own headers and no others: they are linked into a folder of
+# the build tree under their path from src/ (so includes read "pdf/pdf_document.h" as before),
+# and that folder is the only include path the library gives its users. A lower layer that
+# includes a header of a higher one therefore fails to build. Headers under a detail/ folder are
+# the layer's own and are not exported at all.
+function(lekto_export_headers target)
+  set(_root ${CMAKE_BINARY_DIR}/layers/${target})
+  file(REMOVE_RECURSE ${_root})
+  get_target_property(_sources ${target} SOURCES)
+  foreach(_source ${_sources})
+    if(NOT _source MATCHES "\\.h$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    cmake_path(RELATIVE_PATH _source BASE_DIRECTORY ${LEKTO_SOURCE_ROOT} OUTPUT_VARIABLE _relative)
+    if(_relative MATCHES "(^|/)detail/")
+      set(_link ${_root}/private/${_relative})
+    else()
+      set(_link ${_root}/public/${_relative})
+    endif()
+    cmake_path(GET _link PARENT_PATH _folder)
+    file(MAKE_DIRECTORY ${_folder})
+    file(CREATE_LINK ${_source} ${_link} SYMBOLIC)
+  endforeach()
+  file(MAKE_DIRECTORY ${_root}/public ${_root}/private)
+  target_include_directories(${target} PUBLIC ${_root}/public PRIVATE ${_root}/private)
+endfunction()

@@ -1,7 +1,7 @@
 // Renders the main screens offscreen into PNG files, so anyone can look at them. Runs in a
 // private home directory: the user's own shelf and preferences are never touched.
-#include "app/app_scope.h"
-#include "app/app_theme.h"
+#include "ui/home/vm/app_scope.h"
+#include "ui/common/app_theme.h"
 #include "app/my_app.h"
 #include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"

@@ -1,4 +1,4 @@
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "app/qt_translations.h"
 #include "data/app_settings.h"
 #include "data/shortcut_bindings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/preferences.h"
 

@@ -1,6 +1,6 @@
 #include "ui/common/busy_spinner.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

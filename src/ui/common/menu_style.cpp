@@ -1,6 +1,6 @@
 #include "ui/common/menu_style.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 QString themedMenuStyle(const QString& menuRule, const QString& itemRule) {
     const ColorScheme& theme = AppTheme::current();

@@ -1,6 +1,6 @@
 #include "ui/common/plain_label.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 #include <QLabel>
 

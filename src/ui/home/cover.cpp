@@ -1,6 +1,6 @@
 #include "ui/home/cover.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "data/cover_loader.h"
 
 #include <QPainter>

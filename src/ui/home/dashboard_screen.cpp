@@ -1,8 +1,8 @@
 #include "ui/home/dashboard_screen.h"
 
-#include "app/app_scope.h"
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/home/vm/app_scope.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "ui/common/menu_style.h"
 #include "ui/common/short_message.h"
 #include "ui/home/book_opener.h"

@@ -1,6 +1,6 @@
 #include "ui/overlay_canvas/text_input_overlay.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
 #include "ui/overlay_canvas/vm/text_handler.h"
 

@@ -1,6 +1,6 @@
 #include "ui/overlay_marker/marker_overlay_builder.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "ui/common/menu_style.h"
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"

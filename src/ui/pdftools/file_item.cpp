@@ -1,7 +1,7 @@
 #include "ui/pdftools/file_item.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "ui/pdftools/form_style.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/pdftools/page_preview_card.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/pdftools/form_style.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/pdftools/path_chooser_field.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
 

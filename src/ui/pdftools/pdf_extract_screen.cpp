@@ -1,7 +1,7 @@
 #include "ui/pdftools/pdf_extract_screen.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "pdf/pdf_render_service.h"
 #include "pdf/tools/page_selection.h"
 #include "ui/pdftools/aspect_grid_layout.h"

@@ -1,7 +1,7 @@
 #include "ui/pdftools/pdf_merge_screen.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "ui/pdftools/file_list_view.h"
 #include "ui/pdftools/form_screen_frame.h"
 #include "ui/pdftools/form_style.h"

@@ -1,6 +1,6 @@
 #include "ui/pdftools/pdf_tool_forms.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "pdf/tools/pdf_tools.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/pdf_tool_form.h"

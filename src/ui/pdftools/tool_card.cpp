@@ -1,7 +1,7 @@
 #include "ui/pdftools/tool_card.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>

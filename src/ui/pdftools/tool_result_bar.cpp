@@ -1,6 +1,6 @@
 #include "ui/pdftools/tool_result_bar.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/result_opener.h"

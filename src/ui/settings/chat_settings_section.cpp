@@ -1,7 +1,7 @@
 #include "ui/settings/chat_settings_section.h"
 
 #include "ai/chat_completion_client.h"
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/settings/section_list.h"

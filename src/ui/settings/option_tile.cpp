@@ -1,6 +1,6 @@
 #include "ui/settings/option_tile.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

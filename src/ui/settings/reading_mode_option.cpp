@@ -1,6 +1,6 @@
 #include "ui/settings/reading_mode_option.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "ui/settings/section_list.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 
 #include "ui/common/page_tab_accessible.h"
 

@@ -1,6 +1,6 @@
 #include "ui/settings/section_title.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/pdftools/form_style.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/settings/settings_screen.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "ui/common/plain_label.h"
 #include "ui/common/short_message.h"
 #include "ui/pdftools/form_style.h"

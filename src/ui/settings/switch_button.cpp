@@ -1,6 +1,6 @@
 #include "ui/settings/switch_button.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "ui/settings/translation_settings_section.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "translation/controllers/translator_controller.h"
 #include "translation/global.h"
 #include "translation/services/translation/translation_service.h"

@@ -2,7 +2,7 @@
 
 #include "ui/common/bound_shortcut.h"
 
-#include "app/window_manager.h"
+#include "ui/common/window_manager.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/tabs/tab_strip.h"
 #include "ui/tabs/window_buttons.h"

@@ -1,7 +1,7 @@
 #include "ui/tabs/tab_strip.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "ui/common/menu_style.h"
 #include "ui/common/page_tab_accessible.h"
 

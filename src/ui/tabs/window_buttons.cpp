@@ -1,8 +1,8 @@
 #include "ui/tabs/window_buttons.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
-#include "app/window_manager.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
+#include "ui/common/window_manager.h"
 #include "ui/tabs/tab_strip.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "ui/overlay_marker/marker_overlay_builder.h"
 #include "ui/overlay_marker/marker_view_model.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_fixture.h"

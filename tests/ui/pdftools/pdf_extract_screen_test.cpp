@@ -1,4 +1,4 @@
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/pdftools/page_preview_card.h"
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"

@@ -1,4 +1,4 @@
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "app/qt_translations.h"
 #include "ui/common/short_message.h"
 #include "ui/pdftools/pdf_extract_screen.h"

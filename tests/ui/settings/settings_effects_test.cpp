@@ -1,5 +1,5 @@
-#include "app/app_scope.h"
-#include "app/app_theme.h"
+#include "ui/home/vm/app_scope.h"
+#include "ui/common/app_theme.h"
 #include "app/my_app.h"
 #include "data/app_settings.h"
 #include "data/repositories/book_repository.h"

@@ -1,4 +1,4 @@
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "data/shortcut_bindings.h"
 #include "ui/common/short_message.h"
 #include "ui/pdftools/widget_driver.h"

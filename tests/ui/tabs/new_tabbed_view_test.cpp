@@ -1,5 +1,5 @@
 #include "app/my_app.h"
-#include "app/window_manager.h"
+#include "ui/common/window_manager.h"
 #include "ui/tabs/new_tabbed_view.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/tabs/tab_strip.h"

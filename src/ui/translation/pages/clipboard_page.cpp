@@ -1,7 +1,7 @@
 #include "ui/translation/pages/clipboard_page.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "translation/pages/clipboard_list_model.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "ui/translation/pages/home_page.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "translation/pages/clipboard_history.h"
 #include "ui/translation/pages/clipboard_page.h"
 #include "ui/translation/pages/translation_page.h"

@@ -1,7 +1,7 @@
 #include "ui/translation/pages/result_card.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "translation/utils/service_map.h"
 #include "ui/common/icon_button.h"
 #include "ui/common/plain_label.h"

@@ -1,6 +1,6 @@
 #include "ui/translation/views/loading_skeleton.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #include "ui/translation/views/selected_text_button.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "translation/utils/languages.h"
 
 #include <QMenu>

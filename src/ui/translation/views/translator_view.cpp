@@ -1,6 +1,6 @@
 #include "ui/translation/views/translator_view.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "translation/views/translator.h"
 #include "ui/common/busy_spinner.h"
 #include "ui/translation/pages/home_page.h"

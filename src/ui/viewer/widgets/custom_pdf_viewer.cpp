@@ -2,7 +2,7 @@
 
 #include "data/app_settings.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
 

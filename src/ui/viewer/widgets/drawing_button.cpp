@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/drawing_button.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "domain/models/opacity.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 

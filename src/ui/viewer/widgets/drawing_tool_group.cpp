@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/drawing_tool_group.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/widgets/drawing_button.h"

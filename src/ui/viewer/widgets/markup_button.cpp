@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/markup_button.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
 

@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/popup_panel.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/plain_label.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/top_bar_button.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 
 #include <QPainter>
 

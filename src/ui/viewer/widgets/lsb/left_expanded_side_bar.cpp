@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/edge_line.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"

@@ -2,8 +2,8 @@
 
 #include "ui/common/bound_shortcut.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
 #include "ui/common/short_message.h"
 #include "ui/viewer/vm/reader_view_model.h"

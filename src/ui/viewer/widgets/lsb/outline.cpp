@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/lsb/outline.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/plain_label.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/pdf_view_controller.h"

@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/lsb/search_bar.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "ui/viewer/vm/reader_view_model.h"
 
 #include <QAction>

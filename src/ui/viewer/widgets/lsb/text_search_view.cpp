@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/lsb/text_search_view.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "pdf/pdf_text_searcher.h"
 #include "ui/common/icon_button.h"
 #include "ui/viewer/vm/pdf_page_text_cache.h"

@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/lsb/thumbnail_tile.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/viewer/vm/thumbnail_list_model.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ui/viewer/widgets/rsb/ai_chat_view.h"
 
 #include "ai/chat_completion_client.h"
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/busy_spinner.h"
 #include "ui/common/short_message.h"
 #include "ui/viewer/widgets/rsb/chat_bubble.h"

@@ -1,7 +1,7 @@
 #include "ui/viewer/widgets/rsb/chat_bubble.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
 
 #include <QAbstractTextDocumentLayout>

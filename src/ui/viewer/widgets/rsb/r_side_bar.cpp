@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/edge_line.h"
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/settings_screen.h"

@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/split/markdown_viewer.h"
 
-#include "app/icons.h"
+#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
 #include "ui/common/plain_label.h"
 #include "ui/common/short_message.h"

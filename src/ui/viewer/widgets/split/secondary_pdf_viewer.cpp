@@ -1,6 +1,6 @@
 #include "ui/viewer/widgets/split/secondary_pdf_viewer.h"
 
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 SecondaryPdfViewer::SecondaryPdfViewer(const QString& path, PdfViewController* controller,
                                        QWidget* parent)

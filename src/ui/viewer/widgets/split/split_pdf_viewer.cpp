@@ -1,7 +1,7 @@
 #include "ui/viewer/widgets/split/split_pdf_viewer.h"
 
-#include "app/app_theme.h"
-#include "app/icons.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
 #include "ui/common/plain_label.h"
 #include "ui/viewer/vm/markdown_resolver.h"

@@ -1,4 +1,4 @@
-#include "app/app_scope.h"
+#include "ui/home/vm/app_scope.h"
 
 #include "data/cover_loader.h"
 #include "pdf/pdf_document.h"

@@ -1,4 +1,4 @@
-#include "app/icons.h"
+#include "ui/common/icons.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/app_theme.h"
+#include "ui/common/app_theme.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "app/window_manager.h"
+#include "ui/common/window_manager.h"
 
 #include <QEvent>
 
