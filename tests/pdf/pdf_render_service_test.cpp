@@ -201,8 +201,16 @@ TEST_F(PdfRenderServiceTest, DestroyingWithWorkQueuedStopsPromptly) {
             service.request(req(page, 3.0));
         QSignalSpy spy(&service, &PdfRenderService::rendered);
         spy.wait(100);
+        // 200 pages at three times their size cannot all be drawn by now: the service goes with
+        // work still queued, which its destructor must drop rather than finish.
+        ASSERT_GT(service.pendingCount(), 0);
     }
-    SUCCEED();
+    // The workers are gone and have let go of the document: a new service draws at once.
+    PdfRenderService again(manual, {1, 64 << 20, PdfRenderStrategy::sharedDocument});
+    QSignalSpy spy(&again, &PdfRenderService::rendered);
+    again.request(req(1, 1.0));
+    ASSERT_TRUE(spy.wait(30000));
+    EXPECT_FALSE(spy.first().first().value<PdfRenderResult>().image.isNull());
 }
 
 TEST_F(PdfRenderServiceTest, ResultsOfABrokenPageCarryAnError) {
