@@ -137,6 +137,10 @@
         <source>回复中没有内容</source>
         <translation>The reply has no content</translation>
     </message>
+    <message>
+        <source>回复超时：%1 秒内没有收完</source>
+        <translation>Reply timed out: not complete within %1 seconds</translation>
+    </message>
 </context>
 <context>
     <name>ChatCompletionClient</name>
@@ -147,10 +151,6 @@
     <message>
         <source>接口地址无效，应以 https:// 开头</source>
         <translation>The API address is not valid; it should start with https://</translation>
-    </message>
-    <message>
-        <source>接口地址使用 http，API 密钥会以明文传输；请改用 https</source>
-        <translation>The API address uses http, so the API key would cross the network in the clear; use https instead</translation>
     </message>
 </context>
 <context>
@@ -215,6 +215,22 @@
         <source>连接失败：%1</source>
         <translation>Connection failed: %1</translation>
     </message>
+    <message>
+        <source>回复时限</source>
+        <translation>Reply time limit</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>API 密钥不在系统钥匙串中：%1</source>
+        <translation>The API key is not in the system keychain: %1</translation>
+    </message>
+    <message>
+        <source>API 密钥未保存：%1；%2</source>
+        <translation>API key not saved: %1; %2</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardPage</name>
@@ -229,6 +245,13 @@
     <message>
         <source>无法读取剪贴板历史</source>
         <translation>Cannot read the clipboard history</translation>
+    </message>
+</context>
+<context>
+    <name>CredentialedRequests</name>
+    <message>
+        <source>地址使用 http，密钥会以明文传输；请改用 https</source>
+        <translation>The address uses http, so the key would cross the network in the clear; use https instead</translation>
     </message>
 </context>
 <context>
@@ -377,6 +400,10 @@
     <message>
         <source>系统钥匙串没有响应</source>
         <translation>The system keychain does not respond</translation>
+    </message>
+    <message>
+        <source>本次运行中仍会使用，退出程序后将被遗忘</source>
+        <translation>it is used while the program runs and forgotten when it exits</translation>
     </message>
 </context>
 <context>
@@ -3058,6 +3085,14 @@
     <message>
         <source>测试失败：%1</source>
         <translation>Test failed: %1</translation>
+    </message>
+    <message>
+        <source>密钥不在系统钥匙串中：%1</source>
+        <translation>The keys are not in the system keychain: %1</translation>
+    </message>
+    <message>
+        <source>无法保存到系统钥匙串：%1；%2</source>
+        <translation>Cannot save to the system keychain: %1; %2</translation>
     </message>
 </context>
 <context>

@@ -4,10 +4,6 @@
 <context>
     <name>AiChatView</name>
     <message>
-        <source>尚未设置接口地址或 API 密钥</source>
-        <translation>No API address or API key set yet</translation>
-    </message>
-    <message>
         <source>前往设置</source>
         <translation>Open settings</translation>
     </message>
@@ -38,6 +34,22 @@
     <message>
         <source>您好！我是AI助手，有什么可以帮您的吗？</source>
         <translation>Hello! I am the AI assistant. How can I help you?</translation>
+    </message>
+    <message>
+        <source>尚未设置接口地址和 API 密钥</source>
+        <translation>No API address and no API key set yet</translation>
+    </message>
+    <message>
+        <source>尚未设置接口地址</source>
+        <translation>No API address set yet</translation>
+    </message>
+    <message>
+        <source>尚未设置 API 密钥</source>
+        <translation>No API key set yet</translation>
+    </message>
+    <message>
+        <source>API 密钥未存入系统钥匙串：%1</source>
+        <translation>The API key is not in the system keychain: %1</translation>
     </message>
 </context>
 <context>

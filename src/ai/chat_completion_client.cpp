@@ -1,9 +1,9 @@
 #include "ai/chat_completion_client.h"
 
+#include "net/credentialed_requests.h"
 #include "net/same_origin_redirects.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,13 +15,6 @@
 namespace {
 
 constexpr int kMaxServiceMessage = 200;
-
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    QHostAddress address;
-    return address.setAddress(host) && address.isLoopback();
-}
 
 // Strict UTF-8: a reply that is not valid UTF-8 is an error, not a text with replacement marks.
 std::optional<QString> decodeUtf8(const QByteArray& bytes) {
@@ -100,10 +93,6 @@ ChatCompletion* ChatCompletionClient::complete(const QList<ChatTurn>& messages) 
     if (url.isEmpty())
         return new ChatCompletion(error, this);
     const QString key = _settings.apiKey.trimmed();
-    // Over plain http the key would cross the network readable by anyone on the way.
-    if (!key.isEmpty() && url.scheme() == QStringLiteral("http") && !isLoopbackHost(url.host()))
-        return new ChatCompletion(tr("接口地址使用 http，API 密钥会以明文传输；请改用 https"),
-                                  this);
 
     QJsonArray list;
     for (const ChatTurn& turn : messages)
@@ -119,27 +108,29 @@ ChatCompletion* ChatCompletionClient::complete(const QList<ChatTurn>& messages) 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Accept", "text/event-stream, application/json");
-    if (!key.isEmpty())
+    const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    QNetworkReply* reply = nullptr;
+    if (key.isEmpty()) {
+        // Nothing secret to guard; the service's refusal says what is missing.
+        reply = _manager.post(request, encoded);
+    } else {
         request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
-    same_origin_redirects::prepare(request);
-    QNetworkReply* reply =
-        _manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    return new ChatCompletion(reply, key, _idleTimeout, this);
+        reply = credentialed_requests::send(_manager, request, "POST", encoded, &error);
+        if (!reply)
+            return new ChatCompletion(error, this);
+    }
+    return new ChatCompletion(reply, key, _idleTimeout,
+                              std::chrono::seconds(_settings.replyTimeoutSeconds), this);
 }
 
 ChatCompletion::ChatCompletion(QNetworkReply* reply, QString apiKey,
-                               std::chrono::milliseconds idleTimeout, QObject* parent)
+                               std::chrono::milliseconds idleTimeout, std::chrono::seconds deadline,
+                               QObject* parent)
     : QObject(parent)
     , _reply(reply)
     , _apiKey(std::move(apiKey)) {
     reply->setParent(this);
-    const QUrl origin = reply->request().url();
-    connect(reply, &QNetworkReply::redirected, this, [this, origin](const QUrl& target) {
-        if (same_origin_redirects::sameOrigin(origin, target))
-            Q_EMIT _reply->redirectAllowed();
-        else
-            _fail(same_origin_redirects::refusedMessage());
-    });
+    reply->setReadBufferSize(ChatCompletionClient::kReadBufferBytes);
     connect(reply, &QNetworkReply::readyRead, this, &ChatCompletion::_onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &ChatCompletion::_onFinished);
     _idle.setSingleShot(true);
@@ -148,6 +139,12 @@ ChatCompletion::ChatCompletion(QNetworkReply* reply, QString apiKey,
         _fail(tr("%1 秒内没有收到回复").arg(std::chrono::duration<double>(idleTimeout).count()));
     });
     _idle.start();
+    // Keep-alive comments, or a character now and then, keep the idle timer from firing.
+    _deadline.setSingleShot(true);
+    _deadline.setInterval(deadline);
+    connect(&_deadline, &QTimer::timeout, this,
+            [this, deadline] { _fail(tr("回复超时：%1 秒内没有收完").arg(deadline.count())); });
+    _deadline.start();
 }
 
 ChatCompletion::ChatCompletion(const QString& reason, QObject* parent)
@@ -181,6 +178,7 @@ void ChatCompletion::_onReadyRead() {
     }
     if (_streaming)
         _takeEventLines(false);
+    _announceText();
 }
 
 void ChatCompletion::_onFinished() {
@@ -189,6 +187,10 @@ void ChatCompletion::_onFinished() {
     _onReadyRead();
     if (_finished)
         return;
+    if (same_origin_redirects::refused(_reply)) {
+        _fail(same_origin_redirects::refusedMessage());
+        return;
+    }
     const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300) {
         _fail(_failureFromStatus(status));
@@ -276,8 +278,14 @@ void ChatCompletion::_dispatchEvent() {
         _sawDone = true;
     if (!delta.isEmpty()) {
         _text += delta;
-        Q_EMIT textReceived(_text);
+        _textGrew = true;
     }
+}
+
+void ChatCompletion::_announceText() {
+    if (_finished || !std::exchange(_textGrew, false))
+        return;
+    Q_EMIT textReceived(_text);
 }
 
 void ChatCompletion::_finishStream() {
@@ -285,6 +293,7 @@ void ChatCompletion::_finishStream() {
     if (_finished)
         return;
     _dispatchEvent();
+    _announceText();
     if (_finished)
         return;
     if (!_sawDone)
@@ -348,6 +357,7 @@ void ChatCompletion::_fail(const QString& reason) {
 
 void ChatCompletion::_end() {
     _idle.stop();
+    _deadline.stop();
     if (_reply) {
         _reply->disconnect(this);
         _reply->abort();

@@ -42,15 +42,15 @@ Q_SIGNALS:
 private:
     friend class ChatCompletionClient;
     ChatCompletion(QNetworkReply* reply, QString apiKey, std::chrono::milliseconds idleTimeout,
-                   QObject* parent);
+                   std::chrono::seconds deadline, QObject* parent);
     // Settles at once, from the event loop, with an error found before any request was sent.
     ChatCompletion(const QString& reason, QObject* parent);
 
-    void _onRedirected(const QUrl& target);
     void _onReadyRead();
     void _onFinished();
     void _takeEventLines(bool atEnd);
     void _dispatchEvent();
+    void _announceText();
     void _finishStream();
     void _finishBody();
     void _succeed();
@@ -61,26 +61,34 @@ private:
     QNetworkReply* _reply = nullptr;
     QString _apiKey;
     QTimer _idle;
+    QTimer _deadline;
     QByteArray _buffer;
     qint64 _received = 0;
     bool _streaming = false;
     bool _modeKnown = false;
     QByteArray _eventData;
     bool _sawDone = false;
+    // Whether events of the chunk being read added to the text; it is announced once per chunk.
+    bool _textGrew = false;
     QString _text;
     bool _finished = false;
 };
 
 // The chat-completion client: `POST {chatBaseUrl}/chat/completions` with the key as bearer
-// token, the model, the messages, `max_tokens` and `temperature`. The key is sent only over
-// https or to a loopback address, and a redirect is followed only within the same origin.
-// Deleting the client aborts its requests.
+// token, the model, the messages, `max_tokens` and `temperature`. The key goes by the rule of
+// credentialed_requests: only over https or to a loopback address, redirects only within the
+// same origin. A reply ends with a failure once it has taken the settings' reply time-out in all,
+// or grown beyond kMaxReplyBytes, however fast or slowly the service keeps sending. Deleting the
+// client aborts its requests.
 class ChatCompletionClient : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultIdleTimeout{60000};
     // A reply beyond this many bytes is refused rather than held in memory.
     static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+    // A reply is taken in pieces of at most this many bytes, so the cap is checked as it grows
+    // and the panel is told once per piece, not once per event.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
     explicit ChatCompletionClient(ChatSettings settings, QObject* parent = nullptr);
 

@@ -14,6 +14,9 @@ ChatSettings ChatSettings::fromPreferences(const QSettings& prefs) {
     const double temperature = prefs.value(kTemperatureKey).toDouble(&ok);
     if (ok && temperature >= 0 && temperature <= 2)
         settings.temperature = temperature;
+    const int timeout = prefs.value(kReplyTimeoutKey).toInt(&ok);
+    if (ok && timeout > 0 && timeout <= kMaxReplyTimeoutSeconds)
+        settings.replyTimeoutSeconds = timeout;
     return settings;
 }
 
@@ -22,6 +25,7 @@ void ChatSettings::toPreferences(QSettings& prefs) const {
     prefs.setValue(kModelKey, model.trimmed());
     prefs.setValue(kMaxTokensKey, maxTokens);
     prefs.setValue(kTemperatureKey, temperature);
+    prefs.setValue(kReplyTimeoutKey, replyTimeoutSeconds);
 }
 
 void readChatSettings(std::function<void(const ChatSettings&)> done) {

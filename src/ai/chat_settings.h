@@ -15,6 +15,8 @@ struct ChatSettings {
     static inline const QString kModelKey = QStringLiteral("chatModel");
     static inline const QString kMaxTokensKey = QStringLiteral("chatMaxTokens");
     static inline const QString kTemperatureKey = QStringLiteral("chatTemperature");
+    static inline const QString kReplyTimeoutKey = QStringLiteral("chatReplyTimeout");
+    static constexpr int kMaxReplyTimeoutSeconds = 3600;
 
     // No address of our own: the user names the service (e.g. "https://host/api/v1").
     QString baseUrl;
@@ -22,10 +24,8 @@ struct ChatSettings {
     QString model = QStringLiteral("deepseek/deepseek-chat-v3-0324:free");
     int maxTokens = 1000;
     double temperature = 0.7;
-
-    // Whether the user has named a service and a key; without them the panel points to the
-    // settings screen.
-    bool isConfigured() const { return !baseUrl.trimmed().isEmpty() && !apiKey.isEmpty(); }
+    // The time a whole reply may take, however steadily the service keeps sending.
+    int replyTimeoutSeconds = 120;
 
     // Everything but the key.
     static ChatSettings fromPreferences(const QSettings& prefs);
@@ -34,8 +34,8 @@ struct ChatSettings {
     bool operator==(const ChatSettings&) const = default;
 };
 
-// The settings from the preferences and the key from the keychain; `done` is called from the
-// event loop.
+// The settings from the preferences and the key from the keychain (or from memory, when the
+// keychain could not take it); `done` is called from the event loop.
 void readChatSettings(std::function<void(const ChatSettings&)> done);
 
 // Writes the key to the keychain and the rest to the preferences; the key never goes to the

@@ -3,6 +3,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QTimer>
 
 #include <memory>
@@ -13,6 +14,12 @@ const QString kService = QStringLiteral("Lekto");
 constexpr int kKeychainWaitMs = 2000;
 // A write may wait for the user to unlock the keyring.
 constexpr int kKeychainWriteWaitMs = 30000;
+
+// Secrets the keychain has not taken (yet), for this run only. UI thread.
+QHash<QString, QString>& heldInMemory() {
+    static QHash<QString, QString> held;
+    return held;
+}
 
 struct PendingRead {
     QStringList values;
@@ -40,6 +47,12 @@ void readSecrets(const QStringList& names, std::function<QString(const QString&)
         return;
     }
     for (int i = 0; i < names.size(); ++i) {
+        if (const auto held = heldInMemory().constFind(names[i]); held != heldInMemory().cend()) {
+            const QString value = held.value();
+            QTimer::singleShot(0, QCoreApplication::instance(),
+                               [pending, i, value] { pending->settle(i, value); });
+            continue;
+        }
         auto settled = std::make_shared<bool>(false);
         auto settle = [pending, settled, i](const QString& value) {
             if (*settled)
@@ -67,6 +80,11 @@ void readSecrets(const QStringList& names, std::function<QString(const QString&)
 void writeSecret(const QString& name, const QString& value,
                  std::function<void(const QString& error)> done) {
     QKeychain::Job* job = nullptr;
+    // An emptied field takes effect at once; a new value is used before the keychain answers.
+    if (value.isEmpty())
+        heldInMemory().remove(name);
+    else
+        heldInMemory().insert(name, value);
     if (value.isEmpty()) {
         job = new QKeychain::DeletePasswordJob(kService);
     } else {
@@ -87,14 +105,25 @@ void writeSecret(const QString& name, const QString& value,
     const bool removing = value.isEmpty();
     QObject::connect(
         job, &QKeychain::Job::finished, QCoreApplication::instance(),
-        [settle, removing](QKeychain::Job* finished) {
+        [settle, removing, name, value](QKeychain::Job* finished) {
             // Removing what is not there leaves the wanted state.
             const bool ok = finished->error() == QKeychain::NoError ||
                             (removing && finished->error() == QKeychain::EntryNotFound);
+            // Once the keychain holds it the copy in memory goes, unless a newer value came since.
+            if (ok && heldInMemory().value(name) == value)
+                heldInMemory().remove(name);
             settle(ok ? QString() : QCoreApplication::translate("Keychain", "无法写入系统钥匙串"));
         });
     QTimer::singleShot(kKeychainWriteWaitMs, QCoreApplication::instance(), [settle] {
         settle(QCoreApplication::translate("Keychain", "系统钥匙串没有响应"));
     });
     job->start();
+}
+
+bool isSecretHeldInMemory(const QString& name) {
+    return heldInMemory().contains(name);
+}
+
+QString secretHeldInMemoryNotice() {
+    return QCoreApplication::translate("Keychain", "本次运行中仍会使用，退出程序后将被遗忘");
 }

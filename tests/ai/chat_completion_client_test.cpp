@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QTest>
 
@@ -137,6 +138,8 @@ struct FailureCase {
     // How long the client waits for the next bytes: short only where that is what is tested, so
     // that a slow machine does not turn another failure into a time-out.
     std::chrono::milliseconds idle = std::chrono::seconds(20);
+    // The time the whole reply may take: short only where that is what is tested.
+    int replyTimeoutSeconds = 120;
 };
 
 QString standardBase(TestHttpServer& server) {
@@ -165,7 +168,7 @@ const QList<FailureCase> kFailures = {
     {"other scheme", [](TestHttpServer&) { return QString("ftp://127.0.0.1/v1"); }, "接口地址无效"},
     {"key in clear to another host",
      [](TestHttpServer&) { return QString("http://chat.example.invalid/v1"); },
-     "接口地址使用 http，API 密钥会以明文传输"},
+     "地址使用 http，密钥会以明文传输"},
     {"refused", refusedPort, "连接被拒绝"},
     {"401 with service message",
      [](TestHttpServer& s) {
@@ -241,6 +244,12 @@ const QList<FailureCase> kFailures = {
      "回复中没有内容"},
     {"never answers", [](TestHttpServer& s) { return answer(s, CannedResponse::hang()); },
      "0.3 秒内没有收到回复", std::chrono::milliseconds(300)},
+    {"only keep-alives",
+     [](TestHttpServer& s) { return answer(s, CannedResponse::eventDrip(": keep-alive\n\n", 50)); },
+     "回复超时：1 秒内没有收完", std::chrono::seconds(20), 1},
+    {"a character at a time",
+     [](TestHttpServer& s) { return answer(s, CannedResponse::eventDrip(event("字"), 50)); },
+     "回复超时：1 秒内没有收完", std::chrono::seconds(20), 1},
 };
 
 class ChatCompletionFailureTest : public ChatCompletionClientTest,
@@ -249,6 +258,7 @@ class ChatCompletionFailureTest : public ChatCompletionClientTest,
 TEST_P(ChatCompletionFailureTest, EndsInOneReadableFailure) {
     ChatSettings chatSettings = settings();
     chatSettings.baseUrl = GetParam().setUp(server);
+    chatSettings.replyTimeoutSeconds = GetParam().replyTimeoutSeconds;
     const Outcome outcome = run(chatSettings, GetParam().idle);
     EXPECT_TRUE(outcome.text.isEmpty());
     EXPECT_TRUE(outcome.failure.startsWith(GetParam().expected)) << outcome.failure.toStdString();
@@ -283,6 +293,69 @@ TEST_F(ChatCompletionClientTest, AbortEndsSilentlyAndDeletingTheClientAbortsItsR
     EXPECT_TRUE(second.isNull());
     QTest::qWait(100);
     EXPECT_FALSE(signalled);
+}
+
+TEST_F(ChatCompletionClientTest, AStreamWithoutEndStopsAtTheCap) {
+    server.respond(kPath, CannedResponse::eventFlood(8 * 1024));
+    ChatCompletionClient client(settings());
+    ChatCompletion* completion = client.complete({{"user", "你好"}});
+    qsizetype shown = 0;
+    QString failure;
+    QObject::connect(completion, &ChatCompletion::failed,
+                     [&](const QString& reason) { failure = reason; });
+    QObject::connect(completion, &ChatCompletion::textReceived,
+                     [&](const QString& text) { shown = text.size(); });
+    ASSERT_TRUE(waitUntil([&] { return !failure.isEmpty(); }));
+    EXPECT_EQ(failure, "回复过大");
+    EXPECT_GT(shown, 0);
+    EXPECT_LE(shown, ChatCompletionClient::kMaxReplyBytes);
+    // The cap, the read buffer and the system's socket buffers, not the endless rest.
+    EXPECT_LT(server.bodyBytesSent(), 64 * 1024 * 1024);
+}
+
+// Restores the application's proxy when it goes.
+struct ApplicationProxy {
+    explicit ApplicationProxy(quint16 port) {
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+    }
+    ~ApplicationProxy() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
+};
+
+TEST_F(ChatCompletionClientTest, AKeyIsNeverSentOverPlainHttpToAnotherHost) {
+    // Every request leaves through a local proxy, which records it and answers for the host, so
+    // the test shows what would have gone out without any traffic beyond this machine.
+    TestHttpServer proxy;
+    proxy.respondToOtherPaths(CannedResponse::json(completeBody("经代理")));
+    ApplicationProxy through(proxy.port());
+    const struct {
+        const char* baseUrl;
+        QString key;
+        bool sent;
+    } cases[] = {
+        {"http://192.0.2.1/v1", "sk-test-123", false},
+        {"http://chat.example/v1", "sk-test-123", false},
+        {"http://[2001:db8::1]/v1", "sk-test-123", false},
+        // Without a key nothing secret is at stake: the proxy sees the request.
+        {"http://192.0.2.1/v1", "", true},
+    };
+    for (const auto& [baseUrl, key, sent] : cases) {
+        SCOPED_TRACE(std::string(baseUrl) + (key.isEmpty() ? " without a key" : " with a key"));
+        proxy.clear();
+        proxy.respondToOtherPaths(CannedResponse::json(completeBody("经代理")));
+        ChatSettings chatSettings = settings(key);
+        chatSettings.baseUrl = baseUrl;
+        const Outcome outcome = run(chatSettings);
+        if (sent) {
+            EXPECT_EQ(outcome.text, "经代理");
+            ASSERT_EQ(proxy.requests().size(), 1);
+            EXPECT_TRUE(proxy.requests().first().target.startsWith(baseUrl));
+        } else {
+            EXPECT_TRUE(outcome.failure.startsWith("地址使用 http，密钥会以明文传输"))
+                << outcome.failure.toStdString();
+            EXPECT_TRUE(proxy.requests().isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -23,6 +23,8 @@ QByteArray reasonPhrase(int status) {
         return "Found";
     case 307:
         return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 401:
         return "Unauthorized";
     case 404:
@@ -89,13 +91,13 @@ bool TestHttpServer::takeRequest(QByteArray& buffer, RecordedRequest& request) {
     return true;
 }
 
-TestHttpServer::TestHttpServer() {
-    _server.listen(QHostAddress::LocalHost, 0);
+TestHttpServer::TestHttpServer(const QHostAddress& address) {
+    _server.listen(address, 0);
     connect(&_server, &QTcpServer::newConnection, this, &TestHttpServer::_onConnection);
 }
 
 QString TestHttpServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("http://%1:%2").arg(_server.serverAddress().toString()).arg(port());
 }
 
 void TestHttpServer::respond(const QByteArray& path, CannedResponse response) {
@@ -159,13 +161,28 @@ void TestHttpServer::_serve(QTcpSocket* socket, const RecordedRequest& request) 
     case CannedResponse::Kind::drip:
         // A length the drip never reaches, so the client keeps waiting for more.
         socket->write(head + "Content-Length: 1000000\r\nConnection: close\r\n\r\n");
-        _drip(socket, response.intervalMs);
+        _drip(socket, response.body.isEmpty() ? QByteArray(" ") : response.body,
+              response.intervalMs);
         return;
-    case CannedResponse::Kind::flood:
+    case CannedResponse::Kind::flood: {
         // No length: the body ends when the connection does.
         socket->write(head + "Connection: close\r\n\r\n");
-        _flood(socket, response.size);
+        auto remaining = std::make_shared<qint64>(response.size);
+        _flood(socket, [remaining] {
+            const qint64 chunk = std::min<qint64>(*remaining, 64 * 1024);
+            *remaining -= chunk;
+            return QByteArray(chunk, ' ');
+        });
         return;
+    }
+    case CannedResponse::Kind::eventFlood: {
+        socket->write(head + "Connection: close\r\n\r\n");
+        const QByteArray event = "data: {\"choices\":[{\"delta\":{\"content\":\"" +
+                                 QByteArray(std::max<qint64>(response.size - 50, 1), 'x') +
+                                 "\"}}]}\n\n";
+        _flood(socket, [event] { return event; });
+        return;
+    }
     case CannedResponse::Kind::reply:
         break;
     }
@@ -197,31 +214,30 @@ void TestHttpServer::_stream(QTcpSocket* socket, const CannedResponse& response,
                        [this, socket, response, next] { _stream(socket, response, next + 1); });
 }
 
-void TestHttpServer::_drip(QTcpSocket* socket, int intervalMs) {
+void TestHttpServer::_drip(QTcpSocket* socket, const QByteArray& piece, int intervalMs) {
     auto* timer = new QTimer(socket);
-    connect(timer, &QTimer::timeout, socket, [this, socket] {
+    connect(timer, &QTimer::timeout, socket, [this, socket, piece] {
         if (socket->state() != QAbstractSocket::ConnectedState)
             return;
-        socket->write(" ");
-        ++_bodyBytesSent;
+        socket->write(piece);
+        _bodyBytesSent += piece.size();
     });
     timer->start(intervalMs);
 }
 
-void TestHttpServer::_flood(QTcpSocket* socket, qint64 size) {
-    // Writes a chunk whenever the previous one has left, so the server's own memory stays small
+void TestHttpServer::_flood(QTcpSocket* socket, std::function<QByteArray()> next) {
+    // Writes a piece whenever the previous one has left, so the server's own memory stays small
     // and a client that stops reading stops the flood.
-    auto remaining = std::make_shared<qint64>(size);
-    auto writeChunk = [this, socket, remaining] {
-        if (*remaining <= 0 || socket->bytesToWrite() > 0 ||
-            socket->state() != QAbstractSocket::ConnectedState)
+    auto writeChunk = [this, socket, next = std::move(next)] {
+        if (socket->bytesToWrite() > 0 || socket->state() != QAbstractSocket::ConnectedState)
             return;
-        const qint64 chunk = std::min<qint64>(*remaining, 64 * 1024);
-        socket->write(QByteArray(chunk, ' '));
-        *remaining -= chunk;
-        _bodyBytesSent += chunk;
-        if (*remaining == 0)
+        const QByteArray piece = next();
+        if (piece.isEmpty()) {
             socket->disconnectFromHost();
+            return;
+        }
+        socket->write(piece);
+        _bodyBytesSent += piece.size();
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, writeChunk);
     writeChunk();

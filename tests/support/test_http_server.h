@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,9 +34,11 @@ struct CannedResponse {
     // reply: the body at once; hang: never answer; drop: close without answering; stream: the
     // chunks one by one, `chunkDelayMs` apart, in chunked encoding; cutStream: the same, but
     // the connection is cut before the last chunk's end; drip: a 200 head that promises a long
-    // body, then one byte every `intervalMs`, without end; flood: a 200 reply of `size` bytes
-    // without a declared length, written as fast as the client reads them, until it hangs up.
-    enum class Kind { reply, hang, drop, stream, cutStream, drip, flood };
+    // body, then `body` (one space when empty) every `intervalMs`, without end; flood: a 200
+    // reply of `size` bytes without a declared length, written as fast as the client reads them,
+    // until it hangs up; eventFlood: server-sent events of `size` bytes each, as fast as the
+    // client reads them, without end.
+    enum class Kind { reply, hang, drop, stream, cutStream, drip, flood, eventFlood };
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
@@ -90,15 +93,28 @@ struct CannedResponse {
         response.size = size;
         return response;
     }
+    // An event stream that sends `piece` every `intervalMs` and never ends.
+    static CannedResponse eventDrip(QByteArray piece, int intervalMs) {
+        CannedResponse response = drip(intervalMs);
+        response.contentType = "text/event-stream";
+        response.body = std::move(piece);
+        return response;
+    }
+    static CannedResponse eventFlood(qint64 eventSize) {
+        CannedResponse response = make(200, {}, "text/event-stream", Kind::eventFlood);
+        response.size = eventSize;
+        return response;
+    }
 };
 
-// A small HTTP/1.1 server on 127.0.0.1 (any free port) that records every request and answers
-// each path with its canned response (404 for unknown paths unless told otherwise), closing the
-// connection after each reply. It runs on the test's event loop.
+// A small HTTP/1.1 server on 127.0.0.1 (or another loopback address; any free port) that records
+// every request and answers each path with its canned response (404 for unknown paths unless told
+// otherwise), closing the connection after each reply. It runs on the event loop of the thread
+// that made it.
 class TestHttpServer : public QObject {
     Q_OBJECT
 public:
-    TestHttpServer();
+    explicit TestHttpServer(const QHostAddress& address = QHostAddress::LocalHost);
 
     QString baseUrl() const;
     quint16 port() const { return _server.serverPort(); }
@@ -120,8 +136,9 @@ public:
 private:
     void _onConnection();
     void _serve(QTcpSocket* socket, const RecordedRequest& request);
-    void _drip(QTcpSocket* socket, int intervalMs);
-    void _flood(QTcpSocket* socket, qint64 size);
+    void _drip(QTcpSocket* socket, const QByteArray& piece, int intervalMs);
+    // Writes `next()` whenever the previous piece has left, until it gives nothing.
+    void _flood(QTcpSocket* socket, std::function<QByteArray()> next);
 
     QTcpServer _server;
     void _stream(QTcpSocket* socket, const CannedResponse& response, qsizetype next);

@@ -1,9 +1,12 @@
+#include "translation/global.h"
 #include "translation/services/translation/deepl_free.h"
 #include "translation/services/translation/volcengine.h"
 #include "translation/support/translation_fixture.h"
+#include "translation/utils/credentials.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -444,6 +447,94 @@ TEST_F(ServiceSignatureTest, BingStopsWhenTheTokenRequestFails) {
     const ServiceReply reply = translate("bing", "hello", "英语", "中文");
     EXPECT_FALSE(reply.error.isEmpty());
     EXPECT_TRUE(server.requestsTo("/translate").isEmpty());
+}
+
+TEST_F(ServiceSignatureTest, TheBingTokenNeverFollowsARedirectToAnotherOrigin) {
+    // Loopback too, but another origin: what a hostile service would send the token to.
+    TestHttpServer elsewhere(QHostAddress("127.0.0.2"));
+    ASSERT_TRUE(elsewhere.baseUrl().startsWith("http://127.0.0.2:"));
+    elsewhere.respondToOtherPaths(
+        CannedResponse::json(R"([{"translations":[{"text":"不该到这里","to":"zh-Hans"}]}])"));
+    for (const int status : {302, 307, 308}) {
+        SCOPED_TRACE(status);
+        server.clear();
+        server.respond("/translate/auth", CannedResponse::text("tok-123"));
+        server.respond("/translate", CannedResponse::redirect(status, elsewhere.baseUrl().toUtf8() +
+                                                                          "/translate"));
+        const ServiceReply reply = translate("bing", "hello", "英语", "中文");
+        EXPECT_TRUE(reply.answer.isEmpty());
+        EXPECT_EQ(reply.error, "服务重定向到其他地址");
+        EXPECT_EQ(server.requestsTo("/translate").size(), 1);
+        EXPECT_TRUE(elsewhere.requests().isEmpty());
+    }
+}
+
+TEST_F(ServiceSignatureTest, CredentialsNeverGoOverPlainHttpToAnotherHost) {
+    // Every request leaves through a local proxy that records it and answers for the host, so
+    // the test sees what would have gone out without any traffic beyond this machine.
+    TestHttpServer proxy;
+    proxy.respondToOtherPaths(CannedResponse::json(R"({"target":"经代理","tgt_text":"经代理"})"));
+    setPreference("useProxy", true);
+    setPreference("proxyAddress", QStringLiteral("127.0.0.1:%1").arg(proxy.port()));
+    setPreference("caiyunToken", "caiyun-SECRET");
+    setPreference("niutransApiKey", "niu-SECRET");
+    const struct {
+        QString service;
+        QString endpoint;
+        QString host;
+    } cases[] = {
+        {"caiyun", "caiyun", "http://192.0.2.1"},
+        {"niutrans", "niutrans", "http://192.0.2.1:8080"},
+        {"caiyun", "caiyun", "http://api.example"},
+        {"bing", "bing", "http://192.0.2.1"},
+    };
+    server.respond("/translate/auth", CannedResponse::text("tok-123"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.service + " at " + c.host).toStdString());
+        setPreference("serviceHosts/" + c.endpoint, c.host);
+        const ServiceReply reply = translate(c.service, "hello", "英语", "中文");
+        EXPECT_TRUE(reply.answer.isEmpty());
+        EXPECT_TRUE(reply.error.startsWith("地址使用 http，密钥会以明文传输"))
+            << reply.error.toStdString();
+        // The Bing token request carries nothing of ours and goes to the local server.
+        for (const RecordedRequest& request : proxy.requests())
+            EXPECT_TRUE(request.target.contains("/translate/auth")) << request.target.data();
+        setPreference("serviceHosts/" + c.endpoint, server.baseUrl());
+    }
+    // A keyless service at such a host is sent: the refusal is about the credential.
+    setPreference("serviceHosts/google", "http://192.0.2.1");
+    translate("google", "hello", "英语", "中文");
+    ASSERT_FALSE(proxy.requests().isEmpty());
+    EXPECT_TRUE(proxy.requests().last().target.startsWith("http://192.0.2.1/"));
+}
+
+TEST_F(ServiceSignatureTest, AKeyTheKeychainCannotTakeIsUsedWhileTheProgramRuns) {
+    QString error;
+    bool written = false;
+    writeCredential("caiyunToken", "caiyun-in-memory", [&](const QString& e) {
+        error = e;
+        written = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return written; }));
+    if (error.isEmpty())
+        GTEST_SKIP() << "this machine has a keychain";
+    server.respond("/v1/translator", CannedResponse::json(R"({"target":"你好"})"));
+    EXPECT_EQ(translate("caiyun", "hello", "英语", "中文").answer, "你好");
+    EXPECT_EQ(server.requestsTo("/v1/translator").value(0).header("x-authorization"),
+              "token caiyun-in-memory");
+    prefs()->sync();
+    QFile file(prefs()->fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("caiyun-in-memory"));
+    // Emptied, the key is gone at once.
+    written = false;
+    writeCredential("caiyunToken", "", [&](const QString&) { written = true; });
+    ASSERT_TRUE(waitUntil([&] { return written; }));
+    server.clear();
+    server.respond("/v1/translator", CannedResponse::json(R"({"target":"你好"})"));
+    translate("caiyun", "hello", "英语", "中文");
+    EXPECT_EQ(server.requestsTo("/v1/translator").value(0).header("x-authorization").trimmed(),
+              "token");
 }
 
 struct UnsupportedCase {

@@ -1,5 +1,6 @@
 #include "translation/utils/init_client.h"
 
+#include "net/credentialed_requests.h"
 #include "net/same_origin_redirects.h"
 #include "translation/global.h"
 
@@ -144,12 +145,16 @@ void HttpClient::send(const HttpRequest& request, std::function<void(const HttpR
         networkRequest.setRawHeader(name, value);
     if (_proxied && !networkRequest.hasRawHeader("User-Agent"))
         networkRequest.setRawHeader("User-Agent", "curl/7.77.0");
-    if (request.credentialed)
-        same_origin_redirects::prepare(networkRequest);
-
-    QNetworkReply* reply = _manager.sendCustomRequest(networkRequest, request.method, request.body);
-    if (request.credentialed)
-        same_origin_redirects::guard(reply);
+    QString refusal;
+    QNetworkReply* reply =
+        request.credentialed
+            ? credentialed_requests::send(_manager, networkRequest, request.method, request.body,
+                                          &refusal)
+            : _manager.sendCustomRequest(networkRequest, request.method, request.body);
+    if (!reply) {
+        deliver(std::move(done), HttpResponse{0, {}, refusal});
+        return;
+    }
 
     // Read as it arrives, so that a reply over the limit is stopped before it fills the memory.
     auto progress = std::make_shared<Progress>();

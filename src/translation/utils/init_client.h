@@ -26,8 +26,9 @@ struct HttpRequest {
     // Sent in this order, names exactly as written.
     HeaderItems headers;
     QByteArray body;
-    // The request carries the user's credential: it never follows a redirect to another origin
-    // (see same_origin_redirects).
+    // The request carries the user's credential (a key, a token): it goes only over https or to
+    // a loopback address, and never follows a redirect to another origin (see
+    // credentialed_requests).
     bool credentialed = false;
 };
 
@@ -35,8 +36,8 @@ struct HttpResponse {
     int status = 0;
     QByteArray body;
     // Empty on success, else short and fit to show: "HTTP 500", "超时", "回复过大",
-    // "服务重定向到其他地址", "network error: <code>". Never holds the URL or any header, since
-    // both may carry credentials.
+    // "服务重定向到其他地址", a refused plain-http address, "network error: <code>". Never holds
+    // the URL or any header, since both may carry credentials.
     QString error;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/pdftools/form_style.h"
 #include "ui/settings/section_list.h"
 #include "ui/settings/section_title.h"
+#include "utils/keychain.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -34,6 +35,7 @@ ChatSettingsSection::ChatSettingsSection(QWidget* parent)
     , _apiKey(named(new QLineEdit(this), tr("API 密钥")))
     , _maxTokens(named(new QSpinBox(this), tr("最大回复长度")))
     , _temperature(named(new QDoubleSpinBox(this), tr("温度")))
+    , _replyTimeout(named(new QSpinBox(this), tr("回复时限")))
     , _test(FormStyle::outlinedButton(tr("测试连接"), this))
     , _save(FormStyle::filledButton(tr("保存"), this))
     , _status(new QLabel(this)) {
@@ -44,6 +46,8 @@ ChatSettingsSection::ChatSettingsSection(QWidget* parent)
     _temperature->setRange(0.0, 2.0);
     _temperature->setSingleStep(0.1);
     _temperature->setDecimals(2);
+    _replyTimeout->setRange(1, ChatSettings::kMaxReplyTimeoutSeconds);
+    _replyTimeout->setSuffix(tr(" 秒"));
     _test->setAccessibleName(_test->text());
     _save->setAccessibleName(tr("保存 AI 助手设置"));
     _status->setWordWrap(true);
@@ -62,9 +66,10 @@ ChatSettingsSection::ChatSettingsSection(QWidget* parent)
     form->setLabelAlignment(Qt::AlignLeft);
     form->setHorizontalSpacing(16);
     form->setVerticalSpacing(8);
-    for (QWidget* field : {static_cast<QWidget*>(_baseUrl), static_cast<QWidget*>(_model),
-                           static_cast<QWidget*>(_apiKey), static_cast<QWidget*>(_maxTokens),
-                           static_cast<QWidget*>(_temperature)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(_baseUrl), static_cast<QWidget*>(_model),
+          static_cast<QWidget*>(_apiKey), static_cast<QWidget*>(_maxTokens),
+          static_cast<QWidget*>(_temperature), static_cast<QWidget*>(_replyTimeout)}) {
         auto* label = FormStyle::label(field->accessibleName(), 14, this);
         label->setBuddy(field);
         form->addRow(label, field);
@@ -85,6 +90,9 @@ ChatSettingsSection::ChatSettingsSection(QWidget* parent)
         if (!self)
             return;
         self->_show(settings);
+        if (isSecretHeldInMemory(ChatSettings::kApiKeyKey))
+            self->_setStatus(tr("API 密钥不在系统钥匙串中：%1").arg(secretHeldInMemoryNotice()),
+                             false);
         Q_EMIT self->loaded();
     });
 }
@@ -96,6 +104,7 @@ ChatSettings ChatSettingsSection::fieldValues() const {
     settings.apiKey = _apiKey->text().trimmed();
     settings.maxTokens = _maxTokens->value();
     settings.temperature = _temperature->value();
+    settings.replyTimeoutSeconds = _replyTimeout->value();
     return settings;
 }
 
@@ -105,6 +114,7 @@ void ChatSettingsSection::_show(const ChatSettings& settings) {
     _apiKey->setText(settings.apiKey);
     _maxTokens->setValue(settings.maxTokens);
     _temperature->setValue(settings.temperature);
+    _replyTimeout->setValue(settings.replyTimeoutSeconds);
 }
 
 void ChatSettingsSection::_saveSettings() {
@@ -123,6 +133,9 @@ void ChatSettingsSection::_saveSettings() {
         self->_save->setEnabled(true);
         if (error.isEmpty())
             self->_setStatus(tr("已保存"), true);
+        else if (isSecretHeldInMemory(ChatSettings::kApiKeyKey))
+            self->_setStatus(tr("API 密钥未保存：%1；%2").arg(error, secretHeldInMemoryNotice()),
+                             false);
         else
             self->_setStatus(tr("API 密钥未保存：%1").arg(error), false);
     });

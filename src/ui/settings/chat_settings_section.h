@@ -15,9 +15,10 @@ class QPushButton;
 class QSpinBox;
 
 // The "AI 助手" section of the settings screen: the chat service's address, model, API key,
-// reply length and temperature. Unlike the rest of the screen it stores what it edits: "保存"
-// writes the key to the system keychain and the rest to the preferences. "测试连接" asks the
-// service a one-word question with the values as they stand in the fields.
+// reply length, temperature and reply time-out. Unlike the rest of the screen it stores what it
+// edits: "保存" writes the key to the system keychain and the rest to the preferences; a key the
+// keychain cannot take is used for this run only, and the status line says so. "测试连接" asks
+// the service a one-word question with the values as they stand in the fields.
 class ChatSettingsSection : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ public:
     QLineEdit* apiKeyField() const { return _apiKey; }
     QSpinBox* maxTokensField() const { return _maxTokens; }
     QDoubleSpinBox* temperatureField() const { return _temperature; }
+    QSpinBox* replyTimeoutField() const { return _replyTimeout; }
     QPushButton* saveButton() const { return _save; }
     QPushButton* testButton() const { return _test; }
     // The outcome of the last save or connection test.
@@ -56,6 +58,7 @@ private:
     QLineEdit* _apiKey;
     QSpinBox* _maxTokens;
     QDoubleSpinBox* _temperature;
+    QSpinBox* _replyTimeout;
     QPushButton* _test;
     QPushButton* _save;
     QLabel* _status;

@@ -12,6 +12,7 @@
 #include "ui/settings/section_title.h"
 #include "ui/settings/setting_section.h"
 #include "ui/settings/switch_button.h"
+#include "utils/keychain.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,6 +23,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -351,17 +354,6 @@ QWidget* TranslationSettingsSection::_buildCredentials(const KeyedService& servi
         names << preference;
         fields << field;
     }
-    // Shown masked: the stored values fill the fields so that the user sees one is set.
-    QPointer<QWidget> alive(box);
-    readCredentials(names, [alive, fields](const QStringList& values) {
-        if (!alive)
-            return;
-        for (int i = 0; i < fields.size(); ++i) {
-            fields[i]->setText(values.value(i));
-            fields[i]->setEnabled(true);
-        }
-    });
-
     auto* test = FormStyle::outlinedButton(tr("测试"), box);
     test->setAccessibleName(tr("测试 %1").arg(name));
     connect(test, &QPushButton::clicked, this, [this, key = service.key] { _test(key); });
@@ -370,6 +362,19 @@ QWidget* TranslationSettingsSection::_buildCredentials(const KeyedService& servi
     status->setWordWrap(true);
     status->setAccessibleName(tr("%1 测试结果").arg(name));
     _status.insert(service.key, status);
+    // Shown masked: the stored values fill the fields so that the user sees one is set.
+    QPointer<QLabel> alive(status);
+    readCredentials(names, [alive, fields, names](const QStringList& values) {
+        if (!alive)
+            return;
+        for (int i = 0; i < fields.size(); ++i) {
+            fields[i]->setText(values.value(i));
+            fields[i]->setEnabled(true);
+        }
+        if (std::any_of(names.cbegin(), names.cend(), isSecretHeldInMemory))
+            alive->setText(tr("密钥不在系统钥匙串中：%1").arg(secretHeldInMemoryNotice()));
+    });
+
     auto* row = new QHBoxLayout;
     row->addWidget(test);
     row->addWidget(status, 1);
@@ -382,12 +387,17 @@ void TranslationSettingsSection::_saveCredential(const QString& service, const Q
                                                  const QString& value) {
     ++_pendingWrites[service];
     QPointer<TranslationSettingsSection> self(this);
-    writeCredential(name, value, [self, service](const QString& error) {
+    writeCredential(name, value, [self, service, name](const QString& error) {
         if (!self)
             return;
         QLabel* status = self->_status.value(service);
-        status->setText(error.isEmpty() ? tr("已保存到系统钥匙串")
-                                        : tr("无法保存到系统钥匙串：%1").arg(error));
+        if (error.isEmpty())
+            status->setText(tr("已保存到系统钥匙串"));
+        else if (isSecretHeldInMemory(name))
+            status->setText(
+                tr("无法保存到系统钥匙串：%1；%2").arg(error, secretHeldInMemoryNotice()));
+        else
+            status->setText(tr("无法保存到系统钥匙串：%1").arg(error));
         if (--self->_pendingWrites[service] == 0 && self->_testWaiting.take(service))
             self->_runTest(service);
     });

@@ -1,5 +1,6 @@
 #include "ai/chat_settings.h"
 #include "ui/settings/chat_settings_section.h"
+#include "utils/keychain.h"
 #include "utils/preferences.h"
 
 #include "support/test_http_server.h"
@@ -43,6 +44,7 @@ TEST_F(ChatSettingsSectionTest, ShowsTheDefaultsAndTheStoredValues) {
     EXPECT_EQ(section->modelField()->text(), "deepseek/deepseek-chat-v3-0324:free");
     EXPECT_EQ(section->maxTokensField()->value(), 1000);
     EXPECT_DOUBLE_EQ(section->temperatureField()->value(), 0.7);
+    EXPECT_EQ(section->replyTimeoutField()->value(), 120);
     EXPECT_EQ(section->apiKeyField()->echoMode(), QLineEdit::Password);
 
     {
@@ -51,6 +53,7 @@ TEST_F(ChatSettingsSectionTest, ShowsTheDefaultsAndTheStoredValues) {
         prefs->setValue("chatModel", "m");
         prefs->setValue("chatMaxTokens", 50);
         prefs->setValue("chatTemperature", 1.5);
+        prefs->setValue("chatReplyTimeout", 30);
         prefs->setValue("chatApiKey", "sk-old");
     }
     section = loadedSection();
@@ -59,6 +62,7 @@ TEST_F(ChatSettingsSectionTest, ShowsTheDefaultsAndTheStoredValues) {
     expected.model = "m";
     expected.maxTokens = 50;
     expected.temperature = 1.5;
+    expected.replyTimeoutSeconds = 30;
     expected.apiKey = "sk-old";
     EXPECT_EQ(section->fieldValues(), expected);
 }
@@ -69,11 +73,21 @@ TEST_F(ChatSettingsSectionTest, SavingNeverWritesTheKeyToThePreferencesFile) {
     section->modelField()->setText("other/model");
     section->maxTokensField()->setValue(200);
     section->temperatureField()->setValue(0.2);
+    section->replyTimeoutField()->setValue(45);
     section->apiKeyField()->setText("sk-secret-value");
     const QString status = waitForStatus(*section, section->saveButton());
-    // Either the keychain took the key, or the user is told that it did not.
-    EXPECT_TRUE(status == "已保存" || status.startsWith("API 密钥未保存："))
+    // Either the keychain took the key, or the user is told that it did not, and that it is
+    // used until the program ends.
+    EXPECT_TRUE(status == "已保存" ||
+                status == "API 密钥未保存：无法写入系统钥匙串；" + secretHeldInMemoryNotice())
         << status.toStdString();
+    if (status != "已保存") {
+        // Opened again in the same run, the screen shows the key and says where it is.
+        auto again = loadedSection();
+        EXPECT_EQ(again->apiKeyField()->text(), "sk-secret-value");
+        EXPECT_EQ(again->statusLabel()->text(),
+                  "API 密钥不在系统钥匙串中：" + secretHeldInMemoryNotice());
+    }
 
     auto prefs = openPreferences();
     prefs->sync();
@@ -81,9 +95,14 @@ TEST_F(ChatSettingsSectionTest, SavingNeverWritesTheKeyToThePreferencesFile) {
     EXPECT_EQ(prefs->value("chatModel").toString(), "other/model");
     EXPECT_EQ(prefs->value("chatMaxTokens").toInt(), 200);
     EXPECT_DOUBLE_EQ(prefs->value("chatTemperature").toDouble(), 0.2);
+    EXPECT_EQ(prefs->value("chatReplyTimeout").toInt(), 45);
     QFile file(prefs->fileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("sk-secret-value"));
+    // Emptied and saved, the key is gone for this run as well.
+    section->apiKeyField()->clear();
+    waitForStatus(*section, section->saveButton());
+    EXPECT_TRUE(loadedSection()->apiKeyField()->text().isEmpty());
 }
 
 TEST_F(ChatSettingsSectionTest, AnInvalidAddressIsNotSaved) {
@@ -126,7 +145,8 @@ TEST_F(ChatSettingsSectionTest, FieldsCarryTheirAccessibleNames) {
     const QList<std::pair<QWidget*, QString>> fields = {
         {section.baseUrlField(), "接口地址"}, {section.modelField(), "模型"},
         {section.apiKeyField(), "API 密钥"},  {section.maxTokensField(), "最大回复长度"},
-        {section.temperatureField(), "温度"}, {section.testButton(), "测试连接"},
+        {section.temperatureField(), "温度"}, {section.replyTimeoutField(), "回复时限"},
+        {section.testButton(), "测试连接"},
     };
     for (const auto& [field, name] : fields)
         EXPECT_EQ(field->accessibleName(), name);

@@ -6,6 +6,7 @@
 #include "ui/viewer/widgets/rsb/chat_controller.h"
 #include "ui/viewer/widgets/rsb/chat_message_list.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
+#include "utils/keychain.h"
 #include "utils/preferences.h"
 
 #include "support/test_http_server.h"
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -134,8 +137,104 @@ TEST_F(AiChatViewTest, StreamsTheReplyIntoOneBubbleAndSendsEarlierTurnsAsContext
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(sentMessages(server.requests().first()),
               QStringList({"system: 您是一个AI助手，请回答用户的问题。", "user:  第一个问题 ",
-                           "assistant: 第一个回答", "user: 第二个问题", "user: 接着呢"}));
+                           "assistant: 第一个回答", "user: 接着呢"}));
     EXPECT_EQ(server.requests().first().header("Authorization"), "Bearer sk-view");
+}
+
+TEST_F(AiChatViewTest, AFailedQuestionAndWhatArrivedOfItsReplyAreNotSentAgain) {
+    CannedResponse cut = streamed({"半个"});
+    cut.chunks.removeLast(); // no end of the stream
+    cut.kind = CannedResponse::Kind::cutStream;
+    const struct {
+        const char* name;
+        CannedResponse failure;
+    } cases[] = {
+        {"HTTP 500", CannedResponse::json(R"({"error":{"message":"boom"}})", 500)},
+        {"a stream cut after part of the reply", cut},
+    };
+    for (const auto& [name, failure] : cases) {
+        SCOPED_TRACE(name);
+        view = std::make_unique<AiChatView>("user123", "ai_assistant");
+        server.clear();
+        server.respond(kPath, streamed({"答一"}));
+        ask("问一");
+        server.respond(kPath, failure);
+        ask("失败的问题");
+        ASSERT_TRUE(texts().last().startsWith("抱歉，发生错误：")) << texts().last().toStdString();
+        server.clear();
+        server.respond(kPath, streamed({"好"}));
+        ask("下一个问题");
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_EQ(sentMessages(server.requests().first()),
+                  QStringList({"system: " + AiChatView::kSystemPrompt, "user: 问一",
+                               "assistant: 答一", "user: 下一个问题"}));
+    }
+}
+
+TEST_F(AiChatViewTest, TheHintSaysWhatIsMissing) {
+    server.respond(kPath, streamed({"好"}));
+    const QString address = server.baseUrl() + "/v1";
+    const struct {
+        QString baseUrl;
+        QString key;
+        QString hint; // empty: no hint
+    } cases[] = {
+        {"", "", "尚未设置接口地址和 API 密钥"},
+        {"", "sk-view", "尚未设置接口地址"},
+        {address, "", "尚未设置 API 密钥"},
+        {address, "sk-view", ""},
+    };
+    for (const auto& [baseUrl, key, hint] : cases) {
+        SCOPED_TRACE(hint.toStdString());
+        {
+            auto prefs = openPreferences();
+            prefs->clear();
+            prefs->setValue(ChatSettings::kBaseUrlKey, baseUrl);
+            if (!key.isEmpty())
+                prefs->setValue(ChatSettings::kApiKeyKey, key);
+        }
+        view = std::make_unique<AiChatView>("user123", "ai_assistant");
+        view->show();
+        // A question is sent with the settings just read, and the hint follows them.
+        ask("你好");
+        EXPECT_EQ(view->settingsHint()->isVisible(), !hint.isEmpty());
+        EXPECT_EQ(view->settingsHintText()->text(), hint);
+    }
+}
+
+TEST_F(AiChatViewTest, AKeyTheKeychainCannotTakeIsUsedAndTheHintSaysItWillBeForgotten) {
+    openPreferences()->remove(ChatSettings::kApiKeyKey);
+    ChatSettings settings;
+    settings.baseUrl = server.baseUrl() + "/v1";
+    settings.apiKey = "sk-only-in-memory";
+    QString error;
+    bool saved = false;
+    saveChatSettings(settings, [&](const QString& e) {
+        error = e;
+        saved = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return saved; }));
+    if (error.isEmpty())
+        GTEST_SKIP() << "this machine has a keychain";
+    server.respond(kPath, streamed({"好"}));
+    view = std::make_unique<AiChatView>("user123", "ai_assistant");
+    view->show();
+    ask("你好");
+    EXPECT_EQ(texts().last(), "好");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().header("Authorization"), "Bearer sk-only-in-memory");
+    EXPECT_TRUE(view->settingsHint()->isVisible());
+    EXPECT_EQ(view->settingsHintText()->text(),
+              "API 密钥未存入系统钥匙串：" + secretHeldInMemoryNotice());
+    QFile file(openPreferences()->fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("sk-only-in-memory"));
+    // Emptied, the key is gone for this run too.
+    saved = false;
+    settings.apiKey.clear();
+    saveChatSettings(settings, [&](const QString&) { saved = true; });
+    ASSERT_TRUE(waitUntil([&] { return saved; }));
+    EXPECT_FALSE(isSecretHeldInMemory(ChatSettings::kApiKeyKey));
 }
 
 TEST_F(AiChatViewTest, KeepsOnlyTheNewestTurnsWithinTheContextBudget) {

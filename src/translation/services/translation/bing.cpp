@@ -38,6 +38,8 @@ void BingTranslation::_translate(const QString& text, const QString& source, con
             return;
         }
         HttpRequest request;
+        // The session token is a credential like any key.
+        request.credentialed = true;
         request.method = "POST";
         request.url =
             buildUrl(serviceEndpoint(QStringLiteral("bing")), QStringLiteral("/translate"),

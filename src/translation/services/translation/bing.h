@@ -2,7 +2,8 @@
 
 #include "translation/services/translation/translation_service.h"
 
-// Bing through the browser translator: a fresh token, then the translation; no credentials.
+// Bing through the browser translator: a fresh session token, then the translation; no
+// credentials of the user's, but the token is guarded as one.
 class BingTranslation : public TranslationService {
 public:
     static const LanguageTable& languageTable();

@@ -8,6 +8,7 @@
 #include "ui/viewer/widgets/rsb/chat_composer.h"
 #include "ui/viewer/widgets/rsb/chat_controller.h"
 #include "ui/viewer/widgets/rsb/chat_message_list.h"
+#include "utils/keychain.h"
 #include "utils/logger.h"
 
 #include <QHBoxLayout>
@@ -41,8 +42,8 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
     _settingsHint = new QWidget(this);
     auto* hintRow = new QHBoxLayout(_settingsHint);
     hintRow->setContentsMargins(12, 4, 12, 4);
-    auto* hintText = new QLabel(tr("尚未设置接口地址或 API 密钥"), _settingsHint);
-    hintText->setWordWrap(true);
+    _settingsHintText = new QLabel(_settingsHint);
+    _settingsHintText->setWordWrap(true);
     auto* hintLink = new QPushButton(tr("前往设置"), _settingsHint);
     hintLink->setAccessibleName(tr("前往 AI 助手设置"));
     hintLink->setFlat(true);
@@ -51,7 +52,7 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
         hintLink->setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;")
                                     .arg(AppTheme::current().primary.name()));
     });
-    hintRow->addWidget(hintText, 1);
+    hintRow->addWidget(_settingsHintText, 1);
     hintRow->addWidget(hintLink);
     _settingsHint->setVisible(false);
     connect(hintLink, &QPushButton::clicked, this, &AiChatView::settingsRequested);
@@ -133,6 +134,7 @@ void AiChatView::_handleSendMessage(const QString& text) {
 }
 
 void AiChatView::_send(int questionIndex, const ChatSettings& settings) {
+    _showSettingsHint(settings);
     if (!_chatOpenAI || _chatOpenAI->settings() != settings) {
         // Requests under way keep their old client; it goes with the view.
         _chatOpenAI = new ChatCompletionClient(settings, this);
@@ -157,14 +159,19 @@ void AiChatView::_send(int questionIndex, const ChatSettings& settings) {
         _requests.removeAll(completion);
         _setInFlight(_inFlight - 1);
     });
-    connect(completion, &ChatCompletion::failed, this, [this, completion](const QString& reason) {
-        const QString message = tr("抱歉，发生错误：") + reason;
-        printLine(message);
-        logger().debug(QStringLiteral("AiChatView: request failed"), reason);
-        _chatController->insertMessage(_aiId, QDateTime::currentDateTime(), message, false);
-        _requests.removeAll(completion);
-        _setInFlight(_inFlight - 1);
-    });
+    connect(completion, &ChatCompletion::failed, this,
+            [this, completion, questionIndex, reply](const QString& reason) {
+                const QString message = tr("抱歉，发生错误：") + reason;
+                printLine(message);
+                logger().debug(QStringLiteral("AiChatView: request failed"), reason);
+                // A question without its answer would be asked again with the next one.
+                _chatController->setInContext(questionIndex, false);
+                if (*reply >= 0)
+                    _chatController->setInContext(*reply, false);
+                _chatController->insertMessage(_aiId, QDateTime::currentDateTime(), message, false);
+                _requests.removeAll(completion);
+                _setInFlight(_inFlight - 1);
+            });
 }
 
 QList<ChatTurn> AiChatView::_contextBefore(int index) const {
@@ -214,6 +221,22 @@ void AiChatView::_refreshSettingsHint() {
     QPointer<AiChatView> self(this);
     readChatSettings([self](const ChatSettings& settings) {
         if (self)
-            self->_settingsHint->setVisible(!settings.isConfigured());
+            self->_showSettingsHint(settings);
     });
+}
+
+void AiChatView::_showSettingsHint(const ChatSettings& settings) {
+    const bool noAddress = settings.baseUrl.trimmed().isEmpty();
+    const bool noKey = settings.apiKey.isEmpty();
+    QString text;
+    if (noAddress && noKey)
+        text = tr("尚未设置接口地址和 API 密钥");
+    else if (noAddress)
+        text = tr("尚未设置接口地址");
+    else if (noKey)
+        text = tr("尚未设置 API 密钥");
+    else if (isSecretHeldInMemory(ChatSettings::kApiKeyKey))
+        text = tr("API 密钥未存入系统钥匙串：%1").arg(secretHeldInMemoryNotice());
+    _settingsHintText->setText(text);
+    _settingsHint->setVisible(!text.isEmpty());
 }

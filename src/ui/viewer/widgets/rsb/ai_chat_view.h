@@ -26,8 +26,9 @@ struct ChatUser {
 // The AI chat of a reader tab's right panel: the conversation, the composer and, while replies
 // are under way, the "AI正在思考中..." row. Each question goes with the system prompt and the
 // recent turns of this conversation to the chat-completion service, and the reply grows in its
-// bubble as it streams in. The conversation lives as long as the view; closing the view aborts
-// its requests.
+// bubble as it streams in; a question that failed, and what arrived of its reply, are not sent
+// again as context. The conversation lives as long as the view; closing the view aborts its
+// requests.
 class AiChatView : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +61,8 @@ public:
     ChatComposer* composer() const { return _composer; }
     QWidget* thinkingRow() const { return _thinkingRow; }
     QWidget* settingsHint() const { return _settingsHint; }
+    // What the hint says: which of address and key is missing, or that the key lives in memory.
+    QLabel* settingsHintText() const { return _settingsHintText; }
     // The client made for the first question; null before it.
     ChatCompletionClient* client() const { return _chatOpenAI; }
 
@@ -77,6 +80,7 @@ private:
     void _send(int questionIndex, const ChatSettings& settings);
     void _setInFlight(int count);
     void _refreshSettingsHint();
+    void _showSettingsHint(const ChatSettings& settings);
 
     QString _userId;
     QString _aiId;
@@ -89,6 +93,7 @@ private:
 
     ChatMessageList* _messageList;
     QWidget* _settingsHint;
+    QLabel* _settingsHintText;
     QWidget* _thinkingRow;
     ChatComposer* _composer;
 };

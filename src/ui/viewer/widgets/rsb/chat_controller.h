@@ -28,6 +28,8 @@ public:
     int insertMessage(const QString& authorId, const QDateTime& createdAt, const QString& text,
                       bool inContext);
     void updateMessage(int index, const QString& text, bool inContext);
+    // Whether later questions carry the message; nothing shown changes.
+    void setInContext(int index, bool inContext) { _messages[index].inContext = inContext; }
 
 Q_SIGNALS:
     void messageInserted(int index);
