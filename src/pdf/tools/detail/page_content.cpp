@@ -2,6 +2,7 @@
 
 #include "pdf/pdf_error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pdftools::detail {
