@@ -32,7 +32,7 @@ const char* const kHelp =
     "  decrypt IN OUT                        reads the password\n"
     "  watermark IN OUT TEXT [--size PT] [--color #RRGGBB] [--opacity 0-1] [--angle DEG]\n"
     "                        [--position center|top-left|top-right|bottom-left|bottom-right]\n"
-    "  convert IN OUT [--format docx|odt|png|jpeg|txt] [--dpi N]\n"
+    "  convert IN OUT [--format docx|odt|xlsx|pptx|png|jpeg|txt] [--dpi N]\n"
     "                                        the format defaults to OUT's extension; images are\n"
     "                                        written one per page as OUT-<page>.<ext>\n";
 
@@ -115,9 +115,11 @@ int editPagesCommand(const QString& command, const Arguments& a) {
 
 ConvertFormat formatOf(const QString& name) {
     static const QHash<QString, ConvertFormat> formats = {
-        {"docx", ConvertFormat::docx}, {"odt", ConvertFormat::odt},  {"png", ConvertFormat::png},
-        {"jpeg", ConvertFormat::jpeg}, {"jpg", ConvertFormat::jpeg}, {"txt", ConvertFormat::text},
-        {"text", ConvertFormat::text}};
+        {"docx", ConvertFormat::docx}, {"odt", ConvertFormat::odt},
+        {"png", ConvertFormat::png},   {"jpeg", ConvertFormat::jpeg},
+        {"jpg", ConvertFormat::jpeg},  {"txt", ConvertFormat::text},
+        {"text", ConvertFormat::text}, {"xlsx", ConvertFormat::xlsx},
+        {"pptx", ConvertFormat::pptx}};
     const auto it = formats.constFind(name.toLower());
     if (it == formats.cend())
         throw std::runtime_error(QString("unknown format %1").arg(name).toStdString());

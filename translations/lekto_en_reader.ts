@@ -967,6 +967,18 @@ Error: %2</translation>
 <context>
     <name>PdfError</name>
     <message>
+        <source>第 %1 页</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>文件中没有找到表格</source>
+        <translation>No tables were found in the file</translation>
+    </message>
+    <message>
+        <source>文件没有页面</source>
+        <translation>The file has no pages</translation>
+    </message>
+    <message>
         <source>页码超出范围：%1（共 %2 页）</source>
         <translation>Page out of range: %1 (the document has %2 pages)</translation>
     </message>
@@ -1193,6 +1205,22 @@ Error: %2</translation>
 </context>
 <context>
     <name>PdfToolForm</name>
+    <message>
+        <source>PDF 转 Excel</source>
+        <translation>PDF to Excel</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿 (.xlsx)</source>
+        <translation>Excel workbook (.xlsx)</translation>
+    </message>
+    <message>
+        <source>PDF 转 PPT</source>
+        <translation>PDF to PowerPoint</translation>
+    </message>
+    <message>
+        <source>PowerPoint 演示文稿 (.pptx)</source>
+        <translation>PowerPoint presentation (.pptx)</translation>
+    </message>
     <message>
         <source>选择文件</source>
         <translation>Choose file</translation>

@@ -70,7 +70,7 @@ struct Watermark {
 // The longest watermark text accepted.
 constexpr int kMaxWatermarkLength = 200;
 
-enum class ConvertFormat { docx, odt, png, jpeg, text };
+enum class ConvertFormat { docx, odt, png, jpeg, text, xlsx, pptx };
 
 // The page count of a PDF (for forms and summaries); throws PdfError.
 int pageCount(const QString& path);
@@ -106,7 +106,8 @@ void watermark(const QString& input, const Watermark& mark, const Output& output
                const Progress& progress = {});
 
 // docx, odt and text give one file; png and jpeg one image per page, named "<base>-<page>.<ext>"
-// after the output path, at `dpi`. Returns the files written.
+// after the output path, at `dpi`. xlsx has a sheet for each page with tables (a file without
+// any is refused); pptx a slide for each page, its text in text boxes. Returns the files written.
 QStringList convert(const QString& input, ConvertFormat format, const Output& output, int dpi = 150,
                     const Progress& progress = {});
 

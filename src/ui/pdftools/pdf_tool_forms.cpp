@@ -283,4 +283,16 @@ PdfToolForm* convertToWord() {
         {{PdfToolForm::tr("Word 文档 (.docx)"), ConvertFormat::docx, QStringLiteral("docx")}});
 }
 
+PdfToolForm* convertToExcel() {
+    return convertForm(
+        PdfToolForm::tr("PDF 转 Excel"), Icons::tableChart,
+        {{PdfToolForm::tr("Excel 工作簿 (.xlsx)"), ConvertFormat::xlsx, QStringLiteral("xlsx")}});
+}
+
+PdfToolForm* convertToPowerPoint() {
+    return convertForm(PdfToolForm::tr("PDF 转 PPT"), Icons::slideshow,
+                       {{PdfToolForm::tr("PowerPoint 演示文稿 (.pptx)"), ConvertFormat::pptx,
+                         QStringLiteral("pptx")}});
+}
+
 } // namespace PdfToolForms

@@ -13,8 +13,11 @@ PdfToolForm* compress();
 PdfToolForm* encrypt();
 PdfToolForm* decrypt();
 PdfToolForm* watermark();
-// "PDF 转换" offers every format; "PDF 转 Word" is the same form fixed to .docx.
+// "PDF 转换" offers every format; "PDF 转 Word", "PDF 转 Excel" and "PDF 转 PPT" are the same
+// form fixed to one.
 PdfToolForm* convert();
 PdfToolForm* convertToWord();
+PdfToolForm* convertToExcel();
+PdfToolForm* convertToPowerPoint();
 
 } // namespace PdfToolForms

@@ -76,7 +76,7 @@ TEST_F(PDFToolsScreenTest, CardsOpenTheirFormsOrSayTheyAreNotSupported) {
                WidgetDriver::find<QLabel>(w, "PDF 页面提取") != nullptr;
     };
     const auto isToolForm = [](QWidget* w) { return qobject_cast<PdfToolForm*>(w) != nullptr; };
-    const QStringList unsupported = {"PDF 转 Excel", "PDF 转 PPT", "PDF OCR"};
+    const QStringList unsupported = {"PDF OCR"};
     QList<Case> cases;
     for (const QString& title : kCardTitles)
         cases << Case{title,

@@ -1,4 +1,5 @@
 #include "pdf/pdf_document.h"
+#include "pdf/tools/detail/office_convert.h"
 #include "pdf/tools/detail/tool_run.h"
 
 #include <QDir>
@@ -136,6 +137,10 @@ QStringList convert(const QString& input, ConvertFormat format, const Output& ou
     if (format == ConvertFormat::docx || format == ConvertFormat::odt)
         return convertWithWriter(input, format == ConvertFormat::docx ? "docx" : "odt", output,
                                  progress);
+    if (format == ConvertFormat::xlsx)
+        return convertToWorkbook(input, output, progress);
+    if (format == ConvertFormat::pptx)
+        return convertToSlides(input, output, progress);
     const std::shared_ptr<PdfDocument> doc = PdfDocument::open(input);
     if (format == ConvertFormat::text)
         return convertToText(*doc, input, output, progress);
