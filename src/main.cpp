@@ -5,6 +5,7 @@
 #include "app/termination_signals.h"
 #include "data/app_settings.h"
 #include "ui/common/alert_dialog.h"
+#include "ui/common/short_message.h"
 #include "utils/process_memory.h"
 
 #include <QApplication>
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     MyApp window;
     InstanceChannel channel;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &window, &MyApp::openFiles);
+    QObject::connect(
+        &channel, &InstanceChannel::messageForUser, &window,
+        [&window](const QString& message) { ShortMessage::showMessage(&window, message); });
     channel.listen();
     // Logout, shutdown and Ctrl+C close the window as its close button does, which saves the
     // shelf; the open tabs save their annotations as they go.

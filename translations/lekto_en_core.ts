@@ -380,6 +380,13 @@
     </message>
 </context>
 <context>
+    <name>InstanceChannel</name>
+    <message>
+        <source>另一次启动交来的 %1 项未打开：不是文件，或超过 %2 项</source>
+        <translation>%1 entries handed over by another start were not opened: they are not files, or there were more than %2</translation>
+    </message>
+</context>
+<context>
     <name>Keychain</name>
     <message>
         <source>无法写入系统钥匙串</source>
