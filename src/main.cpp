@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
     // One program per shelf: a second start hands its files to the running one, which would
     // otherwise write over the other's shelf and archives.
     InstanceLock lock;
-    if (!lock.tryLock()) {
+    const InstanceLock::Outcome locked = lock.take();
+    if (locked == InstanceLock::Outcome::heldElsewhere ||
+        (locked == InstanceLock::Outcome::unavailable && InstanceChannel::isServed())) {
         if (InstanceChannel::handOver(command.files, kHandOverTimeoutMs)) {
             QTextStream(stdout) << QCoreApplication::translate("main",
                                                                "Lekto 已在运行，已交给运行中的窗口")

@@ -4,7 +4,6 @@
 #include "utils/logger.h"
 #include "utils/native_path.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -38,17 +37,18 @@ InstanceChannel::InstanceChannel(QObject* parent)
 
 QString InstanceChannel::serverName() {
     // One program per configuration folder (the instance lock), so one socket per folder too.
-    const QByteArray folder =
-        QCryptographicHash::hash(
-            NativePath::toBytes(QFileInfo(InstanceLock::lockPath()).absolutePath()),
-            QCryptographicHash::Sha1)
-            .toHex()
-            .left(12);
-    return QStringLiteral("lekto-%1-%2").arg(getuid()).arg(QString::fromLatin1(folder));
+    return QStringLiteral("lekto-") + InstanceLock::folderKey();
+}
+
+bool InstanceChannel::isServed() {
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    return socket.waitForConnected(1000) && peerIsThisUser(socket);
 }
 
 bool InstanceChannel::listen() {
-    // Only the lock holder gets here, so a socket left by a program that died is stale.
+    // Only the lock holder (or, with no lock to be had, a start that found no one serving) gets
+    // here, so a socket left by a program that died is stale.
     QLocalServer::removeServer(serverName());
     if (_server.listen(serverName()))
         return true;

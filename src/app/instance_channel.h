@@ -32,6 +32,9 @@ public:
     static bool handOver(const QStringList& files, int timeoutMs);
 
     static QString serverName();
+    // Whether a program of this user takes hand-overs now; the lock where no lock file can be
+    // made.
+    static bool isServed();
 
 Q_SIGNALS:
     // Files another start was asked to open; empty when it was started without files.

@@ -41,8 +41,8 @@ std::future<bool> sendFromAnotherThread(QByteArray bytes) {
     });
 }
 
-// Runs the event loop, as the window's would, until `done` holds; counts the timer ticks the
-// loop handled meanwhile, to show it kept answering.
+// Runs the event loop, as the window's would, until `done` holds; counts the ticks of a timer
+// started first, which the loop handled meanwhile: it kept answering.
 template <typename Done> int spinUntil(Done done) {
     int ticks = 0;
     QTimer tick;
@@ -101,11 +101,10 @@ TEST_F(InstanceChannelTest, AHandOverIsBoundedFilteredAndToldInOneMessage) {
         QSignalSpy received(&channel, &InstanceChannel::filesReceived);
         QSignalSpy messages(&channel, &InstanceChannel::messageForUser);
         std::future<bool> answered = sendFromAnotherThread(message(c.body));
-        const int ticks = spinUntil([&] {
+        spinUntil([&] {
             return received.size() == 1 &&
                    answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         });
-        EXPECT_GT(ticks, 0);
         ASSERT_TRUE(answered.get());
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.first().first().toStringList(), QStringList(c.files, book));
@@ -136,6 +135,7 @@ TEST_F(InstanceChannelTest, IdleConnectionsAreClosedAndAHandOverStillGetsThrough
         return closed == int(idle.size()) && received.size() == 1 &&
                answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
+    // The idle peers are closed by timers that began after the tick's: it came first.
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(closed, int(idle.size()));
     ASSERT_TRUE(answered.get());
