@@ -125,7 +125,10 @@ std::optional<QString> makeFolderFor(const QString& path) {
     return QCoreApplication::translate("CarefulFile", "无法创建文件夹 %1").arg(folder);
 }
 
-std::optional<QString> write(const QString& path, const QByteArray& bytes) {
+std::optional<QString> write(const QString& linkOrPath, const QByteArray& bytes) {
+    // A link stays a link: what it points to is replaced, as QSaveFile did.
+    const QFileInfo named(linkOrPath);
+    const QString path = named.isSymLink() ? named.symLinkTarget() : linkOrPath;
     if (auto failed = makeFolderFor(path))
         return failed;
     QByteArray staged;

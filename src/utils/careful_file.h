@@ -18,7 +18,7 @@
 namespace CarefulFile {
 
 // Replaces `path` (or makes it) with `bytes`. A new file gets the usual permissions; a replaced
-// one keeps its own.
+// one keeps its own. Where `path` is a symbolic link, the file it points to is replaced.
 std::optional<QString> write(const QString& path, const QByteArray& bytes);
 
 // Moves a finished file that others wrote (a PDF writer, QSettings) into place: `staged`, in the

@@ -91,6 +91,17 @@ TEST(CarefulFileTest, AReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
+TEST(CarefulFileTest, ALinkStaysALinkToTheNewContent) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("synced/a.json"));
+    const QString link = dir.filePath(QStringLiteral("a.json"));
+    ASSERT_TRUE(file_helpers::write(real, "old"));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_EQ(CarefulFile::write(link, "new"), std::nullopt);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(file_helpers::read(real), "new");
+}
+
 TEST(CarefulFileTest, InstallWithoutReplacingKeepsAFileThatIsThere) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.pdf"));
