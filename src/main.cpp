@@ -5,6 +5,7 @@
 #include "app/termination_signals.h"
 #include "data/app_settings.h"
 #include "ui/common/alert_dialog.h"
+#include "ui/common/short_message.h"
 #include "utils/process_memory.h"
 
 #include <QApplication>
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
     // One program per shelf: a second start hands its files to the running one, which would
     // otherwise write over the other's shelf and archives.
     InstanceLock lock;
-    if (!lock.tryLock()) {
+    const InstanceLock::Outcome locked = lock.take();
+    if (locked == InstanceLock::Outcome::heldElsewhere ||
+        (locked == InstanceLock::Outcome::unavailable && InstanceChannel::isServed())) {
         if (InstanceChannel::handOver(command.files, kHandOverTimeoutMs)) {
             QTextStream(stdout) << QCoreApplication::translate("main",
                                                                "Lekto 已在运行，已交给运行中的窗口")
@@ -56,6 +59,9 @@ int main(int argc, char** argv) {
     MyApp window;
     InstanceChannel channel;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &window, &MyApp::openFiles);
+    QObject::connect(
+        &channel, &InstanceChannel::messageForUser, &window,
+        [&window](const QString& message) { ShortMessage::showMessage(&window, message); });
     channel.listen();
     // Logout, shutdown and Ctrl+C close the window as its close button does, which saves the
     // shelf; the open tabs save their annotations as they go.

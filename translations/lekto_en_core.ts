@@ -11,7 +11,7 @@
 <context>
     <name>ArchiveSaver</name>
     <message>
-        <source>批注保存失败: %1</source>
+        <source>批注保存失败：%1</source>
         <translation>Could not save the annotations: %1</translation>
     </message>
     <message>
@@ -85,6 +85,17 @@
     <message>
         <source>只支持 PDF 文件格式。</source>
         <translation>Only PDF files are supported.</translation>
+    </message>
+</context>
+<context>
+    <name>CarefulFile</name>
+    <message>
+        <source>磁盘已满</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
     </message>
 </context>
 <context>
@@ -389,6 +400,13 @@
     <message>
         <source>不是 PDF 文件: %1</source>
         <translation>Not a PDF file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>InstanceChannel</name>
+    <message>
+        <source>另一次启动交来的 %1 项未打开：不是文件，或超过 %2 项</source>
+        <translation>%1 entries handed over by another start were not opened: they are not files, or there were more than %2</translation>
     </message>
 </context>
 <context>
@@ -2397,16 +2415,8 @@
 <context>
     <name>Preferences</name>
     <message>
-        <source>磁盘已满</source>
-        <translation>The disk is full</translation>
-    </message>
-    <message>
         <source>写入不完整</source>
         <translation>The file was not written completely</translation>
-    </message>
-    <message>
-        <source>无法创建文件夹 %1</source>
-        <translation>Cannot create the folder %1</translation>
     </message>
     <message>
         <source>配置文件夹 %1 是只读的</source>

@@ -1043,6 +1043,10 @@ Error: %2</translation>
         <translation>The PDF file is damaged; the page cannot be read</translation>
     </message>
     <message>
+        <source>文件已损坏或不完整，无法读取全部页面：%1</source>
+        <translation>The file is damaged or incomplete; not all of its pages can be read: %1</translation>
+    </message>
+    <message>
         <source>内存不足，无法读取此文档</source>
         <translation>Not enough memory to read this document</translation>
     </message>

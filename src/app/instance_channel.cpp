@@ -4,19 +4,17 @@
 #include "utils/logger.h"
 #include "utils/native_path.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-// A hand-over is a list of paths; anything larger is not one.
-constexpr qint64 kMaxMessageBytes = 1 << 20;
 constexpr char kTaken = '1';
 
 // Whether the other end of a connected local socket runs as this user (Linux peer credentials;
@@ -39,17 +37,18 @@ InstanceChannel::InstanceChannel(QObject* parent)
 
 QString InstanceChannel::serverName() {
     // One program per configuration folder (the instance lock), so one socket per folder too.
-    const QByteArray folder =
-        QCryptographicHash::hash(
-            NativePath::toBytes(QFileInfo(InstanceLock::lockPath()).absolutePath()),
-            QCryptographicHash::Sha1)
-            .toHex()
-            .left(12);
-    return QStringLiteral("lekto-%1-%2").arg(getuid()).arg(QString::fromLatin1(folder));
+    return QStringLiteral("lekto-") + InstanceLock::folderKey();
+}
+
+bool InstanceChannel::isServed() {
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    return socket.waitForConnected(1000) && peerIsThisUser(socket);
 }
 
 bool InstanceChannel::listen() {
-    // Only the lock holder gets here, so a socket left by a program that died is stale.
+    // Only the lock holder (or, with no lock to be had, a start that found no one serving) gets
+    // here, so a socket left by a program that died is stale.
     QLocalServer::removeServer(serverName());
     if (_server.listen(serverName()))
         return true;
@@ -60,10 +59,16 @@ bool InstanceChannel::listen() {
 void InstanceChannel::_accept() {
     while (QLocalSocket* socket = _server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsThisUser(*socket)) {
+        if (_open >= kMaxConnections || !peerIsThisUser(*socket)) {
             socket->abort();
+            socket->deleteLater();
             continue;
         }
+        ++_open;
+        connect(socket, &QObject::destroyed, this, [this] { --_open; });
+        // A peer that connects and says nothing, or says it slowly, gives up its place.
+        QTimer::singleShot(kIdleTimeoutMs, socket, [socket] { socket->abort(); });
+        socket->setReadBufferSize(kMaxMessageBytes + qint64(sizeof(quint32)));
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             // A message is its length (4 bytes) and the paths, each ended by a NUL byte.
             QDataStream in(socket);
@@ -84,17 +89,42 @@ void InstanceChannel::_accept() {
                 return; // the rest is still on its way
             }
             in.commitTransaction();
-            QList<QByteArray> paths = body.split('\0');
-            paths.removeLast(); // after the last terminator
-            QStringList files;
-            for (const QByteArray& path : std::as_const(paths))
-                files << NativePath::fromBytes(path);
-            logger().info(QStringLiteral("Handed over by another start: ") +
-                          QString::number(files.size()) + QStringLiteral(" files"));
-            Q_EMIT filesReceived(files);
+            // Answered first: what the window does with the files is no concern of the peer's.
             socket->write(&kTaken, 1);
             socket->disconnectFromServer();
+            _take(body);
         });
+    }
+}
+
+void InstanceChannel::_take(const QByteArray& body) {
+    QStringList files;
+    qsizetype dropped = 0;
+    for (qsizetype at = 0; at < body.size();) {
+        qsizetype end = body.indexOf('\0', at);
+        if (end < 0)
+            end = body.size(); // no terminator: the last entry was cut
+        const QByteArrayView entry(body.constData() + at, end - at);
+        at = end + 1;
+        if (entry.isEmpty() || files.size() >= kMaxFiles) {
+            ++dropped;
+            continue;
+        }
+        const QString path = NativePath::fromBytes(entry.toByteArray());
+        const QFileInfo info(path);
+        if (info.isAbsolute() && info.isFile())
+            files << path;
+        else
+            ++dropped;
+    }
+    logger().info(QStringLiteral("Handed over by another start: ") + QString::number(files.size()) +
+                  QStringLiteral(" files"));
+    Q_EMIT filesReceived(files);
+    if (dropped > 0) {
+        logger().warning(QStringLiteral("Entries of a hand-over left out: ") +
+                         QString::number(dropped));
+        Q_EMIT messageForUser(
+            tr("另一次启动交来的 %1 项未打开：不是文件，或超过 %2 项").arg(dropped).arg(kMaxFiles));
     }
 }
 
@@ -117,12 +147,16 @@ bool InstanceChannel::handOver(const QStringList& files, int timeoutMs) {
         if (!peerIsThisUser(socket))
             return false;
         socket.write(message);
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            return false;
+        while (socket.bytesToWrite() > 0 &&
+               socket.waitForBytesWritten(int(deadline.remainingTime()))) {
+        }
         while (socket.bytesAvailable() == 0 &&
                socket.waitForReadyRead(int(deadline.remainingTime()))) {
         }
-        return socket.read(1) == QByteArray(1, kTaken);
+        if (socket.read(1) == QByteArray(1, kTaken))
+            return true;
+        // Closed without an answer: the program is busy with other peers.
+        usleep(100 * 1000);
     } while (!deadline.hasExpired());
     return false;
 }

@@ -1,14 +1,17 @@
 #include "data/archive_saver.h"
 
 #include "data/repositories/archive_repository.h"
+#include "utils/careful_file.h"
 #include "utils/logger.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
 
 ArchiveSaver::ArchiveSaver(QString path, std::shared_ptr<const Archive> archive, QObject* parent)
     : QObject(parent)
@@ -17,6 +20,8 @@ ArchiveSaver::ArchiveSaver(QString path, std::shared_ptr<const Archive> archive,
     _timer.setSingleShot(true);
     _timer.setInterval(kDelayMs);
     connect(&_timer, &QTimer::timeout, this, &ArchiveSaver::flush);
+    _retry.setSingleShot(true);
+    connect(&_retry, &QTimer::timeout, this, &ArchiveSaver::flush);
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                 &ArchiveSaver::flush);
@@ -34,15 +39,25 @@ void ArchiveSaver::scheduleSave() {
 
 bool ArchiveSaver::flush() {
     _timer.stop();
+    _retry.stop();
     if (!_dirty)
         return true;
-    return _save();
+    if (_save()) {
+        _dirty = false;
+        _failureShown = false;
+        _retryDelayMs = kFirstRetryMs;
+        emit saved(_path);
+        return true;
+    }
+    // The edits stay in memory; space may come back without another edit to save them.
+    _retry.start(_retryDelayMs);
+    _retryDelayMs = std::min(_retryDelayMs * 2, kLastRetryMs);
+    return false;
 }
 
 bool ArchiveSaver::_save() {
-    const QFileInfo info(_path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        _fail(tr("批注保存失败: %1").arg(_path), QStringLiteral("cannot make the folder"));
+    if (const auto failed = CarefulFile::makeFolderFor(_path)) {
+        _fail(*failed);
         return false;
     }
     if (!_checkedExisting) {
@@ -50,14 +65,10 @@ bool ArchiveSaver::_save() {
             return false;
         _checkedExisting = true;
     }
-    QSaveFile file(_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(_archive->toText()) < 0 || !file.commit()) {
-        _fail(tr("批注保存失败: %1").arg(_path), file.errorString());
+    if (const auto failed = CarefulFile::write(_path, _archive->toText())) {
+        _fail(*failed);
         return false;
     }
-    _dirty = false;
-    _failureShown = false;
-    emit saved(_path);
     return true;
 }
 
@@ -67,7 +78,7 @@ bool ArchiveSaver::_setAsideUnreadable() {
     if (!existing.exists())
         return true;
     if (!existing.open(QIODevice::ReadOnly)) {
-        _fail(tr("批注保存失败: %1").arg(_path), existing.errorString());
+        _fail(existing.errorString());
         return false;
     }
     const QByteArray text = existing.readAll();
@@ -80,9 +91,8 @@ bool ArchiveSaver::_setAsideUnreadable() {
     QString aside = stamped;
     for (int n = 2; QFile::exists(aside); ++n)
         aside = stamped + '-' + QString::number(n);
-    if (!QFile::rename(_path, aside)) {
-        _fail(tr("批注保存失败: %1").arg(_path),
-              QStringLiteral("cannot move the unreadable file aside"));
+    if (::rename(QFile::encodeName(_path).constData(), QFile::encodeName(aside).constData())) {
+        _fail(CarefulFile::reason(errno));
         return false;
     }
     logger().warning(QStringLiteral("The archive file could not be read; it was kept as ") + aside,
@@ -91,10 +101,10 @@ bool ArchiveSaver::_setAsideUnreadable() {
     return true;
 }
 
-void ArchiveSaver::_fail(const QString& message, const QString& detail) {
-    logger().error(message, detail);
-    if (_failureShown)
+void ArchiveSaver::_fail(const QString& reason) {
+    logger().error(QStringLiteral("The annotation archive could not be saved: ") + _path, reason);
+    // Once for a streak of failures: the saver keeps trying, and each try would say it again.
+    if (std::exchange(_failureShown, true))
         return;
-    _failureShown = true;
-    emit messageForUser(message);
+    emit messageForUser(tr("批注保存失败：%1").arg(reason));
 }

@@ -13,15 +13,18 @@
 //
 // Nothing is written before the first change, and the folders are made on the first save. A file
 // that exists but does not hold a readable archive is never overwritten: before the first save it
-// is renamed to "<name>.unreadable-<yyyyMMddHHmmss>". Writes are atomic (QSaveFile), so a crash
-// leaves either the old or the new file. A failed save is reported once through
-// messageForUser() and tried again on the next change or flush.
+// is renamed to "<name>.unreadable-<yyyyMMddHHmmss>". Writes go through CarefulFile, so a crash
+// or a full disk leaves either the old or the new file. A failed save keeps the changes in memory,
+// is reported once through messageForUser() until a save succeeds again, and is tried again on
+// the next change or flush, and by itself after a pause that grows while the saves keep failing.
 //
 // UI thread only. The archive is shared with its owner, who changes it between saves.
 class ArchiveSaver : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDelayMs = 1000;
+    static constexpr int kFirstRetryMs = 2000;
+    static constexpr int kLastRetryMs = 60000;
 
     ArchiveSaver(QString path, std::shared_ptr<const Archive> archive, QObject* parent = nullptr);
     ~ArchiveSaver() override;
@@ -42,11 +45,13 @@ signals:
 private:
     bool _save();
     bool _setAsideUnreadable();
-    void _fail(const QString& message, const QString& detail);
+    void _fail(const QString& reason);
 
     QString _path;
     std::shared_ptr<const Archive> _archive;
     QTimer _timer;
+    QTimer _retry;
+    int _retryDelayMs = kFirstRetryMs;
     bool _dirty = false;
     bool _checkedExisting = false;
     bool _failureShown = false;

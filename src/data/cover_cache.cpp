@@ -1,11 +1,12 @@
 #include "data/cover_cache.h"
 
+#include "utils/careful_file.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 CoverCache::CoverCache(QString directory)
@@ -37,12 +38,7 @@ std::optional<QString> CoverCache::get(const QString& md5) const {
 
 bool CoverCache::put(const QString& md5, const QByteArray& png) const {
     const auto path = _fileFor(md5);
-    if (!path || !QDir().mkpath(_directory))
-        return false;
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
-        return false;
-    return file.commit();
+    return path && !CarefulFile::write(*path, png);
 }
 
 void CoverCache::remove(const QString& md5) const {

@@ -1,7 +1,8 @@
 #include "utils/preferences.h"
 
+#include "utils/careful_file.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,9 +10,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 std::unique_ptr<QSettings> openPreferences() {
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
@@ -19,12 +17,6 @@ std::unique_ptr<QSettings> openPreferences() {
 }
 
 namespace {
-
-QString systemReason(int error) {
-    if (error == ENOSPC || error == EDQUOT)
-        return QCoreApplication::translate("Preferences", "磁盘已满");
-    return QString::fromLocal8Bit(strerror(error));
-}
 
 // Values come back from the file as text: true as "true", 5 as "5".
 bool sameStoredValue(const QVariant& a, const QVariant& b) {
@@ -35,7 +27,7 @@ bool sameStoredValue(const QVariant& a, const QVariant& b) {
 QString shortWriteReason(const QString& dir, qint64 expectedBytes) {
     const QStorageInfo storage(dir);
     if (storage.isValid() && storage.bytesAvailable() < expectedBytes + 4096)
-        return QCoreApplication::translate("Preferences", "磁盘已满");
+        return CarefulFile::reason(ENOSPC);
     return QCoreApplication::translate("Preferences", "写入不完整");
 }
 
@@ -44,15 +36,6 @@ bool endsWithNewline(const QString& path) {
     char last = 0;
     return file.open(QIODevice::ReadOnly) && file.size() > 0 && file.seek(file.size() - 1) &&
            file.getChar(&last) && last == '\n';
-}
-
-bool syncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -64,8 +47,8 @@ std::optional<QString> writePreferences(const QVariantMap& changes) {
     prefs->sync();
     const QString target = prefs->fileName();
     const QString dir = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(dir))
-        return QCoreApplication::translate("Preferences", "无法创建文件夹 %1").arg(dir);
+    if (auto failed = CarefulFile::makeFolderFor(target))
+        return failed;
 
     QVariantMap expected;
     for (const QString& key : prefs->allKeys())
@@ -104,7 +87,7 @@ std::optional<QString> writePreferences(const QVariantMap& changes) {
     if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(checked).constData())) {
         const int error = errno;
         QFile::remove(staging);
-        return systemReason(error);
+        return CarefulFile::reason(error);
     }
     // Every line QSettings writes ends with a newline, so a file cut just before its last one
     // would otherwise read back complete.
@@ -115,16 +98,14 @@ std::optional<QString> writePreferences(const QVariantMap& changes) {
         for (auto it = expected.begin(); complete && it != expected.end(); ++it)
             complete = sameStoredValue(back.value(it.key()), it.value());
     }
-    if (!complete || !syncFile(checked)) {
+    if (!complete) {
         QFile::remove(checked);
         return shortWriteReason(dir, expectedBytes);
     }
-    if (::rename(QFile::encodeName(checked).constData(), QFile::encodeName(target).constData())) {
-        const int error = errno;
+    if (auto failed = CarefulFile::install(checked, target)) {
         QFile::remove(checked);
-        return systemReason(error);
+        return failed;
     }
-    syncFile(dir); // the rename itself; the data is safe either way
     prefs->sync(); // every open QSettings now reads the new file
     return std::nullopt;
 }

@@ -12,20 +12,41 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
 
 namespace {
+
+// What the machine around the program is like, where a test needs it different.
+struct Surroundings {
+    QString runtimeDir;                  // $XDG_RUNTIME_DIR, unset when empty
+    std::optional<rlim_t> fileSizeLimit; // no file of the program grows past it: a full disk
+};
 
 // The real program, started as a user would start it, in a home of its own.
 class Program {
 public:
     explicit Program(const QString& home, const QStringList& arguments = {},
-                     const QString& workingDirectory = {}) {
+                     const QString& workingDirectory = {}, const Surroundings& around = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
             env.remove(QString::fromLatin1(var));
+        if (!around.runtimeDir.isEmpty())
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), around.runtimeDir);
+        if (const std::optional<rlim_t> limit = around.fileSizeLimit) {
+            _process.setChildProcessModifier([limit] {
+                // Ignored, a write past the limit fails as on a full disk instead of killing.
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit small{};
+                getrlimit(RLIMIT_FSIZE, &small);
+                small.rlim_cur = *limit;
+                setrlimit(RLIMIT_FSIZE, &small);
+            });
+        }
         _process.setProcessEnvironment(env);
         _process.setProcessChannelMode(QProcess::MergedChannels);
         _process.setWorkingDirectory(workingDirectory.isEmpty() ? home : workingDirectory);
@@ -165,6 +186,56 @@ TEST_F(ProgramLifecycleTest, ASecondStartHandsItsFilesToTheRunningProgram) {
     third.signal(SIGTERM);
     EXPECT_TRUE(third.waitForExit());
     EXPECT_EQ(third.exitCode(), 0);
+}
+
+// A configuration folder that cannot take the lock file must not let a second program run on the
+// same shelf: the lock goes to the runtime folder, and where no file can be made at all the
+// running program's hand-over socket tells a second start that it is there.
+TEST_F(ProgramLifecycleTest, WithoutRoomForTheLockFileASecondStartStillHandsOver) {
+    const QString config = _home.filePath(QStringLiteral(".config/Lekto"));
+    struct Case {
+        const char* name;
+        bool configIsAFile;          // the folder cannot hold any file (as a read-only one)
+        std::optional<rlim_t> limit; // no file anywhere can grow (a full disk)
+        bool runtimeLock;            // the lock is in the runtime folder while the first runs
+    };
+    const Case cases[] = {
+        {"ConfigurationFolderUnusable", true, std::nullopt, true},
+        {"DiskFull", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir runtime;
+        if (c.configIsAFile) {
+            ASSERT_TRUE(QDir(config).removeRecursively());
+            ASSERT_TRUE(file_helpers::write(config, "not a folder"));
+        }
+        const Surroundings around{runtime.path(), c.limit};
+        Program first(_home.path(), {}, {}, around);
+        ASSERT_TRUE(first.waitForOutput(QStringLiteral("Bookshelf loaded: ")))
+            << first.output().toStdString();
+        EXPECT_FALSE(QFileInfo(config + QStringLiteral("/Lekto.lock")).isFile());
+        EXPECT_EQ(file_helpers::entries(runtime.path()).filter(QStringLiteral(".lock")).size(),
+                  c.runtimeLock ? 1 : 0)
+            << file_helpers::entries(runtime.path()).join(' ').toStdString();
+
+        Program second(_home.path(), {_pdf}, {}, around);
+        ASSERT_TRUE(second.waitForExit());
+        EXPECT_EQ(second.exitCode(), 0) << second.output().toStdString();
+        EXPECT_FALSE(second.output().contains(QStringLiteral("Bookshelf loaded")))
+            << second.output().toStdString();
+        EXPECT_TRUE(first.waitForOutput(QStringLiteral("Handed over by another start: 1 files")))
+            << first.output().toStdString();
+
+        first.signal(SIGTERM);
+        ASSERT_TRUE(first.waitForExit());
+        EXPECT_EQ(file_helpers::entries(runtime.path()).filter(QStringLiteral(".lock")),
+                  QStringList());
+        if (c.configIsAFile) {
+            ASSERT_TRUE(QFile::remove(config));
+            storeOldShelf();
+        }
+    }
 }
 
 TEST_F(ProgramLifecycleTest, AFileNamedAtStartOpensInItsTab) {

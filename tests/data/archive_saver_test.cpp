@@ -2,12 +2,17 @@
 
 #include "data/repositories/archive_repository.h"
 #include "support/file_helpers.h"
+#include "support/file_size_limit.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -129,29 +134,90 @@ TEST_P(ArchiveSaverExisting, NeverWritesOverAnUnreadableFile) {
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveSaverExisting, ::testing::ValuesIn(kExistingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ArchiveSaverFiles, ReportsAFailureOnceAndRetriesOnTheNextChange) {
-    // A plain file where the "Lekto" folder belongs makes every save fail.
-    const QString blocker = documents + QStringLiteral("/Lekto");
-    ASSERT_TRUE(file_helpers::write(blocker, "not a folder"));
+enum class Fault { folderIsAFile, diskFull };
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    QString reason; // what the user is told after "批注保存失败："
+};
+
+const FaultCase kFaultCases[] = {
+    {"FolderIsAFile", Fault::folderIsAFile, QStringLiteral("无法创建文件夹 ")},
+    {"DiskFull", Fault::diskFull, QString::fromLocal8Bit(std::strerror(EFBIG))},
+};
+
+class ArchiveSaverFaults : public ArchiveSaverTest,
+                           public ::testing::WithParamInterface<FaultCase> {
+protected:
+    // Makes every save fail until `lift()`; returns what is on disk now.
+    QByteArray startFault() {
+        if (GetParam().fault == Fault::folderIsAFile) {
+            _blocker = documents + QStringLiteral("/Lekto");
+            EXPECT_TRUE(file_helpers::write(_blocker, "not a folder"));
+            return {};
+        }
+        // An archive of six strokes is on disk; the disk then has no room for a larger one.
+        for (int i = 0; i < 6; ++i)
+            addStroke(1);
+        const QByteArray stored = archive->toText();
+        EXPECT_TRUE(file_helpers::write(path, stored));
+        _limit.emplace(stored.size());
+        EXPECT_TRUE(_limit->active());
+        return stored;
+    }
+    void lift() {
+        _limit.reset();
+        if (!_blocker.isEmpty())
+            ASSERT_TRUE(QFile::remove(_blocker));
+    }
+
+private:
+    QString _blocker;
+    std::optional<FileSizeLimit> _limit;
+};
+
+TEST_P(ArchiveSaverFaults, KeepsTheEditsTellsOnceAndSavesWhenTheFaultIsGone) {
+    const QByteArray before = startFault();
     ArchiveSaver saver(path, archive);
     QSignalSpy messages(&saver, &ArchiveSaver::messageForUser);
+    QSignalSpy saved(&saver, &ArchiveSaver::saved);
 
-    addStroke(1);
-    saver.scheduleSave();
-    EXPECT_FALSE(saver.flush());
-    EXPECT_TRUE(saver.hasPendingChanges());
-    addStroke(1);
-    saver.scheduleSave();
-    EXPECT_FALSE(saver.flush());
+    for (int edit = 0; edit < 2; ++edit) {
+        addStroke(1);
+        saver.scheduleSave();
+        EXPECT_FALSE(saver.flush());
+        EXPECT_TRUE(saver.hasPendingChanges());
+        EXPECT_EQ(file_helpers::read(path), before);
+    }
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.first().first().toString(), QStringLiteral("批注保存失败: ") + path);
+    const QString message = messages.first().first().toString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("批注保存失败：") + GetParam().reason))
+        << message.toStdString();
 
-    ASSERT_TRUE(QFile::remove(blocker));
-    addStroke(1);
-    saver.scheduleSave();
-    EXPECT_TRUE(saver.flush());
+    // Room again: the saver tries by itself, without another edit.
+    lift();
+    ASSERT_TRUE(saved.wait(30000));
+    EXPECT_FALSE(saver.hasPendingChanges());
     EXPECT_EQ(file_helpers::read(path), archive->toText());
     EXPECT_EQ(messages.count(), 1);
+    EXPECT_TRUE(file_helpers::entries(notes).contains(kMd5 + ".json"));
+    EXPECT_EQ(file_helpers::entries(notes).size(), 1);
+
+    // A new streak of failures is told again.
+    {
+        const FileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        addStroke(1);
+        saver.scheduleSave();
+        EXPECT_FALSE(saver.flush());
+    }
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_TRUE(saver.flush());
+    EXPECT_EQ(file_helpers::read(path), archive->toText());
 }
+
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveSaverFaults, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

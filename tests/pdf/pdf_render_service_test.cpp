@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,7 +105,9 @@ TEST_F(PdfRenderServiceTest, HigherPriorityRequestsAreTakenFirst) {
 }
 
 // With a worker free, work ahead still waits for the page in view, which gets the machine to
-// itself; pages in view share the workers.
+// itself; pages in view share the workers. Once the page in view is done, the two pieces of work
+// ahead start together on the two workers and may end in either order (which starts first is
+// what HigherPriorityRequestsAreTakenFirst checks, with one worker).
 TEST_F(PdfRenderServiceTest, WorkAheadWaitsWhileAPageInViewIsDrawn) {
     PdfRenderService service(doc, {2, 256 << 20, PdfRenderStrategy::sharedDocument});
     QSignalSpy spy(&service, &PdfRenderService::rendered);
@@ -115,7 +118,11 @@ TEST_F(PdfRenderServiceTest, WorkAheadWaitsWhileAPageInViewIsDrawn) {
     QList<quint64> order;
     for (const PdfRenderResult& r : results(spy))
         order.append(r.id);
-    EXPECT_EQ(order, (QList<quint64>{big, thumb, prefetch}));
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order[0], big);
+    QList<quint64> ahead = order.mid(1);
+    std::sort(ahead.begin(), ahead.end());
+    EXPECT_EQ(ahead, (QList<quint64>{prefetch, thumb}));
 
     spy.clear();
     const quint64 bigAgain = service.request(req(4, 4.0, 2.0));

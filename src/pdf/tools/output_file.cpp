@@ -1,18 +1,12 @@
 #include "pdf/tools/output_file.h"
 
 #include "pdf/pdf_error.h"
+#include "utils/careful_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -62,32 +56,10 @@ void OutputFile::commit() {
     // Temporary files are private to their owner; the result is an ordinary file.
     QFile::setPermissions(_temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                      QFile::ReadOther);
-    const QByteArray temp = QFile::encodeName(_temp);
-    const QByteArray target = QFile::encodeName(_path);
-    // The content must be on disk before the name points at it, or a crash right after the
-    // rename could leave an empty file under the output's name.
-    const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        fail(PdfError::tr("无法写入输出文件：%1").arg(reason));
-    }
-    ::close(fd);
-    if (_replace) {
-        if (std::rename(temp.constData(), target.constData()) != 0)
-            fail(PdfError::tr("无法写入输出文件：%1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    } else {
-        // link() refuses an existing name, so a file that appeared meanwhile is not replaced.
-        if (::link(temp.constData(), target.constData()) != 0) {
-            const int error = errno;
-            if (error == EEXIST)
-                fail(PdfError::tr("输出文件已存在：%1").arg(QFileInfo(_path).fileName()));
-            fail(PdfError::tr("无法写入输出文件：%1")
-                     .arg(QString::fromLocal8Bit(std::strerror(error))));
-        }
-        ::unlink(temp.constData());
+    if (const auto failed = CarefulFile::install(_temp, _path, _replace)) {
+        if (!_replace && QFileInfo::exists(_path))
+            fail(PdfError::tr("输出文件已存在：%1").arg(QFileInfo(_path).fileName()));
+        fail(PdfError::tr("无法写入输出文件：%1").arg(*failed));
     }
     _committed = true;
 }

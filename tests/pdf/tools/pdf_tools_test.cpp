@@ -1,5 +1,6 @@
 #include "pdf/pdf_fixture.h"
 #include "support/file_helpers.h"
+#include "support/file_size_limit.h"
 #include "support/test_paths.h"
 
 #include "pdf/pdf_document.h"
@@ -11,10 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 using namespace pdftools;
 
@@ -54,6 +51,15 @@ protected:
         return pdf_fixture::write(dir.filePath(letter + ".pdf"), list, outline);
     }
     QString out(const QString& name) const { return dir.filePath(name); }
+    // The first `bytes` of a real document, as a download or a copy that stopped part way.
+    QString cut(const QString& corpusFile, qint64 bytes) {
+        QFile whole(test_paths::corpus(corpusFile));
+        EXPECT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QString path =
+            out(QStringLiteral("cut-%1-%2").arg(bytes).arg(QFileInfo(corpusFile).fileName()));
+        EXPECT_TRUE(file_helpers::write(path, whole.read(bytes)));
+        return path;
+    }
     // Nothing but the named files in the folder: no output, no temporary left behind.
     void expectOnly(const QStringList& names) const {
         QStringList expected = names;
@@ -123,6 +129,36 @@ TEST_F(PdfToolsTest, MergesRealDocuments) {
     EXPECT_EQ(merged->outline().size(), 2);
     EXPECT_FALSE(merged->outline()[0].children.isEmpty());
     EXPECT_TRUE(qpdfAccepts(out("both.pdf")));
+}
+
+// A merge input that cannot be read whole stops the merge before anything is written: a merge
+// that leaves a document out is no success. Files that needed repair but lost nothing still merge.
+TEST_F(PdfToolsTest, AMergeInputThatCannotBeReadWholeIsRefused) {
+    const QString whole = lettered("A", 2);
+    const struct {
+        QString input;
+        bool refused;
+    } cases[] = {
+        {cut("real/hyperref.pdf", 300 * 1000), true},      // the page tree is past the cut
+        {cut("real/hyperref.pdf", 2 * 1000 * 1000), true}, // pages whose content is past the cut
+        {cut("real/ctex.pdf", 600 * 1000), true},
+        {test_paths::corpus("broken/poppler-395-0-fuzzed.pdf"), true}, // repaired, no pages
+        {test_paths::corpus("broken/helloworld-bad.pdf"), false},      // repaired, all there
+    };
+    QStringList files = file_helpers::entries(dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        try {
+            merge({whole, c.input}, {out("merged.pdf"), true});
+            EXPECT_FALSE(c.refused);
+            ASSERT_TRUE(QFile::remove(out("merged.pdf")));
+        } catch (const PdfError& e) {
+            EXPECT_TRUE(c.refused) << e.message().toStdString();
+            EXPECT_EQ(e.kind(), PdfError::Kind::damaged);
+            EXPECT_TRUE(e.message().contains(c.input)) << e.message().toStdString();
+        }
+        EXPECT_EQ(file_helpers::entries(dir.path()), files);
+    }
 }
 
 TEST_F(PdfToolsTest, ExtractAndEditPages) {
@@ -299,15 +335,11 @@ TEST_F(PdfToolsTest, FailuresLeaveNothingBehind) {
     EXPECT_THROW(watermark(a, {"w"}, {out("x.pdf")}, {{}, [] { return true; }}), PdfToolCancelled);
 
     // A full disk, as a file size limit: the write fails and its temporary file goes.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 600;
-    setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(merge({a, b}, {out("x.pdf")}), PdfError);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FileSizeLimit full(600);
+        ASSERT_TRUE(full.active());
+        EXPECT_THROW(merge({a, b}, {out("x.pdf")}), PdfError);
+    }
 
     expectOnly({"A.pdf", "B.pdf", "empty.pdf", "text.pdf"});
 
@@ -319,6 +351,7 @@ TEST_F(PdfToolsTest, FailuresLeaveNothingBehind) {
 TEST_F(PdfToolsTest, CommandLine) {
     const QString tool = QStringLiteral(LEKTO_BINARY_DIR "/tools/lekto-pdf");
     const QString a = lettered("A", 3);
+    const QString truncated = cut("real/hyperref.pdf", 300 * 1000);
     struct Case {
         QStringList args;
         QByteArray input;
@@ -338,6 +371,7 @@ TEST_F(PdfToolsTest, CommandLine) {
         {{"watermark", a, out("w.pdf"), "DRAFT", "--position", "top-left"}, {}, 0, out("w.pdf"), 3},
         {{"convert", a, out("t.txt")}, {}, 0, out("t.txt"), 0},
         {{"merge", out("m.pdf"), a, a}, {}, 1, {}, 0},                   // exists
+        {{"merge", out("bad.pdf"), truncated, a}, {}, 1, {}, 0},         // an input is cut
         {{"extract", a, "7", out("bad.pdf")}, {}, 1, {}, 0},             // out of range
         {{"decrypt", out("k.pdf"), out("bad.pdf")}, "nope\n", 1, {}, 0}, // wrong password
         {{"rotate", a, "1", "45", out("bad.pdf")}, {}, 1, {}, 0},

@@ -303,6 +303,8 @@ void merge(const QStringList& inputs, const Output& output, const Progress& prog
     int total = 0;
     for (const QString& input : inputs) {
         docs.push_back(ToolDoc::open(context, input));
+        // Before anything is written: a merge that leaves a document out is no merge.
+        docs.back()->requireWhole(input);
         total += docs.back()->pageCount();
     }
     auto merged = ToolDoc::create(context);

@@ -136,6 +136,55 @@ int ToolDoc::pageCount() {
     return count;
 }
 
+namespace {
+
+// A reference to an object the file does not hold (resolves to nothing, or to no stream).
+bool isMissingStream(fz_context* ctx, pdf_obj* obj) {
+    return pdf_is_indirect(ctx, obj) && !pdf_is_stream(ctx, obj);
+}
+
+bool contentIsMissing(fz_context* ctx, pdf_obj* page) {
+    pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+    if (!pdf_is_array(ctx, contents))
+        return isMissingStream(ctx, contents);
+    for (int i = 0, n = pdf_array_len(ctx, contents); i < n; ++i)
+        if (isMissingStream(ctx, pdf_array_get(ctx, contents, i)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ToolDoc::requireWhole(const QString& path) {
+    const QString unreadable = PdfError::tr("文件已损坏或不完整，无法读取全部页面：%1").arg(path);
+    const int count = pageCount();
+    if (count <= 0)
+        throw PdfError(PdfError::Kind::damaged, unreadable);
+    int broken = 0; // the first page that cannot be read, counted from 1
+    ToolFailure failure;
+    fz_var(broken);
+    for (int i = 0; i < count && !broken && !failure.failed; ++i) {
+        pdf_page* page = nullptr;
+        fz_var(page);
+        fz_try(ctx) {
+            page = pdf_load_page(ctx, doc, i);
+            if (pdf_was_repaired(ctx, doc) && contentIsMissing(ctx, page->obj))
+                broken = i + 1;
+        }
+        fz_always(ctx) {
+            fz_drop_page(ctx, page ? &page->super : nullptr);
+        }
+        fz_catch(ctx) {
+            failure.capture(ctx);
+            broken = i + 1;
+        }
+    }
+    if (broken)
+        throw PdfError(PdfError::Kind::damaged, unreadable,
+                       failure.failed ? QString::fromUtf8(failure.message)
+                                      : QStringLiteral("page %1 lost its content").arg(broken));
+}
+
 bool ToolDoc::isEncrypted() {
     int encrypted = 0;
     fz_var(encrypted);
