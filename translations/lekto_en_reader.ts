@@ -955,6 +955,26 @@ Error: %2</translation>
 <context>
     <name>PdfError</name>
     <message>
+        <source>无法压缩此文件</source>
+        <translation>This file cannot be compressed</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>文件过大</source>
+        <translation>The file is too large</translation>
+    </message>
+    <message>
+        <source>写入失败</source>
+        <translation>The write failed</translation>
+    </message>
+    <message>
+        <source>水印不透明度必须大于 0 且不超过 1</source>
+        <translation>The watermark opacity must be above 0 and at most 1</translation>
+    </message>
+    <message>
         <source>页码超出范围：%1（共 %2 页）</source>
         <translation>Page out of range: %1 (the document has %2 pages)</translation>
     </message>
@@ -1181,6 +1201,14 @@ Error: %2</translation>
 </context>
 <context>
     <name>PdfToolForm</name>
+    <message>
+        <source>未填写权限密码，已设置一个随机的权限密码，所选限制在其他阅读器中同样有效</source>
+        <translation>No permissions password was given, so a random one was set: the chosen restrictions hold in other readers too</translation>
+    </message>
+    <message>
+        <source>文件已无法再压缩</source>
+        <translation>The file cannot be made any smaller</translation>
+    </message>
     <message>
         <source>选择文件</source>
         <translation>Choose file</translation>
