@@ -1,10 +1,12 @@
 // lekto-pdf's commands that make new files, over the same operations as the PDF tools screens.
 #include "lekto_pdf_edit.h"
+#include "lekto_pdf_text.h"
 
 #include "pdf/tools/pdf_tools.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -28,7 +30,8 @@ const char* const kHelp =
     "  compress IN OUT [--level light|standard|strong]\n"
     "  encrypt IN OUT [--no-print] [--no-copy] [--no-modify] [--no-annotate]\n"
     "                                        AES-256; reads the user password, then the owner\n"
-    "                                        password (empty: the user password)\n"
+    "                                        password (empty: the user password, or a random\n"
+    "                                        one when something is restricted)\n"
     "  decrypt IN OUT                        reads the password\n"
     "  watermark IN OUT TEXT [--size PT] [--color #RRGGBB] [--opacity 0-1] [--angle DEG]\n"
     "                        [--position center|top-left|top-right|bottom-left|bottom-right]\n"
@@ -48,7 +51,7 @@ Arguments parse(const QStringList& args, const QStringList& valued) {
         if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
             if (valued.contains(arg)) {
                 if (i + 1 >= args.size())
-                    throw std::runtime_error(QString("%1 needs a value").arg(arg).toStdString());
+                    throw std::runtime_error(LektoPdf::tr("%1 需要一个值").arg(arg).toStdString());
                 result.options.insert(arg, args[++i]);
             } else {
                 result.options.insert(arg, QString());
@@ -65,7 +68,7 @@ void expect(const Arguments& a, int count, const QStringList& known) {
         throw std::runtime_error(kEditUsage);
     for (auto it = a.options.cbegin(); it != a.options.cend(); ++it)
         if (!known.contains(it.key()))
-            throw std::runtime_error(QString("unknown option %1").arg(it.key()).toStdString());
+            throw std::runtime_error(LektoPdf::tr("未知选项：%1").arg(it.key()).toStdString());
 }
 
 double numberOption(const Arguments& a, const QString& name, double fallback) {
@@ -74,7 +77,7 @@ double numberOption(const Arguments& a, const QString& name, double fallback) {
     bool ok = false;
     const double value = a.options.value(name).toDouble(&ok);
     if (!ok)
-        throw std::runtime_error(QString("%1 is not a number").arg(name).toStdString());
+        throw std::runtime_error(LektoPdf::tr("%1 不是数字").arg(name).toStdString());
     return value;
 }
 
@@ -100,7 +103,7 @@ int editPagesCommand(const QString& command, const Arguments& a) {
         bool ok = false;
         const int degrees = a.positional[2].toInt(&ok);
         if (!ok || degrees % 90 != 0)
-            throw std::runtime_error("DEGREES must be a multiple of 90");
+            throw std::runtime_error(LektoPdf::tr("角度必须是 90 的倍数").toStdString());
         edits = rotationEdits(count, a.positional[1], degrees);
         out = a.positional[3];
     } else {
@@ -122,7 +125,8 @@ ConvertFormat formatOf(const QString& name) {
         {"pptx", ConvertFormat::pptx}};
     const auto it = formats.constFind(name.toLower());
     if (it == formats.cend())
-        throw std::runtime_error(QString("unknown format %1").arg(name).toStdString());
+        throw std::runtime_error(
+            LektoPdf::tr("未知格式：%1（可用 docx、odt、png、jpeg、txt）").arg(name).toStdString());
     return *it;
 }
 
@@ -135,8 +139,26 @@ WatermarkPosition positionOf(const QString& name) {
         {"bottom-right", WatermarkPosition::bottomRight}};
     const auto it = positions.constFind(name);
     if (it == positions.cend())
-        throw std::runtime_error(QString("unknown position %1").arg(name).toStdString());
+        throw std::runtime_error(
+            LektoPdf::tr(
+                "未知位置：%1（可用 center、top-left、top-right、bottom-left、bottom-right）")
+                .arg(name)
+                .toStdString());
     return *it;
+}
+
+// Only #RRGGBB: colour names would depend on which ones Qt happens to know.
+QColor colourOf(const QString& text) {
+    static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (!hex.match(text).hasMatch())
+        throw std::runtime_error(
+            LektoPdf::tr("无法识别颜色：%1（请写成 #RRGGBB，如 #808080）").arg(text).toStdString());
+    return QColor::fromString(text);
+}
+
+// A line for the person at the terminal.
+void say(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
 }
 
 } // namespace
@@ -202,11 +224,15 @@ std::optional<int> runEditCommand(const QStringList& args) {
             : level == "strong" ? CompressLevel::strong
             : level == "standard"
                 ? CompressLevel::standard
-                : throw std::runtime_error("unknown level " + level.toStdString());
+                : throw std::runtime_error(
+                      LektoPdf::tr("未知压缩级别：%1（可用 light、standard、strong）")
+                          .arg(level)
+                          .toStdString());
         const CompressResult result =
             compress(a.positional[0], chosen, outputOf(a, a.positional[1]));
-        std::printf("%lld -> %lld bytes\n", static_cast<long long>(result.sizeBefore),
-                    static_cast<long long>(result.sizeAfter));
+        say(result.alreadyCompact
+                ? LektoPdf::tr("文件已无法再压缩：%1 字节").arg(result.sizeBefore)
+                : LektoPdf::tr("%1 → %2 字节").arg(result.sizeBefore).arg(result.sizeAfter));
         return 0;
     }
     if (command == "encrypt") {
@@ -219,6 +245,9 @@ std::optional<int> runEditCommand(const QStringList& args) {
         permissions.modify = !a.options.contains("--no-modify");
         permissions.annotate = !a.options.contains("--no-annotate");
         encrypt(a.positional[0], user, owner, permissions, outputOf(a, a.positional[1]));
+        if (ownerPasswordMadeUp(owner, permissions))
+            say(LektoPdf::tr(
+                "未给出权限密码：已设置一个随机的权限密码，限制在其他阅读器中同样有效"));
         return 0;
     }
     if (command == "decrypt") {
@@ -233,11 +262,8 @@ std::optional<int> runEditCommand(const QStringList& args) {
         mark.fontSize = numberOption(a, "--size", mark.fontSize);
         mark.opacity = numberOption(a, "--opacity", mark.opacity);
         mark.angle = numberOption(a, "--angle", mark.angle);
-        if (a.options.contains("--color")) {
-            mark.color = QColor::fromString(a.options.value("--color"));
-            if (!mark.color.isValid())
-                throw std::runtime_error("--color is not a colour");
-        }
+        if (a.options.contains("--color"))
+            mark.color = colourOf(a.options.value("--color"));
         if (a.options.contains("--position"))
             mark.position = positionOf(a.options.value("--position"));
         watermark(a.positional[0], mark, outputOf(a, a.positional[1]));
@@ -250,6 +276,6 @@ std::optional<int> runEditCommand(const QStringList& args) {
     const QStringList files =
         convert(a.positional[0], format, outputOf(a, out), int(numberOption(a, "--dpi", 150)));
     if (format == ConvertFormat::png || format == ConvertFormat::jpeg)
-        std::printf("%lld pages\n", static_cast<long long>(files.size()));
+        say(LektoPdf::tr("已写入 %1 页").arg(files.size()));
     return 0;
 }

@@ -1,11 +1,15 @@
 // lekto-pdf: the PDF engine from the command line, for looking at what it sees and for timing it.
 #include "lekto_pdf_bench.h"
 #include "lekto_pdf_edit.h"
+#include "lekto_pdf_text.h"
 
+#include "data/app_settings.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_render_service.h"
 #include "pdf/pdf_text_searcher.h"
+#include "utils/english_texts.h"
 #include "utils/file_utils.h"
+#include "utils/preferences.h"
 #include "utils/process_memory.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
@@ -22,6 +27,8 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcCli, "lekto.pdf.cli", QtWarningMsg)
 
 namespace {
 
@@ -43,17 +50,17 @@ const char* const kUsage =
     "merge, extract, rotate, delete, move, compress, encrypt, decrypt, watermark, convert "
     "(lekto-pdf --help)";
 
-int number(const QString& text, const char* what) {
+int number(const QString& text, const QString& what) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        throw BadArguments(QString("%1 is not a %2").arg(text, what).toStdString());
+        throw BadArguments(LektoPdf::tr("%1 不是有效的%2").arg(text, what).toStdString());
     return value;
 }
 
 // A page number the document has; PdfError(pageOutOfRange) otherwise.
 int pageArg(const PdfDocument& doc, const QString& text) {
-    const int page = number(text, "page number");
+    const int page = number(text, LektoPdf::tr("页码"));
     doc.page(page);
     return page;
 }
@@ -105,7 +112,7 @@ QString matchLine(const PdfPageText& text, TextRange range) {
 
 int search(const std::shared_ptr<PdfDocument>& doc, const QString& term) {
     if (term.simplified().isEmpty())
-        throw BadArguments("the search term is empty");
+        throw BadArguments(LektoPdf::tr("搜索词为空").toStdString());
     PdfTextSearcher searcher(doc);
     searcher.setDebounceInterval(0);
     QEventLoop loop;
@@ -124,13 +131,13 @@ int render(const PdfDocument& doc, const QStringList& args) {
     const int page = pageArg(doc, args[2]);
     double scale = 1.0;
     if (args.size() == 6) {
-        const int width = number(args[5], "width");
+        const int width = number(args[5], LektoPdf::tr("宽度"));
         if (width < 1 || width > 20000)
-            throw BadArguments("the width must be between 1 and 20000 pixels");
+            throw BadArguments(LektoPdf::tr("宽度必须在 1 到 20000 像素之间").toStdString());
         scale = width / doc.pageSize(page).width();
     }
     if (!doc.renderPage(page, scale).save(args[3], "PNG"))
-        throw BadArguments(QString("cannot write %1").arg(args[3]).toStdString());
+        throw BadArguments(LektoPdf::tr("无法写入：%1").arg(args[3]).toStdString());
     return 0;
 }
 
@@ -152,13 +159,13 @@ int renderRange(const std::shared_ptr<PdfDocument>& doc, const QStringList& args
     if (args.size() < 4)
         throw BadArguments(kUsage);
     PdfRenderService::Options options;
-    options.workers = args.size() > 5 ? number(args[5], "worker count") : 0;
+    options.workers = args.size() > 5 ? number(args[5], LektoPdf::tr("线程数")) : 0;
     if (args.size() > 6)
         options.strategy =
             args[6] == "direct" ? PdfRenderStrategy::direct : PdfRenderStrategy::sharedDocument;
     const double zoom = args.size() > 4 ? args[4].toDouble() : 1.0;
     if (!(zoom > 0 && zoom <= 16))
-        throw BadArguments("the zoom must be above 0 and at most 16");
+        throw BadArguments(LektoPdf::tr("缩放必须大于 0 且不超过 16").toStdString());
     PdfRenderService service(doc, options);
     QElapsedTimer timer;
     timer.start();
@@ -203,7 +210,7 @@ int run(const QStringList& args) {
     if (command == "md5") {
         const std::optional<QString> md5 = FileUtils::md5OfFile(file);
         if (!md5)
-            throw BadArguments(QString("cannot read %1").arg(file).toStdString());
+            throw BadArguments(LektoPdf::tr("无法读取：%1").arg(file).toStdString());
         out() << *md5 << "\n";
         return 0;
     }
@@ -238,6 +245,17 @@ int fail(QString message) {
     return 1;
 }
 
+// English unless the program's settings choose Chinese: a tool run from scripts speaks the
+// scripts' language until the user says otherwise.
+void followLanguageSetting() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Lekto"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lekto"));
+    const std::unique_ptr<QSettings> prefs = openPreferences();
+    const bool chosen = prefs->contains(AppSettings::kGroup + QStringLiteral("/language"));
+    if (!chosen || AppSettings::fromPreferences(*prefs).language == QStringLiteral("English"))
+        installEnglishTexts();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -251,14 +269,17 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    followLanguageSetting();
     try {
         return run(app->arguments().mid(1));
     } catch (const BadArguments& e) {
         fail(QString::fromUtf8(e.what()));
         return 2;
     } catch (const PdfError& e) {
-        return fail(e.detail().isEmpty() ? e.message()
-                                         : QString("%1 (%2)").arg(e.message(), e.detail()));
+        // The engine's own words are for the log (QT_LOGGING_RULES="lekto.pdf.cli.debug=true").
+        if (!e.detail().isEmpty())
+            qCDebug(lcCli, "%s", qPrintable(e.detail()));
+        return fail(e.message());
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }

@@ -3146,4 +3146,91 @@
         <translation>Another Lekto window is already open. Please switch to it.</translation>
     </message>
 </context>
+<context>
+    <name>LektoPdf</name>
+    <message>
+        <source>%1 需要一个值</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>未知选项：%1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>%1 不是数字</source>
+        <translation>%1 is not a number</translation>
+    </message>
+    <message>
+        <source>角度必须是 90 的倍数</source>
+        <translation>The angle must be a multiple of 90</translation>
+    </message>
+    <message>
+        <source>未知格式：%1（可用 docx、odt、png、jpeg、txt）</source>
+        <translation>Unknown format: %1 (use docx, odt, png, jpeg or txt)</translation>
+    </message>
+    <message>
+        <source>未知位置：%1（可用 center、top-left、top-right、bottom-left、bottom-right）</source>
+        <translation>Unknown position: %1 (use center, top-left, top-right, bottom-left or bottom-right)</translation>
+    </message>
+    <message>
+        <source>无法识别颜色：%1（请写成 #RRGGBB，如 #808080）</source>
+        <translation>Unknown colour: %1 (write it as #RRGGBB, such as #808080)</translation>
+    </message>
+    <message>
+        <source>未知压缩级别：%1（可用 light、standard、strong）</source>
+        <translation>Unknown compression level: %1 (use light, standard or strong)</translation>
+    </message>
+    <message>
+        <source>文件已无法再压缩：%1 字节</source>
+        <translation>The file cannot be made any smaller: %1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 → %2 字节</source>
+        <translation>%1 → %2 bytes</translation>
+    </message>
+    <message>
+        <source>未给出权限密码：已设置一个随机的权限密码，限制在其他阅读器中同样有效</source>
+        <translation>No owner password was given: a random one was set, so the restrictions hold in other readers too</translation>
+    </message>
+    <message>
+        <source>已写入 %1 页</source>
+        <translation>Pages written: %1</translation>
+    </message>
+    <message>
+        <source>%1 不是有效的%2</source>
+        <translation>%1 is not a valid %2</translation>
+    </message>
+    <message>
+        <source>页码</source>
+        <translation>page number</translation>
+    </message>
+    <message>
+        <source>搜索词为空</source>
+        <translation>The search term is empty</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>width</translation>
+    </message>
+    <message>
+        <source>宽度必须在 1 到 20000 像素之间</source>
+        <translation>The width must be between 1 and 20000 pixels</translation>
+    </message>
+    <message>
+        <source>无法写入：%1</source>
+        <translation>Cannot write %1</translation>
+    </message>
+    <message>
+        <source>线程数</source>
+        <translation>worker count</translation>
+    </message>
+    <message>
+        <source>缩放必须大于 0 且不超过 16</source>
+        <translation>The zoom must be above 0 and at most 16</translation>
+    </message>
+    <message>
+        <source>无法读取：%1</source>
+        <translation>Cannot read %1</translation>
+    </message>
+</context>
 </TS>

@@ -977,6 +977,24 @@ Error: %2</translation>
     <message>
         <source>文件没有页面</source>
         <translation>The file has no pages</translation>
+        <source>无法压缩此文件</source>
+        <translation>This file cannot be compressed</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>文件过大</source>
+        <translation>The file is too large</translation>
+    </message>
+    <message>
+        <source>写入失败</source>
+        <translation>The write failed</translation>
+    </message>
+    <message>
+        <source>水印不透明度必须大于 0 且不超过 1</source>
+        <translation>The watermark opacity must be above 0 and at most 1</translation>
     </message>
     <message>
         <source>页码超出范围：%1（共 %2 页）</source>
@@ -1224,6 +1242,12 @@ Error: %2</translation>
     <message>
         <source>PowerPoint 演示文稿 (.pptx)</source>
         <translation>PowerPoint presentation (.pptx)</translation>
+        <source>未填写权限密码，已设置一个随机的权限密码，所选限制在其他阅读器中同样有效</source>
+        <translation>No permissions password was given, so a random one was set: the chosen restrictions hold in other readers too</translation>
+    </message>
+    <message>
+        <source>文件已无法再压缩</source>
+        <translation>The file cannot be made any smaller</translation>
     </message>
     <message>
         <source>选择文件</source>

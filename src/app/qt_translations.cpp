@@ -1,5 +1,7 @@
 #include "app/qt_translations.h"
 
+#include "utils/english_texts.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -24,11 +26,6 @@ QList<QTranslator*> installInterfaceLanguage(const QString& language) {
     }
     // Qt's own texts are English already.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral(":/i18n/lekto_en.qm"))) {
-        delete translator;
-        return {};
-    }
-    QCoreApplication::installTranslator(translator);
-    return {translator};
+    QTranslator* english = installEnglishTexts();
+    return english ? QList<QTranslator*>{english} : QList<QTranslator*>{};
 }

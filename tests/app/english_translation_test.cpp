@@ -89,7 +89,8 @@ TEST(EnglishTranslation, EveryTextOfTheSourcesHasItsEnglish) {
     lupdate.start(QStringLiteral(LEKTO_LUPDATE),
                   {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                    QStringLiteral("-source-language"), QStringLiteral("zh_CN"),
-                   QStringLiteral(LEKTO_SOURCE_DIR "/src"), QStringLiteral("-ts"), extracted});
+                   QStringLiteral(LEKTO_SOURCE_DIR "/src"),
+                   QStringLiteral(LEKTO_SOURCE_DIR "/tools"), QStringLiteral("-ts"), extracted});
     ASSERT_TRUE(lupdate.waitForFinished(120000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
 

@@ -22,11 +22,15 @@ extern "C" {
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QLoggingCategory>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+// What MuPDF says goes here, never to the terminal.
+Q_DECLARE_LOGGING_CATEGORY(lcMuPdf)
 
 namespace pdf_detail {
 

@@ -29,9 +29,8 @@ OutputFile::OutputFile(const QString& path, bool replace, const QStringList& inp
     const QFileInfo info(_path);
     if (path.isEmpty() || info.fileName().isEmpty())
         fail(PdfError::tr("请输入输出文件名"));
-    for (const QString& input : inputs)
-        if (sameFile(input, _path))
-            fail(PdfError::tr("输出文件不能是输入文件：%1").arg(info.fileName()));
+    if (const QString clash = inputClash(_path, inputs); !clash.isEmpty())
+        fail(clash);
     if (info.exists() && !replace)
         fail(PdfError::tr("输出文件已存在：%1").arg(info.fileName()));
     if (info.exists() && !info.isFile())
@@ -45,6 +44,13 @@ OutputFile::OutputFile(const QString& path, bool replace, const QStringList& inp
     if (!temp.open())
         fail(PdfError::tr("无法写入保存位置：%1").arg(folder.path()), temp.errorString());
     _temp = temp.fileName();
+}
+
+QString OutputFile::inputClash(const QString& path, const QStringList& inputs) {
+    for (const QString& input : inputs)
+        if (sameFile(input, path))
+            return PdfError::tr("输出文件不能是输入文件：%1").arg(QFileInfo(path).fileName());
+    return {};
 }
 
 OutputFile::~OutputFile() {

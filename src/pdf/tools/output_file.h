@@ -10,6 +10,9 @@
 class OutputFile {
 public:
     OutputFile(const QString& path, bool replace, const QStringList& inputs);
+    // Why `path` may not be written over by a run that reads `inputs` (it is one of them), or
+    // empty: forms ask this before they offer to replace an existing file.
+    static QString inputClash(const QString& path, const QStringList& inputs);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

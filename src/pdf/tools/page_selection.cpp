@@ -4,8 +4,13 @@
 
 namespace {
 
-// A page number of at most nine digits, so that the value always fits an int.
-bool readNumber(const QString& text, int& value) {
+// A page number of at most nine digits, so that the value always fits an int, or the last page.
+bool readNumber(const QString& text, int pageCount, int& value) {
+    if (text.compare(QLatin1String("z"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QLatin1String("last"), Qt::CaseInsensitive) == 0) {
+        value = pageCount;
+        return true;
+    }
     static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
     if (!digits.match(text).hasMatch())
         return false;
@@ -27,7 +32,7 @@ PageSelection PageSelection::parse(const QString& text, int pageCount) {
         const qsizetype dash = part.indexOf(QLatin1Char('-'));
         bool ok = true;
         if (dash < 0) {
-            ok = readNumber(part, range.first);
+            ok = readNumber(part, pageCount, range.first);
             range.last = range.first;
         } else {
             const QString from = part.left(dash);
@@ -38,9 +43,9 @@ PageSelection PageSelection::parse(const QString& text, int pageCount) {
                 range.first = 1;
                 range.last = pageCount;
                 if (!from.isEmpty())
-                    ok = readNumber(from, range.first);
+                    ok = readNumber(from, pageCount, range.first);
                 if (ok && !to.isEmpty())
-                    ok = readNumber(to, range.last);
+                    ok = readNumber(to, pageCount, range.last);
             }
         }
         if (!ok) {
@@ -53,10 +58,6 @@ PageSelection PageSelection::parse(const QString& text, int pageCount) {
                 return result;
             }
         }
-        if (range.first > range.last) {
-            result._error = tr("无法识别: %1").arg(rawPart.trimmed());
-            return result;
-        }
         result._ranges.append(range);
     }
     if (result._ranges.isEmpty())
@@ -64,11 +65,18 @@ PageSelection PageSelection::parse(const QString& text, int pageCount) {
     return result;
 }
 
+QList<int> PageSelection::Range::pages() const {
+    QList<int> pages;
+    const int step = first <= last ? 1 : -1;
+    for (int page = first; page != last + step; page += step)
+        pages.append(page);
+    return pages;
+}
+
 QList<int> PageSelection::pages() const {
     QList<int> pages;
     for (const Range& range : _ranges)
-        for (int page = range.first; page <= range.last; ++page)
-            pages.append(page);
+        pages.append(range.pages());
     return pages;
 }
 

@@ -5,15 +5,18 @@
 #include <QString>
 
 // A page selection typed by a person: "1,3,5-7", also open ranges "8-" (to the end) and "-3"
-// (from the start). Pages are 1-based; ranges keep the order and repetitions they were typed in.
+// (from the start), reverse ranges "5-3" (5, 4, 3) and "z" or "last" for the last page, as qpdf
+// reads them. Pages are 1-based; ranges keep the order and repetitions they were typed in.
 class PageSelection {
     Q_DECLARE_TR_FUNCTIONS(PageSelection)
 
 public:
     struct Range {
         int first = 0;
-        int last = 0;
+        int last = 0; // below `first` in a reverse range
         bool operator==(const Range&) const = default;
+        // From `first` to `last`, counting down in a reverse range.
+        QList<int> pages() const;
     };
 
     // Parses `text` against a document of `pageCount` pages. On failure error() says why in the

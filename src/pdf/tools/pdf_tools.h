@@ -49,6 +49,7 @@ enum class CompressLevel { light, standard, strong };
 struct CompressResult {
     qint64 sizeBefore = 0;
     qint64 sizeAfter = 0;
+    bool alreadyCompact = false; // nothing smaller came of it: the output is the input as it was
 };
 
 struct Permissions {
@@ -56,6 +57,7 @@ struct Permissions {
     bool copy = true;
     bool modify = true;
     bool annotate = true;
+    bool restricts() const { return !(print && copy && modify && annotate); }
 };
 
 enum class WatermarkPosition { center, topLeft, topRight, bottomLeft, bottomRight };
@@ -90,15 +92,21 @@ QStringList extractEach(const QString& input, const QString& ranges, const QStri
 void editPages(const QString& input, const QList<PageEdit>& pages, const Output& output,
                const Progress& progress = {});
 
-// Unused objects dropped, duplicates merged, streams and fonts deflated; `strong` also
-// downsamples images drawn above 150 dpi.
+// `light` packs the objects into compressed object streams, losslessly and leaving everything
+// in; `standard` also drops unused objects, merges duplicates and deflates streams afresh at the
+// best level; `strong` also downsamples images drawn above 150 dpi. The output is never larger
+// than the input: when nothing smaller comes of it, the input is written as it is.
 CompressResult compress(const QString& input, CompressLevel level, const Output& output,
                         const Progress& progress = {});
 
 // AES-256 with a user password (needed to open; may be empty) and an owner password (needed to
-// change the permissions; the user password when empty).
+// change the permissions). Without an owner password it is the user password, unless
+// something is restricted: then anyone who can open the file would have every right, so the
+// owner password is made at random (see ownerPasswordMadeUp) and nobody knows it.
 void encrypt(const QString& input, const QString& userPassword, const QString& ownerPassword,
              const Permissions& permissions, const Output& output, const Progress& progress = {});
+// Whether encrypt makes the owner password up for these choices.
+bool ownerPasswordMadeUp(const QString& ownerPassword, const Permissions& permissions);
 void decrypt(const QString& input, const QString& password, const Output& output,
              const Progress& progress = {});
 

@@ -1,6 +1,7 @@
 #include "ui/pdftools/form_screen_frame.h"
 
 #include "ui/common/app_theme.h"
+#include "pdf/tools/output_file.h"
 #include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/vm/pdf_tool_runner.h"
@@ -70,7 +71,7 @@ void setReplaceConfirmer(ReplaceConfirmer next) {
 
 std::optional<pdftools::Output> chooseOutput(QWidget* parent, const QString& folder,
                                              const QString& name, const QString& extension,
-                                             QString* error) {
+                                             const QStringList& inputs, QString* error) {
     QString file = name.trimmed();
     if (folder.isEmpty()) {
         *error = QCoreApplication::translate("FormScreenFrame", "请选择保存位置");
@@ -89,6 +90,10 @@ std::optional<pdftools::Output> chooseOutput(QWidget* parent, const QString& fol
     if (!extension.isEmpty() && !file.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
         file += QLatin1Char('.') + extension;
     const QString path = QDir(folder).filePath(file);
+    if (const QString clash = OutputFile::inputClash(path, inputs); !clash.isEmpty()) {
+        *error = clash;
+        return std::nullopt;
+    }
     const bool exists = QFileInfo::exists(path);
     if (exists && !confirmReplace(parent, path)) {
         *error = QCoreApplication::translate("FormScreenFrame", "输出文件已存在：%1").arg(file);

@@ -32,11 +32,12 @@ QPushButton* addActions(QWidget* screen, QBoxLayout* right, const QString& tabLa
 // Asks whether an existing output may be replaced. Tests answer through setReplaceConfirmer.
 bool confirmReplace(QWidget* parent, const QString& path);
 // The output a form writes: the name typed (with `extension` added when it has none) in the
-// chosen folder. Says why on `error` and returns nothing when the name is unusable, or when the
-// file exists and the user does not want it replaced.
+// chosen folder. Says why on `error` and returns nothing when the name is unusable, when it
+// names one of `inputs` (before anything is asked), or when the file exists and the user does
+// not want it replaced.
 std::optional<pdftools::Output> chooseOutput(QWidget* parent, const QString& folder,
                                              const QString& name, const QString& extension,
-                                             QString* error);
+                                             const QStringList& inputs, QString* error);
 
 using ReplaceConfirmer = std::function<bool(QWidget* parent, const QString& path)>;
 void setReplaceConfirmer(ReplaceConfirmer confirmer);

@@ -269,7 +269,7 @@ void PDFExtractScreen::_extract() {
     } else {
         QString error;
         const std::optional<pdftools::Output> output = FormScreenFrame::chooseOutput(
-            this, folder, _outputName->text(), QStringLiteral("pdf"), &error);
+            this, folder, _outputName->text(), QStringLiteral("pdf"), {source}, &error);
         if (!output) {
             _result->showError(error);
             return;

@@ -71,17 +71,17 @@ void PDFMergeScreen::dropEvent(QDropEvent* event) {
 void PDFMergeScreen::_merge() {
     if (_runner->isRunning() || !_model->canMerge())
         return;
+    QStringList inputs;
+    for (const PDFFile& file : _model->files())
+        inputs.append(file.path);
     QString error;
     const std::optional<pdftools::Output> output =
         FormScreenFrame::chooseOutput(this, _saveLocation->value().value_or(QString()),
-                                      _outputName->text(), QStringLiteral("pdf"), &error);
+                                      _outputName->text(), QStringLiteral("pdf"), inputs, &error);
     if (!output) {
         _result->showError(error);
         return;
     }
-    QStringList inputs;
-    for (const PDFFile& file : _model->files())
-        inputs.append(file.path);
     _result->showRunning();
     _runner->start([inputs, out = *output](const pdftools::Progress& progress) {
         pdftools::merge(inputs, out, progress);

@@ -82,8 +82,9 @@ void PdfToolForm::_run() {
     if (_runner->isRunning() || !_source->value())
         return;
     QString error;
-    const std::optional<pdftools::Output> output = FormScreenFrame::chooseOutput(
-        this, _saveLocation->value().value_or(QString()), _outputName->text(), _extension, &error);
+    const std::optional<pdftools::Output> output =
+        FormScreenFrame::chooseOutput(this, _saveLocation->value().value_or(QString()),
+                                      _outputName->text(), _extension, {*_source->value()}, &error);
     PdfToolRunner::Job job;
     if (output && _makeJob)
         job = _makeJob(*_source->value(), *output, &error);

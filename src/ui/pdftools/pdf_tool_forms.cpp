@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <memory>
+
 using namespace pdftools;
 
 namespace PdfToolForms {
@@ -116,14 +118,19 @@ PdfToolForm* compress() {
     form->optionsLayout()->addWidget(
         FormStyle::label(PdfToolForm::tr("强力压缩会把高于 150 dpi 的图像缩小并存为 JPEG"), 12,
                          &FormStyle::mutedColor, form));
-    form->setJobFactory([level](const QString& source, const Output& output, QString*) {
+    // What the run that is reported found; written on the worker before it reports.
+    auto result = std::make_shared<CompressResult>();
+    form->setJobFactory([level, result](const QString& source, const Output& output, QString*) {
         const auto chosen = CompressLevel(level->currentIndex());
-        return single([=](const Progress& p) { pdftools::compress(source, chosen, output, p); },
-                      output.path);
+        return single(
+            [=](const Progress& p) { *result = pdftools::compress(source, chosen, output, p); },
+            output.path);
     });
-    form->setSuccessNote([](const QString& source, const QStringList& files) {
+    form->setSuccessNote([result](const QString&, const QStringList&) {
+        if (result->alreadyCompact)
+            return PdfToolForm::tr("文件已无法再压缩");
         return PdfToolForm::tr("大小：%1 → %2")
-            .arg(megabytes(QFileInfo(source).size()), megabytes(QFileInfo(files.value(0)).size()));
+            .arg(megabytes(result->sizeBefore), megabytes(result->sizeAfter));
     });
     return form;
 }
@@ -144,8 +151,10 @@ PdfToolForm* encrypt() {
         form->optionsLayout()->addWidget(box);
         allowed.append(box);
     }
-    form->setJobFactory([user, owner, allowed](const QString& source, const Output& output,
-                                               QString* error) -> PdfToolRunner::Job {
+    // Whether the run that is reported made the owner password up.
+    auto madeUp = std::make_shared<bool>(false);
+    form->setJobFactory([user, owner, allowed, madeUp](const QString& source, const Output& output,
+                                                       QString* error) -> PdfToolRunner::Job {
         if (user->text().isEmpty() && owner->text().isEmpty()) {
             *error = PdfToolForm::tr("请输入密码");
             return {};
@@ -153,11 +162,17 @@ PdfToolForm* encrypt() {
         const Permissions permissions{allowed[0]->isChecked(), allowed[1]->isChecked(),
                                       allowed[2]->isChecked(), allowed[3]->isChecked()};
         const QString userPassword = user->text(), ownerPassword = owner->text();
+        *madeUp = ownerPasswordMadeUp(ownerPassword, permissions);
         return single(
             [=](const Progress& p) {
                 pdftools::encrypt(source, userPassword, ownerPassword, permissions, output, p);
             },
             output.path);
+    });
+    form->setSuccessNote([madeUp](const QString&, const QStringList&) {
+        return *madeUp ? PdfToolForm::tr("未填写权限密码，已设置一个随机的权限密码，"
+                                         "所选限制在其他阅读器中同样有效")
+                       : QString();
     });
     return form;
 }

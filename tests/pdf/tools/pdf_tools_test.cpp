@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,52 @@ protected:
         EXPECT_EQ(file_helpers::entries(dir.path()), expected);
     }
 };
+
+// What `qpdf --show-encryption` says of a file opened with `password`.
+QString encryptionReport(const QString& path, const QString& password) {
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--show-encryption", "--password=" + password, path});
+    qpdf.waitForFinished(60000);
+    return QString::fromUtf8(qpdf.readAllStandardOutput());
+}
+
+// A file made to show what each compression level does: two pages whose content streams are
+// stored plainly, the same incompressible data stored twice, and a photo-like image drawn far
+// above 150 dpi.
+QByteArray compressibleFile() {
+    QByteArray noise(40000, '\0');
+    quint32 seed = 12345;
+    for (char& byte : noise) {
+        seed = seed * 1103515245 + 12345;
+        byte = char(seed >> 24);
+    }
+    QByteArray pixels(500 * 500, '\0');
+    for (char& byte : pixels) {
+        seed = seed * 1103515245 + 12345;
+        byte = char(seed >> 24);
+    }
+    QByteArray content;
+    for (int i = 0; i < 400; ++i)
+        content +=
+            "BT /F1 10 Tf 20 " + QByteArray::number(20 + i % 70 * 10) + " Td (Page text) Tj ET\n";
+    content += "q 100 0 0 100 50 50 cm /Im1 Do Q\n";
+    const QList<QByteArray> objects = {
+        "<</Type/Catalog/Pages 2 0 R>>",
+        "<</Type/Pages/Kids[3 0 R 4 0 R]/Count 2>>",
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 800]/Contents 5 0 R/Resources 9 0 R>>",
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 800]/Contents 6 0 R/Resources 9 0 R>>",
+        "<</Length " + QByteArray::number(content.size()) + ">>stream\n" + content + "\nendstream",
+        "<</Length " + QByteArray::number(content.size()) + ">>stream\n" + content + "\nendstream",
+        "<</Length " + QByteArray::number(noise.size()) + ">>stream\n" + noise + "\nendstream",
+        "<</Length " + QByteArray::number(noise.size()) + ">>stream\n" + noise + "\nendstream",
+        "<</Font<</F1 10 0 R>>/XObject<</Im1 11 0 R/N1 7 0 R/N2 8 0 R>>>>",
+        "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
+        "<</Type/XObject/Subtype/Image/Width 500/Height 500/ColorSpace/DeviceGray"
+        "/BitsPerComponent 8/Length " +
+            QByteArray::number(pixels.size()) + ">>stream\n" + pixels + "\nendstream",
+    };
+    return pdf_fixture::fromObjects(objects);
+}
 
 QStringList firstLines(const QString& path) {
     const auto doc = PdfDocument::open(path);
@@ -220,6 +267,105 @@ TEST_F(PdfToolsTest, CompressKeepsPagesAndReportsSizes) {
         // The file came with object streams; written out plainly it would be twice as large.
         EXPECT_LE(result.sizeAfter, result.sizeBefore);
     }
+}
+
+// Each level does more than the one before, and what it does shows in the file: the plain
+// content deflated, the repeated data stored once, the image made smaller.
+TEST_F(PdfToolsTest, CompressionLevelsEachDoMore) {
+    const QString source = out("plain.pdf");
+    file_helpers::write(source, compressibleFile());
+    const QByteArray noiseSample = compressibleFile().mid(
+        compressibleFile().indexOf("<</Length 40000>>stream\n") + 24 + 1000, 64);
+    qint64 previous = QFileInfo(source).size();
+    for (CompressLevel level :
+         {CompressLevel::light, CompressLevel::standard, CompressLevel::strong}) {
+        SCOPED_TRACE(int(level));
+        const QString target = out(QStringLiteral("level-%1.pdf").arg(int(level)));
+        const CompressResult result = compress(source, level, {target});
+        EXPECT_FALSE(result.alreadyCompact);
+        EXPECT_LT(result.sizeAfter, previous);
+        previous = result.sizeAfter;
+        EXPECT_TRUE(qpdfAccepts(target));
+        EXPECT_EQ(firstLines(target), firstLines(source));
+        EXPECT_EQ(file_helpers::read(target).count(noiseSample),
+                  level == CompressLevel::light ? 2 : 1);
+    }
+}
+
+// A file nothing smaller can be made of is written as it was, and the caller is told.
+TEST_F(PdfToolsTest, CompressNeverWritesALargerFile) {
+    const QString source = test_paths::corpus("real/ctex.pdf");
+    for (CompressLevel level :
+         {CompressLevel::light, CompressLevel::standard, CompressLevel::strong}) {
+        SCOPED_TRACE(int(level));
+        const QString target = out(QStringLiteral("ctex-%1.pdf").arg(int(level)));
+        const CompressResult result = compress(source, level, {target});
+        EXPECT_LE(result.sizeAfter, result.sizeBefore);
+        EXPECT_EQ(QFileInfo(target).size(), result.sizeAfter);
+        if (result.alreadyCompact) {
+            EXPECT_EQ(file_helpers::read(target), file_helpers::read(source));
+        }
+    }
+}
+
+// A restriction with no owner password given holds for whoever has only the open password:
+// the owner password is then one nobody knows.
+TEST_F(PdfToolsTest, RestrictionsHoldUnderTheOpenPassword) {
+    const QString a = lettered("A", 2);
+    struct Case {
+        const char* name;
+        QString owner;
+        Permissions permissions;
+        bool madeUp;
+        const char* supplied; // what qpdf says the open password is
+        const char* print;
+    };
+    const Case cases[] = {
+        {"no print, no owner", {}, {false, true, true, true}, true, "user", "not allowed"},
+        {"no copy, no owner", {}, {true, false, true, true}, true, "user", "allowed"},
+        {"no print, owner", "boss", {false, true, true, true}, false, "user", "not allowed"},
+        {"all allowed", {}, {}, false, "owner", "allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ownerPasswordMadeUp(c.owner, c.permissions), c.madeUp);
+        const QString target = out(QString::fromUtf8(c.name) + ".pdf");
+        encrypt(a, "open", c.owner, c.permissions, {target});
+        const QString report = encryptionReport(target, "open");
+        EXPECT_TRUE(
+            report.contains(QStringLiteral("Supplied password is %1 password").arg(c.supplied)))
+            << qPrintable(report);
+        EXPECT_TRUE(report.contains(QStringLiteral("print high resolution: %1\n").arg(c.print)))
+            << qPrintable(report);
+        EXPECT_TRUE(report.contains(QStringLiteral("extract for any purpose: %1\n")
+                                        .arg(c.permissions.copy ? "allowed" : "not allowed")))
+            << qPrintable(report);
+    }
+}
+
+// Links that name their destination land on the same page of the merged file, moved by the
+// pages in front of it.
+TEST_F(PdfToolsTest, MergedLinksToNamedDestinationsLandOnTheirPages) {
+    const QString a = lettered("A", 3);
+    const QString source = test_paths::corpus("real/hyperref.pdf");
+    merge({a, source}, {out("merged.pdf")});
+    const auto original = PdfDocument::open(source);
+    const auto merged = PdfDocument::open(out("merged.pdf"));
+    int checked = 0;
+    for (int page = 1; page <= original->pageCount(); ++page) {
+        const QList<PdfLink> before = original->links(page);
+        const QList<PdfLink> after = merged->links(page + 3);
+        ASSERT_EQ(after.size(), before.size()) << page;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (!before[i].destination)
+                continue;
+            ASSERT_TRUE(after[i].destination) << page;
+            EXPECT_EQ(after[i].destination->pageNumber, before[i].destination->pageNumber + 3)
+                << page;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100); // the manual's links go through named destinations
 }
 
 // A file that opens without a password but keeps its permissions under an owner password.
@@ -403,4 +549,80 @@ TEST_F(PdfToolsTest, CommandLine) {
     ASSERT_TRUE(help.waitForFinished(30000));
     EXPECT_EQ(help.exitCode(), 0);
     EXPECT_TRUE(help.readAllStandardOutput().contains("watermark"));
+}
+
+// lekto-pdf speaks the language of the program's settings, English when there are none, says a
+// thing once, and never names the temporary files it writes through.
+TEST_F(PdfToolsTest, CommandLineSpeaksOneLanguage) {
+    const QString tool = QStringLiteral(LEKTO_BINARY_DIR "/tools/lekto-pdf");
+    const QString a = lettered("A", 3);
+    QTemporaryDir english, chinese;
+    ASSERT_TRUE(QDir(chinese.path()).mkpath("Lekto"));
+    file_helpers::write(chinese.filePath("Lekto/Lekto.ini"), "[settings]\nlanguage=zh\n");
+    struct Case {
+        const char* name;
+        QStringList args;
+        bool smallDisk; // writes may not pass a few hundred bytes
+        const char* english;
+        const char* chinese;
+    };
+    const QList<Case> cases = {
+        {"angle",
+         {"rotate", a, "1", "45", out("x.pdf")},
+         false,
+         "The angle must be a multiple of 90",
+         "角度必须是 90 的倍数"},
+        {"opacity",
+         {"watermark", a, out("x.pdf"), "W", "--opacity", "2"},
+         false,
+         "The watermark opacity must be above 0 and at most 1",
+         "水印不透明度必须大于 0 且不超过 1"},
+        {"colour",
+         {"watermark", a, out("x.pdf"), "W", "--color", "red"},
+         false,
+         "Unknown colour: red (write it as #RRGGBB",
+         "无法识别颜色：red（请写成 #RRGGBB"},
+        {"page", {"extract", a, "9", out("x.pdf")}, false, "3", "页码超出范围: 9（共 3 页）"},
+        {"full disk",
+         {"compress", a, out("x.pdf"), "--level", "light"},
+         true,
+         "Cannot write the output file: The file is too large",
+         "无法写入输出文件：文件过大"},
+    };
+    for (const Case& c : cases) {
+        for (const bool inChinese : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inChinese ? " zh" : " en"));
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_CONFIG_HOME", inChinese ? chinese.path() : english.path());
+            process.setProcessEnvironment(env);
+            if (c.smallDisk) {
+                process.setChildProcessModifier([] {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit small{600, 600};
+                    setrlimit(RLIMIT_FSIZE, &small);
+                });
+            }
+            process.start(tool, c.args);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            EXPECT_NE(process.exitCode(), 0);
+            EXPECT_EQ(err.count("lekto-pdf: "), 1) << qPrintable(err);
+            EXPECT_TRUE(err.contains(QString::fromUtf8(inChinese ? c.chinese : c.english)))
+                << qPrintable(err);
+            EXPECT_FALSE(err.contains(".part")) << qPrintable(err);
+            // One language: no Han characters in the English.
+            if (!inChinese) {
+                EXPECT_FALSE(err.contains(QRegularExpression("\\p{Han}"))) << qPrintable(err);
+            }
+        }
+    }
+    expectOnly({"A.pdf"});
+
+    // Reverse ranges and the last page, as qpdf reads them.
+    QProcess reverse;
+    reverse.start(tool, {"extract", a, "z-1", out("r.pdf")});
+    ASSERT_TRUE(reverse.waitForFinished(60000));
+    EXPECT_EQ(reverse.exitCode(), 0) << reverse.readAllStandardError().constData();
+    EXPECT_EQ(firstLines(out("r.pdf")), (QStringList{"A3", "A2", "A1"}));
 }

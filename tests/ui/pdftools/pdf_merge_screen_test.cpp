@@ -247,3 +247,30 @@ TEST(PDFMergeScreenTest, AddFilesUsesThePickerAndReportsUnreadableFiles) {
 }
 
 } // namespace
+
+namespace {
+
+// Naming an input as the output is refused at once: nobody is asked to replace a file that
+// could never be replaced, and the input stays as it was.
+TEST(PDFMergeScreenTest, RefusesAnInputAsTheOutputBeforeAskingToReplaceIt) {
+    MergeForm form;
+    form._screen.saveLocation()->setValue(documents().dir.path());
+    form._screen.outputName()->setText(QFileInfo(documents().second).fileName());
+    QFile input(documents().second);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    const QByteArray before = input.readAll();
+    int asked = 0;
+    FormScreenFrame::setReplaceConfirmer([&](QWidget*, const QString&) {
+        ++asked;
+        return true;
+    });
+    WidgetDriver::click(form._screen.startButton());
+    FormScreenFrame::setReplaceConfirmer({});
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(form._screen.runner()->isRunning());
+    EXPECT_EQ(form._screen.resultBar()->message(), "输出文件不能是输入文件：document2.pdf");
+    input.seek(0);
+    EXPECT_EQ(input.readAll(), before);
+}
+
+} // namespace

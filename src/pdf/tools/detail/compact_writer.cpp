@@ -33,12 +33,12 @@ void printObject(fz_context* ctx, fz_buffer* into, pdf_obj* obj) {
 }
 
 void writeDeflatedStream(fz_context* ctx, fz_output* out, int num, const char* dictStart,
-                         fz_buffer* content) {
+                         fz_buffer* content, fz_deflate_level level) {
     unsigned char* data = nullptr;
     size_t length = 0;
     fz_var(data);
     fz_try(ctx) {
-        data = fz_new_deflated_data_from_buffer(ctx, &length, content, FZ_DEFLATE_BEST);
+        data = fz_new_deflated_data_from_buffer(ctx, &length, content, level);
         char head[64];
         std::snprintf(head, sizeof head, "%d 0 obj\n<<", num);
         fz_write_string(ctx, out, head);
@@ -56,7 +56,50 @@ void writeDeflatedStream(fz_context* ctx, fz_output* out, int num, const char* d
     }
 }
 
-void writeCompactFile(fz_context* ctx, pdf_document* doc, const char* path, ToolFailure& failure) {
+// The object and cross-reference streams of the file as it was read: their content is what this
+// writer writes anew.
+bool isFileStructure(fz_context* ctx, pdf_obj* dict) {
+    pdf_obj* type = pdf_dict_get(ctx, dict, PDF_NAME(Type));
+    return pdf_name_eq(ctx, type, PDF_NAME(ObjStm)) || pdf_name_eq(ctx, type, PDF_NAME(XRef));
+}
+
+// A stream whose data only Flate stands between (or nothing): it can be deflated anew without
+// knowing what it holds.
+bool onlyDeflated(fz_context* ctx, pdf_obj* dict) {
+    pdf_obj* filter = pdf_dict_get(ctx, dict, PDF_NAME(Filter));
+    if (pdf_is_array(ctx, filter) && pdf_array_len(ctx, filter) == 1)
+        filter = pdf_array_get(ctx, filter, 0);
+    return !filter || pdf_name_eq(ctx, filter, PDF_NAME(FlateDecode));
+}
+
+// The stream's data deflated at the best level when that is smaller than `raw` (with `dict`
+// changed to say so), else null.
+fz_buffer* redeflated(fz_context* ctx, pdf_document* doc, int num, pdf_obj* dict, size_t raw) {
+    if (!onlyDeflated(ctx, dict) || pdf_dict_get(ctx, dict, PDF_NAME(DL)))
+        return nullptr;
+    fz_buffer* decoded = pdf_load_stream_number(ctx, doc, num);
+    unsigned char* data = nullptr;
+    size_t length = 0;
+    fz_try(ctx) {
+        data = fz_new_deflated_data_from_buffer(ctx, &length, decoded, FZ_DEFLATE_BEST);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, decoded);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    if (length >= raw) {
+        fz_free(ctx, data);
+        return nullptr;
+    }
+    pdf_dict_put(ctx, dict, PDF_NAME(Filter), PDF_NAME(FlateDecode));
+    pdf_dict_del(ctx, dict, PDF_NAME(DecodeParms));
+    return fz_new_buffer_from_data(ctx, data, length);
+}
+
+void writeCompactFile(fz_context* ctx, pdf_document* doc, const char* path, int recompress,
+                      fz_deflate_level level, ToolFailure& failure) {
     fz_output* out = nullptr;
     XrefEntry* xref = nullptr;
     fz_buffer* batch = nullptr;
@@ -98,7 +141,7 @@ void writeCompactFile(fz_context* ctx, pdf_document* doc, const char* path, Tool
             std::snprintf(dictStart, sizeof dictStart, "/Type/ObjStm/N %d/First %zu", inBatch,
                           first);
             xref[streamNum] = {1, fz_tell_output(ctx, out), 0};
-            writeDeflatedStream(ctx, out, streamNum, dictStart, header);
+            writeDeflatedStream(ctx, out, streamNum, dictStart, header, level);
             fz_clear_buffer(ctx, header);
             fz_clear_buffer(ctx, batch);
             inBatch = 0;
@@ -111,10 +154,18 @@ void writeCompactFile(fz_context* ctx, pdf_document* doc, const char* path, Tool
             if (!obj || pdf_is_null(ctx, obj))
                 continue; // a free entry
             if (isStream) {
+                if (isFileStructure(ctx, obj))
+                    continue;
                 raw = pdf_load_raw_stream_number(ctx, doc, num);
                 unsigned char* bytes = nullptr;
-                const size_t length = fz_buffer_storage(ctx, raw, &bytes);
+                size_t length = fz_buffer_storage(ctx, raw, &bytes);
                 dict = pdf_copy_dict(ctx, obj);
+                if (fz_buffer* smaller =
+                        recompress ? redeflated(ctx, doc, num, dict, length) : nullptr) {
+                    fz_drop_buffer(ctx, raw);
+                    raw = smaller;
+                    length = fz_buffer_storage(ctx, raw, &bytes);
+                }
                 pdf_dict_put_int(ctx, dict, PDF_NAME(Length), int64_t(length));
                 xref[num] = {1, fz_tell_output(ctx, out), 0};
                 char head[32];
@@ -185,7 +236,7 @@ void writeCompactFile(fz_context* ctx, pdf_document* doc, const char* path, Tool
         fz_catch(ctx) {
             fz_rethrow(ctx);
         }
-        writeDeflatedStream(ctx, out, xrefNum, fz_string_from_buffer(ctx, batch), header);
+        writeDeflatedStream(ctx, out, xrefNum, fz_string_from_buffer(ctx, batch), header, level);
         char tail[64];
         std::snprintf(tail, sizeof tail, "startxref\n%lld\n%%%%EOF\n",
                       static_cast<long long>(xref[xrefNum].field2));
@@ -208,10 +259,11 @@ void writeCompactFile(fz_context* ctx, pdf_document* doc, const char* path, Tool
 
 } // namespace
 
-void writeCompact(ToolDoc& doc, const QString& path) {
+void writeCompact(ToolDoc& doc, const QString& path, const CompactOptions& options) {
     const QByteArray native = QFile::encodeName(path);
     ToolFailure failure;
-    writeCompactFile(doc.ctx, doc.doc, native.constData(), failure);
+    writeCompactFile(doc.ctx, doc.doc, native.constData(), options.recompress,
+                     options.quick ? FZ_DEFLATE_DEFAULT : FZ_DEFLATE_BEST, failure);
     failure.raiseIfWriteFailed();
 }
 

@@ -2,11 +2,15 @@
 #include "pdf/tools/detail/tool_run.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QSet>
 
 #include <cmath>
+#include <vector>
 
 namespace pdftools {
 
@@ -180,6 +184,210 @@ bool downsampleImages(ToolDoc& doc, double maxDpi, const Step& step) {
     return true;
 }
 
+// The document written by MuPDF into memory with `options` and read back: how its garbage
+// collection and renumbering are had without a file of their own.
+std::unique_ptr<ToolDoc> rewritten(ToolContext& context, ToolDoc& doc,
+                                   const pdf_write_options& options) {
+    fz_context* ctx = doc.ctx;
+    fz_buffer* buffer = nullptr;
+    fz_output* out = nullptr;
+    QByteArray bytes;
+    ToolFailure failure;
+    fz_var(buffer);
+    fz_var(out);
+    fz_try(ctx) {
+        buffer = fz_new_buffer(ctx, 1 << 20);
+        out = fz_new_output_with_buffer(ctx, buffer);
+        pdf_write_document(ctx, doc.doc, out, &options);
+        fz_close_output(ctx, out);
+    }
+    fz_always(ctx) {
+        fz_drop_output(ctx, out);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    if (!failure.failed) {
+        unsigned char* data = nullptr;
+        const size_t size = fz_buffer_storage(ctx, buffer, &data);
+        bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    }
+    fz_drop_buffer(ctx, buffer);
+    failure.raiseIfFailed(PdfError::tr("内存不足"));
+    return ToolDoc::openMemory(context, bytes, PdfError::tr("无法压缩此文件"));
+}
+
+// Objects that may be shared where they are repeated: data and the resources drawn with it.
+// Pages, annotations and the document's structure stay distinct even when they look alike.
+bool mayShare(fz_context* ctx, pdf_obj* obj, bool stream) {
+    if (stream)
+        return true;
+    pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
+    return pdf_name_eq(ctx, type, PDF_NAME(Font)) ||
+           pdf_name_eq(ctx, type, PDF_NAME(FontDescriptor)) ||
+           pdf_name_eq(ctx, type, PDF_NAME(ExtGState));
+}
+
+// References to the numbers `replaced` maps pointed at what they map to, inside `obj` (not
+// following references).
+void redirect(fz_context* ctx, pdf_document* doc, pdf_obj* obj, const int* replaced, int count,
+              int depth) {
+    if (depth > 100)
+        return;
+    const int dict = pdf_is_dict(ctx, obj);
+    const int n = dict ? pdf_dict_len(ctx, obj) : pdf_array_len(ctx, obj);
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* value = dict ? pdf_dict_get_val(ctx, obj, i) : pdf_array_get(ctx, obj, i);
+        if (pdf_is_indirect(ctx, value)) {
+            const int num = pdf_to_num(ctx, value);
+            if (num > 0 && num < count && replaced[num]) {
+                pdf_obj* target = pdf_new_indirect(ctx, doc, replaced[num], 0);
+                if (dict)
+                    pdf_dict_put_drop(ctx, obj, pdf_dict_get_key(ctx, obj, i), target);
+                else
+                    pdf_array_put_drop(ctx, obj, i, target);
+            }
+        } else if (pdf_is_dict(ctx, value) || pdf_is_array(ctx, value)) {
+            redirect(ctx, doc, value, replaced, count, depth + 1);
+        }
+    }
+}
+
+// Object `num` as bytes that are equal exactly when two objects are alike (its dictionary, then
+// its stream's data as stored), or null when it is not to be shared.
+fz_buffer* shareableBytes(fz_context* ctx, pdf_document* doc, int num, ToolFailure& failure) {
+    fz_buffer* bytes = nullptr;
+    fz_buffer* raw = nullptr;
+    fz_output* out = nullptr;
+    pdf_obj* obj = nullptr;
+    fz_var(bytes);
+    fz_var(raw);
+    fz_var(out);
+    fz_var(obj);
+    fz_try(ctx) {
+        obj = pdf_load_object(ctx, doc, num);
+        const int stream = pdf_obj_num_is_stream(ctx, doc, num);
+        if (mayShare(ctx, obj, stream)) {
+            bytes = fz_new_buffer(ctx, 256);
+            out = fz_new_output_with_buffer(ctx, bytes);
+            pdf_print_obj(ctx, out, obj, 1, 0);
+            fz_close_output(ctx, out);
+            if (stream) {
+                raw = pdf_load_raw_stream_number(ctx, doc, num);
+                fz_append_buffer(ctx, bytes, raw);
+            }
+        }
+    }
+    fz_always(ctx) {
+        fz_drop_output(ctx, out);
+        fz_drop_buffer(ctx, raw);
+        pdf_drop_obj(ctx, obj);
+    }
+    fz_catch(ctx) {
+        fz_drop_buffer(ctx, bytes);
+        bytes = nullptr;
+        failure.capture(ctx);
+    }
+    return bytes;
+}
+
+// Every reference to a number `replaced` maps moved to what it maps to, and those objects
+// deleted.
+void replaceObjects(fz_context* ctx, pdf_document* doc, const int* replaced, int count,
+                    ToolFailure& failure) {
+    pdf_obj* obj = nullptr;
+    fz_var(obj);
+    fz_try(ctx) {
+        for (int num = 1; num < count; ++num) {
+            if (replaced[num])
+                continue;
+            obj = pdf_load_object(ctx, doc, num);
+            redirect(ctx, doc, obj, replaced, count, 0);
+            pdf_drop_obj(ctx, obj);
+            obj = nullptr;
+        }
+        redirect(ctx, doc, pdf_trailer(ctx, doc), replaced, count, 0);
+        for (int num = 1; num < count; ++num)
+            if (replaced[num])
+                pdf_delete_object(ctx, doc, num);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, obj);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+}
+
+int xrefLength(fz_context* ctx, pdf_document* doc) {
+    int count = 0;
+    fz_var(count);
+    fz_try(ctx) {
+        count = pdf_xref_len(ctx, doc);
+    }
+    fz_catch(ctx) {
+        count = 0;
+    }
+    return count;
+}
+
+// One pass of merging identical objects: every shareable object that is byte for byte another
+// one is replaced by that one. Returns how many went. Comparing digests keeps it linear where
+// MuPDF's own merging compares every object with every other.
+int mergeDuplicatesOnce(ToolDoc& doc) {
+    fz_context* ctx = doc.ctx;
+    const int count = xrefLength(ctx, doc.doc);
+    std::vector<int> replaced(size_t(count), 0);
+    QHash<QByteArray, int> first;
+    int merged = 0;
+    for (int num = 1; num < count; ++num) {
+        ToolFailure failure; // an object that cannot be read is left as it is
+        fz_buffer* bytes = shareableBytes(ctx, doc.doc, num, failure);
+        if (!bytes)
+            continue;
+        unsigned char* data = nullptr;
+        const size_t size = fz_buffer_storage(ctx, bytes, &data);
+        const QByteArray key = QCryptographicHash::hash(QByteArrayView(data, qsizetype(size)),
+                                                        QCryptographicHash::Sha256);
+        fz_drop_buffer(ctx, bytes);
+        if (const int kept = first.value(key)) {
+            replaced[size_t(num)] = kept;
+            ++merged;
+        } else {
+            first.insert(key, num);
+        }
+    }
+    if (merged > 0) {
+        ToolFailure failure;
+        replaceObjects(ctx, doc.doc, replaced.data(), count, failure);
+        failure.raiseIfFailed(PdfError::tr("无法压缩此文件"));
+    }
+    return merged;
+}
+
+// Merging fonts' files can make the fonts alike, and then the resources that name them: a few
+// passes reach what one cannot.
+void mergeDuplicates(ToolDoc& doc) {
+    constexpr int kMaxPasses = 4;
+    for (int pass = 0; pass < kMaxPasses; ++pass)
+        if (mergeDuplicatesOnce(doc) == 0)
+            return;
+}
+
+// The input as it is, when nothing smaller could be made of it.
+void copyWhole(const QString& input, const QString& target) {
+    QFile from(input), to(target);
+    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(PdfError::tr("无法写入输出文件：%1").arg(to.errorString()));
+    while (!from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
+            fail(PdfError::tr("无法写入输出文件：%1").arg(PdfError::tr("磁盘已满")));
+    }
+    if (!to.flush())
+        fail(PdfError::tr("无法写入输出文件：%1").arg(PdfError::tr("磁盘已满")));
+}
+
 } // namespace
 
 CompressResult compress(const QString& input, CompressLevel level, const Output& output,
@@ -190,25 +398,34 @@ CompressResult compress(const QString& input, CompressLevel level, const Output&
     if (level == CompressLevel::strong &&
         !downsampleImages(*doc, 150, stepsFrom(progress, 0, doc->pageCount())))
         throw PdfToolCancelled();
-    pdf_write_options options = writeOptions();
-    // Unused objects dropped and the rest renumbered without gaps. MuPDF's duplicate merging
-    // (garbage level 3) compares every object with every other: minutes on a long manual.
-    options.do_garbage = 2;
-    options.do_compress_fonts = 1;
-    options.do_compress_images = 1;
     if (doc->isEncrypted()) {
         // Strings and streams stay encrypted as they are; MuPDF's writer knows how.
+        pdf_write_options options = writeOptions();
+        options.do_garbage = level == CompressLevel::light ? 0 : 2;
+        options.do_compress_fonts = 1;
+        options.do_compress_images = 1;
         doc->save(out.tempPath(), options);
+    } else if (level == CompressLevel::light) {
+        pdf_detail::writeCompact(*doc, out.tempPath());
     } else {
-        const ScratchFile clean(out, QStringLiteral(".clean"));
-        doc->save(clean.path(), options);
+        // Unused objects dropped and the rest renumbered without gaps, then duplicates merged.
+        pdf_write_options options = pdf_default_write_options;
+        options.do_garbage = 2;
+        auto cleaned = rewritten(context, *doc, options);
+        doc.reset();
         stopIfCancelled(progress);
-        ToolContext compactContext;
-        auto cleaned = ToolDoc::open(compactContext, clean.path());
-        pdf_detail::writeCompact(*cleaned, out.tempPath());
+        mergeDuplicates(*cleaned);
+        stopIfCancelled(progress);
+        pdf_detail::writeCompact(*cleaned, out.tempPath(), {.recompress = true});
     }
     stopIfCancelled(progress);
     CompressResult result{QFileInfo(input).size(), QFileInfo(out.tempPath()).size()};
+    if (result.sizeAfter >= result.sizeBefore) {
+        // Never a larger file: the original is what the user gets.
+        copyWhole(input, out.tempPath());
+        result.sizeAfter = result.sizeBefore;
+        result.alreadyCompact = true;
+    }
     out.commit();
     return result;
 }

@@ -12,12 +12,25 @@ using namespace detail;
 namespace {
 
 // Named destinations only resolve through the source's name tree, which a new document does not
-// have: write them out as explicit destinations before the pages move.
-void resolveNamedDest(fz_context* ctx, pdf_document* doc, pdf_obj* holder, pdf_obj* key) {
+// have: write them out as explicit destinations before the pages move. `names` is the source's
+// whole name tree read once (name -> destination, sorted for lookups); `dests` its older
+// /Dests dictionary.
+struct SourceNames {
+    pdf_obj* names = nullptr;
+    pdf_obj* dests = nullptr;
+};
+
+pdf_obj* lookupName(fz_context* ctx, const SourceNames& names, pdf_obj* dest) {
+    const char* key = pdf_is_name(ctx, dest) ? pdf_to_name(ctx, dest) : pdf_to_str_buf(ctx, dest);
+    pdf_obj* found = pdf_dict_gets(ctx, names.dests, key);
+    return found ? found : pdf_dict_gets(ctx, names.names, key);
+}
+
+void resolveNamedDest(fz_context* ctx, const SourceNames& names, pdf_obj* holder, pdf_obj* key) {
     pdf_obj* dest = pdf_dict_get(ctx, holder, key);
     if (!pdf_is_name(ctx, dest) && !pdf_is_string(ctx, dest))
         return;
-    pdf_obj* resolved = pdf_lookup_dest(ctx, doc, dest);
+    pdf_obj* resolved = lookupName(ctx, names, dest);
     if (pdf_is_dict(ctx, resolved))
         resolved = pdf_dict_get(ctx, resolved, PDF_NAME(D));
     if (pdf_is_array(ctx, resolved))
@@ -26,11 +39,11 @@ void resolveNamedDest(fz_context* ctx, pdf_document* doc, pdf_obj* holder, pdf_o
         pdf_dict_del(ctx, holder, key);
 }
 
-void resolveActionDest(fz_context* ctx, pdf_document* doc, pdf_obj* holder) {
-    resolveNamedDest(ctx, doc, holder, PDF_NAME(Dest));
+void resolveActionDest(fz_context* ctx, const SourceNames& names, pdf_obj* holder) {
+    resolveNamedDest(ctx, names, holder, PDF_NAME(Dest));
     pdf_obj* action = pdf_dict_get(ctx, holder, PDF_NAME(A));
     if (pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
-        resolveNamedDest(ctx, doc, action, PDF_NAME(D));
+        resolveNamedDest(ctx, names, action, PDF_NAME(D));
 }
 
 // Outline items are visited depth first, each item once (`visited`, over the source's objects) and
@@ -41,14 +54,15 @@ pdf_obj* firstOutlineItem(fz_context* ctx, pdf_document* doc) {
     return pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Outlines/First");
 }
 
-void resolveOutlineDests(fz_context* ctx, pdf_document* doc, pdf_obj* first, int depth,
+void resolveOutlineDests(fz_context* ctx, const SourceNames& names, pdf_obj* first, int depth,
                          pdf_mark_bits* visited) {
     if (depth > kMaxOutlineDepth)
         return;
     for (pdf_obj* item = first; item && !pdf_mark_bits_set(ctx, visited, item);
          item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
-        resolveActionDest(ctx, doc, item);
-        resolveOutlineDests(ctx, doc, pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1, visited);
+        resolveActionDest(ctx, names, item);
+        resolveOutlineDests(ctx, names, pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1,
+                            visited);
     }
 }
 
@@ -74,16 +88,23 @@ void detachPage(fz_context* ctx, pdf_obj* page) {
 void prepareSource(fz_context* ctx, pdf_document* src, int pageCount, pdf_obj** annots,
                    ToolFailure& failure) {
     pdf_mark_bits* visited = nullptr;
+    SourceNames names;
     fz_var(visited);
+    fz_var(names);
     fz_try(ctx) {
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, src), PDF_NAME(Root));
+        names.dests = pdf_dict_get(ctx, root, PDF_NAME(Dests));
+        names.names = pdf_load_name_tree(ctx, src, PDF_NAME(Dests));
+        if (names.names)
+            pdf_sort_dict(ctx, names.names);
         for (int i = 0; i < pageCount; ++i) {
             pdf_obj* page = pdf_lookup_page_obj(ctx, src, i);
             pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
             for (int a = 0, n = pdf_array_len(ctx, annots); a < n; ++a)
-                resolveActionDest(ctx, src, pdf_array_get(ctx, annots, a));
+                resolveActionDest(ctx, names, pdf_array_get(ctx, annots, a));
         }
         visited = pdf_new_mark_bits(ctx, src);
-        resolveOutlineDests(ctx, src, firstOutlineItem(ctx, src), 0, visited);
+        resolveOutlineDests(ctx, names, firstOutlineItem(ctx, src), 0, visited);
         for (int i = 0; i < pageCount; ++i) {
             pdf_obj* page = pdf_lookup_page_obj(ctx, src, i);
             detachPage(ctx, page);
@@ -92,11 +113,23 @@ void prepareSource(fz_context* ctx, pdf_document* src, int pageCount, pdf_obj** 
         }
     }
     fz_always(ctx) {
+        pdf_drop_obj(ctx, names.names);
         pdf_drop_mark_bits(ctx, visited);
     }
     fz_catch(ctx) {
         failure.capture(ctx);
     }
+}
+
+// The merged document's pages hang in one flat list under its page tree's root, appended there
+// directly: MuPDF's page insertion walks the list to its end for every page, which grows with
+// the square of the page count.
+pdf_obj* pageList(fz_context* ctx, pdf_document* dst) {
+    return pdf_dict_getp(ctx, pdf_trailer(ctx, dst), "Root/Pages");
+}
+
+pdf_obj* mergedPage(fz_context* ctx, pdf_document* dst, int index) {
+    return pdf_array_get(ctx, pdf_dict_get(ctx, pageList(ctx, dst), PDF_NAME(Kids)), index);
 }
 
 void restoreAnnots(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, int dstIndex,
@@ -105,7 +138,7 @@ void restoreAnnots(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, int d
     fz_var(copy);
     fz_try(ctx) {
         copy = pdf_graft_mapped_object(ctx, map, annots);
-        pdf_dict_put(ctx, pdf_lookup_page_obj(ctx, dst, dstIndex), PDF_NAME(Annots), copy);
+        pdf_dict_put(ctx, mergedPage(ctx, dst, dstIndex), PDF_NAME(Annots), copy);
     }
     fz_always(ctx) {
         pdf_drop_obj(ctx, copy);
@@ -121,7 +154,11 @@ void graftPage(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf_docum
     fz_var(copy);
     fz_try(ctx) {
         copy = pdf_graft_mapped_object(ctx, map, pdf_lookup_page_obj(ctx, src, index));
-        pdf_insert_page(ctx, dst, pdf_count_pages(ctx, dst), copy);
+        pdf_obj* pages = pageList(ctx, dst);
+        pdf_obj* kids = pdf_dict_get(ctx, pages, PDF_NAME(Kids));
+        pdf_array_push(ctx, kids, copy);
+        pdf_dict_put(ctx, copy, PDF_NAME(Parent), pages);
+        pdf_dict_put_int(ctx, pages, PDF_NAME(Count), pdf_array_len(ctx, kids));
     }
     fz_always(ctx) {
         pdf_drop_obj(ctx, copy);
@@ -209,7 +246,7 @@ void addOutlineEntry(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf
         pdf_dict_put_text_string(ctx, item, PDF_NAME(Title), title);
         pdf_dict_put(ctx, item, PDF_NAME(Parent), root);
         pdf_obj* dest = pdf_dict_put_array(ctx, item, PDF_NAME(Dest), 2);
-        pdf_array_push(ctx, dest, pdf_lookup_page_obj(ctx, dst, firstPage));
+        pdf_array_push(ctx, dest, mergedPage(ctx, dst, firstPage));
         pdf_array_push(ctx, dest, PDF_NAME(Fit));
 
         visited = pdf_new_mark_bits(ctx, src);
@@ -318,7 +355,7 @@ void merge(const QStringList& inputs, const Output& output, const Progress& prog
     }
     // Every object of the new document is in use and numbered without gaps: it can be written
     // compactly straight away.
-    pdf_detail::writeCompact(*merged, out.tempPath());
+    pdf_detail::writeCompact(*merged, out.tempPath(), {.quick = true});
     out.commit();
 }
 

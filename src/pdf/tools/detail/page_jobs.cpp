@@ -105,9 +105,8 @@ QStringList extractEach(const QString& input, const QString& ranges, const QStri
     }
     const int total = int(outs.size());
     for (int i = 0; i < total; ++i) {
-        const PageSelection::Range range = selection.ranges()[i];
         QList<PageEdit> pages;
-        for (int page = range.first; page <= range.last; ++page)
+        for (int page : selection.ranges()[i].pages())
             pages.append({page, 0});
         writePages(input, pages, *outs[size_t(i)], {});
         advanceOrStop(progress, i + 1, total);

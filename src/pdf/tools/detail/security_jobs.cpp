@@ -1,6 +1,7 @@
 #include "pdf/tools/detail/tool_run.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cstring>
 
@@ -18,7 +19,19 @@ void copyPassword(char (&field)[128], const QString& password) {
     field[utf8.size()] = '\0';
 }
 
+// 32 bytes from the system's cryptographic source, as text a PDF password can hold.
+QString randomPassword() {
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words), sizeof words).toBase64());
+}
+
 } // namespace
+
+bool ownerPasswordMadeUp(const QString& ownerPassword, const Permissions& permissions) {
+    return ownerPassword.isEmpty() && permissions.restricts();
+}
 
 void encrypt(const QString& input, const QString& userPassword, const QString& ownerPassword,
              const Permissions& permissions, const Output& output, const Progress& progress) {
@@ -27,7 +40,10 @@ void encrypt(const QString& input, const QString& userPassword, const QString& o
     pdf_write_options options = writeOptions();
     options.do_encrypt = PDF_ENCRYPT_AES_256;
     copyPassword(options.upwd_utf8, userPassword);
-    copyPassword(options.opwd_utf8, ownerPassword.isEmpty() ? userPassword : ownerPassword);
+    copyPassword(options.opwd_utf8, ownerPasswordMadeUp(ownerPassword, permissions)
+                                        ? randomPassword()
+                                    : ownerPassword.isEmpty() ? userPassword
+                                                              : ownerPassword);
     int allowed = ~3; // bits 1 and 2 must be zero; every other bit grants
     if (!permissions.print)
         allowed &= ~(PDF_PERM_PRINT | PDF_PERM_PRINT_HQ);

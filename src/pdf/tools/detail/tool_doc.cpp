@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace pdf_detail {
 
@@ -17,12 +19,46 @@ void ToolFailure::raiseIfFailed(const QString& text) const {
         throw PdfError(PdfError::Kind::other, text, QString::fromUtf8(message));
 }
 
-void ToolFailure::raiseIfWriteFailed() const {
-    raiseIfFailed(PdfError::tr("无法写入输出文件：%1").arg(QString::fromUtf8(message)));
+namespace {
+
+// Why a write failed, in the user's words. MuPDF's message names the temporary file and ends
+// with the system's reason; only the reason is for the user, and only once.
+QString writeFailureReason(const char* message) {
+    const QString text = QString::fromUtf8(message);
+    for (int error : {ENOSPC, EDQUOT, EFBIG}) {
+        if (text.contains(QString::fromLocal8Bit(std::strerror(error))))
+            return error == EFBIG ? PdfError::tr("文件过大") : PdfError::tr("磁盘已满");
+    }
+    for (int error : {EACCES, EPERM, EROFS, EIO, ENOENT}) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        if (text.contains(reason))
+            return reason;
+    }
+    return PdfError::tr("写入失败");
 }
 
+} // namespace
+
+void ToolFailure::raiseIfWriteFailed() const {
+    if (!failed)
+        return;
+    qCDebug(lcMuPdf, "write: %s", message);
+    throw PdfError(PdfError::Kind::other,
+                   PdfError::tr("无法写入输出文件：%1").arg(writeFailureReason(message)));
+}
+
+// The text extraction library under MuPDF's docx and odt writers prints its own notes straight
+// to stderr; it has no way to send them to the log, so they are turned off.
+extern "C" void extract_outf_verbose_set(int verbose);
+
 ToolContext::ToolContext()
-    : ctx(newContext()) {}
+    : ctx(newContext()) {
+    static const bool quiet = [] {
+        extract_outf_verbose_set(-1);
+        return true;
+    }();
+    (void)quiet;
+}
 
 ToolContext::~ToolContext() {
     fz_drop_context(ctx);

@@ -188,7 +188,7 @@ QByteArray makeStamp(const Watermark& mark, const QString& text) {
         QPainter painter(&writer);
         painter.setFont(font);
         painter.setPen(mark.color);
-        painter.setOpacity(std::clamp(mark.opacity, 0.0, 1.0));
+        painter.setOpacity(mark.opacity);
         painter.drawText(QPointF(padding, padding + metrics.ascent()), text);
     }
     return bytes;
@@ -238,6 +238,8 @@ void watermark(const QString& input, const Watermark& mark, const Output& output
         fail(PdfError::tr("水印文字过长（最多 %1 个字符）").arg(kMaxWatermarkLength));
     if (!(mark.fontSize >= 4 && mark.fontSize <= 400))
         fail(PdfError::tr("水印字号必须在 4 到 400 之间"));
+    if (!(mark.opacity > 0 && mark.opacity <= 1))
+        fail(PdfError::tr("水印不透明度必须大于 0 且不超过 1"));
     OutputFile out(output.path, output.replace, {input});
     ToolContext context;
     auto doc = ToolDoc::open(context, input);
