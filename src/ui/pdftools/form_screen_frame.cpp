@@ -1,7 +1,7 @@
 #include "ui/pdftools/form_screen_frame.h"
 
-#include "ui/common/app_theme.h"
 #include "pdf/tools/output_file.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/vm/pdf_tool_runner.h"
