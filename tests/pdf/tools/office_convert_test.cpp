@@ -250,7 +250,8 @@ TEST_F(OfficeConvertTest, CommandLine) {
             EXPECT_TRUE(QFileInfo::exists(c.output));
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("none.xlsx")));
-    EXPECT_EQ(readWorkbook(dir.filePath("a.xlsx")).keys(), (QStringList{"第 1 页", "第 3 页"}));
+    // Without a language setting the tool speaks English, its sheet names too.
+    EXPECT_EQ(readWorkbook(dir.filePath("a.xlsx")).keys(), (QStringList{"Page 1", "Page 3"}));
 }
 
 } // namespace
