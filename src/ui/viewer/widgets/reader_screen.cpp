@@ -2,6 +2,7 @@
 
 #include "data/app_settings.h"
 
+#include "ui/common/bound_shortcut.h"
 #include "ui/common/short_message.h"
 #include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_marker/marker_overlay_builder.h"
@@ -27,6 +28,7 @@
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -140,6 +142,12 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     _viewer->addPageOverlay([this, marker](int page, QWidget* parent) {
         return new MarkerOverlayBuilder(marker, _viewer->document()->page(page), parent);
     });
+    // Undo and redo go through the tab's annotation history; a text field keeps them for its text.
+    for (const auto& [id, step] :
+         {std::pair{"undo", &MarkerViewModel::undo}, std::pair{"redo", &MarkerViewModel::redo},
+          std::pair{"redoAlternative", &MarkerViewModel::redo}})
+        connect(boundShortcut(QString::fromLatin1(id), this, Qt::WidgetWithChildrenShortcut),
+                &QShortcut::activated, marker, step);
     auto* selectionControls = new CustomTextSelectionControls(_viewer, marker);
     connect(selectionControls, &CustomTextSelectionControls::translationRequested, side,
             [side] { side->showRightPanel(SideViewModel::kTranslationPanel); });
