@@ -290,6 +290,54 @@ TEST_F(ReaderKeysTest, ReadersKeysScrollZoomUndoAndRedo) {
     EXPECT_EQ(highlights(), 1);
 }
 
+// A panel opened from the keyboard takes the focus, and closing it gives the focus back to the
+// page; one opened with the mouse leaves the focus where it was.
+TEST_F(ReaderKeysTest, PanelsOpenedByKeyTakeTheFocusAndGiveItBackToThePage) {
+    const auto button = [&](const char* name) {
+        for (auto* b : _screen->findChildren<QToolButton*>())
+            if (b->accessibleName() == QString::fromUtf8(name) && b->isVisible())
+                return b;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    const auto focusIn = [](const char* className) {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->inherits(className))
+                return true;
+        return false;
+    };
+    const struct {
+        const char* name;
+        const char* button;
+        const char* panel; // a class the focused widget lies in while the panel is open
+    } cases[] = {
+        {"thumbnails", "缩略图", "ThumbnailView"},
+        {"outline", "目录", "Outline"},
+        {"translation", "翻译", "RSideBar"},
+        {"AI chat", "AI 助手", "RSideBar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolButton* open = button(c.button);
+        ASSERT_NE(open, nullptr);
+        viewer()->setFocus();
+        open->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(open, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_TRUE(focusIn(c.panel));
+        QTest::keyClick(open, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), viewer());
+
+        // With the mouse the page keeps the focus.
+        viewer()->setFocus();
+        QTest::mouseClick(open, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), viewer());
+        QTest::mouseClick(open, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+}
+
 // Links, outline entries and typed page numbers are jumps: Alt+Left goes back through them and
 // Alt+Right forward again, to the same places.
 TEST_F(ReaderKeysTest, AltLeftAndRightWalkBackAndForwardThroughJumps) {

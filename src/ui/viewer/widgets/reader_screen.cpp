@@ -18,6 +18,7 @@
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/markup_button.h"
+#include "ui/viewer/widgets/panel_focus.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
 #include "ui/viewer/widgets/split/split_pdf_viewer.h"
@@ -88,7 +89,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     row->setSpacing(0);
     // The rails unfold over the page rather than pushing it sideways.
     row->addWidget((new LeftFoldedSidebar(reader, side, this))->makeFloating(Qt::LeftEdge));
-    row->addWidget(new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this));
+    auto* leftPanel = new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this);
+    row->addWidget(leftPanel);
     row->addWidget(_viewer, 1);
     _rightPanel->setDocumentTextSource(
         [this](QObject* context, std::function<void(const QString&)> done) {
@@ -96,6 +98,7 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
         });
     row->addWidget(_rightPanel);
     row->addWidget((new RightSidebar(side, this))->makeFloating(Qt::RightEdge));
+    new PanelFocus(side, this, leftPanel, _rightPanel, _viewer);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
