@@ -2836,6 +2836,38 @@
         <translation>Highlight text</translation>
     </message>
     <message>
+        <source>向下滚动一行</source>
+        <translation>Scroll down a line</translation>
+    </message>
+    <message>
+        <source>向上滚动一行</source>
+        <translation>Scroll up a line</translation>
+    </message>
+    <message>
+        <source>放大（备用键）</source>
+        <translation>Zoom in (other key)</translation>
+    </message>
+    <message>
+        <source>放大（第二备用键）</source>
+        <translation>Zoom in (third key)</translation>
+    </message>
+    <message>
+        <source>缩小（备用键）</source>
+        <translation>Zoom out (other key)</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>重做（备用键）</source>
+        <translation>Redo (other key)</translation>
+    </message>
+    <message>
         <source>向下翻屏</source>
         <translation>Scroll down a screen</translation>
     </message>

@@ -8,6 +8,7 @@
 #include "app/window_resize_border.h"
 #include "data/app_settings.h"
 #include "ui/common/bound_shortcut.h"
+#include "ui/common/button_accessible.h"
 #include "ui/home/book_opener.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view.h"
@@ -40,6 +41,7 @@ void MyApp::configureApplication() {
     font.setPixelSize(14);
     QApplication::setFont(font);
     Icons::load();
+    installButtonAccessibility();
 }
 
 MyApp::MyApp(QWidget* parent)

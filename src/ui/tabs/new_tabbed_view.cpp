@@ -52,9 +52,11 @@ void NewTabbedView::_addShortcuts() {
     auto* backtab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backtab), this);
     backtab->setContext(Qt::WindowShortcut);
     connect(backtab, &QShortcut::activated, this, [this] { _controller->selectNeighbour(-1); });
-    // The home tab refuses to close.
-    add(QStringLiteral("closeTab"),
-        [this] { _controller->closeTab(_controller->controller()->selectedIndex()); });
+    // The home tab refuses to close. The keyboard user stays among the tabs being read.
+    add(QStringLiteral("closeTab"), [this] {
+        _controller->closeTab(_controller->controller()->selectedIndex(),
+                              TabController::AfterClose::showNeighbour);
+    });
 }
 
 void NewTabbedView::_setMaximized(bool maximized) {

@@ -63,8 +63,8 @@ void NewTabbedViewController::_open(const ContentFactory& makeContent, int exist
     Q_EMIT changed();
 }
 
-bool NewTabbedViewController::closeTab(int index) {
-    return _controller->close(index);
+bool NewTabbedViewController::closeTab(int index, TabController::AfterClose after) {
+    return _controller->close(index, after);
 }
 
 void NewTabbedViewController::selectNeighbour(int step) {

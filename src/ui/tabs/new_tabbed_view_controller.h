@@ -25,7 +25,8 @@ public:
     // name), with the path as tooltip.
     void addDocumentTab(const ContentFactory& makeContent, const QString& label,
                         const QString& path);
-    bool closeTab(int index);
+    bool closeTab(int index,
+                  TabController::AfterClose after = TabController::AfterClose::showFirst);
     // Selects the tab `step` places to the right (left when negative), wrapping around.
     void selectNeighbour(int step);
     void selectTab(int index) { _controller->select(index); }

@@ -2,6 +2,8 @@
 
 #include "ui/tabs/leave_guard.h"
 
+#include <algorithm>
+
 TabController::TabController(QObject* parent)
     : QObject(parent) {}
 
@@ -54,22 +56,24 @@ void TabController::select(int index) {
     Q_EMIT changed();
 }
 
-bool TabController::close(int index) {
+bool TabController::close(int index, AfterClose after) {
     if (index < 0 || index >= count())
         return false;
     if (_closeCheck && !_closeCheck(index))
         return false;
-    if (!_mayLeave(index, [this, target = _tabs[index].content] {
+    if (!_mayLeave(index, [this, after, target = _tabs[index].content] {
             if (const int i = _indexOfContent(target); i >= 0)
-                close(i);
+                close(i, after);
         }))
         return false;
     const Tab removed = _tabs.takeAt(index);
     if (removed.content)
         removed.content->deleteLater();
-    // The closed tab was selected: show the first tab. Otherwise the selection keeps its index,
-    // falling back to the first tab when no tab holds that index any more.
-    if (index == _selected || _selected >= count())
+    // The closed tab was selected: show the first tab, or its neighbour. Otherwise the selection
+    // keeps its index, falling back to the first tab when no tab holds that index any more.
+    if (index == _selected && after == AfterClose::showNeighbour)
+        _selected = std::min(index, int(count()) - 1);
+    else if (index == _selected || _selected >= count())
         _selected = count() > 0 ? 0 : -1;
     Q_EMIT tabClosed(index, removed.label);
     Q_EMIT changed();

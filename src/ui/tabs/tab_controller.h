@@ -40,9 +40,12 @@ public:
     // A content that is a LeaveGuard is asked first, when its tab is left (selecting another) or
     // closed; what it defers happens when it calls back.
     void select(int index);
+    // Which tab is shown when the selected one closes: the first (the home tab), or its neighbour
+    // (the tab that takes its place, or the one before it when it was the last).
+    enum class AfterClose { showFirst, showNeighbour };
     // Asks the close check; when it allows, removes the tab, tears its content down and moves the
     // selection. Returns whether the tab was closed.
-    bool close(int index);
+    bool close(int index, AfterClose after = AfterClose::showFirst);
     void setCloseCheck(CloseCheck check) { _closeCheck = std::move(check); }
 
 Q_SIGNALS:

@@ -252,21 +252,32 @@ TEST_F(TabsTest, KeysAndMiddleClickSwitchAndCloseTabs) {
     QApplication::setActiveWindow(&view);
     open(QStringLiteral("甲"));
     open(QStringLiteral("乙"));
-    ASSERT_EQ(selected(), 2);
+    open(QStringLiteral("丙"));
+    ASSERT_EQ(selected(), 3);
     struct Case {
         QKeyCombination keys;
         int selected;
         QStringList labels;
     };
-    const QStringList all = {QStringLiteral("主页"), QStringLiteral("甲"), QStringLiteral("乙")};
+    const QString home = QStringLiteral("主页"), a = QStringLiteral("甲"), b = QStringLiteral("乙"),
+                  c = QStringLiteral("丙");
+    const QStringList all = {home, a, b, c};
+    const QKeyCombination next = Qt::ControlModifier | Qt::Key_Tab,
+                          previous = Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Backtab,
+                          close = Qt::ControlModifier | Qt::Key_W;
     const Case cases[] = {
-        {Qt::ControlModifier | Qt::Key_Tab, 0, all}, // wraps to the first
-        {Qt::ControlModifier | Qt::Key_Tab, 1, all},
-        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Backtab, 0, all},
-        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Backtab, 2, all}, // wraps to the last
-        {Qt::ControlModifier | Qt::Key_W, 0, {QStringLiteral("主页"), QStringLiteral("甲")}},
+        {next, 0, all}, // wraps to the first
+        {next, 1, all},
+        {previous, 0, all},
+        {previous, 3, all}, // wraps to the last
+        {previous, 2, all},
+        // Ctrl+W shows the neighbour: the tab that takes the closed one's place...
+        {close, 2, {home, a, c}},
+        // ...or the one before it when it was the last.
+        {close, 1, {home, a}},
+        {next, 0, {home, a}},
         // The home tab stays.
-        {Qt::ControlModifier | Qt::Key_W, 0, {QStringLiteral("主页"), QStringLiteral("甲")}},
+        {close, 0, {home, a}},
     };
     for (const Case& c : cases) {
         QTest::keyClick(&view, c.keys.key(), c.keys.keyboardModifiers());

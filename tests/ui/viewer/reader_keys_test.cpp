@@ -1,5 +1,6 @@
 #include "app/window_resize_border.h"
 #include "data/app_settings.h"
+#include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/navigation_history.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
@@ -171,7 +172,7 @@ TEST_F(ReaderKeysTest, ReboundViewKeysWorkAndTheOldKeysNoLonger) {
         emit ShortcutBindings::notifier()->changed();
     });
     AppSettings settings = AppSettings::load();
-    ASSERT_EQ(settings.shortcuts.bind("nextScreen", QKeySequence(Qt::Key_J)), std::nullopt);
+    ASSERT_EQ(settings.shortcuts.bind("nextScreen", QKeySequence(Qt::Key_N)), std::nullopt);
     ASSERT_EQ(settings.shortcuts.bind("lastPage", QKeySequence(Qt::CTRL | Qt::Key_E)),
               std::nullopt);
     ASSERT_EQ(settings.shortcuts.bind("firstPage", QKeySequence()), std::nullopt);
@@ -185,7 +186,7 @@ TEST_F(ReaderKeysTest, ReboundViewKeysWorkAndTheOldKeysNoLonger) {
         QPoint moved; // scroll change, when the page stays
         int page;     // the page afterwards, when it changes
     } cases[] = {
-        {"J scrolls a screen", Qt::Key_J, {}, {0, screen}, 0},
+        {"N scrolls a screen", Qt::Key_N, {}, {0, screen}, 0},
         {"Page Down is free", Qt::Key_PageDown, {}, {0, 0}, 0},
         {"Home is unbound", Qt::Key_Home, {}, {0, 0}, 0},
         {"End is free", Qt::Key_End, {}, {0, 0}, 0},
@@ -210,6 +211,131 @@ TEST_F(ReaderKeysTest, ReboundViewKeysWorkAndTheOldKeysNoLonger) {
     QTest::keyClick(viewer(), Qt::Key_Plus, Qt::ShiftModifier);
     settle();
     EXPECT_GT(controller()->zoom(), zoom);
+}
+
+// The keys readers bring from other programs: j and k scroll a line, Ctrl with +, = and - zoom as
+// + and - do, Ctrl+Z undoes the tab's annotations and Ctrl+Shift+Z or Ctrl+Y redo them.
+TEST_F(ReaderKeysTest, ReadersKeysScrollZoomUndoAndRedo) {
+    MarkerViewModel* marker = _screen->markerViewModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker->archive() != nullptr; }));
+    const auto zoomFromOneBy = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        controller()->setZoom(1.0);
+        settle();
+        viewer()->setFocus();
+        QTest::keyClick(viewer(), key, modifiers);
+        settle();
+        return controller()->zoom();
+    };
+    const double zoomedIn = zoomFromOneBy(Qt::Key_Plus, {});
+    const double zoomedOut = zoomFromOneBy(Qt::Key_Minus, {});
+    ASSERT_GT(zoomedIn, 1.0);
+    ASSERT_LT(zoomedOut, 1.0);
+
+    // One highlight on page 1 to undo and redo.
+    goTo(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        viewer()->selectBetween({1, QPointF(0, 0)}, {1, QPointF(600, 800)});
+        return !viewer()->selection().isEmpty();
+    }));
+    marker->applyMark(MarkerType::highlight);
+    ASSERT_TRUE(marker->markers(1) && marker->markers(1)->size() == 1);
+    viewer()->clearSelection();
+    const auto highlights = [&] { return marker->markers(1) ? marker->markers(1)->size() : 0; };
+
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<QPoint> moved; // scroll change, for the scrolling keys
+        double zoom;                 // the zoom afterwards from 1, for the zoom keys
+        qsizetype highlights;        // the highlights afterwards, for the history keys
+    } cases[] = {
+        {"j scrolls a line down", Qt::Key_J, {}, QPoint(0, 25), 0, 1},
+        {"k scrolls a line up", Qt::Key_K, {}, QPoint(0, -25), 0, 1},
+        {"Ctrl++ zooms in", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, std::nullopt,
+         zoomedIn, 1},
+        {"Ctrl+= zooms in", Qt::Key_Equal, Qt::ControlModifier, std::nullopt, zoomedIn, 1},
+        {"Ctrl+- zooms out", Qt::Key_Minus, Qt::ControlModifier, std::nullopt, zoomedOut, 1},
+        {"Ctrl+Z undoes", Qt::Key_Z, Qt::ControlModifier, QPoint(), 0, 0},
+        {"Ctrl+Shift+Z redoes", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QPoint(), 0, 1},
+        {"Ctrl+Z undoes again", Qt::Key_Z, Qt::ControlModifier, QPoint(), 0, 0},
+        {"Ctrl+Y redoes", Qt::Key_Y, Qt::ControlModifier, QPoint(), 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller()->setZoom(1.0);
+        goTo(10);
+        const QPoint before = scroll();
+        viewer()->setFocus();
+        QTest::keyClick(viewer(), c.key, c.modifiers);
+        settle();
+        if (c.moved) {
+            EXPECT_EQ(scroll() - before, *c.moved);
+        }
+        EXPECT_DOUBLE_EQ(controller()->zoom(), c.zoom ? c.zoom : 1.0);
+        EXPECT_EQ(highlights(), c.highlights);
+    }
+
+    // In a text field the letters are typed and Ctrl+Z is the field's own.
+    goTo(10);
+    const QPoint before = scroll();
+    QTest::keyClick(_screen.get(), Qt::Key_G, Qt::ControlModifier);
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    for (const Qt::Key key : {Qt::Key_J, Qt::Key_K})
+        QTest::keyClick(field, key);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(scroll(), before);
+    EXPECT_EQ(highlights(), 1);
+}
+
+// A panel opened from the keyboard takes the focus, and closing it gives the focus back to the
+// page; one opened with the mouse leaves the focus where it was.
+TEST_F(ReaderKeysTest, PanelsOpenedByKeyTakeTheFocusAndGiveItBackToThePage) {
+    const auto button = [&](const char* name) {
+        for (auto* b : _screen->findChildren<QToolButton*>())
+            if (b->accessibleName() == QString::fromUtf8(name) && b->isVisible())
+                return b;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    const auto focusIn = [](const char* className) {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->inherits(className))
+                return true;
+        return false;
+    };
+    const struct {
+        const char* name;
+        const char* button;
+        const char* panel; // a class the focused widget lies in while the panel is open
+    } cases[] = {
+        {"thumbnails", "缩略图", "ThumbnailView"},
+        {"outline", "目录", "Outline"},
+        {"translation", "翻译", "RSideBar"},
+        {"AI chat", "AI 助手", "RSideBar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolButton* open = button(c.button);
+        ASSERT_NE(open, nullptr);
+        viewer()->setFocus();
+        open->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(open, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_TRUE(focusIn(c.panel));
+        QTest::keyClick(open, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), viewer());
+
+        // With the mouse the page keeps the focus.
+        viewer()->setFocus();
+        QTest::mouseClick(open, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), viewer());
+        QTest::mouseClick(open, Qt::LeftButton);
+        QApplication::processEvents();
+    }
 }
 
 // Links, outline entries and typed page numbers are jumps: Alt+Left goes back through them and

@@ -159,6 +159,22 @@ TEST_F(ThumbnailViewTest, PressingAThumbnailGoesThereAndOnlyTheHighlightFollows)
     EXPECT_EQ(_thumbnails->lastScrolledPage(), 9);
 }
 
+// A screen reader asks the list for its thumbnails as soon as the list names itself, which is
+// before it has its model: the list and a thumbnail it handed out answer with nothing then.
+TEST_F(ThumbnailViewTest, TheAccessibleListAnswersWithoutAModel) {
+    ready();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(_thumbnails);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->childCount(), 0);
+    QAccessibleInterface* first = list->child(0);
+    ASSERT_NE(first, nullptr);
+    _thumbnails->setModel(nullptr);
+    EXPECT_EQ(list->childCount(), 0);
+    EXPECT_EQ(list->child(0), nullptr);
+    EXPECT_FALSE(first->isValid());
+    EXPECT_TRUE(first->text(QAccessible::Name).isEmpty());
+}
+
 TEST_F(ThumbnailViewTest, PagesOfDifferentSizesFitTheirBox) {
     const QRectF box(8, 8, 233, 200);
     const QSizeF sizes[] = {{612, 792}, {792, 612}, {100, 1000}, {2000, 100}};

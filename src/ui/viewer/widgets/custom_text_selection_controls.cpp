@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDebug>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -30,7 +29,9 @@ constexpr int kGapBelow = 20;
 
 CustomTextSelectionControls::CustomTextSelectionControls(PdfView* view,
                                                          MarkerViewModel* markerViewModel)
-    : QFrame(view)
+    // On the viewport: the scroll area's accessible side lists only its viewport and scroll bars,
+    // so a toolbar beside them would be out of a screen reader's reach.
+    : QFrame(view->viewport())
     , _view(view)
     , _markerViewModel(markerViewModel) {
     setObjectName(QStringLiteral("selectionToolbar"));
@@ -91,7 +92,7 @@ void CustomTextSelectionControls::buildToolbar(const QRect& selection) {
     if (!selection.isValid())
         return;
     adjustSize();
-    const QRect area = _view->viewport()->geometry();
+    const QRect area = _view->viewport()->rect();
     const QPoint topLeft = area.topLeft() + selection.topLeft();
     const QPoint bottom = area.topLeft() + selection.bottomLeft();
     const int centre = area.left() + selection.center().x();
@@ -124,7 +125,6 @@ void CustomTextSelectionControls::_translate() {
     const QString text = _view->selectedText();
     if (text.isEmpty())
         return;
-    qDebug().noquote() << text;
     // The panel first: it shows the run that the text starts.
     emit translationRequested();
     TranslatorController::_instance().setSelectedTextFromPdfReader(text);

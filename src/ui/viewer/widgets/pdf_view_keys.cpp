@@ -16,6 +16,11 @@ PdfViewKeys::Action PdfViewKeys::actionFor(const QKeyEvent* event) const {
         {QLatin1String("lastPage"), Action::lastPage},
         {QLatin1String("zoomIn"), Action::zoomIn},
         {QLatin1String("zoomOut"), Action::zoomOut},
+        {QLatin1String("zoomInAlternative"), Action::zoomIn},
+        {QLatin1String("zoomInSecondAlternative"), Action::zoomIn},
+        {QLatin1String("zoomOutAlternative"), Action::zoomOut},
+        {QLatin1String("lineDown"), Action::lineDown},
+        {QLatin1String("lineUp"), Action::lineUp},
     };
     const QString bound = _bound.actionFor(event);
     for (const auto& [name, action] : kBindable)
@@ -28,8 +33,8 @@ PdfViewKeys::Action PdfViewKeys::actionFor(const QKeyEvent* event) const {
         return Action::lineUp;
     case Qt::Key_Space:
         return event->modifiers() & Qt::ShiftModifier ? Action::previousScreen : Action::nextScreen;
-    case Qt::Key_Equal:
-        return Action::zoomIn;
+    case Qt::Key_Equal: // Ctrl+= is a binding of its own
+        return event->modifiers() & Qt::ControlModifier ? Action::none : Action::zoomIn;
     case Qt::Key_Escape:
         return Action::clearSelection;
     default:

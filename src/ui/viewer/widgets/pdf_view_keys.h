@@ -4,8 +4,10 @@
 
 class QKeyEvent;
 
-// What a key pressed in the page view asks it to do: the keys the user can rebind first, then the
-// fixed ones (arrows up and down, Space, "=" and Escape).
+// What a key pressed in the page view asks it to do: the keys the user can rebind first (among
+// them j and k for a line, Ctrl with +, = and - for the zoom), then the fixed ones (arrows up and
+// down, Space, "=" and Escape). The view has them only while it has the focus, so a text field
+// keeps its letters.
 class PdfViewKeys {
 public:
     enum class Action {

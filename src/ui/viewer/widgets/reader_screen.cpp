@@ -2,6 +2,7 @@
 
 #include "data/app_settings.h"
 
+#include "ui/common/bound_shortcut.h"
 #include "ui/common/short_message.h"
 #include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_marker/marker_overlay_builder.h"
@@ -17,6 +18,7 @@
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/markup_button.h"
+#include "ui/viewer/widgets/panel_focus.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
 #include "ui/viewer/widgets/split/split_pdf_viewer.h"
@@ -27,6 +29,7 @@
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -86,7 +89,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     row->setSpacing(0);
     // The rails unfold over the page rather than pushing it sideways.
     row->addWidget((new LeftFoldedSidebar(reader, side, this))->makeFloating(Qt::LeftEdge));
-    row->addWidget(new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this));
+    auto* leftPanel = new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this);
+    row->addWidget(leftPanel);
     row->addWidget(_viewer, 1);
     _rightPanel->setDocumentTextSource(
         [this](QObject* context, std::function<void(const QString&)> done) {
@@ -94,6 +98,7 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
         });
     row->addWidget(_rightPanel);
     row->addWidget((new RightSidebar(side, this))->makeFloating(Qt::RightEdge));
+    new PanelFocus(side, this, leftPanel, _rightPanel, _viewer);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -140,6 +145,12 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     _viewer->addPageOverlay([this, marker](int page, QWidget* parent) {
         return new MarkerOverlayBuilder(marker, _viewer->document()->page(page), parent);
     });
+    // Undo and redo go through the tab's annotation history; a text field keeps them for its text.
+    for (const auto& [id, step] :
+         {std::pair{"undo", &MarkerViewModel::undo}, std::pair{"redo", &MarkerViewModel::redo},
+          std::pair{"redoAlternative", &MarkerViewModel::redo}})
+        connect(boundShortcut(QString::fromLatin1(id), this, Qt::WidgetWithChildrenShortcut),
+                &QShortcut::activated, marker, step);
     auto* selectionControls = new CustomTextSelectionControls(_viewer, marker);
     connect(selectionControls, &CustomTextSelectionControls::translationRequested, side,
             [side] { side->showRightPanel(SideViewModel::kTranslationPanel); });

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
@@ -95,6 +96,38 @@ TEST_F(SelectionControlsTest, AppearsOverAFinishedSelectionWithItsFiveActions) {
     const QRect top(200, 5, 100, 16);
     controls->buildToolbar(top);
     EXPECT_GT(controls->geometry().top(), top.bottom());
+}
+
+// The interface of `target` reached from `root` by walking down the tree as a screen reader does.
+QAccessibleInterface* reachable(QAccessibleInterface* root, QObject* target) {
+    if (!root || root->state().invisible)
+        return nullptr;
+    if (root->object() == target)
+        return root;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface* found = reachable(root->child(i), target))
+            return found;
+    return nullptr;
+}
+
+// A screen-reader user who selected text finds the toolbar and its buttons in the tree, and
+// marks the text through it.
+TEST_F(SelectionControlsTest, IsInTheAccessibilityTreeWhileShown) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&view);
+    EXPECT_EQ(reachable(window, controls), nullptr);
+    dragSelect();
+    ASSERT_TRUE(controls->isVisible());
+    ASSERT_NE(reachable(window, controls), nullptr);
+    for (const char* label : {"高亮", "下划线", "删除线", "复制", "翻译"}) {
+        QAccessibleInterface* b = reachable(window, controls->button(QString::fromUtf8(label)));
+        ASSERT_NE(b, nullptr) << label;
+        EXPECT_EQ(b->text(QAccessible::Name), QString::fromUtf8(label));
+    }
+    QAccessibleInterface* highlight = reachable(window, controls->button(QStringLiteral("高亮")));
+    highlight->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(waitFor([&] { return vm->markers(1) && vm->markers(1)->size() == 1; }));
+    EXPECT_EQ(vm->markers(1)->first()->tool->type(), MarkerType::highlight);
+    EXPECT_EQ(reachable(window, controls), nullptr) << "gone from the tree once hidden";
 }
 
 // Each way to act on a selection, by its button or its key.

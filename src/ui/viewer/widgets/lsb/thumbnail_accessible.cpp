@@ -14,7 +14,9 @@ public:
         : _view(view)
         , _row(row) {}
 
-    bool isValid() const override { return _view && _row < _view->model()->rowCount(); }
+    bool isValid() const override {
+        return _view && _view->model() && _row < _view->model()->rowCount();
+    }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return _view ? _view->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -78,7 +80,8 @@ public:
 
     ThumbnailView* view() const { return static_cast<ThumbnailView*>(widget()); }
 
-    int childCount() const override { return view()->model()->rowCount(); }
+    // Asked for as soon as the view names itself, before it has its model.
+    int childCount() const override { return view()->model() ? view()->model()->rowCount() : 0; }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount())
             return nullptr;
