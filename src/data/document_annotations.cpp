@@ -14,15 +14,43 @@ QHash<QString, std::weak_ptr<DocumentAnnotations>>& registry() {
     return states;
 }
 
+// Archive file -> its state after the last view let go of it while its changes could not be
+// saved (a full disk): kept, its saver still trying, until a save succeeds or a view takes it
+// up again.
+QHash<QString, DocumentAnnotations*>& unsaved() {
+    static QHash<QString, DocumentAnnotations*> states;
+    return states;
+}
+
 } // namespace
 
 std::shared_ptr<DocumentAnnotations> DocumentAnnotations::acquire(const QString& archivePath) {
     std::weak_ptr<DocumentAnnotations>& entry = registry()[archivePath];
     if (std::shared_ptr<DocumentAnnotations> existing = entry.lock())
         return existing;
-    std::shared_ptr<DocumentAnnotations> state(new DocumentAnnotations(archivePath));
-    entry = state;
-    return state;
+    DocumentAnnotations* state = unsaved().take(archivePath);
+    if (state)
+        disconnect(state->_keptUntilSaved);
+    else
+        state = new DocumentAnnotations(archivePath);
+    std::shared_ptr<DocumentAnnotations> shared(state, &DocumentAnnotations::_release);
+    entry = shared;
+    return shared;
+}
+
+void DocumentAnnotations::_release(DocumentAnnotations* state) {
+    if (state->flush()) {
+        delete state;
+        return;
+    }
+    // Deleting it now would lose the edits for good: keep it until its saver gets them out.
+    logger().warning(QStringLiteral("Annotations kept in memory until they can be saved"),
+                     state->_path);
+    unsaved().insert(state->_path, state);
+    state->_keptUntilSaved = connect(state->_saver.get(), &ArchiveSaver::saved, state, [state] {
+        unsaved().remove(state->_path);
+        state->deleteLater();
+    });
 }
 
 DocumentAnnotations::DocumentAnnotations(QString archivePath)

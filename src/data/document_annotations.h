@@ -15,7 +15,9 @@
 // other's strokes.
 //
 // acquire() hands out one state per file, reference counted: it lives while a view holds it, and
-// the last release saves what is unsaved. UI thread only; the file is read on a worker thread.
+// the last release saves what is unsaved. When that save fails, the state outlives its views
+// until a later try succeeds, and a view that opens the file meanwhile gets it back with its
+// edits and history. UI thread only; the file is read on a worker thread.
 class DocumentAnnotations : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ private:
     };
 
     explicit DocumentAnnotations(QString archivePath);
+    static void _release(DocumentAnnotations* state);
     void _onLoaded(const Loaded& loaded);
 
     QString _path;
@@ -58,4 +61,5 @@ private:
     Action _history;
     std::unique_ptr<ArchiveSaver> _saver;
     QFutureWatcher<Loaded>* _loading = nullptr;
+    QMetaObject::Connection _keptUntilSaved;
 };
