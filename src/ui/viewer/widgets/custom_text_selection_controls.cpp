@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDebug>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -124,7 +123,6 @@ void CustomTextSelectionControls::_translate() {
     const QString text = _view->selectedText();
     if (text.isEmpty())
         return;
-    qDebug().noquote() << text;
     // The panel first: it shows the run that the text starts.
     emit translationRequested();
     TranslatorController::_instance().setSelectedTextFromPdfReader(text);
