@@ -4,7 +4,6 @@
 #include "pdf/pdf_page_text.h"
 #include "utils/logger.h"
 
-#include <QDebug>
 #include <QTimer>
 
 namespace {
@@ -63,9 +62,6 @@ void MarkerViewModel::addStroke(const StrokePtr& stroke, int pageNumber) {
     if (!archive)
         return;
     archive->strokes.append(pageNumber, stroke);
-    qDebug().noquote() << "addStroke: page" << pageNumber << "stroke page" << stroke->pageNumber
-                       << "points" << stroke->points.size() << "page strokes"
-                       << archive->strokes.list(pageNumber)->size();
     history().record({DrawActionType::addStroke, pageNumber, stroke, nullptr});
     _archiveChanged();
 }
@@ -187,9 +183,15 @@ void MarkerViewModel::redo() {
         emit changed();
 }
 
-void MarkerViewModel::strokesMoved() {
-    if (archive())
-        _archiveChanged();
+void MarkerViewModel::reshapeStrokes(int pageNumber, QList<StrokeReshape> reshapes) {
+    if (!archive())
+        return;
+    reshapes.removeIf([](const StrokeReshape& r) { return !r.stroke || r.before == r.after; });
+    if (reshapes.isEmpty())
+        return;
+    history().record(
+        {DrawActionType::reshapeStrokes, pageNumber, nullptr, nullptr, std::move(reshapes)});
+    _archiveChanged();
 }
 
 bool MarkerViewModel::flush() {

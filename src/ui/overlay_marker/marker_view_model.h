@@ -73,8 +73,10 @@ public:
     bool canRedo() const { return !_document->history().redoStack.isEmpty(); }
     void undo();
     void redo();
-    // The lasso changed stroke points in place (a move, scale or rotation ended): saves them.
-    void strokesMoved();
+    // The lasso changed stroke points in place (a move, scale or rotation ended): one history
+    // entry for all of them, then saved. Reshapes that left the points as they were are dropped;
+    // with none left, nothing is recorded.
+    void reshapeStrokes(int pageNumber, QList<StrokeReshape> reshapes);
 
     // Saves unsaved changes now. Returns false when that save failed.
     bool flush();
