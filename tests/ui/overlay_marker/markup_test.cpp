@@ -11,9 +11,7 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -540,13 +538,10 @@ TEST_P(MarkerPlacementTest, ReadBackHighlightIsDrawnWhereItWasMade) {
     QString phrase;
     if (c.realPage) {
         const QString source = test_paths::corpus("real/hyperref.pdf");
-        const QString qpdf = QStandardPaths::findExecutable("qpdf");
-        if (!QFile::exists(source) || qpdf.isEmpty())
+        if (!QFile::exists(source) || !pdf_fixture::hasQpdf())
             GTEST_SKIP() << "corpus or qpdf not found";
-        path = dir.filePath("turned.pdf");
-        ASSERT_EQ(QProcess::execute(qpdf, {"--empty", "--pages", source, "3", "--",
-                                           QString("--rotate=+%1:1").arg(c.rotate), path}),
-                  0);
+        path = pdf_fixture::turnedPage(source, 3, c.rotate, dir.filePath("turned.pdf"));
+        ASSERT_FALSE(path.isEmpty());
         phrase = "Help macros for postprocessing";
     } else {
         pdf_fixture::Page page = pdf_fixture::textPage({"Cropped page text", "second line"});
