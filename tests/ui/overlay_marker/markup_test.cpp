@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -461,6 +462,96 @@ TEST_F(MarkupPageTest, CachedPainterFollowsTheMarkersAndTheZoom) {
     vm->undo();
     EXPECT_TRUE(tinted(both(0.8, QPointF(20.5, 3.25)).second,
                        words.center() + QPointF(20.5, 3.25) / 0.8, 0.8));
+}
+
+namespace {
+
+// The darkest channel value in the area, and the colour most of its pixels have.
+struct AreaInk {
+    int darkest = 255;
+    QRgb paper = 0;
+};
+
+AreaInk inkIn(const QImage& image, const QRect& area) {
+    AreaInk ink;
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            ink.darkest = std::min({ink.darkest, qRed(p), qGreen(p), qBlue(p)});
+            ++counts[p & RGB_MASK];
+        }
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ink.paper = it.key();
+        }
+    return ink;
+}
+
+} // namespace
+
+// Text under a highlight stays as dark as it was (the highlight is multiplied into the rendered
+// page, by the direct and the cached painter alike), while the paper around the letters takes the
+// highlight's colour; a strikethrough over the same letters keeps its own colour.
+TEST_F(MarkupPageTest, HighlightedTextStaysDark) {
+    const auto doc = write(pdf_fixture::textPage({"Dark letters under ink"}));
+    const auto text = doc->pageText(1);
+    const PdfPageGeometry& page = doc->page(1);
+    const double scale = 8; // letters many pixels thick
+    const QImage rendered = doc->renderPage(1, scale);
+    const TextRange words{0, 12}; // "Dark letters"
+    const QRect area = QRectF(text->rangeBounds(words)->topLeft() * scale,
+                              text->rangeBounds(words)->size() * scale)
+                           .toAlignedRect() &
+                       rendered.rect();
+    const AreaInk plain = inkIn(rendered, area);
+    ASSERT_LT(plain.darkest, 40);
+
+    vm->setMarkupColor(MarkerType::highlight, 0xFFFFEB3B); // yellow
+    vm->setSelectedRanges({PageTextRanges{1, text->text(), {words}, text}});
+    vm->applyMark(MarkerType::highlight);
+    MarkerPainter cachedPainter(vm.get());
+    const struct {
+        const char* name;
+        std::function<void(QPainter&, const QRectF&)> paint;
+    } painters[] = {
+        {"direct", [&](QPainter& p, const QRectF& r) { paintMarkers(*vm, p, r, page); }},
+        {"cached", [&](QPainter& p, const QRectF& r) { cachedPainter.paint(p, r, page); }},
+    };
+    // The rendered page with the markers painted over it.
+    auto marked = [&](const auto& painter) {
+        QImage image = rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        painter.paint(p, QRectF(QPointF(0, 0), page.size * scale));
+        p.end();
+        return image;
+    };
+    // White paper multiplied by the colour at 70 %.
+    auto onPaper = [](int channel) { return 255 - 0.7 * (255 - channel); };
+    const QRgb expectedPaper = qRgb(255, int(onPaper(0xEB)), int(onPaper(0x3B)));
+    for (const auto& painter : painters) {
+        SCOPED_TRACE(painter.name);
+        const AreaInk ink = inkIn(marked(painter), area);
+        EXPECT_LE(ink.darkest, plain.darkest + 2);
+        EXPECT_NEAR(qRed(ink.paper), qRed(expectedPaper), 3);
+        EXPECT_NEAR(qGreen(ink.paper), qGreen(expectedPaper), 3);
+        EXPECT_NEAR(qBlue(ink.paper), qBlue(expectedPaper), 3);
+    }
+
+    // A red strikethrough over the same letters stays red over their black.
+    vm->setMarkupColor(MarkerType::strikethrough, 0xFFFF0000);
+    vm->setMarkupWidth(MarkerType::strikethrough, 3);
+    vm->applyMark(MarkerType::strikethrough);
+    const QRectF first = text->charBoxes()[0]; // "D": black across its middle
+    const QPoint middle =
+        (QPointF(first.left() + first.width() * 0.2, first.center().y()) * scale).toPoint();
+    ASSERT_LT(qGray(rendered.pixel(middle)), 60);
+    for (const auto& painter : painters) {
+        SCOPED_TRACE(painter.name);
+        EXPECT_EQ(marked(painter).pixel(middle) & RGB_MASK, 0xFF0000u);
+    }
 }
 
 // Rectangles read from a file: too few points, an odd last point, points off the page and
