@@ -6,6 +6,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Highlights are see-through whatever the alpha of the chosen colour.
@@ -22,6 +25,28 @@ QList<QPointF> lineRectPoints(const PageTextRanges& selected) {
             points << QPointF(r.left, r.top) << QPointF(r.right, r.bottom);
         }
     return points;
+}
+
+// Whether the page already carries this kind of mark over these rectangles, the same characters:
+// a second one would look the same and take a second delete to go. Stored rectangles come back
+// from the file exactly; the margin only absorbs rounding.
+bool isMarkedAlready(const QList<MarkerPtr>* markers, MarkerType kind,
+                     const QList<QPointF>& points) {
+    if (!markers)
+        return false;
+    auto samePoints = [&points](const Marker& marker) {
+        if (marker.points.size() != points.size())
+            return false;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QPointF d = marker.points[i] - points[i];
+            if (std::abs(d.x()) > 1e-3 || std::abs(d.y()) > 1e-3)
+                return false;
+        }
+        return true;
+    };
+    return std::any_of(markers->begin(), markers->end(), [&](const MarkerPtr& marker) {
+        return marker->tool && marker->tool->type() == kind && samePoints(*marker);
+    });
 }
 
 } // namespace
@@ -86,6 +111,8 @@ void MarkerViewModel::applyMark(MarkerType kind) {
         QList<QPointF> points = lineRectPoints(selected);
         if (points.isEmpty())
             continue; // nothing to see, nothing to click: such a marker could never be removed
+        if (isMarkedAlready(markers(selected.pageNumber), kind, points))
+            continue;
         auto marker = std::make_shared<Marker>();
         marker->timestamp = DateTime::now();
         marker->pageNumber = selected.pageNumber;

@@ -111,6 +111,79 @@ TEST(MarkupTest, ApplyMarkOverThreePagesMakesOneMarkerAndEntryPerPage) {
     EXPECT_FALSE(vm->canRedo());
 }
 
+// The same kind of mark over the same characters is stored once, also when the first one was
+// read back from the file or made in another colour; one delete then clears the page. Another kind,
+// or other characters, make a marker of their own.
+TEST(MarkupTest, SameMarkOverTheSameCharactersIsNotAddedTwice) {
+    const auto doc = openCorpus("hyperref.pdf");
+    if (!doc)
+        GTEST_SKIP() << "corpus not found";
+    const PageTextRanges words = selectPhrase(*doc, 3, "Help macros for postprocessing");
+    const PageTextRanges fewer = selectPhrase(*doc, 3, "Help macros for");
+    const PageTextRanges otherPage = selectPhrase(*doc, 4, "hyperref");
+    struct Case {
+        const char* name;
+        MarkerType first;
+        bool readBack;    // the first marker as the archive file gives it back
+        QRgb secondColor; // 0: the first one's
+        MarkerType second;
+        QList<PageTextRanges> secondSelection;
+        int markersOnPage3;
+        int markersOnPage4;
+    };
+    const Case cases[] = {
+        {"same highlight", MarkerType::highlight, false, 0, MarkerType::highlight, {words}, 1, 0},
+        {"same underline", MarkerType::underline, false, 0, MarkerType::underline, {words}, 1, 0},
+        {"read back", MarkerType::highlight, true, 0, MarkerType::highlight, {words}, 1, 0},
+        {"other colour",
+         MarkerType::strikethrough,
+         false,
+         0xFF00AA00,
+         MarkerType::strikethrough,
+         {words},
+         1,
+         0},
+        {"other kind", MarkerType::highlight, false, 0, MarkerType::underline, {words}, 2, 0},
+        {"other characters", MarkerType::highlight, false, 0, MarkerType::highlight, {fewer}, 2, 0},
+        {"one page new",
+         MarkerType::highlight,
+         false,
+         0,
+         MarkerType::highlight,
+         {words, otherPage},
+         1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto vm = loadedModel();
+        vm->setSelectedRanges({words});
+        vm->applyMark(c.first);
+        ASSERT_TRUE(onlyMarker(*vm, 3));
+        if (c.readBack) {
+            const MarkerPtr live = onlyMarker(*vm, 3);
+            const MarkerPtr back = Marker::fromJson(live->toJson());
+            ASSERT_FALSE(back->textRanges);
+            vm->removeMarker(3, live);
+            vm->addMarker(back);
+        }
+        if (c.secondColor)
+            vm->setMarkupColor(c.second, c.secondColor);
+        const qsizetype entries = vm->history().undoStack.size();
+        vm->setSelectedRanges(c.secondSelection);
+        vm->applyMark(c.second);
+        const int onPage3 = vm->markers(3) ? int(vm->markers(3)->size()) : 0;
+        const int onPage4 = vm->markers(4) ? int(vm->markers(4)->size()) : 0;
+        EXPECT_EQ(onPage3, c.markersOnPage3);
+        EXPECT_EQ(onPage4, c.markersOnPage4);
+        EXPECT_EQ(vm->history().undoStack.size(), entries + onPage3 - 1 + onPage4);
+        if (c.markersOnPage3 == 1) {
+            vm->removeMarker(3, vm->markers(3)->first());
+            EXPECT_FALSE(vm->markers(3));
+        }
+    }
+}
+
 // Selections that cover no character box make no marker, no history entry and no notice.
 TEST(MarkupTest, SelectionsWithoutCharactersMakeNoMarker) {
     const auto doc = openCorpus("hyperref.pdf");
@@ -204,7 +277,10 @@ TEST(MarkupTest, SettingsChangesDoNotReachExistingMarkers) {
 
     EXPECT_EQ(before->paint, paint);
     EXPECT_EQ(static_cast<const UnderlineMarkerTool&>(*before->tool).style, UnderlineStyle::dotted);
+    // Other characters: the same ones carry an underline already.
+    vm->setSelectedRanges({selectPhrase(*doc, 3, "Help macros")});
     vm->applyMark(MarkerType::underline);
+    ASSERT_EQ(vm->markers(3)->size(), 2);
     const MarkerPtr after = vm->markers(3)->last();
     EXPECT_EQ(after->paint.color, 0xFF000000u);
     EXPECT_EQ(after->paint.strokeWidth, 4.5f);
