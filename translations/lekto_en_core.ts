@@ -2799,6 +2799,14 @@
         <translation>Highlight text</translation>
     </message>
     <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
         <source>向下翻屏</source>
         <translation>Scroll down a screen</translation>
     </message>

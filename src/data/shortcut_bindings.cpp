@@ -71,6 +71,10 @@ const QList<ShortcutAction>& ShortcutBindings::actions() {
          T(QT_TRANSLATE_NOOP("ShortcutBindings", "缩小")), K(Qt::Key_Minus)},
         {"highlight", T(QT_TRANSLATE_NOOP("ShortcutBindings", "批注操作")),
          T(QT_TRANSLATE_NOOP("ShortcutBindings", "高亮文本")), K(Qt::CTRL | Qt::Key_H)},
+        {"undo", T(QT_TRANSLATE_NOOP("ShortcutBindings", "批注操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "撤销")), K(Qt::CTRL | Qt::Key_Z)},
+        {"redo", T(QT_TRANSLATE_NOOP("ShortcutBindings", "批注操作")),
+         T(QT_TRANSLATE_NOOP("ShortcutBindings", "重做")), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
     };
     return list;
 }

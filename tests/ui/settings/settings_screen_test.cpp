@@ -304,11 +304,11 @@ TEST(SettingsScreenTest, ShortcutsShowTheProgramsBindingsAsCaps) {
     auto* list = screen.findChild<ShortcutList*>();
     ASSERT_NE(list, nullptr);
     // Ctrl+O, Ctrl+G, Alt+Left, Alt+Right, PgDown, PgUp, Right, Left, Home, End, Ctrl+Tab,
-    // Ctrl+Shift+Tab, Ctrl+W, F11, Ctrl+0, Ctrl+1, +, -, Ctrl+H: eleven "+" between keys and one
-    // key "+".
+    // Ctrl+Shift+Tab, Ctrl+W, F11, Ctrl+0, Ctrl+1, +, -, Ctrl+H, Ctrl+Z, Ctrl+Shift+Z: fourteen
+    // "+" between keys and one key "+".
     const QList<std::pair<QString, int>> caps = {
-        {"Ctrl", 8}, {"Alt", 2},    {"O", 1},    {"H", 1},   {"F11", 1},   {"Shift", 1},
-        {"+", 12},   {"PgDown", 1}, {"Home", 1}, {"End", 1}, {"Ctrl+O", 0}};
+        {"Ctrl", 10}, {"Alt", 2},    {"O", 1},    {"H", 1},   {"F11", 1}, {"Shift", 2},
+        {"+", 15},    {"PgDown", 1}, {"Home", 1}, {"End", 1}, {"Z", 2},   {"Ctrl+O", 0}};
     for (const auto& [text, count] : caps)
         EXPECT_EQ(WidgetDriver::findAll<QLabel>(list, text).size(), count) << text.toStdString();
     for (const char* category : {"文件操作", "导航操作", "视图操作", "批注操作"})

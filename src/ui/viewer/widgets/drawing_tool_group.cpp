@@ -1,6 +1,7 @@
 #include "ui/viewer/widgets/drawing_tool_group.h"
 
 #include "app/icons.h"
+#include "ui/common/bound_shortcut.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/widgets/drawing_button.h"
@@ -9,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 
 namespace {
 
@@ -71,6 +73,11 @@ DrawingToolGroup::DrawingToolGroup(DrawingViewModel* drawing, MarkerViewModel* m
     connect(_text, &TopBarButton::clicked, this, [this] { _drawing->switchTool(ToolType::text); });
     connect(_undo, &TopBarButton::clicked, _marker, &MarkerViewModel::undo);
     connect(_redo, &TopBarButton::clicked, _marker, &MarkerViewModel::redo);
+    // A text field with focus keeps these keys for its own typing.
+    connect(boundShortcut(QStringLiteral("undo"), this), &QShortcut::activated, _marker,
+            &MarkerViewModel::undo);
+    connect(boundShortcut(QStringLiteral("redo"), this), &QShortcut::activated, _marker,
+            &MarkerViewModel::redo);
 
     connect(_drawing, &DrawingViewModel::changed, this, &DrawingToolGroup::_refresh);
     connect(_marker, &MarkerViewModel::changed, this, &DrawingToolGroup::_refresh);
