@@ -3,12 +3,12 @@
 //   lekto-marker-bench [FILE] [--page N] [--markers N] [--zoom Z]
 //
 // Makes N markers (default 200) on one page of the file (default pgfmanual.pdf, page 12)
-// through MarkerViewModel::applyMark, over the page's lines in turn: highlights, underlines in
-// the four styles and strikethroughs. Then paints the page as the reader does, into an image of
-// the page at the zoom (default 1.5): the page bitmap alone, and the bitmap with the markers over
-// it through the reader's MarkerPainter. Prints the median and mean UI time per paint of each and
-// the difference, the markers' cost, and the time to draw the markers afresh (what the first paint
-// after a change or a zoom costs).
+// through MarkerViewModel::applyMark, over the page's lines in turn, each pass a character
+// shorter: highlights, underlines in the four styles and strikethroughs. Then paints the page as
+// the reader does, into an image of the page at the zoom (default 1.5): the page bitmap alone, and
+// the bitmap with the markers over it through the reader's MarkerPainter. Prints the median and
+// mean UI time per paint of each and the difference, the markers' cost, and the time to draw the
+// markers afresh (what the first paint after a change or a zoom costs).
 #include "pdf/pdf_document.h"
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
@@ -92,9 +92,12 @@ int main(int argc, char** argv) {
                                      UnderlineStyle::dotted, UnderlineStyle::wavy};
     for (int i = 0; i < count; ++i) {
         const PdfPageText::Line& line = lines[i % lines.size()];
+        // Each pass over the lines starts a character later: the same kind of mark over the same
+        // characters is stored only once.
+        const int start = line.start + int(i / lines.size()) % (line.end - line.start);
         model.setUnderlineStyle(styles[(i / 3) % 4]);
         model.setSelectedRanges(
-            {PageTextRanges{pageNumber, text->text(), {{line.start, line.end}}, text}});
+            {PageTextRanges{pageNumber, text->text(), {{start, line.end}}, text}});
         model.applyMark(kinds[i % 3]);
     }
     model.flush();

@@ -5,8 +5,9 @@
 #include <limits>
 
 PdfPageText::PdfPageText(PdfPageGeometry geometry, QString text, QList<QRectF> boxes,
-                         QList<Line> lines)
+                         QList<Line> lines, int readingTurn)
     : _geometry(std::move(geometry))
+    , _toReading(QTransform().rotate(-readingTurn))
     , _text(std::move(text))
     , _boxes(std::move(boxes))
     , _lines(std::move(lines)) {}
@@ -30,7 +31,8 @@ double distanceOutside(double v, double lo, double hi) {
 }
 } // namespace
 
-int PdfPageText::caretIndexAt(QPointF p) const {
+int PdfPageText::caretIndexAt(QPointF pageUnits) const {
+    const QPointF p = _toReading.map(pageUnits);
     // Nearest line: vertical distance first (a point inside a line's height beats any other),
     // then horizontal distance, so that a point beside one of two columns picks that column.
     const Line* best = nullptr;
@@ -39,8 +41,9 @@ int PdfPageText::caretIndexAt(QPointF p) const {
     for (const Line& line : _lines) {
         if (line.bounds.isNull())
             continue; // only characters without boxes: nowhere to point at
-        const double dy = distanceOutside(p.y(), line.bounds.top(), line.bounds.bottom());
-        const double dx = distanceOutside(p.x(), line.bounds.left(), line.bounds.right());
+        const QRectF bounds = _toReading.mapRect(line.bounds);
+        const double dy = distanceOutside(p.y(), bounds.top(), bounds.bottom());
+        const double dx = distanceOutside(p.x(), bounds.left(), bounds.right());
         if (dy < bestDy || (dy == bestDy && dx < bestDx)) {
             best = &line;
             bestDy = dy;
@@ -51,7 +54,7 @@ int PdfPageText::caretIndexAt(QPointF p) const {
         return 0;
     for (int i = best->start; i < best->end; ++i) {
         const QRectF& box = _boxes[i];
-        if (!box.isEmpty() && p.x() < box.center().x())
+        if (!box.isEmpty() && p.x() < _toReading.map(box.center()).x())
             return i;
     }
     return best->end;

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,11 @@
 // PageTextRanges); a character outside the BMP has two indices that share one box, and a line
 // break has an empty box. Boxes are in page units (see pdf_geometry.h).
 //
+// On a turned page the lines run down, up or right to left in page units. `readingTurn` is that
+// quarter turn (0, 90, 180 or 270 degrees clockwise, the way most of the characters are written):
+// carets are found in the reading frame it undoes, where lines run left to right and follow each
+// other downwards.
+//
 // Immutable once made: the engine hands it out as std::shared_ptr<const PdfPageText> and any
 // number of threads may read it at once.
 class PdfPageText {
@@ -30,7 +36,8 @@ public:
     };
 
     PdfPageText() = default;
-    PdfPageText(PdfPageGeometry geometry, QString text, QList<QRectF> boxes, QList<Line> lines);
+    PdfPageText(PdfPageGeometry geometry, QString text, QList<QRectF> boxes, QList<Line> lines,
+                int readingTurn = 0);
 
     int pageNumber() const { return _geometry.pageNumber; }
     const PdfPageGeometry& geometry() const { return _geometry; }
@@ -43,7 +50,7 @@ public:
     // Whether a character's box lies within `margin` (page units) of the point.
     bool isNearText(QPointF pageUnits, double margin) const;
     // The insertion point (0..text().size()) nearest the point: on the nearest line, before the
-    // first character whose middle lies right of the point. Left-to-right text.
+    // first character whose middle lies after the point in the reading frame.
     int caretIndexAt(QPointF pageUnits) const;
     // The characters between two points on this page, in text order whichever way round.
     TextRange rangeBetween(QPointF a, QPointF b) const;
@@ -61,6 +68,7 @@ public:
 
 private:
     PdfPageGeometry _geometry;
+    QTransform _toReading; // page units -> the reading frame
     QString _text;
     QList<QRectF> _boxes;
     QList<Line> _lines;

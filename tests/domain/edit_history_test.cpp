@@ -73,4 +73,46 @@ TEST(EditHistory, EntryWithoutItsObjectChangesNothing) {
     EXPECT_EQ(archive.toText(), before);
 }
 
+// A reshape sits in the history between other edits: undo gives every one of its strokes the
+// points from before, redo those from after, and the entries around it stay in their order.
+TEST(EditHistory, ReshapeEntriesGiveStrokesTheirPointsBackAndForth) {
+    Archive archive = Archive::create();
+    const StrokePtr a = stroke(3);
+    const StrokePtr b = stroke(3);
+    b->points = {{5, 5}, {6, 8}};
+    archive.strokes.append(3, a);
+    archive.strokes.append(3, b);
+    Action history;
+    history.record({DrawActionType::addStroke, 3, b, nullptr});
+    const QList<QPointF> aBefore = a->points, bBefore = b->points;
+    a->points = {{11, 21}};
+    b->points = {{-5, 5}, {-6, 8}};
+    history.record({DrawActionType::reshapeStrokes,
+                    3,
+                    nullptr,
+                    nullptr,
+                    {{a, aBefore, a->points}, {b, bBefore, b->points}}});
+    const StrokePtr later = stroke(3);
+    archive.strokes.append(3, later);
+    history.record({DrawActionType::addStroke, 3, later, nullptr});
+
+    ASSERT_TRUE(history.undo(archive)); // the later stroke
+    ASSERT_TRUE(history.undo(archive)); // the reshape, both strokes at once
+    EXPECT_EQ(a->points, aBefore);
+    EXPECT_EQ(b->points, bBefore);
+    EXPECT_EQ(*archive.strokes.list(3), (QList<StrokePtr>{a, b}));
+    ASSERT_TRUE(history.redo(archive));
+    EXPECT_EQ(a->points, (QList<QPointF>{{11, 21}}));
+    EXPECT_EQ(b->points, (QList<QPointF>{{-5, 5}, {-6, 8}}));
+    EXPECT_EQ(*archive.strokes.list(3), (QList<StrokePtr>{a, b}));
+    ASSERT_TRUE(history.redo(archive));
+    EXPECT_EQ(*archive.strokes.list(3), (QList<StrokePtr>{a, b, later}));
+    // Undone again, then the stroke's own addition: the reshape did not stand in its way.
+    history.undo(archive);
+    history.undo(archive);
+    history.undo(archive);
+    EXPECT_EQ(*archive.strokes.list(3), QList<StrokePtr>{a});
+    EXPECT_EQ(b->points, bBefore);
+}
+
 } // namespace

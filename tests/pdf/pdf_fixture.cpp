@@ -1,6 +1,13 @@
 #include "pdf/pdf_fixture.h"
 
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <functional>
@@ -172,6 +179,47 @@ QString write(const QString& path, const QList<Page>& pages, const QList<Outline
     if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
         return QString();
     return path;
+}
+
+namespace {
+QString qpdf() {
+    return QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+}
+} // namespace
+
+bool hasQpdf() {
+    return !qpdf().isEmpty();
+}
+
+QString turnedPage(const QString& source, int page, int rotate, const QString& path) {
+    const int exit =
+        QProcess::execute(qpdf(), {QStringLiteral("--empty"), QStringLiteral("--pages"), source,
+                                   QString::number(page), QStringLiteral("--"),
+                                   QStringLiteral("--rotate=+%1:1").arg(rotate), path});
+    return exit == 0 ? path : QString();
+}
+
+const QList<TurnCase> kTurnCases = {
+    {"real0", 0, true},         {"real90", 90, true},       {"real180", 180, true},
+    {"real270", 270, true},     {"cropped0", 0, false},     {"cropped90", 90, false},
+    {"cropped180", 180, false}, {"cropped270", 270, false},
+};
+
+TurnedText writeTurnedText(const TurnCase& turn, const QString& dir) {
+    if (!turn.realPage) {
+        Page cropped = textPage({"Cropped page text here", "second line of it"});
+        cropped.cropBox = QRectF(QPointF(50, 100), QPointF(550, 750));
+        cropped.rotate = turn.rotate;
+        return {write(QDir(dir).filePath("cropped.pdf"), {cropped}),
+                "page text",
+                {"text here", "second line"}};
+    }
+    const QString source = test_paths::corpus("real/hyperref.pdf");
+    if (!QFile::exists(source) || !hasQpdf())
+        return {};
+    const QString path = turnedPage(source, 1, turn.rotate, QDir(dir).filePath("turned.pdf"));
+    EXPECT_FALSE(path.isEmpty()) << "qpdf failed";
+    return {path, "records the version", {"several files", "This file"}};
 }
 
 } // namespace pdf_fixture

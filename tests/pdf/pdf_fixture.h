@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <utility>
+
 // Small PDFs written by the tests themselves, so that every coordinate is known.
 namespace pdf_fixture {
 
@@ -46,5 +48,27 @@ QByteArray fromObjects(const QList<QByteArray>& objects);
 
 // A page with one line of text per entry, 20 points apart, from (72, 700) down.
 Page textPage(const QStringList& lines);
+
+// Whether qpdf, which turnedPage() runs, is installed.
+bool hasQpdf();
+// Page `page` of `source` alone, turned `rotate` degrees clockwise by qpdf, written to `path`.
+// Returns the path, or an empty string when qpdf failed.
+QString turnedPage(const QString& source, int page, int rotate, const QString& path);
+
+// A page to select text on, in each turn: page 1 of hyperref.pdf turned by qpdf, or a page of
+// ours whose crop box does not start at 0.
+struct TurnCase {
+    const char* name;
+    int rotate;
+    bool realPage;
+};
+extern const QList<TurnCase> kTurnCases; // both pages at 0, 90, 180 and 270
+struct TurnedText {
+    QString path;                     // empty when the corpus or qpdf is missing
+    QString line;                     // a phrase inside one line
+    std::pair<QString, QString> span; // where a selection over lines starts, and how it ends
+};
+// Writes the case's page into the folder `dir`.
+TurnedText writeTurnedText(const TurnCase& turn, const QString& dir);
 
 } // namespace pdf_fixture

@@ -187,3 +187,64 @@ TEST(PdfPageTextCorpusTest, TextFromTheRenderedListIsTextFromThePage) {
         }
     }
 }
+
+// ---- turned and cropped pages --------------------------------------------------------------
+
+namespace {
+
+class TurnedPageTextTest : public testing::TestWithParam<pdf_fixture::TurnCase> {
+protected:
+    void SetUp() override {
+        turned = pdf_fixture::writeTurnedText(GetParam(), dir.path());
+        if (turned.path.isEmpty())
+            GTEST_SKIP() << "corpus or qpdf not found";
+        doc = PdfDocument::open(turned.path);
+        text = doc->pageText(1);
+        ASSERT_EQ(doc->page(1).rotation, GetParam().rotate);
+    }
+
+    // Between the characters before and at `index` of one line: where a drag starts or ends to
+    // take exactly the characters from `index` on, or up to it, whichever way the line runs.
+    QPointF between(int index) const {
+        const QRectF a = text->charBoxes()[index - 1];
+        const QRectF b = text->charBoxes()[index];
+        EXPECT_FALSE(a.isEmpty() || b.isEmpty()) << index;
+        return (a.center() + b.center()) / 2;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<PdfDocument> doc;
+    std::shared_ptr<const PdfPageText> text;
+    pdf_fixture::TurnedText turned;
+};
+
+} // namespace
+
+// Drags along a line, across lines and back select exactly the characters between their ends,
+// however the page is turned and wherever its crop box starts.
+TEST_P(TurnedPageTextTest, DragsSelectTheCharactersBetweenTheirEnds) {
+    const QString& all = text->text();
+    const int start = int(all.indexOf(turned.line));
+    ASSERT_GT(start, 0);
+    const int end = start + int(turned.line.size());
+    EXPECT_EQ(text->rangeBetween(between(start), between(end)), (TextRange{start, end}));
+    EXPECT_EQ(text->rangeBetween(between(end), between(start)), (TextRange{start, end}));
+
+    const int from = int(all.indexOf(turned.span.first));
+    const int to = int(all.indexOf(turned.span.second)) + int(turned.span.second.size());
+    ASSERT_TRUE(from > 0 && to > from);
+    const QList<PageTextRanges> selection =
+        selectText({1, between(from)}, {1, between(to)}, [this](int) { return text; });
+    ASSERT_EQ(selection.size(), 1);
+    EXPECT_EQ(selection[0].selectedText().toStdString(), all.mid(from, to - from).toStdString());
+
+    // A word under the pointer, and the caret on either half of a character.
+    const QRectF box = text->charBoxes()[start + 1];
+    EXPECT_EQ(text->wordRangeAt(box.center()).start, start);
+    EXPECT_EQ(text->caretIndexAt((box.center() + between(start + 1)) / 2), start + 1);
+    EXPECT_EQ(text->caretIndexAt((box.center() + between(start + 2)) / 2), start + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(PdfPageText, TurnedPageTextTest,
+                         testing::ValuesIn(pdf_fixture::kTurnCases),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -23,8 +23,23 @@ void apply(const DrawAction& action, Archive& archive, bool put) {
     }
 }
 
-bool isAddition(DrawActionType type) {
-    return type == DrawActionType::addStroke || type == DrawActionType::addMarker;
+// Undoing an addition takes its object off; redoing it puts it back. A removal the other way.
+void applyEntry(const DrawAction& action, Archive& archive, bool redo) {
+    switch (action.type) {
+    case DrawActionType::addStroke:
+    case DrawActionType::addMarker:
+        apply(action, archive, redo);
+        break;
+    case DrawActionType::removeStroke:
+    case DrawActionType::removeMarker:
+        apply(action, archive, !redo);
+        break;
+    case DrawActionType::reshapeStrokes:
+        for (const StrokeReshape& reshape : action.reshapes)
+            if (reshape.stroke)
+                reshape.stroke->points = redo ? reshape.after : reshape.before;
+        break;
+    }
 }
 
 } // namespace
@@ -38,7 +53,7 @@ bool Action::undo(Archive& archive) {
     if (undoStack.isEmpty())
         return false;
     DrawAction action = undoStack.takeLast();
-    apply(action, archive, !isAddition(action.type));
+    applyEntry(action, archive, false);
     redoStack.append(std::move(action));
     return true;
 }
@@ -47,7 +62,7 @@ bool Action::redo(Archive& archive) {
     if (redoStack.isEmpty())
         return false;
     DrawAction action = redoStack.takeLast();
-    apply(action, archive, isAddition(action.type));
+    applyEntry(action, archive, true);
     undoStack.append(std::move(action));
     return true;
 }

@@ -2,14 +2,23 @@
 
 #include "domain/models/archive.h"
 
-enum class DrawActionType { addStroke, removeStroke, addMarker, removeMarker };
+enum class DrawActionType { addStroke, removeStroke, addMarker, removeMarker, reshapeStrokes };
 
-// One history entry: the very stroke or marker that was added to or removed from a page.
+// A stroke whose points an edit replaced in place: what they were before and after it.
+struct StrokeReshape {
+    StrokePtr stroke;
+    QList<QPointF> before; // page units
+    QList<QPointF> after;
+};
+
+// One history entry: the very stroke or marker that was added to or removed from a page, or the
+// strokes of one page that one lasso move, scale or rotation changed.
 struct DrawAction {
     DrawActionType type;
     int pageNumber;
-    StrokePtr stroke; // for the two stroke kinds
-    MarkerPtr marker; // for the two marker kinds
+    StrokePtr stroke;                // for the two stroke kinds
+    MarkerPtr marker;                // for the two marker kinds
+    QList<StrokeReshape> reshapes{}; // for reshapeStrokes
 };
 
 // The one edit history of a document, in memory only and without a length limit.
@@ -21,7 +30,8 @@ public:
     // Records a new edit: appends it and forgets what could have been redone.
     void record(DrawAction action);
     // Both return whether an entry was undone/redone. A stroke or marker that comes back goes to
-    // the end of its page's list, so it paints above everything else on that page.
+    // the end of its page's list, so it paints above everything else on that page. A reshape
+    // gives its strokes their points from before (undo) or after (redo) the edit.
     bool undo(Archive& archive);
     bool redo(Archive& archive);
 };

@@ -5,6 +5,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -580,12 +582,22 @@ fz_stext_page* collectText(fz_context* ctx, fz_document* doc, fz_display_list* l
     return stext;
 }
 
+// The quarter turn (0, 90, 180 or 270 degrees clockwise in page units, y down) nearest a
+// line's writing direction.
+int quarterTurn(fz_point dir) {
+    if (std::abs(dir.x) >= std::abs(dir.y))
+        return dir.x >= 0 ? 0 : 180;
+    return dir.y > 0 ? 90 : 270;
+}
+
 // The characters and lines of the text device's page, in page units; drops `stext`.
 std::shared_ptr<const PdfPageText> convertText(fz_context* ctx, fz_stext_page* stext,
                                                const PageSetup& setup) {
     QString text;
     QList<QRectF> boxes;
     QList<PdfPageText::Line> lines;
+    // Characters written in each quarter turn: the page reads the way most of them go.
+    std::array<qsizetype, 4> turns{};
     const QPointF origin = setup.origin;
     for (fz_stext_block* block = stext->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
@@ -617,11 +629,13 @@ std::shared_ptr<const PdfPageText> convertText(fz_context* ctx, fz_stext_page* s
             entry.end = int(text.size());
             entry.bounds = lineBounds;
             lines.append(entry);
+            turns[quarterTurn(line->dir) / 90] += entry.end - entry.start;
         }
     }
     fz_drop_stext_page(ctx, stext);
+    const int readingTurn = int(std::max_element(turns.begin(), turns.end()) - turns.begin()) * 90;
     return std::make_shared<const PdfPageText>(setup.geometry, std::move(text), std::move(boxes),
-                                               std::move(lines));
+                                               std::move(lines), readingTurn);
 }
 
 std::shared_ptr<const PdfPageText> textOf(fz_context* ctx, fz_document* doc, fz_display_list* list,

@@ -5,7 +5,6 @@
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
 
-#include <QDebug>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -37,7 +36,6 @@ protected:
             event->ignore();
             return;
         }
-        qDebug().noquote() << "右键点击位置: " << event->scenePosition();
         _layer->_showMarkerOptions(marker, event->globalPosition().toPoint());
     }
     void keyPressEvent(QKeyEvent* event) override {
@@ -136,7 +134,6 @@ void MarkerOverlayBuilder::_showMarkerOptions(const MarkerPtr& marker, QPoint gl
     const int page = _page.pageNumber;
     connect(remove, &QAction::triggered, _markerViewModel,
             [model = _markerViewModel, page, marker] {
-                qDebug() << "Delete marker tapped";
                 // The page this layer shows holds the marker, whatever page number it carries.
                 model->removeMarker(page, marker);
             });

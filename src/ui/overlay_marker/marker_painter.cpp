@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 QString markerLabel(MarkerType type) {
     switch (type) {
@@ -51,8 +53,20 @@ void drawMarkerRect(QPainter& canvas, const Marker& marker, const QRectF& r) {
     }
 }
 
-void paintMarkers(const MarkerViewModel& model, QPainter& canvas, const QRectF& pageRect,
-                  const PdfPageGeometry& page) {
+namespace {
+
+// Null for a marker without a tool, which draws nothing.
+std::optional<MarkerLayer> layerOf(const Marker& marker) {
+    if (!marker.tool)
+        return std::nullopt;
+    return marker.tool->type() == MarkerType::highlight ? MarkerLayer::highlights
+                                                        : MarkerLayer::lines;
+}
+
+} // namespace
+
+void paintMarkerLayer(const MarkerViewModel& model, QPainter& canvas, const QRectF& pageRect,
+                      const PdfPageGeometry& page, MarkerLayer layer) {
     const QList<MarkerPtr>* markers = model.markers(page.pageNumber);
     if (!markers)
         return;
@@ -61,14 +75,22 @@ void paintMarkers(const MarkerViewModel& model, QPainter& canvas, const QRectF& 
     const double scale = page.viewScale(pageRect);
     canvas.scale(scale, scale);
     canvas.setRenderHint(QPainter::Antialiasing);
+    canvas.setCompositionMode(QPainter::CompositionMode_Multiply);
     for (const MarkerPtr& marker : *markers) {
-        if (!marker->tool)
+        if (layerOf(*marker) != layer)
             continue;
-        canvas.setCompositionMode(marker->paint.blendMode);
+        if (layer == MarkerLayer::lines)
+            canvas.setCompositionMode(marker->paint.blendMode);
         for (const QRectF& r : markerRectsInPageUnits(*marker, page))
             drawMarkerRect(canvas, *marker, r);
     }
     canvas.restore();
+}
+
+void paintMarkers(const MarkerViewModel& model, QPainter& canvas, const QRectF& pageRect,
+                  const PdfPageGeometry& page) {
+    paintMarkerLayer(model, canvas, pageRect, page, MarkerLayer::highlights);
+    paintMarkerLayer(model, canvas, pageRect, page, MarkerLayer::lines);
 }
 
 namespace {
@@ -112,31 +134,65 @@ void MarkerPainter::paint(QPainter& canvas, const QRectF& pageRect, const PdfPag
         // What the markers cover, with room for line widths and waves.
         QRectF bounds;
         double reach = 3;
+        QList<QRectF> highlighted;
+        bool hasLines = false;
         for (const MarkerPtr& marker : *markers) {
-            for (const QRectF& r : markerRectsInPageUnits(*marker, page))
+            const QList<QRectF> rects = markerRectsInPageUnits(*marker, page);
+            for (const QRectF& r : rects)
                 bounds |= r;
             reach = std::max(reach, marker->paint.strokeWidth / 2.0 + 3);
+            const std::optional<MarkerLayer> layer = layerOf(*marker);
+            if (layer == MarkerLayer::highlights)
+                highlighted << rects;
+            hasLines = hasLines || layer == MarkerLayer::lines;
         }
-        Cached cached{scale, phase, {}, {}};
+        Cached cached{scale, phase, {}, {}, {}, {}};
         if (!bounds.isEmpty()) {
             const QRectF area = bounds.adjusted(-reach, -reach, reach, reach);
             cached.placement =
                 QRectF(phase + area.topLeft() * scale, area.size() * scale).toAlignedRect();
-            cached.image = QImage(cached.placement.size(), QImage::Format_ARGB32_Premultiplied);
-            cached.image.fill(Qt::transparent);
-            QPainter p(&cached.image);
-            p.translate(-cached.placement.topLeft());
-            paintMarkers(*_model, p, QRectF(phase, page.size * scale), page);
+            // In the image's pixels, with a pixel around for the smoothed edges.
+            auto inImage = [&](const QRectF& units) {
+                return QRectF(phase + units.topLeft() * scale, units.size() * scale)
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1)
+                           .translated(-cached.placement.topLeft()) &
+                       QRect(QPoint(0, 0), cached.placement.size());
+            };
+            for (const QRectF& r : std::as_const(highlighted))
+                cached.highlightArea += inImage(r);
+            // A layer multiplied into a transparent image and that image into the page gives
+            // what multiplying each highlight into the page gives.
+            auto layerImage = [&](MarkerLayer layer) {
+                QImage image(cached.placement.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                p.translate(-cached.placement.topLeft());
+                paintMarkerLayer(*_model, p, QRectF(phase, page.size * scale), page, layer);
+                return image;
+            };
+            if (!highlighted.isEmpty())
+                cached.highlights = layerImage(MarkerLayer::highlights);
+            if (hasLines)
+                cached.lines = layerImage(MarkerLayer::lines);
         }
         if (it == _pages.end() && _pages.size() >= kCachedPages)
             _pages.clear();
         it = _pages.insert(page.pageNumber, cached);
     }
-    if (it->image.isNull())
-        return;
     canvas.save();
-    // In device pixels, so that the image lands on whole pixels as it was drawn.
+    // In device pixels, so that the images land on whole pixels as they were drawn.
     canvas.scale(1 / dpr, 1 / dpr);
-    canvas.drawImage(corner + it->placement.topLeft(), it->image);
+    const QPointF at = corner + it->placement.topLeft();
+    if (!it->highlights.isNull()) {
+        // Multiplying costs far more than source-over: only where highlights are.
+        canvas.setCompositionMode(QPainter::CompositionMode_Multiply);
+        for (const QRect& r : it->highlightArea)
+            canvas.drawImage(at + r.topLeft(), it->highlights, r);
+    }
+    if (!it->lines.isNull()) {
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        canvas.drawImage(at, it->lines);
+    }
     canvas.restore();
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 
 class MarkerViewModel;
 class QPainter;
@@ -30,15 +31,24 @@ QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry
 // Draws one rectangle of a marker, in page units on a canvas that maps page units to the view.
 void drawMarkerRect(QPainter& canvas, const Marker& marker, const QRectF& rect);
 
-// Draws the page's markers, in list order, over the page drawn into `pageRect` (view pixels).
+// Highlights are multiplied into the page, as ink on paper: the text under them stays as dark as
+// it was, whatever the colour's alpha. Underlines and strikethroughs lie over them, drawn as
+// their paint says, so that a line over text stays its own colour.
+enum class MarkerLayer { highlights, lines };
+
+// Draws the page's markers of one layer, in list order, over the page drawn into `pageRect`
+// (view pixels).
+void paintMarkerLayer(const MarkerViewModel& model, QPainter& canvas, const QRectF& pageRect,
+                      const PdfPageGeometry& page, MarkerLayer layer);
+// Both layers: the highlights, then the lines.
 void paintMarkers(const MarkerViewModel& model, QPainter& canvas, const QRectF& pageRect,
                   const PdfPageGeometry& page);
 
 // The page paint callback of the reader: paintMarkers through a cache. A page's markers are
-// drawn once into an image at the zoom and pixel phase they are shown at, and later paints only
-// draw that image, so a page with hundreds of markers costs one image draw per paint. Any change
-// of the view model drops the cache. The model belongs to the tab; once it is gone the painter
-// paints nothing.
+// drawn once into an image per layer at the zoom and pixel phase they are shown at, and later
+// paints only draw those images (the highlights' one multiplied), so a page with hundreds of
+// markers costs two image draws per paint. Any change of the view model drops the cache. The model
+// belongs to the tab; once it is gone the painter paints nothing.
 class MarkerPainter : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +63,9 @@ private:
         double scale = 0;
         QPointF phase;   // sub-pixel position of the page in device pixels
         QRect placement; // device pixels, from the page's whole-pixel corner
-        QImage image;
+        QImage highlights;
+        QRegion highlightArea; // the highlights' part of the image, in its pixels
+        QImage lines;
     };
 
     QPointer<const MarkerViewModel> _model;

@@ -4,8 +4,10 @@
 #include "pdf/pdf_page_text.h"
 #include "utils/logger.h"
 
-#include <QDebug>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +25,28 @@ QList<QPointF> lineRectPoints(const PageTextRanges& selected) {
             points << QPointF(r.left, r.top) << QPointF(r.right, r.bottom);
         }
     return points;
+}
+
+// Whether the page already carries this kind of mark over these rectangles, the same characters:
+// a second one would look the same and take a second delete to go. Stored rectangles come back
+// from the file exactly; the margin only absorbs rounding.
+bool isMarkedAlready(const QList<MarkerPtr>* markers, MarkerType kind,
+                     const QList<QPointF>& points) {
+    if (!markers)
+        return false;
+    auto samePoints = [&points](const Marker& marker) {
+        if (marker.points.size() != points.size())
+            return false;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QPointF d = marker.points[i] - points[i];
+            if (std::abs(d.x()) > 1e-3 || std::abs(d.y()) > 1e-3)
+                return false;
+        }
+        return true;
+    };
+    return std::any_of(markers->begin(), markers->end(), [&](const MarkerPtr& marker) {
+        return marker->tool && marker->tool->type() == kind && samePoints(*marker);
+    });
 }
 
 } // namespace
@@ -63,9 +87,6 @@ void MarkerViewModel::addStroke(const StrokePtr& stroke, int pageNumber) {
     if (!archive)
         return;
     archive->strokes.append(pageNumber, stroke);
-    qDebug().noquote() << "addStroke: page" << pageNumber << "stroke page" << stroke->pageNumber
-                       << "points" << stroke->points.size() << "page strokes"
-                       << archive->strokes.list(pageNumber)->size();
     history().record({DrawActionType::addStroke, pageNumber, stroke, nullptr});
     _archiveChanged();
 }
@@ -90,6 +111,8 @@ void MarkerViewModel::applyMark(MarkerType kind) {
         QList<QPointF> points = lineRectPoints(selected);
         if (points.isEmpty())
             continue; // nothing to see, nothing to click: such a marker could never be removed
+        if (isMarkedAlready(markers(selected.pageNumber), kind, points))
+            continue;
         auto marker = std::make_shared<Marker>();
         marker->timestamp = DateTime::now();
         marker->pageNumber = selected.pageNumber;
@@ -187,9 +210,15 @@ void MarkerViewModel::redo() {
         emit changed();
 }
 
-void MarkerViewModel::strokesMoved() {
-    if (archive())
-        _archiveChanged();
+void MarkerViewModel::reshapeStrokes(int pageNumber, QList<StrokeReshape> reshapes) {
+    if (!archive())
+        return;
+    reshapes.removeIf([](const StrokeReshape& r) { return !r.stroke || r.before == r.after; });
+    if (reshapes.isEmpty())
+        return;
+    history().record(
+        {DrawActionType::reshapeStrokes, pageNumber, nullptr, nullptr, std::move(reshapes)});
+    _archiveChanged();
 }
 
 bool MarkerViewModel::flush() {

@@ -43,8 +43,9 @@ public:
     // Turns the selection into one marker of the kind per page, each with its history entry. A
     // marker gets its rectangles here, one per line of the selection, in page space: its
     // `points` are one (left, top), (right, bottom) pair per line, so that it is drawn and saved
-    // even on a page that is never shown. A page whose selection covers no character box gets
-    // no marker. The selection stays.
+    // even on a page that is never shown. A page whose selection covers no character box, or
+    // whose selected characters carry a marker of this kind already (of any colour or style),
+    // gets no marker. The selection stays.
     void applyMark(MarkerType kind);
     void addMarker(const MarkerPtr& marker);
     // Takes the marker by value: callers often pass an element of the very list it leaves.
@@ -73,8 +74,10 @@ public:
     bool canRedo() const { return !_document->history().redoStack.isEmpty(); }
     void undo();
     void redo();
-    // The lasso changed stroke points in place (a move, scale or rotation ended): saves them.
-    void strokesMoved();
+    // The lasso changed stroke points in place (a move, scale or rotation ended): one history
+    // entry for all of them, then saved. Reshapes that left the points as they were are dropped;
+    // with none left, nothing is recorded.
+    void reshapeStrokes(int pageNumber, QList<StrokeReshape> reshapes);
 
     // Saves unsaved changes now. Returns false when that save failed.
     bool flush();

@@ -1,3 +1,7 @@
+#include "drawing_document.h"
+
+#include "support/file_helpers.h"
+#include "ui/overlay_canvas/vm/lasso_handler.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/widgets/color_picker.h"
@@ -12,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTest>
 
@@ -175,6 +180,42 @@ TEST_F(DrawingToolGroupTest, ToolsWaitForTheArchive) {
             shown = shown || label->isVisible();
         EXPECT_EQ(shown, c.notice);
     }
+}
+
+// Ctrl+Z and Ctrl+Shift+Z in the reader's window undo and redo as the buttons do, a lasso move
+// included; a text field with focus keeps them for its own typing.
+TEST(DrawingToolKeys, UndoAndRedoKeysActOnTheHistory) {
+    file_helpers::freshDocumentsDir();
+    drawing_test::Document doc;
+    doc.drawing.setArchiveState(DrawingViewModel::ArchiveState::ready);
+    QWidget window;
+    new DrawingToolGroup(&doc.drawing, &doc.marker, &window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const StrokePtr a = doc.add(1, {{100, 100}, {200, 200}});
+    doc.drawing.switchTool(ToolType::lasso);
+    doc.drag(1, 1.0, {{90, 90}, {210, 90}, {210, 210}, {90, 210}, {90, 90}});
+    doc.drag(1, 1.0, {{150, 150}, {160, 170}});
+    const QList<QPointF> moved{{110, 120}, {210, 220}};
+    ASSERT_EQ(a->points, moved);
+
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(a->points, (QList<QPointF>{{100, 100}, {200, 200}}));
+    EXPECT_EQ(doc.strokes(1), QList<StrokePtr>{a});
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(a->points, moved);
+
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("note"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(a->points, moved);
+    EXPECT_TRUE(doc.marker.canUndo());
+    EXPECT_EQ(doc.marker.history().undoStack.size(), 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/overlay_canvas/vm/eraser_handler.h"
 #include "ui/overlay_canvas/vm/lasso_handler.h"
+#include "ui/overlay_canvas/vm/point_bounds.h"
 #include "ui/overlay_canvas/vm/text_handler.h"
 
 #include "support/file_helpers.h"
@@ -214,11 +215,10 @@ LassoHandler& selectSquare(Document& doc, StrokePtr* a = nullptr) {
     return handler;
 }
 
-TEST_F(DrawingTools, LassoGrabsCornersBeforeTheInsideAndMovesWithoutHistory) {
+TEST_F(DrawingTools, LassoGrabsCornersBeforeTheInside) {
     Document doc;
     StrokePtr a;
     LassoHandler& handler = selectSquare(doc, &a);
-    const qsizetype entries = doc.marker.history().undoStack.size();
     QSignalSpy changed(&doc.marker, &MarkerViewModel::changed);
     // (105, 105) is inside the frame but within reach of the top-left corner: a resize.
     doc.drag(1, 1.0, {{105, 105}, {85, 85}});
@@ -227,14 +227,109 @@ TEST_F(DrawingTools, LassoGrabsCornersBeforeTheInsideAndMovesWithoutHistory) {
     doc.drag(1, 1.0, {{150, 150}, {160, 170}});
     EXPECT_EQ(a->points, (QList<QPointF>{{90, 100}, {210, 220}}));
     EXPECT_EQ(handler.selection().selectionRect, QRectF(90, 100, 120, 120));
-    // Saved (the model notified, so the saver writes), and not in the history.
+    // Saved: the model notified once per transform, so the saver writes.
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(doc.marker.history().undoStack.size(), entries);
-    // Undoing the stroke's addition removes it where it now is, and it leaves the selection.
-    doc.marker.undo();
+    // Undoing both transforms and then the stroke's addition removes it, and it leaves the
+    // selection.
+    for (int i = 0; i < 3; ++i)
+        doc.marker.undo();
     EXPECT_TRUE(doc.strokes(1).isEmpty());
     EXPECT_TRUE(handler.selection().selectedStrokes.isEmpty());
     EXPECT_FALSE(handler.selection().selectionRect);
+}
+
+namespace {
+
+struct TransformCase {
+    const char* name;
+    QList<QList<QPointF>> strokes; // all inside the outline (90, 90)-(210, 210)
+    QList<QPointF> drag;           // view positions at scale 1
+};
+
+const TransformCase kTransformCases[] = {
+    {"Move", {{{100, 100}, {200, 200}}}, {{150, 150}, {170, 130}}},
+    {"Scale", {{{100, 100}, {200, 200}}}, {{200, 200}, {250, 260}}},
+    // The rotation handle is 30 above the middle of the top edge; a quarter turn.
+    {"Rotate", {{{100, 100}, {200, 200}}}, {{150, 70}, {230, 150}}},
+    {"MoveOfThreeStrokes",
+     {{{100, 100}, {120, 130}}, {{150, 150}, {200, 200}}, {{180, 110}}},
+     {{150, 150}, {140, 175}}},
+};
+
+class LassoTransformHistory : public DrawingTools,
+                              public ::testing::WithParamInterface<TransformCase> {};
+
+QList<QList<QPointF>> pointsOf(const QList<StrokePtr>& strokes) {
+    QList<QList<QPointF>> out;
+    for (const StrokePtr& s : strokes)
+        out << s->points;
+    return out;
+}
+
+// The points of the page's strokes as the archive file on disk holds them.
+QList<QList<QPointF>> savedPoints(Document& doc, const QString& md5, int page) {
+    EXPECT_TRUE(doc.marker.flush());
+    const Archive saved =
+        Archive::fromText(file_helpers::read(ArchiveRepository::archivePath(md5)));
+    const QList<StrokePtr>* list = saved.strokes.list(page);
+    return list ? pointsOf(*list) : QList<QList<QPointF>>();
+}
+
+} // namespace
+
+// A finished transform is one history entry for all the strokes it changed: undo gives them
+// their points back (in the model, on screen and in the file) without touching older edits, redo
+// applies the transform again.
+TEST_P(LassoTransformHistory, UndoAndRedoOneTransform) {
+    const TransformCase& c = GetParam();
+    const QString md5 = drawing_test::freshMd5();
+    Document doc(md5);
+    QList<StrokePtr> selected;
+    for (const QList<QPointF>& points : c.strokes)
+        selected << doc.add(1, points);
+    const StrokePtr outside = doc.add(1, {{400, 400}, {420, 430}});
+    LassoHandler& handler = lasso(doc);
+    doc.drag(1, 1.0, outline(90, 90, 210, 210));
+    ASSERT_EQ(handler.selection().selectedStrokes.size(), selected.size());
+    const qsizetype entries = doc.marker.history().undoStack.size();
+    const QList<QList<QPointF>> before = pointsOf(doc.strokes(1));
+
+    doc.drag(1, 1.0, c.drag);
+    const QList<QList<QPointF>> after = pointsOf(doc.strokes(1));
+    ASSERT_EQ(doc.marker.history().undoStack.size(), entries + 1);
+    for (qsizetype i = 0; i < selected.size(); ++i)
+        EXPECT_NE(after[i], before[i]) << i;
+    EXPECT_EQ(outside->points, (QList<QPointF>{{400, 400}, {420, 430}}));
+    EXPECT_EQ(savedPoints(doc, md5, 1), after);
+
+    doc.marker.undo();
+    EXPECT_EQ(pointsOf(doc.strokes(1)), before);
+    EXPECT_EQ(doc.strokes(1).size(), selected.size() + 1); // the additions still stand
+    EXPECT_EQ(doc.marker.history().undoStack.size(), entries);
+    EXPECT_EQ(savedPoints(doc, md5, 1), before);
+    // The frame sits on the strokes where they are now, and can be grabbed there again.
+    QList<QPointF> all;
+    for (const QList<QPointF>& points : before.mid(0, selected.size()))
+        all << points;
+    EXPECT_EQ(handler.selection().selectionRect, pointBounds(all));
+
+    doc.marker.redo();
+    EXPECT_EQ(pointsOf(doc.strokes(1)), after);
+    EXPECT_EQ(savedPoints(doc, md5, 1), after);
+    EXPECT_FALSE(doc.marker.canRedo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lasso, LassoTransformHistory, ::testing::ValuesIn(kTransformCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A grab that does not move anything, and an outline drawn to select, make no entry.
+TEST_F(DrawingTools, LassoSelectingOrAGrabWithoutMovementMakesNoEntry) {
+    Document doc;
+    LassoHandler& handler = selectSquare(doc);
+    const qsizetype entries = doc.marker.history().undoStack.size();
+    doc.drag(1, 1.0, {{150, 150}, {170, 170}, {150, 150}});
+    EXPECT_EQ(doc.marker.history().undoStack.size(), entries);
+    EXPECT_EQ(handler.selection().selectionRect, QRectF(100, 100, 100, 100));
 }
 
 TEST_F(DrawingTools, LassoCornerPastTheOppositeOneMirrorsAndLeavesAnUprightFrame) {

@@ -255,9 +255,10 @@ TEST_F(MarkerViewModelTest, SavesTheEndOfALassoMove) {
     const StrokePtr a = pen(1);
     vm->addStroke(a, 1);
     ASSERT_TRUE(vm->flush());
+    const QList<QPointF> before = a->points;
     for (QPointF& p : a->points)
         p += QPointF(100, 50);
-    vm->strokesMoved();
+    vm->reshapeStrokes(1, {{a, before, a->points}});
     ASSERT_TRUE(vm->flush());
     const auto back = ArchiveRepository::decode(file_helpers::read(path));
     ASSERT_TRUE(back);

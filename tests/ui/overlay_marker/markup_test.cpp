@@ -9,11 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -112,6 +111,79 @@ TEST(MarkupTest, ApplyMarkOverThreePagesMakesOneMarkerAndEntryPerPage) {
     EXPECT_FALSE(vm->canRedo());
 }
 
+// The same kind of mark over the same characters is stored once, also when the first one was
+// read back from the file or made in another colour; one delete then clears the page. Another kind,
+// or other characters, make a marker of their own.
+TEST(MarkupTest, SameMarkOverTheSameCharactersIsNotAddedTwice) {
+    const auto doc = openCorpus("hyperref.pdf");
+    if (!doc)
+        GTEST_SKIP() << "corpus not found";
+    const PageTextRanges words = selectPhrase(*doc, 3, "Help macros for postprocessing");
+    const PageTextRanges fewer = selectPhrase(*doc, 3, "Help macros for");
+    const PageTextRanges otherPage = selectPhrase(*doc, 4, "hyperref");
+    struct Case {
+        const char* name;
+        MarkerType first;
+        bool readBack;    // the first marker as the archive file gives it back
+        QRgb secondColor; // 0: the first one's
+        MarkerType second;
+        QList<PageTextRanges> secondSelection;
+        int markersOnPage3;
+        int markersOnPage4;
+    };
+    const Case cases[] = {
+        {"same highlight", MarkerType::highlight, false, 0, MarkerType::highlight, {words}, 1, 0},
+        {"same underline", MarkerType::underline, false, 0, MarkerType::underline, {words}, 1, 0},
+        {"read back", MarkerType::highlight, true, 0, MarkerType::highlight, {words}, 1, 0},
+        {"other colour",
+         MarkerType::strikethrough,
+         false,
+         0xFF00AA00,
+         MarkerType::strikethrough,
+         {words},
+         1,
+         0},
+        {"other kind", MarkerType::highlight, false, 0, MarkerType::underline, {words}, 2, 0},
+        {"other characters", MarkerType::highlight, false, 0, MarkerType::highlight, {fewer}, 2, 0},
+        {"one page new",
+         MarkerType::highlight,
+         false,
+         0,
+         MarkerType::highlight,
+         {words, otherPage},
+         1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto vm = loadedModel();
+        vm->setSelectedRanges({words});
+        vm->applyMark(c.first);
+        ASSERT_TRUE(onlyMarker(*vm, 3));
+        if (c.readBack) {
+            const MarkerPtr live = onlyMarker(*vm, 3);
+            const MarkerPtr back = Marker::fromJson(live->toJson());
+            ASSERT_FALSE(back->textRanges);
+            vm->removeMarker(3, live);
+            vm->addMarker(back);
+        }
+        if (c.secondColor)
+            vm->setMarkupColor(c.second, c.secondColor);
+        const qsizetype entries = vm->history().undoStack.size();
+        vm->setSelectedRanges(c.secondSelection);
+        vm->applyMark(c.second);
+        const int onPage3 = vm->markers(3) ? int(vm->markers(3)->size()) : 0;
+        const int onPage4 = vm->markers(4) ? int(vm->markers(4)->size()) : 0;
+        EXPECT_EQ(onPage3, c.markersOnPage3);
+        EXPECT_EQ(onPage4, c.markersOnPage4);
+        EXPECT_EQ(vm->history().undoStack.size(), entries + onPage3 - 1 + onPage4);
+        if (c.markersOnPage3 == 1) {
+            vm->removeMarker(3, vm->markers(3)->first());
+            EXPECT_FALSE(vm->markers(3));
+        }
+    }
+}
+
 // Selections that cover no character box make no marker, no history entry and no notice.
 TEST(MarkupTest, SelectionsWithoutCharactersMakeNoMarker) {
     const auto doc = openCorpus("hyperref.pdf");
@@ -205,7 +277,10 @@ TEST(MarkupTest, SettingsChangesDoNotReachExistingMarkers) {
 
     EXPECT_EQ(before->paint, paint);
     EXPECT_EQ(static_cast<const UnderlineMarkerTool&>(*before->tool).style, UnderlineStyle::dotted);
+    // Other characters: the same ones carry an underline already.
+    vm->setSelectedRanges({selectPhrase(*doc, 3, "Help macros")});
     vm->applyMark(MarkerType::underline);
+    ASSERT_EQ(vm->markers(3)->size(), 2);
     const MarkerPtr after = vm->markers(3)->last();
     EXPECT_EQ(after->paint.color, 0xFF000000u);
     EXPECT_EQ(after->paint.strokeWidth, 4.5f);
@@ -465,6 +540,96 @@ TEST_F(MarkupPageTest, CachedPainterFollowsTheMarkersAndTheZoom) {
                        words.center() + QPointF(20.5, 3.25) / 0.8, 0.8));
 }
 
+namespace {
+
+// The darkest channel value in the area, and the colour most of its pixels have.
+struct AreaInk {
+    int darkest = 255;
+    QRgb paper = 0;
+};
+
+AreaInk inkIn(const QImage& image, const QRect& area) {
+    AreaInk ink;
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            ink.darkest = std::min({ink.darkest, qRed(p), qGreen(p), qBlue(p)});
+            ++counts[p & RGB_MASK];
+        }
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ink.paper = it.key();
+        }
+    return ink;
+}
+
+} // namespace
+
+// Text under a highlight stays as dark as it was (the highlight is multiplied into the rendered
+// page, by the direct and the cached painter alike), while the paper around the letters takes the
+// highlight's colour; a strikethrough over the same letters keeps its own colour.
+TEST_F(MarkupPageTest, HighlightedTextStaysDark) {
+    const auto doc = write(pdf_fixture::textPage({"Dark letters under ink"}));
+    const auto text = doc->pageText(1);
+    const PdfPageGeometry& page = doc->page(1);
+    const double scale = 8; // letters many pixels thick
+    const QImage rendered = doc->renderPage(1, scale);
+    const TextRange words{0, 12}; // "Dark letters"
+    const QRect area = QRectF(text->rangeBounds(words)->topLeft() * scale,
+                              text->rangeBounds(words)->size() * scale)
+                           .toAlignedRect() &
+                       rendered.rect();
+    const AreaInk plain = inkIn(rendered, area);
+    ASSERT_LT(plain.darkest, 40);
+
+    vm->setMarkupColor(MarkerType::highlight, 0xFFFFEB3B); // yellow
+    vm->setSelectedRanges({PageTextRanges{1, text->text(), {words}, text}});
+    vm->applyMark(MarkerType::highlight);
+    MarkerPainter cachedPainter(vm.get());
+    const struct {
+        const char* name;
+        std::function<void(QPainter&, const QRectF&)> paint;
+    } painters[] = {
+        {"direct", [&](QPainter& p, const QRectF& r) { paintMarkers(*vm, p, r, page); }},
+        {"cached", [&](QPainter& p, const QRectF& r) { cachedPainter.paint(p, r, page); }},
+    };
+    // The rendered page with the markers painted over it.
+    auto marked = [&](const auto& painter) {
+        QImage image = rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        painter.paint(p, QRectF(QPointF(0, 0), page.size * scale));
+        p.end();
+        return image;
+    };
+    // White paper multiplied by the colour at 70 %.
+    auto onPaper = [](int channel) { return 255 - 0.7 * (255 - channel); };
+    const QRgb expectedPaper = qRgb(255, int(onPaper(0xEB)), int(onPaper(0x3B)));
+    for (const auto& painter : painters) {
+        SCOPED_TRACE(painter.name);
+        const AreaInk ink = inkIn(marked(painter), area);
+        EXPECT_LE(ink.darkest, plain.darkest + 2);
+        EXPECT_NEAR(qRed(ink.paper), qRed(expectedPaper), 3);
+        EXPECT_NEAR(qGreen(ink.paper), qGreen(expectedPaper), 3);
+        EXPECT_NEAR(qBlue(ink.paper), qBlue(expectedPaper), 3);
+    }
+
+    // A red strikethrough over the same letters stays red over their black.
+    vm->setMarkupColor(MarkerType::strikethrough, 0xFFFF0000);
+    vm->setMarkupWidth(MarkerType::strikethrough, 3);
+    vm->applyMark(MarkerType::strikethrough);
+    const QRectF first = text->charBoxes()[0]; // "D": black across its middle
+    const QPoint middle =
+        (QPointF(first.left() + first.width() * 0.2, first.center().y()) * scale).toPoint();
+    ASSERT_LT(qGray(rendered.pixel(middle)), 60);
+    for (const auto& painter : painters) {
+        SCOPED_TRACE(painter.name);
+        EXPECT_EQ(marked(painter).pixel(middle) & RGB_MASK, 0xFF0000u);
+    }
+}
+
 // Rectangles read from a file: too few points, an odd last point, points off the page and
 // absurd values draw nothing in the wrong place and never hang.
 TEST_F(MarkupPageTest, StoredRectanglesAreCutToThePage) {
@@ -540,13 +705,10 @@ TEST_P(MarkerPlacementTest, ReadBackHighlightIsDrawnWhereItWasMade) {
     QString phrase;
     if (c.realPage) {
         const QString source = test_paths::corpus("real/hyperref.pdf");
-        const QString qpdf = QStandardPaths::findExecutable("qpdf");
-        if (!QFile::exists(source) || qpdf.isEmpty())
+        if (!QFile::exists(source) || !pdf_fixture::hasQpdf())
             GTEST_SKIP() << "corpus or qpdf not found";
-        path = dir.filePath("turned.pdf");
-        ASSERT_EQ(QProcess::execute(qpdf, {"--empty", "--pages", source, "3", "--",
-                                           QString("--rotate=+%1:1").arg(c.rotate), path}),
-                  0);
+        path = pdf_fixture::turnedPage(source, 3, c.rotate, dir.filePath("turned.pdf"));
+        ASSERT_FALSE(path.isEmpty());
         phrase = "Help macros for postprocessing";
     } else {
         pdf_fixture::Page page = pdf_fixture::textPage({"Cropped page text", "second line"});

@@ -19,12 +19,15 @@ bool isFinite(QPointF p) {
 
 LassoHandler::LassoHandler(ToolContext context)
     : ToolHandler(context) {
-    // Strokes that undo or the eraser took off the page leave the selection.
+    // Strokes that undo or the eraser took off the page leave the selection; the frame follows
+    // strokes that undo or redo moved back or forth.
     _archiveChanges = QObject::connect(context.markerViewModel, &MarkerViewModel::changed, [this] {
-        const qsizetype before = _selection.selectedStrokes.size();
+        if (_selection.selectedStrokes.isEmpty())
+            return;
         _selection.keepOnly(_pageStrokes(_selection.pageNumber));
-        if (_selection.selectedStrokes.size() != before)
-            _changedShape();
+        if (!_activeControlPoint && !_selection.isDragging)
+            _selection.calculateSelectionRect();
+        _changedShape();
     });
 }
 
@@ -36,6 +39,13 @@ QList<StrokePtr> LassoHandler::_pageStrokes(int page) const {
     const Archive* archive = toolContext.markerViewModel->archive();
     const QList<StrokePtr>* list = archive ? archive->strokes.list(page) : nullptr;
     return list ? *list : QList<StrokePtr>();
+}
+
+void LassoHandler::_beginTransform(QPointF p) {
+    _selection.beginTransform(p);
+    _reshapes.clear();
+    for (const StrokePtr& stroke : std::as_const(_selection.selectedStrokes))
+        _reshapes.append({stroke, stroke->points, {}});
 }
 
 const QList<StrokePtr>* LassoHandler::heldStrokes() const {
@@ -52,7 +62,7 @@ void LassoHandler::onPanStart(const DragDetails& details, int pageNumber, double
     if (_selection.selectionRect && _selection.pageNumber == pageNumber) {
         if (const auto handle = LassoSelection::getControlPoint(*_selection.selectionRect, p)) {
             _activeControlPoint = handle;
-            _selection.beginTransform(p);
+            _beginTransform(p);
             // Each rotation turns about the centre of the frame as it is now.
             if (*handle == ControlPoint::rotate)
                 _selection.rotationCenter = _selection.selectionRect->normalized().center();
@@ -60,7 +70,7 @@ void LassoHandler::onPanStart(const DragDetails& details, int pageNumber, double
         }
         if (_selection.isPointOnSelectionRect(p)) {
             _selection.isDragging = true;
-            _selection.beginTransform(p);
+            _beginTransform(p);
             return;
         }
     }
@@ -123,8 +133,11 @@ void LassoHandler::onPanEnd() {
     if (_transformed) {
         _transformed = false;
         _changedShape();
-        toolContext.markerViewModel->strokesMoved();
+        for (StrokeReshape& reshape : _reshapes)
+            reshape.after = reshape.stroke->points;
+        toolContext.markerViewModel->reshapeStrokes(_selection.pageNumber, std::move(_reshapes));
     }
+    _reshapes.clear();
 }
 
 void LassoHandler::onDeactivate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/models/action.h"
 #include "ui/overlay_canvas/vm/lasso_selection.h"
 #include "ui/overlay_canvas/vm/tool_handler.h"
 
@@ -7,8 +8,8 @@
 
 // Selects strokes with a free outline and moves, scales (corner handles) or rotates (the handle
 // above the frame) them. A selection belongs to the page it was made on; a drag on another page
-// starts a new outline there. A finished move, scale or rotation is saved through the
-// MarkerViewModel but makes no history entry.
+// starts a new outline there. A finished move, scale or rotation is one history entry of the
+// MarkerViewModel, whatever number of strokes it changed.
 class LassoHandler : public ToolHandler {
 public:
     explicit LassoHandler(ToolContext context);
@@ -32,6 +33,8 @@ public:
 
 private:
     QList<StrokePtr> _pageStrokes(int page) const;
+    // Notes the selected strokes' points as a transform starts, for its history entry.
+    void _beginTransform(QPointF p);
     void _changedShape() {
         ++_revision;
         _moved = {};
@@ -40,6 +43,7 @@ private:
     LassoSelection _selection;
     std::optional<ControlPoint> _activeControlPoint;
     bool _transformed = false;
+    QList<StrokeReshape> _reshapes; // of the transform under way: the points before it
     int _revision = 0;
     QPointF _moved; // how far the selection moved since its look last changed otherwise
     QMetaObject::Connection _archiveChanges;

@@ -169,6 +169,7 @@ TEST_F(SelectionControlsTest, ActsOnTheSelection) {
         EXPECT_EQ(vm->history().undoStack.size(), before + (c.marks ? 1 : 0));
         if (c.marks) {
             EXPECT_EQ(vm->markers(1)->last()->tool->type(), *c.marks);
+            vm->undo(); // the next case marks the same words afresh
         }
         const bool copies = QString(c.name) == "copy" || QString(c.name) == "Ctrl+C";
         EXPECT_EQ(QApplication::clipboard()->text(),
