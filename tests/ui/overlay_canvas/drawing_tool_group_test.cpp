@@ -182,19 +182,15 @@ TEST_F(DrawingToolGroupTest, ToolsWaitForTheArchive) {
     }
 }
 
-// Ctrl+Z and Ctrl+Shift+Z in the reader's window undo and redo as the buttons do, a lasso move
-// included; a text field with focus keeps them for its own typing.
-TEST(DrawingToolKeys, UndoAndRedoKeysActOnTheHistory) {
+// The toolbar's undo and redo take back and replay a lasso move as one step. (Their keys are
+// the reader's, tested with the reader.)
+TEST(DrawingToolUndo, UndoAndRedoActOnALassoMove) {
     file_helpers::freshDocumentsDir();
     drawing_test::Document doc;
     doc.drawing.setArchiveState(DrawingViewModel::ArchiveState::ready);
     QWidget window;
-    new DrawingToolGroup(&doc.drawing, &doc.marker, &window);
-    auto* field = new QLineEdit(&window);
-    field->move(0, 60);
+    auto* group = new DrawingToolGroup(&doc.drawing, &doc.marker, &window);
     window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     const StrokePtr a = doc.add(1, {{100, 100}, {200, 200}});
     doc.drawing.switchTool(ToolType::lasso);
@@ -203,18 +199,17 @@ TEST(DrawingToolKeys, UndoAndRedoKeysActOnTheHistory) {
     const QList<QPointF> moved{{110, 120}, {210, 220}};
     ASSERT_EQ(a->points, moved);
 
-    window.setFocus();
-    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    const auto press = [group](const char* name) {
+        for (auto* button : group->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == QString::fromUtf8(name))
+                return button->click();
+        ADD_FAILURE() << name;
+    };
+    press("撤销");
     EXPECT_EQ(a->points, (QList<QPointF>{{100, 100}, {200, 200}}));
     EXPECT_EQ(doc.strokes(1), QList<StrokePtr>{a});
-    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    press("重做");
     EXPECT_EQ(a->points, moved);
-
-    field->setFocus();
-    QTest::keyClicks(field, QStringLiteral("note"));
-    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(a->points, moved);
-    EXPECT_TRUE(doc.marker.canUndo());
     EXPECT_EQ(doc.marker.history().undoStack.size(), 2);
 }
 
