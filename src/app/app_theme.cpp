@@ -53,6 +53,8 @@ ColorScheme makeLight() {
     s.tertiaryFixedDim = QColor(0xFFC9B4BCu);
     s.onTertiaryFixed = QColor(0xFF2E1F24u);
     s.onTertiaryFixedVariant = QColor(0xFF39262Cu);
+    s.searchMatch = QColor(0xFFFFEB3Bu);
+    s.onSearchMatch = black;
     return s;
 }
 
@@ -60,7 +62,8 @@ ColorScheme makeLight() {
 // contrast.
 ColorScheme makeDark() {
     const QColor white(0xFFFFFFFFu);
-    // The fixed roles, shadow and scrim stay as in the light scheme.
+    // The fixed roles, shadow, scrim and the found words (black on yellow) stay as in the light
+    // scheme.
     ColorScheme s = makeLight();
     s.dark = true;
     s.primary = QColor(0xFFD0BCFFu);

@@ -5,14 +5,11 @@
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/lsb/outline.h"
-#include "ui/viewer/widgets/lsb/search_bar.h"
-#include "ui/viewer/widgets/lsb/search_section.h"
+#include "ui/viewer/widgets/lsb/search_panel.h"
 #include "ui/viewer/widgets/lsb/thumbnail_view.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QStackedLayout>
-#include <QVBoxLayout>
 
 LeftExpandedSideBar::LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel* side,
                                          OutlineViewModel* outline, QWidget* parent)
@@ -40,20 +37,8 @@ QWidget* LeftExpandedSideBar::_makePanel(int index) {
         return new Outline(_outline, _reader->controller(), this);
     case SideViewModel::kThumbnailPanel:
         return new ThumbnailView(_reader, this);
-    case SideViewModel::kSearchPanel: {
-        auto* search = new QWidget(this);
-        search->setObjectName(QStringLiteral("searchPanel"));
-        auto* barRow = new QHBoxLayout;
-        barRow->setContentsMargins(16, 0, 16, 0);
-        barRow->addWidget(new SearchBar(_reader, search));
-        auto* column = new QVBoxLayout(search);
-        column->setContentsMargins(0, 16, 0, 0);
-        column->setSpacing(8);
-        column->addLayout(barRow);
-        column->addWidget(new SearchSection(_reader, search), 1);
-        column->addStretch(0); // keeps the field at the top while there are no results
-        return search;
-    }
+    case SideViewModel::kSearchPanel:
+        return new SearchPanel(_reader, _side, this);
     default:
         return nullptr;
     }

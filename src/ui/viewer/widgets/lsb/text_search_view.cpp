@@ -1,11 +1,13 @@
 #include "ui/viewer/widgets/lsb/text_search_view.h"
 
+#include "app/app_theme.h"
 #include "app/icons.h"
 #include "pdf/pdf_text_searcher.h"
 #include "ui/common/icon_button.h"
 #include "ui/viewer/vm/pdf_page_text_cache.h"
 #include "ui/viewer/vm/search_result_list_model.h"
 #include "ui/viewer/widgets/lsb/search_result_tile.h"
+#include "utils/number_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,10 +27,11 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
     , _model(new SearchResultListModel(searcher, _pageTextStore, this))
     , _progress(new QProgressBar(this))
     , _progressSpace(new QWidget(this))
-    , _previous(
-          makeIconButton(Icons::keyboardArrowUp, QColor(0xFF18181Bu), 16, tr("上一个匹配"), this))
-    , _next(
-          makeIconButton(Icons::keyboardArrowDown, QColor(0xFF18181Bu), 16, tr("下一个匹配"), this))
+    , _previous(makeIconButton(Icons::keyboardArrowUp, &ColorScheme::onSurface, 16,
+                               tr("上一个匹配"), this))
+    , _next(makeIconButton(Icons::keyboardArrowDown, &ColorScheme::onSurface, 16, tr("下一个匹配"),
+                           this))
+    , _position(new QLabel(this))
     , _list(new QListView(this))
     , _noMatches(new QLabel(tr("没有找到匹配项"), this))
     , _scroll(new QVariantAnimation(this)) {
@@ -57,6 +60,7 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
     buttons->addWidget(_previous);
     buttons->addWidget(_next);
     buttons->addStretch(1);
+    buttons->addWidget(_position);
     _results = new QStackedLayout;
     _results->addWidget(_list);
     _results->addWidget(_noMatches);
@@ -85,17 +89,21 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
             [this](const QModelIndex& index) { _rowActivated(index.row()); });
     connect(_list, &QListView::activated, this,
             [this](const QModelIndex& index) { _rowActivated(index.row()); });
-    connect(_previous, &QToolButton::clicked, this, [this] {
-        if (_searcher)
-            _searcher->goToPreviousMatch();
-        _conditionScrollPosition();
-    });
-    connect(_next, &QToolButton::clicked, this, [this] {
-        if (_searcher)
-            _searcher->goToNextMatch();
-        _conditionScrollPosition();
-    });
+    connect(_previous, &QToolButton::clicked, this, &TextSearchView::goToPreviousMatch);
+    connect(_next, &QToolButton::clicked, this, &TextSearchView::goToNextMatch);
     _refresh();
+}
+
+void TextSearchView::goToNextMatch() {
+    if (_searcher)
+        _searcher->goToNextMatch();
+    _conditionScrollPosition();
+}
+
+void TextSearchView::goToPreviousMatch() {
+    if (_searcher)
+        _searcher->goToPreviousMatch();
+    _conditionScrollPosition();
 }
 
 TextSearchView::~TextSearchView() {
@@ -120,6 +128,12 @@ void TextSearchView::_refresh() {
     const int count = int(_searcher->matches().size());
     _previous->setEnabled(current >= 1);
     _next->setEnabled(std::max(current, 0) < count);
+    if (count == 0)
+        _position->clear();
+    else if (current < 0)
+        _position->setText(tr("共 %1 处").arg(spacedNumber(count)));
+    else
+        _position->setText(tr("第 %1 / %2 处").arg(spacedNumber(current + 1), spacedNumber(count)));
     const bool none = !running && count == 0 && !_searcher->searchText().trimmed().isEmpty();
     _results->setCurrentWidget(none ? static_cast<QWidget*>(_noMatches) : _list);
 }
