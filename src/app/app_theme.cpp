@@ -33,7 +33,7 @@ ColorScheme makeLight() {
     s.surfaceContainerHigh = QColor(0xFFEDEDEDu);
     s.surfaceContainerHighest = QColor(0xFFE7E7E7u);
     s.onSurfaceVariant = QColor(0xFF393939u);
-    s.outline = QColor(0xFF919191u);
+    s.outline = QColor(0xFF6E6E6Eu);
     s.outlineVariant = QColor(0xFFD1D1D1u);
     s.shadow = black;
     s.scrim = black;
@@ -92,7 +92,7 @@ ColorScheme makeDark() {
     s.surfaceContainerHigh = QColor(0xFF313131u);
     s.surfaceContainerHighest = QColor(0xFF3C3C3Cu);
     s.onSurfaceVariant = QColor(0xFFC8C8C8u);
-    s.outline = QColor(0xFF8E8E8Eu);
+    s.outline = QColor(0xFF969696u);
     s.outlineVariant = QColor(0xFF464646u);
     s.inverseSurface = QColor(0xFFE6E6E6u);
     s.onInverseSurface = QColor(0xFF2A2A2Au);

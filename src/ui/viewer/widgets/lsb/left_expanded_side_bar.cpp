@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 LeftExpandedSideBar::LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel* side,
                                          OutlineViewModel* outline, QWidget* parent)
@@ -17,10 +18,14 @@ LeftExpandedSideBar::LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel*
     , _reader(reader)
     , _side(side)
     , _outline(outline)
-    , _stack(new QStackedLayout(this))
+    , _frame(new QVBoxLayout(this))
+    , _stack(new QStackedLayout)
     , _empty(new QWidget(this)) {
     setFixedWidth(kWidth);
-    _stack->setContentsMargins(0, 0, 1, 0); // clear of the hairline on the right
+    // A stacked layout takes no margins of its own: the frame around it keeps the panels clear
+    // of the hairline on the right.
+    _frame->setContentsMargins(0, 0, 1, 0);
+    _frame->addLayout(_stack);
     _stack->addWidget(_empty);
     connect(_side, &SideViewModel::changed, this, &LeftExpandedSideBar::_refresh);
     _refresh();
@@ -42,6 +47,11 @@ QWidget* LeftExpandedSideBar::_makePanel(int index) {
     default:
         return nullptr;
     }
+}
+
+void LeftExpandedSideBar::setCoveredEdge(int pixels) {
+    setFixedWidth(kWidth + pixels);
+    _frame->setContentsMargins(pixels, 0, 1, 0);
 }
 
 void LeftExpandedSideBar::_refresh() {

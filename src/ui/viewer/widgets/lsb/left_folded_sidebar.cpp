@@ -93,8 +93,6 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     QFont pageFont = _page->font();
     pageFont.setPixelSize(12);
     _page->setFont(pageFont);
-    _page->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;}"
-                                        "QLineEdit:focus{background:palette(base);}"));
     connect(_page, &QLineEdit::returnPressed, this, &LeftFoldedSidebar::_goToTypedPage);
     connect(_page, &QLineEdit::editingFinished, this, &LeftFoldedSidebar::_refresh);
     _page->installEventFilter(this);
@@ -124,7 +122,12 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
             &LeftFoldedSidebar::_refresh);
     connect(_reader->controller(), &PdfViewController::ready, this, &LeftFoldedSidebar::_refresh);
     AppTheme::follow(this, [this] {
-        setBackground(AppTheme::current().surfaceContainerLow);
+        const ColorScheme& theme = AppTheme::current();
+        setBackground(theme.surfaceContainerLow);
+        // Named colours: a style sheet keeps the palette it was polished with.
+        _page->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:%1;}"
+                                            "QLineEdit:focus{background:%2;}")
+                                 .arg(theme.onSurface.name(), theme.surfaceContainerLowest.name()));
         _refresh();
         update();
     });

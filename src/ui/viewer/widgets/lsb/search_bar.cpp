@@ -22,7 +22,7 @@ SearchBar::SearchBar(ReaderViewModel* reader, QWidget* parent)
         glass->setIcon(Icons::icon(Icons::search, theme.onSurfaceVariant, 16));
         setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:none;"
                                      "border-radius:8px;padding:0 4px;}")
-                          .arg(theme.surfaceContainerHigh.name(), theme.onSurface.name()));
+                          .arg(theme.surfaceContainer.name(), theme.onSurface.name()));
     });
     connect(this, &QLineEdit::textChanged, reader, &ReaderViewModel::toggleSearch);
 }

@@ -89,6 +89,9 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
             [this](const QModelIndex& index) { _rowActivated(index.row()); });
     connect(_list, &QListView::activated, this,
             [this](const QModelIndex& index) { _rowActivated(index.row()); });
+    // A current match the search itself chose is scrolled to once its row is listed.
+    connect(searcher, &PdfTextSearcher::currentMatchChanged, this,
+            [this] { _scrollToCurrent = true; });
     connect(_previous, &QToolButton::clicked, this, &TextSearchView::goToPreviousMatch);
     connect(_next, &QToolButton::clicked, this, &TextSearchView::goToNextMatch);
     _refresh();
@@ -136,6 +139,10 @@ void TextSearchView::_refresh() {
         _position->setText(tr("第 %1 / %2 处").arg(spacedNumber(current + 1), spacedNumber(count)));
     const bool none = !running && count == 0 && !_searcher->searchText().trimmed().isEmpty();
     _results->setCurrentWidget(none ? static_cast<QWidget*>(_noMatches) : _list);
+    if (_scrollToCurrent && _model->rowOfMatch(current) >= 0) {
+        _scrollToCurrent = false;
+        _conditionScrollPosition();
+    }
 }
 
 void TextSearchView::_rowActivated(int row) {

@@ -59,4 +59,5 @@ private:
     QLabel* _noMatches;
     QVariantAnimation* _scroll;
     QTimer _visibleRows;
+    bool _scrollToCurrent = false;
 };
