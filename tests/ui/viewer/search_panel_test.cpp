@@ -499,6 +499,27 @@ TEST_F(SearchPanelTest, ANewSearchShowsTheFirstMatchFromThePageInView) {
     }
 }
 
+TEST_F(SearchPanelTest, TheFirstMatchShownIsScrolledIntoTheList) {
+    open(_path);
+    // Too low for the five rows of "apple": the last one, page 5's, is below the list's view.
+    _screen->resize(1100, 330);
+    _screen->readerViewModel()->controller()->jumpToPage(5);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return _screen->pdfViewer()->currentPage() == std::optional<int>(5); }, 5000));
+    type(QStringLiteral("apple"));
+    ASSERT_EQ(_screen->readerViewModel()->textSearcher()->currentMatchIndex(), 2);
+    QListView* list = view()->list();
+    const int row = view()->model()->rowOfMatch(2);
+    ASSERT_GT((row + 1) * SearchResultListModel::kRowHeight, list->viewport()->height())
+        << "the case needs a row out of view";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return list->viewport()->rect().contains(
+                list->visualRect(list->model()->index(row, 0)));
+        },
+        5000));
+}
+
 TEST_F(SearchPanelTest, APdfWithoutTextSaysNothingWasFound) {
     const QString scan = _dir.filePath(QStringLiteral("scan.pdf"));
     ASSERT_TRUE(written_pdf::scanned(scan, 3));

@@ -139,10 +139,16 @@ void TextSearchView::_refresh() {
         _position->setText(tr("第 %1 / %2 处").arg(spacedNumber(current + 1), spacedNumber(count)));
     const bool none = !running && count == 0 && !_searcher->searchText().trimmed().isEmpty();
     _results->setCurrentWidget(none ? static_cast<QWidget*>(_noMatches) : _list);
-    if (_scrollToCurrent && _model->rowOfMatch(current) >= 0) {
-        _scrollToCurrent = false;
-        _conditionScrollPosition();
-    }
+    _followCurrent();
+}
+
+void TextSearchView::_followCurrent() {
+    // Only once the list has a size: before that there is nothing to scroll.
+    if (!_scrollToCurrent || !_list->isVisible() || _list->viewport()->height() <= 0 ||
+        _model->rowOfMatch(_searcher ? _searcher->currentMatchIndex() : -1) < 0)
+        return;
+    _scrollToCurrent = false;
+    _conditionScrollPosition();
 }
 
 void TextSearchView::_rowActivated(int row) {
@@ -169,7 +175,8 @@ void TextSearchView::_conditionScrollPosition() {
         return;
     _scroll->stop();
     _scroll->setStartValue(viewTop);
-    _scroll->setEndValue(std::clamp(target, 0, bar->maximum()));
+    // The bar's range may lag behind rows just added; all rows are one height.
+    _scroll->setEndValue(std::clamp(target, 0, std::max(0, _model->rowCount() * h - viewHeight)));
     _scroll->start();
 }
 
@@ -188,4 +195,5 @@ void TextSearchView::_updateVisibleRows() {
     const int h = SearchResultListModel::kRowHeight;
     const int top = _list->verticalScrollBar()->value();
     _model->setVisibleRows(top / h, (top + _list->viewport()->height()) / h);
+    _followCurrent();
 }

@@ -43,6 +43,8 @@ private:
     void _refresh();
     void _rowActivated(int row);
     void _conditionScrollPosition();
+    // Scrolls to the current match the search chose, once its row is listed.
+    void _followCurrent();
     void _scheduleVisibleRows();
     void _updateVisibleRows();
 
@@ -59,5 +61,5 @@ private:
     QLabel* _noMatches;
     QVariantAnimation* _scroll;
     QTimer _visibleRows;
-    bool _scrollToCurrent = false;
+    bool _scrollToCurrent = true; // a search already there shows its current match too
 };
