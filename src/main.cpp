@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         window.close();
         QApplication::quit();
     });
-    window.showCentred();
+    window.showAsLastClosed();
     if (!command.files.isEmpty())
         window.openFiles(command.files);
     else

@@ -195,6 +195,15 @@ bool saveSearch(QWidget& window, const QDir& dir, ReaderScreen& reader, const QS
     return save(window, dir, name);
 }
 
+// The reader's top bar alone.
+bool saveToolbar(ReaderScreen& reader, const QDir& dir, const QString& name) {
+    auto* bar = reader.findChild<TopBar*>();
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    const bool saved = bar && bar->grab().save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    return saved;
+}
+
 bool savePanels(QWidget& window, const QDir& dir, ReaderScreen& reader) {
     bool ok = saveSearch(window, dir, reader, QStringLiteral("reader-search"));
     reader.sideViewModel()->toggleOutline(SideViewModel::kThumbnailPanel);
@@ -426,12 +435,7 @@ int main(int argc, char** argv) {
         settle(1500);
         drawSampleStrokes(reader, 12);
         ok = save(window, dir, QStringLiteral("reader-drawing")) && ok;
-        if (auto* bar = reader->findChild<TopBar*>()) {
-            const QString path = dir.filePath(QStringLiteral("reader-toolbar.png"));
-            const bool saved = bar->grab().save(path);
-            QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
-            ok = saved && ok;
-        }
+        ok = saveToolbar(*reader, dir, QStringLiteral("reader-toolbar")) && ok;
         // The underline menu: a pop-up of its own, so it is grabbed alone.
         for (MarkupButton* button : reader->findChildren<MarkupButton*>()) {
             if (button->accessibleName() != QStringLiteral("下划线"))
@@ -488,6 +492,10 @@ int main(int argc, char** argv) {
         tabs->controller()->select(1); // the reader
         settle(500);
         ok = save(window, dir, QStringLiteral("reader-dark")) && ok;
+        if (auto* reader = qobject_cast<ReaderScreen*>(tabs->controller()->tabs()[1].content)) {
+            ok = saveToolbar(*reader, dir, QStringLiteral("reader-toolbar-dark")) && ok;
+            ok = saveSearch(window, dir, *reader, QStringLiteral("reader-search-dark")) && ok;
+        }
     }
     ok = QProcess::execute(QCoreApplication::applicationFilePath(), {dir.path(), kEnglish}) == 0 &&
          ok;

@@ -2899,6 +2899,34 @@
         <source>缩小</source>
         <translation>Zoom out</translation>
     </message>
+    <message>
+        <source>搜索操作</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>搜索文档</source>
+        <translation>Find in document</translation>
+    </message>
+    <message>
+        <source>下一个匹配</source>
+        <translation>Next match</translation>
+    </message>
+    <message>
+        <source>上一个匹配</source>
+        <translation>Previous match</translation>
+    </message>
+    <message>
+        <source>下一个匹配（在搜索框中）</source>
+        <translation>Next match (in the search field)</translation>
+    </message>
+    <message>
+        <source>上一个匹配（在搜索框中）</source>
+        <translation>Previous match (in the search field)</translation>
+    </message>
+    <message>
+        <source>关闭搜索</source>
+        <translation>Close search</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutList</name>
@@ -2960,7 +2988,7 @@
     </message>
     <message>
         <source>翻译</source>
-        <translation>Translation</translation>
+        <translation>Translate</translation>
     </message>
     <message>
         <source>源语言</source>

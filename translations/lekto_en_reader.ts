@@ -374,6 +374,10 @@
         <source>没有这一页：请输入 1 到 %1 之间的页码</source>
         <translation>No such page: enter a page number from 1 to %1</translation>
     </message>
+    <message>
+        <source>总页数</source>
+        <translation>Page count</translation>
+    </message>
 </context>
 <context>
     <name>LinkConfirmDialog</name>
@@ -1724,6 +1728,14 @@ Error: %2</translation>
     <message>
         <source>搜索结果</source>
         <translation>Search results</translation>
+    </message>
+    <message>
+        <source>共 %1 处</source>
+        <translation>%1 found</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 处</source>
+        <translation>Match %1 of %2</translation>
     </message>
 </context>
 <context>

@@ -7,12 +7,14 @@
 #include "ui/common/window_manager.h"
 #include "app/window_resize_border.h"
 #include "data/app_settings.h"
+#include "data/window_placement.h"
 #include "ui/common/bound_shortcut.h"
 #include "ui/common/button_accessible.h"
 #include "ui/home/book_opener.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "utils/logger.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,8 +23,12 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr QSize kWindowSize(1100, 700);
+// How much of a restored window must lie on a screen for the user to take hold of it.
+constexpr int kGrip = 100;
 
 } // namespace
 
@@ -77,6 +83,12 @@ MyApp::MyApp(QWidget* parent)
 
 void MyApp::closeEvent(QCloseEvent* event) {
     AppScope::dashboardViewModel()->saveShelf();
+    // A maximised or full-screen window keeps the frame it goes back to.
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (const auto failed = WindowPlacement{normal ? geometry() : normalGeometry(),
+                                            bool(windowState() & Qt::WindowMaximized)}
+                                .save())
+        logger().warning(QStringLiteral("window placement not saved: ") + *failed);
     QWidget::closeEvent(event);
 }
 
@@ -97,6 +109,36 @@ void MyApp::showCentred() {
     }
     _windowManager->show();
     _windowManager->focus();
+}
+
+void MyApp::showAsLastClosed() {
+    const std::optional<WindowPlacement> placement = WindowPlacement::load();
+    // The screen that shows enough of the frame to take hold of it.
+    const QScreen* screen = nullptr;
+    for (const QScreen* candidate : QGuiApplication::screens()) {
+        const QRect shown =
+            placement ? candidate->availableGeometry() & placement->geometry : QRect();
+        if (!screen && shown.width() >= kGrip && shown.height() >= kGrip)
+            screen = candidate;
+    }
+    if (!screen) {
+        showCentred();
+    } else {
+        // Cut down to the screen and moved onto it, as it may have changed since.
+        const QRect available = screen->availableGeometry();
+        QRect frame = placement->geometry;
+        frame.setSize(frame.size().boundedTo(available.size()));
+        frame.moveLeft(std::clamp(frame.left(), available.left(),
+                                  available.left() + available.width() - frame.width()));
+        frame.moveTop(std::clamp(frame.top(), available.top(),
+                                 available.top() + available.height() - frame.height()));
+        setWindowState(Qt::WindowNoState);
+        setGeometry(frame);
+        _windowManager->show();
+        _windowManager->focus();
+    }
+    if (placement && placement->maximized)
+        _windowManager->maximize();
 }
 
 void MyApp::runStartupAction(const QString& startupAction) {

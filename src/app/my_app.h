@@ -9,7 +9,8 @@ class NewTabbedView;
 class WindowManager;
 
 // The application window: frameless (the workspace draws its own buttons), 1100 x 700, centred,
-// holding the tabbed workspace. The application-wide state lives in AppScope.
+// holding the tabbed workspace; closing it keeps its place for the next start. The application-wide
+// state lives in AppScope.
 class MyApp : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
 
     // Opens the window in its normal state, whatever state a previous run left it in.
     void showCentred();
+    // Opens the window where, as large as and maximised as it was when it last closed; centred
+    // when that is not known or would lie off every screen.
+    void showAsLastClosed();
 
     // Opens each file in a reader tab (putting it on the shelf first) and brings the window to
     // the front; with no files it only brings the window to the front.

@@ -53,10 +53,11 @@ void PdfTextSearcher::setDebounceInterval(int milliseconds) {
     _debounce.setInterval(milliseconds);
 }
 
-void PdfTextSearcher::startSearch(const QString& text) {
+void PdfTextSearcher::startSearch(const QString& text, int fromPage) {
     if (text == _query)
         return;
     _query = text;
+    _fromPage = fromPage;
     _debounce.stop();
     if (text.simplified().isEmpty()) {
         _stopWorker();
@@ -174,7 +175,8 @@ void PdfTextSearcher::_run() {
 void PdfTextSearcher::_pageDone(int generation, int pageNumber, QList<PdfTextMatch> found) {
     if (generation != _searchNumber)
         return;
-    const bool first = _current < 0 && !found.isEmpty();
+    const bool first = _current < 0 && !found.isEmpty() && pageNumber >= _fromPage;
+    const int firstOnPage = int(_matches.size());
     for (PdfTextMatch& match : found) {
         _byPage[pageNumber].append(int(_matches.size()));
         _matches.append(std::move(match));
@@ -182,8 +184,8 @@ void PdfTextSearcher::_pageDone(int generation, int pageNumber, QList<PdfTextMat
     _searched = pageNumber;
     emit pageSearched(pageNumber, int(found.size()));
     if (first) {
-        _current = 0;
-        emit currentMatchChanged(0);
+        _current = firstOnPage;
+        emit currentMatchChanged(_current);
     }
     emit changed();
 }
@@ -193,6 +195,11 @@ void PdfTextSearcher::_searchDone(int generation) {
         return;
     _stopWorker();
     _scanning = false;
+    // Nothing at or after the start page: the search wraps to the document's first match.
+    if (_current < 0 && !_matches.isEmpty()) {
+        _current = 0;
+        emit currentMatchChanged(0);
+    }
     emit finished();
     emit changed();
 }

@@ -28,7 +28,9 @@ QList<TextRange> findTextMatches(const QString& pageText, const QString& query);
 //
 // startSearch() waits for the debounce interval (500 ms) after the last call, then scans the
 // pages in order on a worker thread (taking turns with the other work on the document, one page
-// at a time) and reports after every page.
+// at a time) and reports after every page. The first current match is the first one at or after
+// the page the search was started from; without one there, the first of the document, once the
+// scan is over.
 // Matching is case-insensitive; a line break in the page text matches a space in the query, so a
 // phrase that wraps is found. Matches do not overlap.
 //
@@ -41,9 +43,10 @@ public:
     explicit PdfTextSearcher(std::shared_ptr<PdfDocument> document, QObject* parent = nullptr);
     ~PdfTextSearcher() override;
 
-    // Starts a new search after the debounce interval. The text of the search that was last
-    // started (or is waiting to start) does nothing; an empty text stops and clears the search.
-    void startSearch(const QString& text);
+    // Starts a new search after the debounce interval, its first match to be shown at or after
+    // `fromPage` (1-based). The text of the search that was last started (or is waiting to start)
+    // does nothing; an empty text stops and clears the search.
+    void startSearch(const QString& text, int fromPage = 1);
     // Stops a running or waiting search; the matches found so far stay.
     void stop();
     void setDebounceInterval(int milliseconds);
@@ -84,6 +87,7 @@ private:
     std::shared_ptr<PdfDocument> _document;
     QTimer _debounce;
     QString _query;
+    int _fromPage = 1;
     QList<PdfTextMatch> _matches;
     QHash<int, QList<int>> _byPage;
     int _current = -1;

@@ -11,6 +11,7 @@
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/section_list.h"
 #include "ui/settings/settings_screen.h"
+#include "ui/translation/pages/translation_page.h"
 #include "utils/preferences.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,11 @@ TEST_F(EnglishInterface, StoredEnglishMakesTheScreensSpeakEnglish) {
     dark->click();
     save->click();
     EXPECT_EQ(AppSettings::load().theme, QStringLiteral("深色"));
+
+    // A button says what it does: the translation page's button translates.
+    TranslationPage page;
+    EXPECT_NE(buttonWithText(&page, QStringLiteral("Translate")), nullptr);
+    EXPECT_EQ(buttonWithText(&page, QStringLiteral("Translation")), nullptr);
 }
 
 // Texts translated away from where they are marked: each must find its English under the

@@ -110,6 +110,28 @@ TEST_F(PdfTextSearcherTest, NextAndPreviousStayInsideTheMatches) {
     EXPECT_EQ(searcher.currentMatchIndex(), 1);
 }
 
+TEST_F(PdfTextSearcherTest, TheFirstMatchShownIsTheFirstAtOrAfterTheStartPage) {
+    // "needle" is twice on page 2 and once on page 5 of six.
+    const struct {
+        int fromPage;
+        int current; // the first current match
+    } cases[] = {
+        {1, 0}, {2, 0}, {3, 2}, {5, 2}, {6, 0} /* nothing after: wraps */, {0, 0}, {99, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fromPage);
+        PdfTextSearcher searcher(doc);
+        searcher.setDebounceInterval(0);
+        QSignalSpy current(&searcher, &PdfTextSearcher::currentMatchChanged);
+        searcher.startSearch("needle", c.fromPage);
+        ASSERT_TRUE(waitFinished(searcher));
+        ASSERT_EQ(current.size(), 1) << "the view moves once, to that match";
+        EXPECT_EQ(current[0][0].toInt(), c.current);
+        EXPECT_EQ(searcher.currentMatchIndex(), c.current);
+        EXPECT_EQ(searcher.matches().size(), 3) << "every match is listed, in page order";
+    }
+}
+
 TEST_F(PdfTextSearcherTest, DebounceRunsOnlyTheLastTextAndRepeatsDoNothing) {
     PdfTextSearcher searcher(doc);
     searcher.setDebounceInterval(50);

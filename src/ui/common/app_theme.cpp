@@ -33,7 +33,7 @@ ColorScheme makeLight() {
     s.surfaceContainerHigh = QColor(0xFFEDEDEDu);
     s.surfaceContainerHighest = QColor(0xFFE7E7E7u);
     s.onSurfaceVariant = QColor(0xFF393939u);
-    s.outline = QColor(0xFF919191u);
+    s.outline = QColor(0xFF6E6E6Eu);
     s.outlineVariant = QColor(0xFFD1D1D1u);
     s.shadow = black;
     s.scrim = black;
@@ -53,6 +53,8 @@ ColorScheme makeLight() {
     s.tertiaryFixedDim = QColor(0xFFC9B4BCu);
     s.onTertiaryFixed = QColor(0xFF2E1F24u);
     s.onTertiaryFixedVariant = QColor(0xFF39262Cu);
+    s.searchMatch = QColor(0xFFFFEB3Bu);
+    s.onSearchMatch = black;
     return s;
 }
 
@@ -60,7 +62,8 @@ ColorScheme makeLight() {
 // contrast.
 ColorScheme makeDark() {
     const QColor white(0xFFFFFFFFu);
-    // The fixed roles, shadow and scrim stay as in the light scheme.
+    // The fixed roles, shadow, scrim and the found words (black on yellow) stay as in the light
+    // scheme.
     ColorScheme s = makeLight();
     s.dark = true;
     s.primary = QColor(0xFFD0BCFFu);
@@ -89,7 +92,7 @@ ColorScheme makeDark() {
     s.surfaceContainerHigh = QColor(0xFF313131u);
     s.surfaceContainerHighest = QColor(0xFF3C3C3Cu);
     s.onSurfaceVariant = QColor(0xFFC8C8C8u);
-    s.outline = QColor(0xFF8E8E8Eu);
+    s.outline = QColor(0xFF969696u);
     s.outlineVariant = QColor(0xFF464646u);
     s.inverseSurface = QColor(0xFFE6E6E6u);
     s.onInverseSurface = QColor(0xFF2A2A2Au);

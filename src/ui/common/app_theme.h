@@ -21,6 +21,8 @@ struct ColorScheme {
     QColor primaryFixed, primaryFixedDim, onPrimaryFixed, onPrimaryFixedVariant;
     QColor secondaryFixed, secondaryFixedDim, onSecondaryFixed, onSecondaryFixedVariant;
     QColor tertiaryFixed, tertiaryFixedDim, onTertiaryFixed, onTertiaryFixedVariant;
+    // A found word in the search results, and its text.
+    QColor searchMatch, onSearchMatch;
     bool dark = false;
 
     // The widget palette built from these roles.

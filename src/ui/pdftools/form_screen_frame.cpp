@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace FormScreenFrame {
@@ -35,13 +36,20 @@ Halves build(QWidget* screen, char16_t glyph, const QString& title) {
     auto* left = new QVBoxLayout;
     left->setContentsMargins(24, 24, 24, 24);
     left->setSpacing(16);
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(24, 24, 24, 24);
+    auto* actions = new QVBoxLayout;
+    actions->setContentsMargins(24, 24, 24, 24);
+    actions->setSpacing(8);
+    QScrollArea* scroll = FormStyle::scrollArea(card);
+    auto* settings = new QWidget(scroll);
+    auto* right = new QVBoxLayout(settings);
+    right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(8);
+    scroll->setWidget(settings);
+    actions->addWidget(scroll, 1);
     halves->addLayout(left, 1);
     halves->addWidget(FormStyle::divider(card, true));
-    halves->addLayout(right, 1);
-    return {left, right};
+    halves->addLayout(actions, 1);
+    return {left, right, actions};
 }
 
 namespace {
@@ -102,9 +110,10 @@ std::optional<pdftools::Output> chooseOutput(QWidget* parent, const QString& fol
     return pdftools::Output{path, exists};
 }
 
-QPushButton* addActions(QWidget* screen, QBoxLayout* right, const QString& tabLabel,
+QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& tabLabel,
                         const QString& startText, PdfToolRunner* runner) {
-    right->addStretch(1);
+    halves.right->addStretch(1);
+    QBoxLayout* right = halves.actions;
     right->addWidget(FormStyle::divider(screen));
     right->addSpacing(8);
     auto* buttons = new QHBoxLayout;

@@ -14,19 +14,21 @@ class QWidget;
 
 // The frame the merge and extract forms share: the title row above a rounded card split into two
 // halves, and at the bottom of the right half the "取消" button (closing the form's tab) beside
-// the form's start button.
+// the form's start button. The right half's settings scroll when the window is too low for them,
+// so that nothing they show (a result, its buttons) makes the window grow or is cut off.
 namespace FormScreenFrame {
 
 struct Halves {
     QBoxLayout* left;
-    QBoxLayout* right;
+    QBoxLayout* right;   // the settings, in a scroll area
+    QBoxLayout* actions; // under it, always in view
 };
 
 // Lays out `screen` and returns the two halves to fill.
 Halves build(QWidget* screen, char16_t glyph, const QString& title);
-// Appends the divider and the button row to the right half; returns the start button. While
+// Puts the divider and the button row under the settings; returns the start button. While
 // `runner` runs, "取消" stops the run instead of closing the tab.
-QPushButton* addActions(QWidget* screen, QBoxLayout* right, const QString& tabLabel,
+QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& tabLabel,
                         const QString& startText, PdfToolRunner* runner);
 
 // Asks whether an existing output may be replaced. Tests answer through setReplaceConfirmer.

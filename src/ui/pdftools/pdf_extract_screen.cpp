@@ -45,7 +45,7 @@ PDFExtractScreen::PDFExtractScreen(QWidget* parent)
     halves.left->addWidget(FormStyle::label(tr("页面预览"), 18, this, QFont::Medium));
     halves.left->addWidget(_buildPageGrid(), 1);
     halves.right->addWidget(_buildSettings());
-    _start = FormScreenFrame::addActions(this, halves.right, tabLabel(), tr("开始提取"), _runner);
+    _start = FormScreenFrame::addActions(this, halves, tabLabel(), tr("开始提取"), _runner);
     connect(_start, &QPushButton::clicked, this, &PDFExtractScreen::_extract);
     connect(_runner, &PdfToolRunner::finished, this, &PDFExtractScreen::_updateStart);
     _updateStart();

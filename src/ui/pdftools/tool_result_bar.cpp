@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -104,6 +106,18 @@ void ToolResultBar::showError(const QString& message) {
     _restyleMessage();
     _message->setText(message);
     _message->show();
+    _bringIntoView();
+}
+
+void ToolResultBar::_bringIntoView() {
+    // Once the settings around it have made room for what it shows now.
+    QTimer::singleShot(0, this, [this] {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(this, 0, 0);
+                return;
+            }
+    });
 }
 
 void ToolResultBar::_finished(bool succeeded, const QString& message, const QStringList& files) {
@@ -124,4 +138,5 @@ void ToolResultBar::_finished(bool succeeded, const QString& message, const QStr
     _message->show();
     _open->setVisible(!files.isEmpty());
     _reveal->setVisible(!files.isEmpty());
+    _bringIntoView();
 }

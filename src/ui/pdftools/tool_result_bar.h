@@ -35,6 +35,8 @@ public:
 
 private:
     void _finished(bool succeeded, const QString& message, const QStringList& files);
+    // Scrolls the settings the bar lies in, if they scroll, until it is in view.
+    void _bringIntoView();
 
     QProgressBar* _progress;
     QLabel* _message;

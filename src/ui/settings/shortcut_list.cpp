@@ -19,11 +19,15 @@
 
 namespace {
 
-// Ctrl+Shift+H -> {"Ctrl", "Shift", "H"}; the key itself may be "+".
+// Ctrl+Shift+H -> {"Ctrl", "Shift", "H"}; the key itself may be "+". Keys go by the names on
+// the keyboard: Shift+Tab arrives as Backtab, Return is the Enter key.
 QStringList keyCaps(const QKeySequence& keys) {
     if (keys.isEmpty())
         return {};
-    const QKeyCombination combination = keys[0];
+    QKeyCombination combination = keys[0];
+    if (combination.key() == Qt::Key_Backtab)
+        combination =
+            QKeyCombination(combination.keyboardModifiers() | Qt::ShiftModifier, Qt::Key_Tab);
     QStringList caps;
     const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
     const std::pair<Qt::KeyboardModifier, const char*> names[] = {{Qt::ControlModifier, "Ctrl"},
@@ -33,7 +37,9 @@ QStringList keyCaps(const QKeySequence& keys) {
     for (const auto& [modifier, name] : names)
         if (modifiers & modifier)
             caps << QString::fromLatin1(name);
-    caps << QKeySequence(combination.key()).toString(QKeySequence::NativeText);
+    caps << (combination.key() == Qt::Key_Return
+                 ? QStringLiteral("Enter")
+                 : QKeySequence(combination.key()).toString(QKeySequence::NativeText));
     return caps;
 }
 
@@ -178,7 +184,7 @@ void ShortcutList::_finishEditing(const QString& actionId, const QKeySequence& k
         if (const std::optional<QString> holder = _bindings->bind(actionId, keys))
             ShortMessage::showMessage(
                 this,
-                tr("快捷键 %1 已用于“%2”").arg(keys.toString(QKeySequence::NativeText), *holder));
+                tr("快捷键 %1 已用于“%2”").arg(keyCaps(keys).join(QLatin1Char('+')), *holder));
     }
     _editing.clear();
     // Not from inside the field's own signal: the field goes with its row.

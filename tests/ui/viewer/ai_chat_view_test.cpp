@@ -319,6 +319,28 @@ TEST_F(AiChatViewTest, RepliesShowMarkdownAndRawHtmlAsText) {
     EXPECT_EQ(view->messageList()->bubbles()[1]->copyButton(), nullptr);
 }
 
+TEST_F(AiChatViewTest, TheComposersButtonsShowWholeWhileARepliesComes) {
+    ChatComposer* composer = view->composer();
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy" : "idle");
+        composer->setBusy(busy);
+        QApplication::processEvents();
+        QList<QWidget*> buttons = {composer->askSelectionButton(), composer->sendButton()};
+        if (busy)
+            buttons << composer->stopButton();
+        for (QWidget* button : buttons) {
+            SCOPED_TRACE(button->accessibleName().toStdString());
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_GE(button->width(), button->sizeHint().width()) << "not squeezed";
+            EXPECT_TRUE(composer->rect().contains(button->geometry())) << "not cut off";
+            for (QWidget* other : buttons)
+                if (other != button) {
+                    EXPECT_FALSE(button->geometry().intersects(other->geometry()));
+                }
+        }
+    }
+}
+
 TEST_F(AiChatViewTest, ControlsCarryTheirAccessibleNames) {
     for (const QString& name :
          {QStringLiteral("输入消息"), QStringLiteral("发送"), QStringLiteral("停止"),

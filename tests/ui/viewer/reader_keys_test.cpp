@@ -454,7 +454,8 @@ TEST_F(ReaderKeysTest, TheFoldedRailWorksThroughTheAccessibilityTree) {
     EXPECT_EQ(description(QStringLiteral("缩放")),
               QString::number(int(std::floor(controller()->zoom() * 100 + 1e-9))) + " %");
     goTo(13);
-    EXPECT_EQ(description(QStringLiteral("当前页")), QStringLiteral("13"));
+    EXPECT_EQ(description(QStringLiteral("当前页")),
+              QStringLiteral("13 / %1").arg(controller()->document()->pageCount()));
 }
 
 // Unfolding the rails lays them over the view: the page does not move sideways.

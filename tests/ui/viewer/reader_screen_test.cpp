@@ -8,6 +8,8 @@
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/link_confirm_dialog.h"
+#include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
+#include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/password_dialog.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "ui/viewer/widgets/rsb/ai_chat_view.h"
@@ -357,13 +359,40 @@ TEST_F(ReaderScreenTest, ASearchShowsItsFirstMatchAndMarksItOnThePage) {
                                .center();
     ASSERT_TRUE(viewer()->viewport()->rect().contains(middle.toPoint()));
     const QImage marked = viewer()->viewport()->grab().toImage();
+    // Ending the search takes the mark off the page.
     reader()->toggleSearch(QString());
-    searcher->startSearch(QString()); // clears the matches
     ASSERT_TRUE(waitUntil([&] { return searcher->matches().isEmpty(); }));
     QApplication::processEvents();
     const QImage plain = viewer()->viewport()->grab().toImage();
     const QPoint at = (middle * marked.devicePixelRatio()).toPoint();
     EXPECT_NE(marked.pixel(at), plain.pixel(at));
+}
+
+TEST_F(ReaderScreenTest, UnfoldedRailsLieBesideThePanelsContentNotOverIt) {
+    open(bookFor(QStringLiteral("hyperref.pdf"), 1));
+    SideViewModel* side = _screen->sideViewModel();
+    side->toggleOutline(SideViewModel::kSearchPanel);
+    side->toggleROutline(SideViewModel::kTranslationPanel);
+    QApplication::processEvents();
+    const auto strips = _screen->findChildren<HoverStrip*>();
+    ASSERT_EQ(strips.size(), 2);
+    auto* left = _screen->findChild<LeftExpandedSideBar*>();
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(left->currentPanel(), nullptr);
+    ASSERT_NE(_screen->rightPanel()->currentPanel(), nullptr);
+    for (HoverStrip* strip : strips) {
+        const bool isLeft = qobject_cast<LeftFoldedSidebar*>(strip) != nullptr;
+        SCOPED_TRACE(isLeft ? "left rail" : "right strip");
+        QWidget* content = isLeft ? left->currentPanel() : _screen->rightPanel()->currentPanel();
+        strip->setExpanded(true);
+        ASSERT_TRUE(waitUntil([&] { return strip->width() == strip->expandedWidth(); }));
+        const QRect rail(strip->mapTo(_screen.get(), QPoint(0, 0)), strip->size());
+        const QRect panel(content->mapTo(_screen.get(), QPoint(0, 0)), content->size());
+        EXPECT_FALSE(rail.intersects(panel)) << "the rail covers the panel's edge";
+        EXPECT_EQ(content->width(), (isLeft ? LeftExpandedSideBar::kWidth : RSideBar::kWidth) - 1)
+            << "the panel keeps its own width inside";
+        strip->setExpanded(false);
+    }
 }
 
 // A link to another PDF beside the document ("file:target.pdf#page=2") opens it in a tab of its

@@ -23,6 +23,8 @@
 #include <QThreadPool>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 using WidgetDriver::find;
@@ -303,11 +305,11 @@ TEST_F(SearchPanelTest, TypingListsTheMatchesWithTheirLines) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tile.center());
     EXPECT_EQ(_screen->readerViewModel()->textSearcher()->currentMatchIndex(), 1);
 
-    // Clearing the field hides the results and leaves the matches on the pages.
+    // Clearing the field hides the results and takes the matches off the pages.
     find<QLineEdit>(_screen.get(), QStringLiteral("搜索 PDF 内容"))->clear();
     QApplication::processEvents();
     EXPECT_FALSE(view()->isVisible());
-    EXPECT_EQ(_screen->readerViewModel()->textSearcher()->matches().size(), 3);
+    EXPECT_TRUE(_screen->readerViewModel()->textSearcher()->matches().isEmpty());
 }
 
 TEST_F(SearchPanelTest, PreviousAndNextFollowTheCurrentMatch) {
@@ -337,16 +339,185 @@ TEST_F(SearchPanelTest, PreviousAndNextFollowTheCurrentMatch) {
     }
 }
 
-TEST_F(SearchPanelTest, ReopenedSearchShowsItsMatchesAtOnce) {
+TEST_F(SearchPanelTest, ReopenedSearchShowsItsMatchesAgain) {
     open(_path);
     type(QStringLiteral("apple"));
     auto* field = find<QLineEdit>(_screen.get(), QStringLiteral("搜索 PDF 内容"));
     field->clear();
-    // The same word again: the searcher has it already and does not search again.
+    // The same word again after clearing: searched anew, listed as before.
     field->setText(QStringLiteral("apple"));
-    QApplication::processEvents();
+    PdfTextSearcher* searcher = _screen->readerViewModel()->textSearcher();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !searcher->isRunning(); }, 10000));
+    view()->model()->_searchResultUpdated();
     EXPECT_TRUE(view()->isVisible());
     EXPECT_EQ(view()->model()->rowCount(), 5);
+}
+
+TEST_F(SearchPanelTest, TheFieldHasTheFocusHoweverThePanelOpens) {
+    open(_path);
+    SideViewModel* side = _screen->sideViewModel();
+    side->toggleOutline(SideViewModel::kSearchPanel); // closed again
+    QApplication::setActiveWindow(_screen.get());
+    auto* field = find<QLineEdit>(_screen.get(), QStringLiteral("搜索 PDF 内容"));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } ways[] = {
+        {"Ctrl+F", [&] { QTest::keyClick(_screen.get(), Qt::Key_F, Qt::ControlModifier); }},
+        {"the rail's button",
+         [&] {
+             const auto buttons = WidgetDriver::findAll<QToolButton>(_screen.get(), "搜索");
+             ASSERT_FALSE(buttons.isEmpty());
+             buttons.first()->click();
+         }},
+        {"the side model", [&] { side->toggleOutline(SideViewModel::kSearchPanel); }},
+        {"from the outline panel",
+         [&] {
+             side->toggleOutline(SideViewModel::kOutlinePanel);
+             side->toggleOutline(SideViewModel::kSearchPanel);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        _screen->pdfViewer()->setFocus();
+        way.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+        EXPECT_TRUE(side->leftPanelVisible());
+        EXPECT_EQ(side->leftPanelIndex(), SideViewModel::kSearchPanel);
+        // Ctrl+F on the open panel keeps it open and brings the focus back to the field.
+        field->setText(QStringLiteral("x"));
+        _screen->pdfViewer()->setFocus();
+        QTest::keyClick(_screen.get(), Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(side->leftPanelVisible());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->selectedText(), QStringLiteral("x")) << "ready to be typed over";
+        field->clear();
+        side->toggleOutline(SideViewModel::kSearchPanel);
+        ASSERT_FALSE(side->leftPanelVisible());
+    }
+}
+
+TEST_F(SearchPanelTest, KeysMoveThroughTheMatchesAndEscapeClosesTheSearch) {
+    open(_path);
+    QApplication::setActiveWindow(_screen.get());
+    type(QStringLiteral("apple"));
+    PdfTextSearcher* searcher = _screen->readerViewModel()->textSearcher();
+    auto* field = find<QLineEdit>(_screen.get(), QStringLiteral("搜索 PDF 内容"));
+    QWidget* page = _screen->pdfViewer();
+    const struct {
+        const char* name;
+        QWidget* target; // where the key is pressed
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int current;
+        const char* position;
+    } steps[] = {
+        {"Enter", field, Qt::Key_Return, Qt::NoModifier, 1, "第 2 / 3 处"},
+        {"Enter again", field, Qt::Key_Return, Qt::NoModifier, 2, "第 3 / 3 处"},
+        {"Enter on the last", field, Qt::Key_Return, Qt::NoModifier, 2, "第 3 / 3 处"},
+        {"Shift+Enter", field, Qt::Key_Return, Qt::ShiftModifier, 1, "第 2 / 3 处"},
+        {"Shift+F3 on the page", page, Qt::Key_F3, Qt::ShiftModifier, 0, "第 1 / 3 处"},
+        {"F3 on the page", page, Qt::Key_F3, Qt::NoModifier, 1, "第 2 / 3 处"},
+        {"F3 in the field", field, Qt::Key_F3, Qt::NoModifier, 2, "第 3 / 3 处"},
+    };
+    EXPECT_EQ(view()->positionLabel()->text(), QStringLiteral("第 1 / 3 处"));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.target->setFocus();
+        QTest::keyClick(step.target, step.key, step.modifiers);
+        EXPECT_EQ(searcher->currentMatchIndex(), step.current);
+        view()->model()->_searchResultUpdated();
+        EXPECT_EQ(view()->positionLabel()->text(), QString::fromUtf8(step.position));
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("apple")) << "Enter only moves";
+
+    // Escape in the field closes the panel and takes the marks off the pages.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(_screen->sideViewModel()->leftPanelVisible());
+    EXPECT_TRUE(searcher->matches().isEmpty());
+    // F3 with the panel closed does nothing.
+    QTest::keyClick(page, Qt::Key_F3);
+    EXPECT_EQ(searcher->currentMatchIndex(), -1);
+}
+
+TEST_F(SearchPanelTest, MarksLeaveThePagesWhenTheSearchEnds) {
+    open(_path);
+    PdfTextSearcher* searcher = _screen->readerViewModel()->textSearcher();
+    SideViewModel* side = _screen->sideViewModel();
+    auto* field = find<QLineEdit>(_screen.get(), QStringLiteral("搜索 PDF 内容"));
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        bool keepsText; // reopening searches the same words again
+    } ways[] = {
+        {"the field cleared", [&] { field->clear(); }, false},
+        {"the panel closed", [&] { side->toggleOutline(SideViewModel::kSearchPanel); }, true},
+        {"another panel chosen", [&] { side->toggleOutline(SideViewModel::kThumbnailPanel); },
+         true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!side->leftPanelVisible() || side->leftPanelIndex() != SideViewModel::kSearchPanel)
+            side->toggleOutline(SideViewModel::kSearchPanel);
+        type(QStringLiteral("apple"));
+        ASSERT_EQ(searcher->matches().size(), 3);
+        way.end();
+        EXPECT_TRUE(searcher->matches().isEmpty());
+        EXPECT_FALSE(searcher->isRunning());
+        if (!way.keepsText)
+            continue;
+        side->toggleOutline(SideViewModel::kSearchPanel);
+        EXPECT_EQ(field->text(), QStringLiteral("apple"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !searcher->isRunning() && searcher->matches().size() == 3; }, 10000));
+    }
+}
+
+TEST_F(SearchPanelTest, ANewSearchShowsTheFirstMatchFromThePageInView) {
+    // "apple" is on pages 2 and 5.
+    const struct {
+        int page;    // the page in view when the search starts
+        int current; // the first match shown
+    } cases[] = {{1, 0}, {3, 2}, {5, 2}, {6, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        open(_path);
+        _screen->readerViewModel()->controller()->jumpToPage(c.page);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return _screen->pdfViewer()->currentPage() == std::optional<int>(c.page); },
+            5000));
+        type(QStringLiteral("apple"));
+        EXPECT_EQ(_screen->readerViewModel()->textSearcher()->currentMatchIndex(), c.current);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto shown = _screen->pdfViewer()->currentPage();
+                return shown && *shown == (c.current == 2 ? 5 : 2);
+            },
+            5000))
+            << "the view goes to that match";
+    }
+}
+
+TEST_F(SearchPanelTest, TheFirstMatchShownIsScrolledIntoTheList) {
+    open(_path);
+    // Too low for the five rows of "apple": the last one, page 5's, is below the list's view.
+    _screen->resize(1100, 330);
+    _screen->readerViewModel()->controller()->jumpToPage(5);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return _screen->pdfViewer()->currentPage() == std::optional<int>(5); }, 5000));
+    type(QStringLiteral("apple"));
+    ASSERT_EQ(_screen->readerViewModel()->textSearcher()->currentMatchIndex(), 2);
+    QListView* list = view()->list();
+    const int row = view()->model()->rowOfMatch(2);
+    ASSERT_GT((row + 1) * SearchResultListModel::kRowHeight, list->viewport()->height())
+        << "the case needs a row out of view";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return list->viewport()->rect().contains(
+                list->visualRect(list->model()->index(row, 0)));
+        },
+        5000));
 }
 
 TEST_F(SearchPanelTest, APdfWithoutTextSaysNothingWasFound) {

@@ -222,8 +222,12 @@ TEST_F(SidebarsTest, CtrlGFocusesThePageFieldAndEnterGoesToTheTypedPage) {
     _reader->setCurrentPage(3);
     QApplication::setActiveWindow(&_window);
     auto* page = find<QLineEdit>(_rail, QStringLiteral("当前页"));
-    EXPECT_EQ(page->accessibleDescription(), QStringLiteral("3"));
+    EXPECT_EQ(page->text(), QStringLiteral("3"));
+    EXPECT_EQ(page->accessibleDescription(), QStringLiteral("3 / %1").arg(count));
     EXPECT_EQ(page->toolTip(), QStringLiteral("3 / %1").arg(count));
+    auto* total = find<QLabel>(_rail, QStringLiteral("总页数"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral("/ %1").arg(count));
 
     struct Case {
         QString typed;
@@ -255,8 +259,20 @@ TEST_F(SidebarsTest, CtrlGFocusesThePageFieldAndEnterGoesToTheTypedPage) {
             ASSERT_NE(message, nullptr) << c.typed.toStdString();
             EXPECT_TRUE(message->text().contains(QStringLiteral("1 到 %1").arg(count)));
             delete message;
+            EXPECT_EQ(page->text(), QStringLiteral("3")) << "the current page again";
+            EXPECT_TRUE(page->hasFocus()) << "for another try";
         }
     }
+
+    // Escape drops what was typed and goes back to reading.
+    _view.pages.clear();
+    QTest::keyClick(&_window, Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(page->hasFocus());
+    QTest::keyClicks(page, QStringLiteral("12"));
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_EQ(page->text(), QStringLiteral("3"));
+    EXPECT_FALSE(page->hasFocus());
+    EXPECT_TRUE(_view.pages.isEmpty());
 }
 
 TEST_F(SidebarsTest, CtrlZeroFitsTheWidthAndCtrlOneShowsActualSize) {

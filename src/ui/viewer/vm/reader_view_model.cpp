@@ -93,14 +93,17 @@ void ReaderViewModel::goToPreviousPage() {
 
 void ReaderViewModel::toggleSearch(const QString& text) {
     _isSearchActive = !text.isEmpty();
-    if (_isSearchActive)
-        _performSearch(text);
+    // An empty text ends the search too, so that its marks leave the pages.
+    _performSearch(text);
     Q_EMIT changed();
 }
 
 void ReaderViewModel::_performSearch(const QString& text) {
-    if (PdfTextSearcher* searcher = textSearcher())
-        searcher->startSearch(text);
+    PdfTextSearcher* searcher = textSearcher();
+    if (!searcher)
+        return;
+    const std::optional<int> shown = _controller->currentPageNumber();
+    searcher->startSearch(text, shown ? *shown : currentBook->lastReadPage);
 }
 
 void ReaderViewModel::toggleSplitViewMode() {

@@ -34,3 +34,9 @@ void SideViewModel::showRightPanel(int index) {
     _rightPanelVisible = true;
     Q_EMIT changed();
 }
+
+void SideViewModel::showLeftPanel(int index) {
+    if (!_leftPanelVisible || _leftPanelIndex != index)
+        toggleOutline(index);
+    Q_EMIT leftPanelRequested(index);
+}

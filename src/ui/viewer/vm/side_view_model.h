@@ -25,9 +25,13 @@ public:
     void toggleROutline(int index);
     // Chooses the right panel and shows it; an open one stays open.
     void showRightPanel(int index);
+    // Chooses the left panel and shows it, an open one staying open; the panel is asked to take
+    // the keyboard focus (leftPanelRequested) either way.
+    void showLeftPanel(int index);
 
 Q_SIGNALS:
     void changed();
+    void leftPanelRequested(int index);
 
 private:
     int _leftPanelIndex = -1;

@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/color_picker.h"
 
+#include "ui/common/focus_ring.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -33,11 +35,8 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
     p.drawEllipse(disc);
     p.setBrush(QColor::fromRgba(_color));
     p.drawEllipse(disc.adjusted(2, 2, -2, -2));
-    if (hasFocus()) {
-        p.setPen(QPen(QColor(0xFF2196F3u), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(disc);
-    }
+    if (hasFocus())
+        drawFocusRing(p, QRectF(rect()), width() / 2.0);
 }
 
 void ColorSwatch::keyPressEvent(QKeyEvent* event) {

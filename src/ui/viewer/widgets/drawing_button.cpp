@@ -1,7 +1,9 @@
 #include "ui/viewer/widgets/drawing_button.h"
 
-#include "ui/common/icons.h"
 #include "domain/models/opacity.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/focus_ring.h"
+#include "ui/common/icons.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 
 #include <QPainter>
@@ -9,7 +11,6 @@
 namespace {
 
 constexpr int kIconSize = 20;
-constexpr QRgb kGrey = 0xFF9E9E9E;
 
 QString nameOf(ToolType type) {
     switch (type) {
@@ -88,17 +89,15 @@ QRgb DrawingButton::_toolColor() const {
 
 void DrawingButton::paintEvent(QPaintEvent*) {
     const bool selected = isSelected();
-    const QRgb color = selected ? _toolColor() : kGrey;
+    // Not chosen, the tool is drawn in the theme's quieter text colour; chosen, in its own.
+    const QRgb color = selected ? _toolColor() : AppTheme::current().onSurfaceVariant.rgba();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(withOpacity(color, 0.1)));
     p.drawRoundedRect(QRectF(rect()), 8, 8);
-    if (hasFocus()) {
-        p.setPen(QPen(QColor(0xFF2196F3u), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
+    if (hasFocus())
+        drawFocusRing(p, QRectF(rect()), 8);
     const QRect iconRect((width() - kIconSize) / 2, (height() - kIconSize) / 2, kIconSize,
                          kIconSize);
     Icons::icon(drawingGlyph(_drawing->getIcon(_toolType)), QColor::fromRgba(color), kIconSize)

@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/drawing_tool_group.h"
 
+#include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/drawing_view_model.h"
@@ -10,15 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
-
-namespace {
-
-const QColor kBlue(0xFF2196F3u);
-const QColor kDark(0, 0, 0, 222); // black at 87 %
-const QColor kUndoOn(0xFF007AFFu);
-const QColor kUndoOff(0xFF8E8E93u);
-
-} // namespace
 
 DrawingToolGroup::DrawingToolGroup(DrawingViewModel* drawing, MarkerViewModel* marker,
                                    QWidget* parent)
@@ -81,13 +73,13 @@ DrawingToolGroup::DrawingToolGroup(DrawingViewModel* drawing, MarkerViewModel* m
 void DrawingToolGroup::_refresh() {
     const ToolType tool = _drawing->currentTool();
     const bool drawing = _drawing->isDrawingMode();
-    _hand->setChecked(_drawing->isHandMode());
-    _hand->setIconColor(_drawing->isHandMode() ? kBlue : kDark);
+    _hand->setHighlighted(_drawing->isHandMode());
     _eraser->setHighlighted(tool == ToolType::eraser);
     _lasso->setHighlighted(drawing && tool == ToolType::lasso);
     _text->setHighlighted(drawing && tool == ToolType::text);
-    _undo->setIconColor(_marker->canUndo() ? kUndoOn : kUndoOff);
-    _redo->setIconColor(_marker->canRedo() ? kUndoOn : kUndoOff);
+    // Nothing to undo looks off, as a disabled button would.
+    _undo->setIconRole(_marker->canUndo() ? &ColorScheme::primary : &ColorScheme::outline);
+    _redo->setIconRole(_marker->canRedo() ? &ColorScheme::primary : &ColorScheme::outline);
 
     const auto state = _drawing->archiveState();
     const bool ready = state == DrawingViewModel::ArchiveState::ready;

@@ -1,7 +1,9 @@
 #include "ui/viewer/widgets/drawing_tool_menu.h"
 
-#include "ui/common/icons.h"
 #include "domain/models/opacity.h"
+#include "ui/common/app_theme.h"
+#include "ui/common/focus_ring.h"
+#include "ui/common/icons.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/widgets/color_picker.h"
 #include "ui/viewer/widgets/drawing_button.h"
@@ -81,9 +83,12 @@ void ShapeButton::paintEvent(QPaintEvent*) {
     const QRgb fill = _drawing->shapeFillColor();
     p.setBrush(current ? QColor::fromRgba(withOpacity(fill, 0.1)) : QColor(Qt::transparent));
     QColor border = QColor::fromRgba(current ? fill : withOpacity(kGrey, 0.3));
-    p.setPen(QPen(hasFocus() ? QColor(0xFF2196F3u) : border, hasFocus() ? 2 : 1));
+    p.setPen(QPen(border, 1));
     p.drawRoundedRect(box, 4, 4);
-    const QRgb iconColor = current ? _drawing->shapeColor() : kGrey;
+    if (hasFocus())
+        drawFocusRing(p, QRectF(rect()), 4);
+    const QRgb iconColor =
+        current ? _drawing->shapeColor() : AppTheme::current().onSurfaceVariant.rgba();
     const QRect iconRect((width() - 20) / 2, (height() - 20) / 2, 20, 20);
     Icons::icon(drawingGlyph(DrawingViewModel::shapeIcon(_shapeType)), QColor::fromRgba(iconColor),
                 20)

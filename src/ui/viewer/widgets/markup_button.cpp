@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/markup_button.h"
 
+#include "ui/common/focus_ring.h"
 #include "ui/common/icons.h"
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
@@ -63,9 +64,11 @@ void MarkupButton::paintEvent(QPaintEvent*) {
     const QColor color = QColor::fromRgba(_markerViewModel->markupColor(_markerType));
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(hasFocus() ? QPen(color, 1) : Qt::NoPen);
+    p.setPen(Qt::NoPen);
     p.setBrush(withAlpha(color, 0.1));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    if (hasFocus())
+        drawFocusRing(p, QRectF(rect()), 6);
     p.setFont(Icons::font(kIconSize));
     p.setPen(color);
     p.drawText(rect(), Qt::AlignCenter, QString(QChar(glyphOf(_markerType))));

@@ -87,15 +87,19 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     auto* row = _row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    // The rails unfold over the page rather than pushing it sideways.
+    // The rails unfold over the page rather than pushing it sideways; over an open panel they
+    // lie on an edge the panel keeps free.
     row->addWidget((new LeftFoldedSidebar(reader, side, this))->makeFloating(Qt::LeftEdge));
     auto* leftPanel = new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this);
+    leftPanel->setCoveredEdge(LeftFoldedSidebar::kExpandedWidth -
+                              LeftFoldedSidebar::kCollapsedWidth);
     row->addWidget(leftPanel);
     row->addWidget(_viewer, 1);
     _rightPanel->setDocumentTextSource(
         [this](QObject* context, std::function<void(const QString&)> done) {
             _documentText(context, std::move(done));
         });
+    _rightPanel->setCoveredEdge(RightSidebar::kExpandedWidth - RightSidebar::kCollapsedWidth);
     row->addWidget(_rightPanel);
     row->addWidget((new RightSidebar(side, this))->makeFloating(Qt::RightEdge));
     new PanelFocus(side, this, leftPanel, _rightPanel, _viewer);

@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/top_bar_button.h"
 
+#include "ui/common/app_theme.h"
+#include "ui/common/focus_ring.h"
 #include "ui/common/icons.h"
 
 #include <QPainter>
@@ -8,7 +10,6 @@ namespace {
 
 constexpr int kIconSize = 18;
 constexpr int kButtonSize = 32;
-const QColor kBlue(0xFF2196F3u);
 
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(alpha);
@@ -25,17 +26,15 @@ TopBarButton::TopBarButton(char16_t glyph, const QString& name, QWidget* parent)
     setToolTip(name);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(kButtonSize, kButtonSize);
-    setHighlighted(false);
 }
 
 void TopBarButton::setHighlighted(bool on) {
     setChecked(on);
-    setIcon(Icons::icon(_glyph, on ? kBlue : withAlpha(Qt::black, 0.87), kIconSize));
     update();
 }
 
-void TopBarButton::setIconColor(const QColor& color) {
-    setIcon(Icons::icon(_glyph, color, kIconSize));
+void TopBarButton::setIconRole(QColor ColorScheme::*role) {
+    _iconRole = role;
     update();
 }
 
@@ -44,14 +43,25 @@ void TopBarButton::setBackgroundShown(bool shown) {
     update();
 }
 
+QColor TopBarButton::iconColor() const {
+    const ColorScheme& theme = AppTheme::current();
+    if (_iconRole)
+        return theme.*_iconRole;
+    return isHighlighted() ? theme.primary : theme.onSurface;
+}
+
 void TopBarButton::paintEvent(QPaintEvent*) {
+    const ColorScheme& theme = AppTheme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(isHighlighted() ? withAlpha(kBlue, 0.1) : withAlpha(QColor(0xFF9E9E9Eu), 0.05));
+    p.setBrush(isHighlighted() ? withAlpha(theme.primary, kHighlightAlpha)
+                               : withAlpha(theme.onSurface, 0.05));
     if (_backgroundShown)
         p.drawRoundedRect(QRectF(rect()), 6, 6);
+    if (hasFocus())
+        drawFocusRing(p, QRectF(rect()), 6);
     const QRect iconRect((width() - kIconSize) / 2, (height() - kIconSize) / 2, kIconSize,
                          kIconSize);
-    icon().paint(&p, iconRect);
+    Icons::icon(_glyph, iconColor(), kIconSize).paint(&p, iconRect);
 }

@@ -2,8 +2,11 @@
 
 #include <QToolButton>
 
-// A toolbar button of the reader's top bar: an 18-pixel icon on a rounded square, blue on light
-// blue while highlighted, dark on faint grey otherwise. Pressing it does not change the
+struct ColorScheme;
+
+// A toolbar button of the reader's top bar: an 18-pixel icon on a rounded square, in the theme's
+// primary colour on a tint of it while highlighted, in its text colour on a faint tint otherwise;
+// a ring of the primary colour while it has the keyboard focus. Pressing it does not change the
 // highlight; its owner sets it from the state it shows, and screen readers hear it as checked.
 class TopBarButton : public QToolButton {
     Q_OBJECT
@@ -12,9 +15,13 @@ public:
 
     bool isHighlighted() const { return isChecked(); }
     void setHighlighted(bool on);
-    // For buttons that show their state by the icon's colour alone (hand, undo, redo).
-    void setIconColor(const QColor& color);
+    // For buttons that show their state by the icon's colour alone (undo, redo): a role of the
+    // theme, followed when the theme changes; null goes back to the highlight's colours.
+    void setIconRole(QColor ColorScheme::*role);
     void setBackgroundShown(bool shown);
+    // The icon's colour now, and the opacity of the highlight's tint.
+    QColor iconColor() const;
+    static constexpr double kHighlightAlpha = 0.12;
 
 protected:
     void nextCheckState() override {}
@@ -22,5 +29,6 @@ protected:
 
 private:
     const char16_t _glyph;
+    QColor ColorScheme::*_iconRole = nullptr;
     bool _backgroundShown = true;
 };

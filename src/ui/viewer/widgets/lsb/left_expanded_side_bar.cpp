@@ -5,11 +5,9 @@
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/lsb/outline.h"
-#include "ui/viewer/widgets/lsb/search_bar.h"
-#include "ui/viewer/widgets/lsb/search_section.h"
+#include "ui/viewer/widgets/lsb/search_panel.h"
 #include "ui/viewer/widgets/lsb/thumbnail_view.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -20,10 +18,14 @@ LeftExpandedSideBar::LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel*
     , _reader(reader)
     , _side(side)
     , _outline(outline)
-    , _stack(new QStackedLayout(this))
+    , _frame(new QVBoxLayout(this))
+    , _stack(new QStackedLayout)
     , _empty(new QWidget(this)) {
     setFixedWidth(kWidth);
-    _stack->setContentsMargins(0, 0, 1, 0); // clear of the hairline on the right
+    // A stacked layout takes no margins of its own: the frame around it keeps the panels clear
+    // of the hairline on the right.
+    _frame->setContentsMargins(0, 0, 1, 0);
+    _frame->addLayout(_stack);
     _stack->addWidget(_empty);
     connect(_side, &SideViewModel::changed, this, &LeftExpandedSideBar::_refresh);
     _refresh();
@@ -40,23 +42,16 @@ QWidget* LeftExpandedSideBar::_makePanel(int index) {
         return new Outline(_outline, _reader->controller(), this);
     case SideViewModel::kThumbnailPanel:
         return new ThumbnailView(_reader, this);
-    case SideViewModel::kSearchPanel: {
-        auto* search = new QWidget(this);
-        search->setObjectName(QStringLiteral("searchPanel"));
-        auto* barRow = new QHBoxLayout;
-        barRow->setContentsMargins(16, 0, 16, 0);
-        barRow->addWidget(new SearchBar(_reader, search));
-        auto* column = new QVBoxLayout(search);
-        column->setContentsMargins(0, 16, 0, 0);
-        column->setSpacing(8);
-        column->addLayout(barRow);
-        column->addWidget(new SearchSection(_reader, search), 1);
-        column->addStretch(0); // keeps the field at the top while there are no results
-        return search;
-    }
+    case SideViewModel::kSearchPanel:
+        return new SearchPanel(_reader, _side, this);
     default:
         return nullptr;
     }
+}
+
+void LeftExpandedSideBar::setCoveredEdge(int pixels) {
+    setFixedWidth(kWidth + pixels);
+    _frame->setContentsMargins(pixels, 0, 1, 0);
 }
 
 void LeftExpandedSideBar::_refresh() {

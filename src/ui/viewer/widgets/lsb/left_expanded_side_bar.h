@@ -5,6 +5,7 @@
 
 class OutlineViewModel;
 class QStackedLayout;
+class QVBoxLayout;
 class ReaderViewModel;
 class SideViewModel;
 
@@ -22,6 +23,9 @@ public:
 
     // The panel shown now; null when the chosen index has none.
     QWidget* currentPanel() const;
+    // Widens the panel by the strip along its left edge that the unfolded rail lies over, so that
+    // the rail never covers its content.
+    void setCoveredEdge(int pixels);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -33,6 +37,7 @@ private:
     ReaderViewModel* _reader;
     SideViewModel* _side;
     OutlineViewModel* _outline;
+    QVBoxLayout* _frame;
     QStackedLayout* _stack;
     QWidget* _empty;
     QHash<int, QWidget*> _panels;

@@ -8,7 +8,9 @@
 #include "ui/common/short_message.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
+#include "utils/number_text.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
@@ -91,11 +93,12 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     QFont pageFont = _page->font();
     pageFont.setPixelSize(12);
     _page->setFont(pageFont);
-    _page->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;}"
-                                        "QLineEdit:focus{background:palette(base);}"));
     connect(_page, &QLineEdit::returnPressed, this, &LeftFoldedSidebar::_goToTypedPage);
     connect(_page, &QLineEdit::editingFinished, this, &LeftFoldedSidebar::_refresh);
+    _page->installEventFilter(this);
     column->addWidget(_page, 0, Qt::AlignHCenter);
+    _pageCount = makeLabel(tr("总页数"), content());
+    column->addWidget(_pageCount);
     connect(_addButton(Icons::keyboardArrowDown, tr("下一页")), &QToolButton::clicked, _reader,
             &ReaderViewModel::goToNextPage);
     column->addSpacing(kGap);
@@ -119,7 +122,12 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
             &LeftFoldedSidebar::_refresh);
     connect(_reader->controller(), &PdfViewController::ready, this, &LeftFoldedSidebar::_refresh);
     AppTheme::follow(this, [this] {
-        setBackground(AppTheme::current().surfaceContainerLow);
+        const ColorScheme& theme = AppTheme::current();
+        setBackground(theme.surfaceContainerLow);
+        // Named colours: a style sheet keeps the palette it was polished with.
+        _page->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:%1;}"
+                                            "QLineEdit:focus{background:%2;}")
+                                 .arg(theme.onSurface.name(), theme.surfaceContainerLowest.name()));
         _refresh();
         update();
     });
@@ -144,6 +152,8 @@ void LeftFoldedSidebar::_addShortcuts() {
         _page->setFocus(Qt::ShortcutFocusReason);
         _page->selectAll();
     });
+    add(QStringLiteral("openSearch"),
+        [this] { _side->showLeftPanel(SideViewModel::kSearchPanel); });
     add(QStringLiteral("fitWidth"), [this] { _reader->controller()->fitWidth(); });
     add(QStringLiteral("actualSize"), [this] { _reader->controller()->setZoom(1.0); });
     // Back and forward through the places that links, the outline and typed pages left.
@@ -160,6 +170,7 @@ void LeftFoldedSidebar::_goToTypedPage() {
     const int page = _page->text().trimmed().toInt(&isNumber);
     if (!isNumber || page < 1 || page > count) {
         ShortMessage::showMessage(window(), tr("没有这一页：请输入 1 到 %1 之间的页码").arg(count));
+        _showCurrentPage();
         _page->selectAll();
         return;
     }
@@ -167,16 +178,36 @@ void LeftFoldedSidebar::_goToTypedPage() {
     _page->clearFocus();
 }
 
+bool LeftFoldedSidebar::eventFilter(QObject* watched, QEvent* event) {
+    // Escape leaves the page field as it was, before any screen-wide use of the key.
+    if (watched == _page &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            _showCurrentPage();
+            _page->clearFocus();
+        }
+        return true;
+    }
+    return HoverStrip::eventFilter(watched, event);
+}
+
+void LeftFoldedSidebar::_showCurrentPage() {
+    _page->setText(QString::number(_reader->currentBook->lastReadPage));
+}
+
 void LeftFoldedSidebar::_refresh() {
     const QString page = QString::number(_reader->currentBook->lastReadPage);
     if (!_page->hasFocus())
         _page->setText(page);
-    _page->setAccessibleDescription(page);
     const PdfViewController* controller = _reader->controller();
-    _page->setToolTip(controller->isReady()
-                          ? page + QStringLiteral(" / ") +
-                                QString::number(controller->document()->pageCount())
-                          : page);
+    const QString total =
+        controller->isReady() ? spacedNumber(controller->document()->pageCount()) : QString();
+    _pageCount->setText(total.isEmpty() ? QString() : QStringLiteral("/ ") + total);
+    const QString place = total.isEmpty() ? page : page + QStringLiteral(" / ") + total;
+    _page->setAccessibleDescription(place);
+    _page->setToolTip(place);
     _zoom->setText(zoomText(controller->zoom()));
     _zoom->setAccessibleDescription(_zoom->text());
     const bool doublePage = _reader->isDoublePageMode();

@@ -11,9 +11,10 @@ class SideViewModel;
 // The reader's left rail: panel buttons at the top; page navigation, zoom and the page layout
 // switch at the bottom. Redraws on every notification of the reader model and on every zoom
 // change of its view; chooses panels in the side model without listening to it.
-// The page number is a field: Ctrl+G unfolds the rail and focuses it, Enter goes to the typed
-// page. Ctrl+0 fits the width, Ctrl+1 shows 100 %; Alt+Left and Alt+Right go back and forward
-// through the places that jumps left.
+// The page number is a field with the page count under it: Ctrl+G unfolds the rail and focuses
+// it, Enter goes to the typed page; a page that is not there, or Escape, brings back the current
+// one. Ctrl+F opens the search panel. Ctrl+0 fits the width, Ctrl+1 shows 100 %; Alt+Left and
+// Alt+Right go back and forward through the places that jumps left.
 class LeftFoldedSidebar : public HoverStrip {
     Q_OBJECT
 public:
@@ -23,15 +24,20 @@ public:
     // Both models belong to the reader tab and outlive the rail.
     LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* side, QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QToolButton* _addButton(char16_t glyph, const QString& name);
     void _refresh();
     void _addShortcuts();
     void _goToTypedPage();
+    void _showCurrentPage();
 
     ReaderViewModel* _reader;
     SideViewModel* _side;
     QLineEdit* _page;
+    QLabel* _pageCount;
     QLabel* _zoom;
     QToolButton* _layout;
 };

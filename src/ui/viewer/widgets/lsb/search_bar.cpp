@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/lsb/search_bar.h"
 
+#include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
 #include "ui/viewer/vm/reader_view_model.h"
 
@@ -11,12 +12,17 @@ SearchBar::SearchBar(ReaderViewModel* reader, QWidget* parent)
     setPlaceholderText(name);
     setAccessibleName(name);
     setClearButtonEnabled(true);
-    addAction(Icons::icon(Icons::search, QColor(0xFF8E8E93u), 16), QLineEdit::LeadingPosition);
+    QAction* glass = addAction(QIcon(), QLineEdit::LeadingPosition);
     QFont f = font();
     f.setPixelSize(14);
     setFont(f);
     setFixedHeight(34);
-    setStyleSheet(QStringLiteral("QLineEdit{background:rgba(0,0,0,10);border:none;"
-                                 "border-radius:8px;padding:0 4px;}"));
+    AppTheme::follow(this, [this, glass] {
+        const ColorScheme& theme = AppTheme::current();
+        glass->setIcon(Icons::icon(Icons::search, theme.onSurfaceVariant, 16));
+        setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:none;"
+                                     "border-radius:8px;padding:0 4px;}")
+                          .arg(theme.surfaceContainer.name(), theme.onSurface.name()));
+    });
     connect(this, &QLineEdit::textChanged, reader, &ReaderViewModel::toggleSearch);
 }

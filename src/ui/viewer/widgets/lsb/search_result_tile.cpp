@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/lsb/search_result_tile.h"
 
+#include "ui/common/app_theme.h"
 #include "ui/viewer/vm/search_result_list_model.h"
 
 #include <QPainter>
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr int kInset = 3;
-const QColor kMatchBackground(0xFF, 0xEB, 0x3B);
 
 } // namespace
 
@@ -38,17 +38,19 @@ void SearchResultTile::paint(QPainter* p, const QStyleOptionViewItem& option,
         f.setPixelSize(16);
         f.setBold(true);
         p->setFont(f);
-        p->setPen(option.palette.color(QPalette::WindowText));
+        p->setPen(AppTheme::current().onSurface);
         p->drawText(r.adjusted(kInset, 0, -kInset, -10), Qt::AlignLeft | Qt::AlignBottom,
                     index.data(Qt::DisplayRole).toString());
         p->restore();
         return;
     }
-    if (index.data(SearchResultListModel::CurrentRole).toBool())
-        p->fillRect(r, option.palette.color(QPalette::Highlight).lighter(170));
+    const ColorScheme& theme = AppTheme::current();
+    const bool current = index.data(SearchResultListModel::CurrentRole).toBool();
+    if (current)
+        p->fillRect(r, theme.secondaryContainer);
     else if (option.state & QStyle::State_HasFocus)
-        p->fillRect(r, QColor(0, 0, 0, 10));
-    p->fillRect(QRectF(r.left(), r.bottom() + 0.5, r.width(), 0.5), QColor(0, 0, 0, 31));
+        p->fillRect(r, theme.surfaceContainerHigh);
+    p->fillRect(QRectF(r.left(), r.bottom() + 0.5, r.width(), 0.5), theme.outlineVariant);
 
     f.setPixelSize(14);
     p->setFont(f);
@@ -60,14 +62,17 @@ void SearchResultTile::paint(QPainter* p, const QStyleOptionViewItem& option,
                        index.data(SearchResultListModel::AfterRole).toString(), text.width());
     const int baseline = text.top() + (text.height() + metrics.ascent() - metrics.descent()) / 2;
     int x = text.left();
-    p->setPen(option.palette.color(QPalette::WindowText));
+    const QColor lineText = current ? theme.onSecondaryContainer : theme.onSurface;
+    p->setPen(lineText);
     p->setClipRect(text);
     p->drawText(QPoint(x, baseline), before);
     x += metrics.horizontalAdvance(before);
     const int matchWidth = metrics.horizontalAdvance(match);
     p->fillRect(QRect(x, baseline - metrics.ascent(), matchWidth, metrics.height()),
-                kMatchBackground);
+                theme.searchMatch);
+    p->setPen(theme.onSearchMatch);
     p->drawText(QPoint(x, baseline), match);
+    p->setPen(lineText);
     x += matchWidth;
     p->drawText(QPoint(x, baseline), after);
     p->restore();

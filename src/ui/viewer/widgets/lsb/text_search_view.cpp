@@ -1,11 +1,13 @@
 #include "ui/viewer/widgets/lsb/text_search_view.h"
 
-#include "ui/common/icons.h"
 #include "pdf/pdf_text_searcher.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 #include "ui/viewer/vm/pdf_page_text_cache.h"
 #include "ui/viewer/vm/search_result_list_model.h"
 #include "ui/viewer/widgets/lsb/search_result_tile.h"
+#include "utils/number_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,10 +27,11 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
     , _model(new SearchResultListModel(searcher, _pageTextStore, this))
     , _progress(new QProgressBar(this))
     , _progressSpace(new QWidget(this))
-    , _previous(
-          makeIconButton(Icons::keyboardArrowUp, QColor(0xFF18181Bu), 16, tr("上一个匹配"), this))
-    , _next(
-          makeIconButton(Icons::keyboardArrowDown, QColor(0xFF18181Bu), 16, tr("下一个匹配"), this))
+    , _previous(makeIconButton(Icons::keyboardArrowUp, &ColorScheme::onSurface, 16,
+                               tr("上一个匹配"), this))
+    , _next(makeIconButton(Icons::keyboardArrowDown, &ColorScheme::onSurface, 16, tr("下一个匹配"),
+                           this))
+    , _position(new QLabel(this))
     , _list(new QListView(this))
     , _noMatches(new QLabel(tr("没有找到匹配项"), this))
     , _scroll(new QVariantAnimation(this)) {
@@ -57,6 +60,7 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
     buttons->addWidget(_previous);
     buttons->addWidget(_next);
     buttons->addStretch(1);
+    buttons->addWidget(_position);
     _results = new QStackedLayout;
     _results->addWidget(_list);
     _results->addWidget(_noMatches);
@@ -85,17 +89,24 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
             [this](const QModelIndex& index) { _rowActivated(index.row()); });
     connect(_list, &QListView::activated, this,
             [this](const QModelIndex& index) { _rowActivated(index.row()); });
-    connect(_previous, &QToolButton::clicked, this, [this] {
-        if (_searcher)
-            _searcher->goToPreviousMatch();
-        _conditionScrollPosition();
-    });
-    connect(_next, &QToolButton::clicked, this, [this] {
-        if (_searcher)
-            _searcher->goToNextMatch();
-        _conditionScrollPosition();
-    });
+    // A current match the search itself chose is scrolled to once its row is listed.
+    connect(searcher, &PdfTextSearcher::currentMatchChanged, this,
+            [this] { _scrollToCurrent = true; });
+    connect(_previous, &QToolButton::clicked, this, &TextSearchView::goToPreviousMatch);
+    connect(_next, &QToolButton::clicked, this, &TextSearchView::goToNextMatch);
     _refresh();
+}
+
+void TextSearchView::goToNextMatch() {
+    if (_searcher)
+        _searcher->goToNextMatch();
+    _conditionScrollPosition();
+}
+
+void TextSearchView::goToPreviousMatch() {
+    if (_searcher)
+        _searcher->goToPreviousMatch();
+    _conditionScrollPosition();
 }
 
 TextSearchView::~TextSearchView() {
@@ -120,8 +131,24 @@ void TextSearchView::_refresh() {
     const int count = int(_searcher->matches().size());
     _previous->setEnabled(current >= 1);
     _next->setEnabled(std::max(current, 0) < count);
+    if (count == 0)
+        _position->clear();
+    else if (current < 0)
+        _position->setText(tr("共 %1 处").arg(spacedNumber(count)));
+    else
+        _position->setText(tr("第 %1 / %2 处").arg(spacedNumber(current + 1), spacedNumber(count)));
     const bool none = !running && count == 0 && !_searcher->searchText().trimmed().isEmpty();
     _results->setCurrentWidget(none ? static_cast<QWidget*>(_noMatches) : _list);
+    _followCurrent();
+}
+
+void TextSearchView::_followCurrent() {
+    // Only once the list has a size: before that there is nothing to scroll.
+    if (!_scrollToCurrent || !_list->isVisible() || _list->viewport()->height() <= 0 ||
+        _model->rowOfMatch(_searcher ? _searcher->currentMatchIndex() : -1) < 0)
+        return;
+    _scrollToCurrent = false;
+    _conditionScrollPosition();
 }
 
 void TextSearchView::_rowActivated(int row) {
@@ -148,7 +175,8 @@ void TextSearchView::_conditionScrollPosition() {
         return;
     _scroll->stop();
     _scroll->setStartValue(viewTop);
-    _scroll->setEndValue(std::clamp(target, 0, bar->maximum()));
+    // The bar's range may lag behind rows just added; all rows are one height.
+    _scroll->setEndValue(std::clamp(target, 0, std::max(0, _model->rowCount() * h - viewHeight)));
     _scroll->start();
 }
 
@@ -167,4 +195,5 @@ void TextSearchView::_updateVisibleRows() {
     const int h = SearchResultListModel::kRowHeight;
     const int top = _list->verticalScrollBar()->value();
     _model->setVisibleRows(top / h, (top + _list->viewport()->height()) / h);
+    _followCurrent();
 }

@@ -14,9 +14,10 @@ class QToolButton;
 class QVariantAnimation;
 class SearchResultListModel;
 
-// The search's progress, previous/next match buttons and the result list ("搜索结果"): page
-// headers and one tile per match, as a virtual list whose rows are appended while the search
-// runs. A search that ends without matches says so.
+// The search's progress, previous/next match buttons beside the current match's place among
+// them ("第 3 / 39 011 处"), and the result list ("搜索结果"): page headers and one tile per
+// match, as a virtual list whose rows are appended while the search runs. A search that ends
+// without matches says so.
 class TextSearchView : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,11 @@ public:
     QListView* list() const { return _list; }
     QToolButton* previousButton() const { return _previous; }
     QToolButton* nextButton() const { return _next; }
+    QLabel* positionLabel() const { return _position; }
+
+    // What the buttons do: the searcher's next or previous match, its tile scrolled into view.
+    void goToNextMatch();
+    void goToPreviousMatch();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +43,8 @@ private:
     void _refresh();
     void _rowActivated(int row);
     void _conditionScrollPosition();
+    // Scrolls to the current match the search chose, once its row is listed.
+    void _followCurrent();
     void _scheduleVisibleRows();
     void _updateVisibleRows();
 
@@ -47,9 +55,11 @@ private:
     QWidget* _progressSpace;
     QToolButton* _previous;
     QToolButton* _next;
+    QLabel* _position;
     QStackedLayout* _results;
     QListView* _list;
     QLabel* _noMatches;
     QVariantAnimation* _scroll;
     QTimer _visibleRows;
+    bool _scrollToCurrent = true; // a search already there shows its current match too
 };

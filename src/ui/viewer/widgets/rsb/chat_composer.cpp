@@ -31,15 +31,17 @@ ChatComposer::ChatComposer(QWidget* parent)
     for (QWidget* button : {static_cast<QWidget*>(_stop), static_cast<QWidget*>(_send)})
         button->setCursor(Qt::PointingHandCursor);
 
+    // The quote button has a row of its own: beside "停止" and "发送" the panel is too narrow
+    // for it in any language.
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addWidget(_askSelection);
     buttons->addStretch(1);
     buttons->addWidget(_stop);
     buttons->addWidget(_send);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
     layout->setSpacing(4);
+    layout->addWidget(_askSelection, 0, Qt::AlignLeft);
     layout->addWidget(_input);
     layout->addLayout(buttons);
 

@@ -21,6 +21,11 @@ RSideBar::RSideBar(SideViewModel* side, QWidget* parent)
     _refresh();
 }
 
+void RSideBar::setCoveredEdge(int pixels) {
+    setFixedWidth(kWidth + pixels);
+    layout()->setContentsMargins(1, 0, pixels, 0);
+}
+
 QWidget* RSideBar::_makePanel(int index) {
     switch (index) {
     case SideViewModel::kTranslationPanel:

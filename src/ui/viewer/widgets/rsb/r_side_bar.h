@@ -22,6 +22,9 @@ public:
 
     // Where the AI chat's "询问所选内容" takes the reader's text from.
     void setDocumentTextSource(DocumentTextSource source) { _documentText = std::move(source); }
+    // Widens the panel by the strip along its right edge that the unfolded strip lies over, so
+    // that the strip never covers its content.
+    void setCoveredEdge(int pixels);
 
     // Opens the AI chat (keeping its conversation if it is open) with `text` quoted in its
     // composer, ready for the user's question. The reader's "询问 AI" goes through here.

@@ -1,0 +1,9 @@
+#include "utils/number_text.h"
+
+QString spacedNumber(qint64 value) {
+    QString digits = QString::number(value < 0 ? -value : value);
+    if (digits.size() >= 5)
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, QLatin1Char(' '));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
