@@ -91,6 +91,7 @@ void InstanceChannel::_accept() {
             in.commitTransaction();
             // Answered first: what the window does with the files is no concern of the peer's.
             socket->write(&kTaken, 1);
+            socket->flush();
             socket->disconnectFromServer();
             _take(body);
         });
