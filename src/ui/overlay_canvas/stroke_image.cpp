@@ -177,7 +177,8 @@ void StrokeImage::update(const QList<StrokePtr>& strokes, QSizeF viewSize, const
     QList<Entry> entries;
     entries.reserve(strokes.size());
     QRegion dirty;
-    bool appended = true; // only new strokes after the ones drawn, in their order
+    bool appended = true;  // only new strokes after the ones drawn, in their order
+    qsizetype latest = -1; // the last place on the image of the strokes met so far
     for (qsizetype i = 0; i < strokes.size(); ++i) {
         const auto found = before.constFind(strokes[i].get());
         if (found == before.constEnd()) {
@@ -196,6 +197,11 @@ void StrokeImage::update(const QList<StrokePtr>& strokes, QSizeF viewSize, const
         }
         if (*found != i)
             appended = false;
+        // Drawn before a stroke it now comes after (undo puts strokes back in their place):
+        // where they overlap, the order of drawing changed.
+        if (*found < latest)
+            dirty += now.viewBounds;
+        latest = std::max(latest, *found);
     }
     for (qsizetype j = 0; j < _drawn.size(); ++j)
         if (!kept[j]) {
