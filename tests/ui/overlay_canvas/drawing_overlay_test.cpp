@@ -306,6 +306,38 @@ double distanceTo(const QList<QPointF>& polyline, QPointF p) {
     return best;
 }
 
+// A book whose archive holds one pen stroke of a million points opens, and its page shows the
+// stroke once its image, drawn off the UI thread, is there; the stroke is kept whole.
+TEST_F(DrawingOverlayTest, MillionPointStrokeFromTheArchiveIsShown) {
+    QList<QPointF> points;
+    points.reserve(1'000'000);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double t = i / 1e6;
+        points << QPointF(80 + 350 * t, 250 + 50 * std::sin(t * 4 * M_PI));
+    }
+    Archive archive = Archive::create();
+    archive.strokes.append(12, std::make_shared<Stroke>(points, 12,
+                                                        Paint{0xFFFF0000, PaintingStyle::stroke, 6},
+                                                        std::make_shared<Pen>()));
+    ASSERT_TRUE(file_helpers::write(ArchiveRepository::archivePath(kMd5), archive.toText()));
+    open(manual(12));
+    ASSERT_EQ(strokes(12).size(), 1);
+    EXPECT_EQ(strokes(12)[0]->points.size(), 1'000'000);
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    const double scale = o->scale();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage shown = o->grab().toImage();
+            for (qsizetype i = 0; i < points.size(); i += 100'000)
+                if (!redAt(shown, points[i] * scale))
+                    return false;
+            return true;
+        },
+        60000));
+    EXPECT_EQ(strokes(12)[0]->points, points);
+}
+
 struct LassoTransform {
     const char* name;
     // The drag in page units that transforms a selection framed by (100,100)-(200,160).
