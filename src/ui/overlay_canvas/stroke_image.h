@@ -45,6 +45,7 @@ public:
     void update(const QList<StrokePtr>& strokes, QSizeF viewSize, const QRect& area, qreal dpr);
     // Draws the image's part inside `region` (view pixels) for a view of `viewSize`.
     void draw(QPainter& canvas, const QRect& region, QSizeF viewSize) const;
+    QSizeF pageSize() const { return _pageSize; }
     // An image is being drawn off the UI thread.
     bool isBuilding() const { return _job != nullptr; }
 

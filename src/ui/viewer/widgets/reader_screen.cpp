@@ -86,7 +86,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     row->setSpacing(0);
     // The rails unfold over the page rather than pushing it sideways.
     row->addWidget((new LeftFoldedSidebar(reader, side, this))->makeFloating(Qt::LeftEdge));
-    row->addWidget(new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this));
+    row->addWidget(new LeftExpandedSideBar(reader, side, screen->outlineViewModel(),
+                                           screen->markerViewModel(), this));
     row->addWidget(_viewer, 1);
     _rightPanel->setDocumentTextSource(
         [this](QObject* context, std::function<void(const QString&)> done) {

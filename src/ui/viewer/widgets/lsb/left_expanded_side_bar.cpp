@@ -15,11 +15,13 @@
 #include <QVBoxLayout>
 
 LeftExpandedSideBar::LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel* side,
-                                         OutlineViewModel* outline, QWidget* parent)
+                                         OutlineViewModel* outline, const MarkerViewModel* marker,
+                                         QWidget* parent)
     : QWidget(parent)
     , _reader(reader)
     , _side(side)
     , _outline(outline)
+    , _marker(marker)
     , _stack(new QStackedLayout(this))
     , _empty(new QWidget(this)) {
     setFixedWidth(kWidth);
@@ -39,7 +41,7 @@ QWidget* LeftExpandedSideBar::_makePanel(int index) {
     case SideViewModel::kOutlinePanel:
         return new Outline(_outline, _reader->controller(), this);
     case SideViewModel::kThumbnailPanel:
-        return new ThumbnailView(_reader, this);
+        return new ThumbnailView(_reader, _marker, this);
     case SideViewModel::kSearchPanel: {
         auto* search = new QWidget(this);
         search->setObjectName(QStringLiteral("searchPanel"));
