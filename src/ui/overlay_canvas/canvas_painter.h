@@ -26,6 +26,9 @@ public:
     // is changing are held by it meanwhile (ToolHandler::heldStrokes) and drawn apart.
     void invalidate() { _finished.invalidate(); }
 
+    // The strokes' image is being drawn off the UI thread.
+    bool isBuilding() const { return _finished.isBuilding(); }
+
     // Paints `region` of an overlay of `viewSize` pixels. `visible` is the part of the overlay
     // that can be seen; the cache covers it. The handler's live stroke and visuals are painted
     // only when they belong to this page.

@@ -12,6 +12,8 @@ namespace {
 constexpr qsizetype kInlinePoints = 600;
 // Freehand points closer than this to the last one drawn add nothing visible.
 constexpr double kThinningPixels = 0.35;
+// Points of one piece of a long opaque line.
+constexpr qsizetype kPiecePoints = 200;
 
 bool isFreehand(const Stroke& stroke) {
     const ToolType type = stroke.tool->type();
@@ -60,7 +62,8 @@ bool drawableOffThread(const Stroke& stroke) {
 }
 
 QImage paintStrokes(QImage image, QSizeF pageSize, QSizeF viewSize, const QRect& area, qreal dpr,
-                    const QRegion& dirty, bool clear, const QList<Stroke>& strokes) {
+                    const QRegion& dirty, bool clear, const QList<Stroke>& strokes,
+                    const std::atomic_bool* cancelled) {
     if (image.isNull()) {
         image = QImage(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
@@ -79,8 +82,11 @@ QImage paintStrokes(QImage image, QSizeF pageSize, QSizeF viewSize, const QRect&
     const QTransform toView = pageToView(pageSize, viewSize);
     p.setTransform(toView, true);
     const double devicePixelsPerUnit = std::min(toView.m11(), toView.m22()) * dpr;
-    for (const Stroke& stroke : strokes)
-        drawStrokeAtZoom(p, stroke, devicePixelsPerUnit);
+    for (const Stroke& stroke : strokes) {
+        if (cancelled && *cancelled)
+            break;
+        drawStrokeAtZoom(p, stroke, devicePixelsPerUnit, cancelled);
+    }
     return image;
 }
 
@@ -93,26 +99,37 @@ QTransform pageToView(QSizeF pageSize, QSizeF viewSize) {
                                  viewSize.height() / pageSize.height());
 }
 
-void drawStrokeAtZoom(QPainter& canvas, const Stroke& stroke, double pixelsPerUnit) {
+void drawStrokeAtZoom(QPainter& canvas, const Stroke& stroke, double pixelsPerUnit,
+                      const std::atomic_bool* cancelled) {
     if (!isFreehand(stroke) || stroke.points.size() < 3 || !(pixelsPerUnit > 0)) {
         stroke.draw(canvas);
         return;
     }
-    QList<QPointF> kept = thinned(stroke.points, kThinningPixels / pixelsPerUnit);
-    if (kept.size() == stroke.points.size()) {
-        stroke.draw(canvas);
+    const QList<QPointF> kept = thinned(stroke.points, kThinningPixels / pixelsPerUnit);
+    Stroke shown = stroke;
+    // Pieces of a translucent line would overlap where they meet and show darker there.
+    if (kept.size() <= kPiecePoints || qAlpha(stroke.paint.color) < 255) {
+        shown.points = kept;
+        shown.draw(canvas);
         return;
     }
-    Stroke shown = stroke;
-    shown.points = std::move(kept);
-    shown.draw(canvas);
+    // Each piece starts where the last ended: round caps make the joints seamless.
+    for (qsizetype from = 0; from + 1 < kept.size(); from += kPiecePoints) {
+        if (cancelled && *cancelled)
+            return;
+        shown.points = kept.mid(from, kPiecePoints + 1);
+        shown.draw(canvas);
+    }
 }
 
 StrokeImage::StrokeImage(QSizeF pageSize, std::function<void()> arrived)
     : _pageSize(pageSize)
     , _arrived(std::move(arrived)) {}
 
-StrokeImage::~StrokeImage() = default;
+StrokeImage::~StrokeImage() {
+    if (_cancel)
+        *_cancel = true;
+}
 
 StrokeImage::Entry StrokeImage::_entryFor(const StrokePtr& stroke, const QTransform& toView) const {
     const QList<QPointF>& points = stroke->points;
@@ -128,7 +145,7 @@ StrokeImage::Entry StrokeImage::_entryFor(const StrokePtr& stroke, const QTransf
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
         // Weighted by position, so that points trading places change it too.
-        checksum += double(i % 1021 + 1) * (p.x() * 1.6180339887 + p.y());
+        checksum += double((i & 1023) + 1) * (p.x() * 1.6180339887 + p.y());
     }
     const QSizeF reach = reachOf(*stroke);
     const bool fromCorner =
@@ -227,6 +244,8 @@ void StrokeImage::update(const QList<StrokePtr>& strokes, QSizeF viewSize, const
 
 void StrokeImage::_rebuild(const QList<StrokePtr>& strokes, const Geometry& geometry) {
     _target = geometry;
+    if (_cancel)
+        *_cancel = true; // what it draws is no longer wanted
     _job.reset();
     _verify = false;
     if (strokes.isEmpty()) {
@@ -259,13 +278,9 @@ void StrokeImage::_redraw(QImage base, const Geometry& geometry, const QRegion& 
         offThread = offThread && drawableOffThread(*stroke);
         copies << *stroke;
     }
-    auto paint = [base = std::move(base), pageSize = _pageSize, geometry, dirty, clear,
-                  copies = std::move(copies)]() {
-        return paintStrokes(base, pageSize, geometry.viewSize, geometry.area, geometry.dpr, dirty,
-                            clear, copies);
-    };
     if (weight <= kInlinePoints || !offThread) {
-        _image = paint();
+        _image = paintStrokes(std::move(base), _pageSize, geometry.viewSize, geometry.area,
+                              geometry.dpr, dirty, clear, copies, nullptr);
         _shown = geometry;
         _drawn = std::move(entries);
         return;
@@ -283,7 +298,13 @@ void StrokeImage::_redraw(QImage base, const Geometry& geometry, const QRegion& 
         if (_arrived)
             _arrived();
     });
-    job->setFuture(QtConcurrent::run(workPool(), std::move(paint)));
+    _cancel = std::make_shared<std::atomic_bool>(false);
+    job->setFuture(QtConcurrent::run(workPool(), [base = std::move(base), pageSize = _pageSize,
+                                                  geometry, dirty, clear,
+                                                  copies = std::move(copies), cancelled = _cancel] {
+        return paintStrokes(base, pageSize, geometry.viewSize, geometry.area, geometry.dpr, dirty,
+                            clear, copies, cancelled.get());
+    }));
 }
 
 void StrokeImage::draw(QPainter& canvas, const QRect& region, QSizeF viewSize) const {

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -16,8 +17,11 @@ QTransform pageToView(QSizeF pageSize, QSizeF viewSize);
 
 // Draws `stroke` on a canvas in page units at `pixelsPerUnit`: a freehand line is drawn through
 // the points at least a fraction of a pixel apart, which looks the same at this zoom and costs
-// far less for a stroke of many points. The stroke's own points are untouched.
-void drawStrokeAtZoom(QPainter& canvas, const Stroke& stroke, double pixelsPerUnit);
+// far less for a stroke of many points; a long opaque one is drawn in pieces, since the cost of
+// one path grows faster than its length. The stroke's own points are untouched. Stops between
+// pieces once `cancelled` (optional) is set.
+void drawStrokeAtZoom(QPainter& canvas, const Stroke& stroke, double pixelsPerUnit,
+                      const std::atomic_bool* cancelled = nullptr);
 
 // The image of one page's finished strokes over an area of the page's view, at one zoom.
 //
@@ -79,5 +83,6 @@ private:
     Geometry _target;    // what the image is, or is being drawn, for
     bool _verify = true;
     std::unique_ptr<QFutureWatcher<QImage>> _job; // drawing for _target
+    std::shared_ptr<std::atomic_bool> _cancel;    // ... and told to stop when it is dropped
     QList<Entry> _jobEntries;                     // ... these strokes
 };
