@@ -74,17 +74,17 @@ QImage drawnWhole(const QList<StrokePtr>& strokes) {
     return out;
 }
 
-// Pixels that differ by more than antialiasing rounding.
-int differingPixels(const QImage& a, const QImage& b) {
+// Pixels that differ by more than `tolerance` in a channel (antialiasing rounding by default).
+int differingPixels(const QImage& a, const QImage& b, int tolerance = 3) {
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x)
-            if (std::abs(qRed(pa[x]) - qRed(pb[x])) > 3 ||
-                std::abs(qGreen(pa[x]) - qGreen(pb[x])) > 3 ||
-                std::abs(qBlue(pa[x]) - qBlue(pb[x])) > 3 ||
-                std::abs(qAlpha(pa[x]) - qAlpha(pb[x])) > 3)
+            if (std::abs(qRed(pa[x]) - qRed(pb[x])) > tolerance ||
+                std::abs(qGreen(pa[x]) - qGreen(pb[x])) > tolerance ||
+                std::abs(qBlue(pa[x]) - qBlue(pb[x])) > tolerance ||
+                std::abs(qAlpha(pa[x]) - qAlpha(pb[x])) > tolerance)
                 ++count;
     }
     return count;
@@ -164,6 +164,41 @@ TEST(StrokeImageTest, MillionPointStrokeArrivesFromAWorkerWithItsPixels) {
     }
     EXPECT_EQ(picture.pixelColor(QPoint(30, 30)).alpha(), 0);
     EXPECT_EQ(stroke->points, points);
+}
+
+// A long line drawn in pieces shows no gap where they meet: nowhere less ink than the line
+// drawn as one path, and more only on the rim of a joint (a few pixels), where two antialiased
+// ends overlap.
+// A translucent line is drawn as one path (pieces would overlap darker at each joint).
+TEST(StrokeImageTest, LongLineDrawnInPiecesLooksLikeOnePath) {
+    QList<QPointF> spiral;
+    for (int i = 0; i < 3000; ++i) {
+        const double a = i * 0.02;
+        spiral << QPointF(306 + (40 + i * 0.08) * std::cos(a), 396 + (40 + i * 0.08) * std::sin(a));
+    }
+    const int joints = 3000 / 200;
+    for (QRgb color : {0xFFFF0000u, 0x80FF0000u}) {
+        SCOPED_TRACE(color);
+        const StrokePtr stroke = pen(spiral, color, 4);
+        QImage pieces(kView.toSize(), QImage::Format_ARGB32_Premultiplied);
+        pieces.fill(Qt::transparent);
+        {
+            QPainter p(&pieces);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(kScale, kScale);
+            drawStrokeAtZoom(p, *stroke, kScale);
+        }
+        const QImage whole = drawnWhole({stroke});
+        int lighter = 0, darker = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const int d = qAlpha(pieces.pixel(x, y)) - qAlpha(whole.pixel(x, y));
+                lighter += d < -3 ? 1 : 0;
+                darker += d > 3 ? 1 : 0;
+            }
+        EXPECT_EQ(lighter, 0);
+        EXPECT_LE(darker, qAlpha(color) == 255 ? 8 * joints : 0);
+    }
 }
 
 // A new zoom on a heavy page ends with the page drawn whole at that zoom, not the former image.
