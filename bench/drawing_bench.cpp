@@ -12,6 +12,9 @@
 //   - the eraser dragged across a page of 1 000 strokes / 100 000 points: UI time per drag step,
 //     apart for the steps that removed a stroke (the page's image is then drawn again), and the
 //     hit test alone;
+//   - on that page, adding pen strokes (the release of each) and a lasso move of a few strokes
+//     (selecting, each move, the release), each step with its repaint; the page's image drawn off
+//     the UI thread is let finish between steps, and only the UI thread's time counts;
 //   - the lasso: an outline around 1 000 strokes, then a move of the selection: time per step.
 #include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_canvas/vm/eraser_handler.h"
@@ -65,6 +68,9 @@ QList<QPointF> wiggle(int count, int seed) {
     return points;
 }
 
+struct Bench;
+void settle(Bench& b);
+
 struct Bench {
     explicit Bench(const QString& md5)
         : view(new QWidget) {
@@ -107,6 +113,15 @@ struct Bench {
     std::unique_ptr<QWidget> view;
     DrawingOverlay* overlay;
 };
+
+// Lets the page's image drawn off the UI thread arrive.
+void settle(Bench& b) {
+    QElapsedTimer clock;
+    clock.start();
+    while (b.overlay->strokesPending() && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    b.overlay->repaint();
+}
 
 } // namespace
 
@@ -158,6 +173,51 @@ int main(int argc, char** argv) {
         erasing.marker.archive()->strokes.append(
             1, std::make_shared<Stroke>(wiggle(100, i), 1, ink, std::make_shared<Pen>()));
     erasing.marker.undo();
+    // One step as the screen shows it: the event, what it posts and the repaint, on the UI
+    // thread; then the page's image is let finish off the UI thread before the next step.
+    const auto shownStep = [](Bench& b, QEvent::Type type, QPointF at) {
+        QElapsedTimer clock;
+        clock.start();
+        send(b.overlay, type, at);
+        QApplication::processEvents();
+        b.overlay->repaint();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        settle(b);
+        return ms;
+    };
+    erasing.overlay->repaint();
+    settle(erasing);
+    // Adding: 20 pen strokes on that page, the release of each (the stroke joins the image).
+    QList<double> adding;
+    for (int k = 0; k < 20; ++k) {
+        send(erasing.overlay, QEvent::MouseButtonPress, QPointF(80 + k * 35, 100));
+        for (int i = 1; i <= 20; ++i)
+            send(erasing.overlay, QEvent::MouseMove, QPointF(80 + k * 35 + i, 100 + i * 30));
+        adding << shownStep(erasing, QEvent::MouseButtonRelease, QPointF(100 + k * 35, 700));
+    }
+    // Moving: the lasso round a small patch of the page, then a move of what it caught, each
+    // step and the release (the strokes go back into the image at their new place).
+    erasing.drawing.switchTool(ToolType::lasso);
+    erasing.drawing.setDrawingMode(true);
+    QList<double> moving;
+    {
+        const QList<QPointF> patch = {{300, 300}, {360, 300}, {360, 340}, {300, 340}, {300, 301}};
+        send(erasing.overlay, QEvent::MouseButtonPress, patch.first());
+        for (const QPointF& p : patch.mid(1))
+            send(erasing.overlay, QEvent::MouseMove, p);
+        moving << shownStep(erasing, QEvent::MouseButtonRelease, patch.last());
+        send(erasing.overlay, QEvent::MouseButtonPress, QPointF(330, 320));
+        for (int i = 1; i <= 30; ++i)
+            moving << shownStep(erasing, QEvent::MouseMove, QPointF(330 + i * 4, 320 + i * 3));
+        moving << shownStep(erasing, QEvent::MouseButtonRelease, QPointF(450, 410));
+    }
+    const auto* mover = static_cast<LassoHandler*>(erasing.drawing.toolManager()->currentHandler());
+    const qsizetype moved = mover->heldStrokes() ? mover->heldStrokes()->size() : 0;
+    erasing.drawing.switchTool(ToolType::pen);
+    erasing.overlay->repaint();
+    settle(erasing);
+    const Figures addStep = figures(adding);
+    const Figures moveStep = figures(moving);
     erasing.drawing.setEraserSize(4);
     erasing.drawing.switchTool(ToolType::eraser);
     erasing.overlay->repaint();
@@ -166,15 +226,11 @@ int main(int argc, char** argv) {
         sweep << QPointF(60 + i * 2.5, 200 + 300 * std::sin(i / 40.0));
     QList<double> quiet, removing;
     {
-        QElapsedTimer step;
         send(erasing.overlay, QEvent::MouseButtonPress, sweep.first());
         QApplication::processEvents();
         for (const QPointF& p : sweep.mid(1)) {
             const qsizetype before = erasing.marker.history().undoStack.size();
-            step.start();
-            send(erasing.overlay, QEvent::MouseMove, p);
-            QApplication::processEvents();
-            const double ms = step.nsecsElapsed() / 1e6;
+            const double ms = shownStep(erasing, QEvent::MouseMove, p);
             (erasing.marker.history().undoStack.size() == before ? quiet : removing) << ms;
         }
         send(erasing.overlay, QEvent::MouseButtonRelease, sweep.last());
@@ -220,7 +276,9 @@ int main(int argc, char** argv) {
                    "\"p95\": %6, \"max\": %7}, \"eraserStepMs\": {\"median\": %8, \"p95\": %9, "
                    "\"max\": %10}, \"eraserStepRemovingMs\": {\"median\": %11, \"count\": %12}, "
                    "\"eraserHitTestMs\": %13, \"lassoMoveStepMs\": {\"median\": %14, \"p95\": %15, "
-                   "\"max\": %16, \"selected\": %17}}")
+                   "\"max\": %16, \"selected\": %17}, \"addStepMs\": {\"median\": %18, "
+                   "\"max\": %19}, \"moveStepMs\": {\"median\": %20, \"max\": %21, "
+                   "\"selected\": %22}}")
                    .arg(fullRedrawMs)
                    .arg(busy.medianMs)
                    .arg(busy.p95Ms)
@@ -238,6 +296,11 @@ int main(int argc, char** argv) {
                    .arg(lassoMove.p95Ms)
                    .arg(lassoMove.maxMs)
                    .arg(selected)
+                   .arg(addStep.medianMs)
+                   .arg(addStep.maxMs)
+                   .arg(moveStep.medianMs)
+                   .arg(moveStep.maxMs)
+                   .arg(moved)
             << Qt::endl;
         return 0;
     }
@@ -253,6 +316,10 @@ int main(int argc, char** argv) {
         << " ms (goal <= 2 ms); " << removing.size() << " steps removed strokes, median "
         << eraserRemoving.medianMs << " ms; hit test alone " << hitTestMs << " ms per step (" << hit
         << " hits)\n";
+    out << "on that page, UI time per step with its repaint: adding a pen stroke: median "
+        << addStep.medianMs << " ms, max " << addStep.maxMs << " ms; a lasso move of " << moved
+        << " strokes (selecting, 30 moves, the release): median " << moveStep.medianMs
+        << " ms, max " << moveStep.maxMs << " ms (goal <= 16 ms)\n";
     out << "lasso move step, " << selected << " strokes selected: median " << lassoMove.medianMs
         << " ms, p95 " << lassoMove.p95Ms << " ms, max " << lassoMove.maxMs << " ms (goal <= 8 ms)"
         << Qt::endl;

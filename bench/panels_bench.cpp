@@ -36,43 +36,6 @@
 
 namespace {
 
-// The longest time the UI thread was busy between two ticks of a 1 ms timer.
-class StallMeter : public QObject {
-public:
-    StallMeter() {
-        _timer.setTimerType(Qt::PreciseTimer);
-        _timer.setInterval(1);
-        connect(&_timer, &QTimer::timeout, this, [this] {
-            const double now = _clock.nsecsElapsed() / 1e6;
-            _longest = std::max(_longest, now - _last - 1.0);
-            _last = now;
-        });
-    }
-    void start() {
-        _longest = 0;
-        _clock.start();
-        _last = 0;
-        _timer.start();
-    }
-    double stop() {
-        _timer.stop();
-        return std::max(0.0, _longest);
-    }
-
-private:
-    QTimer _timer;
-    QElapsedTimer _clock;
-    double _last = 0;
-    double _longest = 0;
-};
-
-void runUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
 double peerSeconds(const QString& file, const QString& word) {
     QElapsedTimer clock;
     clock.start();
@@ -82,20 +45,6 @@ double peerSeconds(const QString& file, const QString& word) {
                  file, word});
     shell.waitForFinished(-1);
     return clock.nsecsElapsed() / 1e9;
-}
-
-// Moves a scroll bar from top to bottom in `frames` steps of one 60 Hz frame each, calling
-// `perFrame` after every frame.
-void scrollThrough(QScrollBar* scroll, int frames, const std::function<void()>& perFrame = {}) {
-    for (int i = 1; i <= frames; ++i) {
-        scroll->setValue(int(qint64(scroll->maximum()) * i / frames));
-        QElapsedTimer frame;
-        frame.start();
-        while (frame.elapsed() < 16)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 4);
-        if (perFrame)
-            perFrame();
-    }
 }
 
 struct SearchFigures {
@@ -161,21 +110,6 @@ struct ThumbnailFigures {
     double flingStallMs = 0;
     qint64 mostBytes = 0;
 };
-
-bool visibleRendered(ThumbnailView* view) {
-    const int h = ThumbnailTile::kRowHeight;
-    const int top = view->verticalScrollBar()->value();
-    const int last =
-        std::min(view->thumbnails()->rowCount() - 1, (top + view->viewport()->height() - 1) / h);
-    for (int row = top / h; row <= last; ++row)
-        if (view->thumbnails()
-                ->index(row)
-                .data(ThumbnailListModel::ImageRole)
-                .value<QImage>()
-                .isNull())
-            return false;
-    return true;
-}
 
 ThumbnailFigures measureThumbnails(ReaderScreen& screen) {
     ThumbnailFigures f;

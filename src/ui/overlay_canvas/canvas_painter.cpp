@@ -25,27 +25,12 @@ QList<StrokePtr> without(const QList<StrokePtr>& strokes, const QList<StrokePtr>
     return out;
 }
 
-bool startsWith(const QList<StrokePtr>& list, const QList<StrokePtr>& prefix) {
-    if (prefix.size() > list.size())
-        return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i)
-        if (list[i] != prefix[i])
-            return false;
-    return true;
-}
-
 } // namespace
 
-CanvasPainter::CanvasPainter(int pageNumber, QSizeF pageSize)
+CanvasPainter::CanvasPainter(int pageNumber, QSizeF pageSize, std::function<void()> arrived)
     : _pageNumber(pageNumber)
-    , _pageSize(pageSize) {}
-
-QTransform CanvasPainter::_toView(QSizeF viewSize) const {
-    if (_pageSize.isEmpty())
-        return {};
-    return QTransform::fromScale(viewSize.width() / _pageSize.width(),
-                                 viewSize.height() / _pageSize.height());
-}
+    , _pageSize(pageSize)
+    , _finished(pageSize, std::move(arrived)) {}
 
 QImage CanvasPainter::_newLayer(qreal dpr) const {
     QImage image(_area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -54,42 +39,15 @@ QImage CanvasPainter::_newLayer(qreal dpr) const {
     return image;
 }
 
-void CanvasPainter::_updateCache(const QList<StrokePtr>& strokes, QSizeF viewSize,
-                                 const QRect& visible, qreal dpr) {
-    if (viewSize != _cacheViewSize || dpr != _cacheDpr || !_area.contains(visible)) {
-        // Half a screen around what is seen, so scrolling redraws the cache only now and then.
-        const int margin = std::max(visible.width(), visible.height()) / 2;
-        _area = visible.adjusted(-margin, -margin, margin, margin)
-                    .intersected(QRect(QPoint(), viewSize.toSize()));
-        _cacheViewSize = viewSize;
-        _cacheDpr = dpr;
-        _finished = QImage();
-        _cached.clear();
-        _dirty = true;
-    }
-    if (!_dirty)
+void CanvasPainter::_updateArea(QSizeF viewSize, const QRect& visible, qreal dpr) {
+    if (viewSize == _areaViewSize && dpr == _areaDpr && _area.contains(visible))
         return;
-    _dirty = false;
-    if (strokes.isEmpty()) {
-        // A page without strokes keeps no image.
-        _finished = QImage();
-        _cached.clear();
-        return;
-    }
-    if (_finished.isNull()) {
-        _finished = _newLayer(dpr);
-        _cached.clear();
-    } else if (!startsWith(strokes, _cached)) {
-        _finished.fill(Qt::transparent);
-        _cached.clear();
-    }
-    QPainter p(&_finished);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-_area.topLeft());
-    p.setTransform(_toView(viewSize), true);
-    for (qsizetype i = _cached.size(); i < strokes.size(); ++i)
-        strokes[i]->draw(p);
-    _cached = strokes;
+    // Half a screen around what is seen, so scrolling redraws the images only now and then.
+    const int margin = std::max(visible.width(), visible.height()) / 2;
+    _area = visible.adjusted(-margin, -margin, margin, margin)
+                .intersected(QRect(QPoint(), viewSize.toSize()));
+    _areaViewSize = viewSize;
+    _areaDpr = dpr;
 }
 
 void CanvasPainter::paint(QPainter& canvas, const QList<StrokePtr>& strokes,
@@ -99,12 +57,9 @@ void CanvasPainter::paint(QPainter& canvas, const QList<StrokePtr>& strokes,
         return;
     const bool ownPage = handler && handler->pageNumber == _pageNumber;
     const QList<StrokePtr>* held = ownPage ? handler->heldStrokes() : nullptr;
-    _updateCache(held ? without(strokes, *held) : strokes, viewSize, visible, dpr);
-    const QRect shown = region.intersected(_area);
-    if (!_cached.isEmpty() && !shown.isEmpty())
-        canvas.drawImage(
-            shown, _finished,
-            QRectF(QPointF(shown.topLeft() - _area.topLeft()) * dpr, QSizeF(shown.size()) * dpr));
+    _updateArea(viewSize, visible, dpr);
+    _finished.update(held ? without(strokes, *held) : strokes, viewSize, _area, dpr);
+    _finished.draw(canvas, region, viewSize);
     if (held)
         _paintHeld(canvas, *held, *handler, viewSize, dpr);
     else if (!_heldLayer.isNull()) {
@@ -152,9 +107,10 @@ void CanvasPainter::_paintHeld(QPainter& canvas, const QList<StrokePtr>& held,
         QPainter p(&_heldLayer);
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(-_area.topLeft());
-        p.setTransform(_toView(viewSize), true);
+        const QTransform toView = _toView(viewSize);
+        p.setTransform(toView, true);
         for (const StrokePtr& stroke : held)
-            stroke->draw(p);
+            drawStrokeAtZoom(p, *stroke, std::min(toView.m11(), toView.m22()) * dpr);
     }
     const QPointF moved = _toView(viewSize).map(handler.heldOffset() - _heldOffset);
     canvas.drawImage(QPointF(_area.topLeft()) + moved, _heldLayer);

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "domain/models/stroke.h"
-
-#include <QImage>
+#include "ui/overlay_canvas/stroke_image.h"
 
 class ToolHandler;
 
 // Paints one page's strokes and the active tool's visuals over the page, in the page overlay's
-// pixels. The page's finished strokes are kept as an image of the overlay's visible part (with a
-// margin) at the current zoom, so a pointer move redraws only the live stroke over it; a live
-// freehand stroke is itself drawn incrementally into a layer, segment by segment.
+// pixels. The page's finished strokes are kept as a StrokeImage of the overlay's visible part
+// (with a margin) at the current zoom, so a pointer move redraws only the live stroke over it; a
+// live freehand stroke is itself drawn incrementally into a layer, segment by segment.
 //
 // Page units map to overlay pixels by (view width ÷ page width, view height ÷ page height): a
 // view that does not keep the page's aspect ratio shows the strokes stretched like the page.
@@ -17,15 +15,19 @@ class ToolHandler;
 // UI thread only.
 class CanvasPainter {
 public:
-    CanvasPainter(int pageNumber, QSizeF pageSize);
+    // `arrived` is called when the strokes' image, drawn off the UI thread, is ready to show.
+    CanvasPainter(int pageNumber, QSizeF pageSize, std::function<void()> arrived = {});
 
     int pageNumber() const { return _pageNumber; }
     QSizeF pageSize() const { return _pageSize; }
 
-    // The page's strokes changed. Strokes appended since the last paint are drawn onto the
-    // cached image; any other change redraws it. Strokes whose points change in place are held
-    // by their tool meanwhile (ToolHandler::heldStrokes), so the image never shows them stale.
-    void invalidate() { _dirty = true; }
+    // The page's strokes may have changed in place. Strokes added, removed or changed since the
+    // last paint are redrawn on the cached image, whatever the tool; strokes whose points a tool
+    // is changing are held by it meanwhile (ToolHandler::heldStrokes) and drawn apart.
+    void invalidate() { _finished.invalidate(); }
+
+    // The strokes' image is being drawn off the UI thread.
+    bool isBuilding() const { return _finished.isBuilding(); }
 
     // Paints `region` of an overlay of `viewSize` pixels. `visible` is the part of the overlay
     // that can be seen; the cache covers it. The handler's live stroke and visuals are painted
@@ -38,9 +40,8 @@ public:
     QRect segmentBounds(const Stroke& stroke, qsizetype index, QSizeF viewSize) const;
 
 private:
-    QTransform _toView(QSizeF viewSize) const;
-    void _updateCache(const QList<StrokePtr>& strokes, QSizeF viewSize, const QRect& visible,
-                      qreal dpr);
+    QTransform _toView(QSizeF viewSize) const { return pageToView(_pageSize, viewSize); }
+    void _updateArea(QSizeF viewSize, const QRect& visible, qreal dpr);
     void _paintLive(QPainter& canvas, const StrokePtr& live, QSizeF viewSize, const QRect& region,
                     qreal dpr);
     void _paintHeld(QPainter& canvas, const QList<StrokePtr>& held, const ToolHandler& handler,
@@ -50,12 +51,10 @@ private:
     int _pageNumber;
     QSizeF _pageSize;
 
-    QImage _finished;      // the finished strokes over _area; null without strokes
+    StrokeImage _finished; // the finished strokes over _area
     QRect _area;           // what the images cover, in overlay pixels
-    QSizeF _cacheViewSize; // the overlay size and pixel ratio they were drawn at
-    qreal _cacheDpr = 0;
-    QList<StrokePtr> _cached; // the strokes on _finished, in order
-    bool _dirty = true;
+    QSizeF _areaViewSize;  // the overlay size and pixel ratio _area was chosen for
+    qreal _areaDpr = 0;
 
     QImage _heldLayer; // the strokes the tool holds, drawn where they were at
     QRect _heldArea;

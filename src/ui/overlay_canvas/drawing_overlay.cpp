@@ -15,7 +15,7 @@ DrawingOverlay::DrawingOverlay(int pageNumber, QSizeF pageSize, DrawingViewModel
     : QWidget(parent)
     , _drawing(drawing)
     , _marker(marker)
-    , _painter(pageNumber, pageSize) {
+    , _painter(pageNumber, pageSize, [this] { update(); }) {
     setMouseTracking(true);
     connect(_drawing, &DrawingViewModel::changed, this, &DrawingOverlay::_syncInput);
     connect(_drawing, &DrawingViewModel::toolChanged, this, [this] {

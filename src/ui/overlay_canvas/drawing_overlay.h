@@ -33,6 +33,8 @@ public:
     // View pixels per page unit.
     double scale() const;
     bool isDragging() const { return _dragging; }
+    // The page's strokes are being drawn off the UI thread; they are shown when that ends.
+    bool strokesPending() const { return _painter.isBuilding(); }
     // The text tool's editor, while it is open on this page.
     TextInputOverlay* textEditor() const { return _editor; }
 

@@ -80,6 +80,17 @@ protected:
         if (release)
             send(o, QEvent::MouseButtonRelease, positions.last(), Qt::NoButton);
     }
+    // The same with the overlay painted after each event, as the screen shows it meanwhile.
+    void dragShown(DrawingOverlay* o, const QList<QPointF>& positions) {
+        send(o, QEvent::MouseButtonPress, positions.first(), Qt::LeftButton);
+        o->repaint();
+        for (qsizetype i = 1; i < positions.size(); ++i) {
+            send(o, QEvent::MouseMove, positions[i], Qt::LeftButton);
+            o->repaint();
+        }
+        send(o, QEvent::MouseButtonRelease, positions.last(), Qt::NoButton);
+        o->repaint();
+    }
 
     std::unique_ptr<ReaderScreen> _screen;
 };
@@ -267,5 +278,137 @@ TEST_F(DrawingOverlayTest, EraserAndLassoWorkOnTheirPage) {
     ASSERT_EQ(strokes(12).size(), 1);
     EXPECT_EQ(strokes(12)[0], top);
 }
+
+// How the overlay shows a point of the page: the pixel at the point's place in the overlay's own
+// painting is the stroke's red.
+bool redAt(const QImage& shown, QPointF viewPoint) {
+    const QColor c = shown.pixelColor(viewPoint.toPoint());
+    return c.alpha() > 200 && c.red() > 200 && c.green() < 80 && c.blue() < 80;
+}
+
+// Points along a polyline, every `step` page units.
+QList<QPointF> along(const QList<QPointF>& points, double step) {
+    QList<QPointF> out;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF d = points[i] - points[i - 1];
+        const int n = std::max(1, int(std::hypot(d.x(), d.y()) / step));
+        for (int k = 0; k < n; ++k)
+            out << points[i - 1] + d * (double(k) / n);
+    }
+    out << points.last();
+    return out;
+}
+
+double distanceTo(const QList<QPointF>& polyline, QPointF p) {
+    double best = 1e300;
+    for (const QPointF& q : along(polyline, 1))
+        best = std::min(best, std::hypot(q.x() - p.x(), q.y() - p.y()));
+    return best;
+}
+
+// A book whose archive holds one pen stroke of a million points opens, and its page shows the
+// stroke once its image, drawn off the UI thread, is there; the stroke is kept whole.
+TEST_F(DrawingOverlayTest, MillionPointStrokeFromTheArchiveIsShown) {
+    QList<QPointF> points;
+    points.reserve(1'000'000);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double t = i / 1e6;
+        points << QPointF(80 + 350 * t, 250 + 50 * std::sin(t * 4 * M_PI));
+    }
+    Archive archive = Archive::create();
+    archive.strokes.append(12, std::make_shared<Stroke>(points, 12,
+                                                        Paint{0xFFFF0000, PaintingStyle::stroke, 6},
+                                                        std::make_shared<Pen>()));
+    ASSERT_TRUE(file_helpers::write(ArchiveRepository::archivePath(kMd5), archive.toText()));
+    open(manual(12));
+    ASSERT_EQ(strokes(12).size(), 1);
+    EXPECT_EQ(strokes(12)[0]->points.size(), 1'000'000);
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    const double scale = o->scale();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage shown = o->grab().toImage();
+            for (qsizetype i = 0; i < points.size(); i += 100'000)
+                if (!redAt(shown, points[i] * scale))
+                    return false;
+            return true;
+        },
+        60000));
+    EXPECT_EQ(strokes(12)[0]->points, points);
+}
+
+struct LassoTransform {
+    const char* name;
+    // The drag in page units that transforms a selection framed by (100,100)-(200,160).
+    QList<QPointF> drag;
+};
+
+class LassoTransformPixelsTest : public DrawingOverlayTest,
+                                 public ::testing::WithParamInterface<LassoTransform> {};
+
+// After a move, scale or rotation, whatever tool comes next, the page shows the stroke where the
+// archive has it, and nothing where it was.
+TEST_P(LassoTransformPixelsTest, PageShowsTheStrokeWhereTheArchiveHasItAfterAToolSwitch) {
+    open(manual(12));
+    DrawingOverlay* o = overlay(12);
+    ASSERT_TRUE(o);
+    const double scale = o->scale();
+    const QList<QPointF> before = {{100, 100}, {150, 130}, {200, 160}};
+    auto stroke = std::make_shared<Stroke>(before, 12, Paint{0xFFFF0000, PaintingStyle::stroke, 6},
+                                           std::make_shared<Pen>());
+    marker()->addStroke(stroke, 12);
+    // Another stroke on the page, drawn before the transformed one is.
+    marker()->addStroke(std::make_shared<Stroke>(QList<QPointF>{{60, 400}, {300, 400}}, 12,
+                                                 Paint{0xFF0000FF, PaintingStyle::stroke, 4},
+                                                 std::make_shared<Pen>()),
+                        12);
+    drawing()->switchTool(ToolType::lasso);
+    drawing()->setDrawingMode(true);
+    QList<QPointF> outline;
+    for (QPointF p :
+         {QPointF(80, 80), QPointF(220, 80), QPointF(220, 180), QPointF(80, 180), QPointF(80, 81)})
+        outline << p * scale;
+    dragShown(o, outline);
+    QList<QPointF> transform;
+    for (QPointF p : GetParam().drag)
+        transform << p * scale;
+    dragShown(o, transform);
+    const QList<QPointF> after = stroke->points;
+    ASSERT_NE(after, before);
+
+    const std::pair<const char*, std::function<void()>> switches[] = {
+        {"text", [&] { drawing()->switchTool(ToolType::text); }},
+        {"hand", [&] { drawing()->setHandMode(true); }},
+    };
+    for (const auto& [name, switchAway] : switches) {
+        SCOPED_TRACE(name);
+        switchAway();
+        QApplication::processEvents();
+        ASSERT_EQ(strokes(12).size(), 2);
+        EXPECT_EQ(stroke->points, after);
+        bool shown = false;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage image = o->grab().toImage();
+                shown = true;
+                for (const QPointF& p : along(after, 4))
+                    shown = shown && redAt(image, p * scale);
+                return shown;
+            },
+            5000));
+        const QImage image = o->grab().toImage();
+        for (const QPointF& p : along(before, 4))
+            if (distanceTo(after, p) > 12)
+                EXPECT_FALSE(redAt(image, p * scale)) << p.x() << "," << p.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, LassoTransformPixelsTest,
+    ::testing::Values(LassoTransform{"move", {{150, 130}, {150, 180}, {170, 330}}},
+                      LassoTransform{"scale", {{200, 160}, {250, 200}, {320, 260}}},
+                      LassoTransform{"rotate", {{150, 70}, {220, 90}, {260, 130}}}),
+    [](const ::testing::TestParamInfo<LassoTransform>& info) { return info.param.name; });
 
 } // namespace

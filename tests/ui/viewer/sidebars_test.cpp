@@ -87,7 +87,7 @@ protected:
         _reader->controller()->attach(&_view);
 
         _rail = new LeftFoldedSidebar(_reader, _side);
-        _left = new LeftExpandedSideBar(_reader, _side, _outline);
+        _left = new LeftExpandedSideBar(_reader, _side, _outline, nullptr);
         _topBar = new TopBar(_reader);
         _right = new RSideBar(_side);
         _strip = new RightSidebar(_side);

@@ -1,5 +1,6 @@
 #include "pdf/pdf_fixture.h"
 #include "pdf/pdf_render_service.h"
+#include "ui/overlay_canvas/drawing_document.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/thumbnail_list_model.h"
 #include "ui/viewer/widgets/lsb/thumbnail_tile.h"
@@ -59,7 +60,7 @@ protected:
         _reader->controller()->attach(&_view);
         _document = PdfDocument::open(test_paths::corpus(QStringLiteral("real/pgfmanual.pdf")));
         _service = std::make_unique<PdfRenderService>(_document);
-        _thumbnails = new ThumbnailView(_reader, &_window);
+        _thumbnails = new ThumbnailView(_reader, &_marker, &_window);
         _thumbnails->setGeometry(0, 0, 249, 700);
         _window.resize(249, 700);
         _window.show();
@@ -81,6 +82,7 @@ protected:
         return pages;
     }
 
+    MarkerViewModel _marker;
     QWidget _window;
     RecordingView _view;
     ReaderViewModel* _reader;
@@ -88,6 +90,63 @@ protected:
     std::unique_ptr<PdfRenderService> _service;
     ThumbnailView* _thumbnails;
 };
+
+// A thumbnail shows its page's strokes and markers as the page does, at the thumbnail's scale,
+// and follows their edits.
+TEST_F(ThumbnailViewTest, ShowsThePageAnnotationsAndFollowsTheirEdits) {
+    QSignalSpy loaded(&_marker, &MarkerViewModel::changed);
+    _marker.loadArchive(drawing_test::book(drawing_test::freshMd5()));
+    ASSERT_TRUE(loaded.wait(10000));
+    ready();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderedPages().contains(1); }, 10000));
+    const QSizeF pageSize = model()->index(0).data(ThumbnailListModel::PageSizeRole).toSizeF();
+    const QRectF page = ThumbnailTile::pageIn(
+        ThumbnailTile::boxIn(_thumbnails->visualRect(model()->index(0))).adjusted(1, 1, -1, -1),
+        pageSize);
+    // Where a point in page units lies on the thumbnail, and the colour there.
+    const auto shownAt = [&](QPointF units) {
+        const QPointF at = page.topLeft() + QPointF(units.x() * page.width() / pageSize.width(),
+                                                    units.y() * page.height() / pageSize.height());
+        return _thumbnails->viewport()->grab().toImage().pixelColor(at.toPoint());
+    };
+    const auto red = [](QColor c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; };
+    const QPointF onStroke(300, 60);
+    ASSERT_FALSE(red(shownAt(onStroke)));
+
+    auto stroke = std::make_shared<Stroke>(QList<QPointF>{{100, 60}, {500, 60}}, 1,
+                                           Paint{0xFFFF0000, PaintingStyle::stroke, 16},
+                                           std::make_shared<Pen>());
+    _marker.addStroke(stroke, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return red(shownAt(onStroke)); }, 5000));
+    // A highlight in page space (y up) across the bottom of the page.
+    auto marker = std::make_shared<Marker>();
+    marker->pageNumber = 1;
+    marker->points = {{100, 120}, {500, 80}};
+    marker->tool = std::make_shared<HighlightMarkerTool>();
+    marker->paint = {0xFF00C000, PaintingStyle::fill, 1.0f};
+    _marker.addMarker(marker);
+    const PdfPageGeometry* geometry = _document->knownPage(1);
+    ASSERT_TRUE(geometry);
+    const QPointF onMarker = geometry->toPageUnits(QPointF(300, 100));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QColor c = shownAt(onMarker);
+            return c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+        },
+        5000));
+
+    _marker.removeStroke(1, stroke);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !red(shownAt(onStroke)); }, 5000));
+    // Other pages show none of it.
+    const QRectF second = ThumbnailTile::pageIn(
+        ThumbnailTile::boxIn(_thumbnails->visualRect(model()->index(1))).adjusted(1, 1, -1, -1),
+        pageSize);
+    const QColor below = _thumbnails->viewport()->grab().toImage().pixelColor(
+        (second.topLeft() + QPointF(onMarker.x() * second.width() / pageSize.width(),
+                                    onMarker.y() * second.height() / pageSize.height()))
+            .toPoint());
+    EXPECT_FALSE(below.green() > below.red() + 60);
+}
 
 TEST_F(ThumbnailViewTest, OneRowPerPageOnceTheDocumentIsThere) {
     EXPECT_EQ(model()->rowCount(), 0) << "nothing while loading";
@@ -213,7 +272,7 @@ TEST(ThumbnailPageSizeTest, StandInsUntilTheReaderHasReadTheRealSizes) {
     };
     std::optional<AtOpening> atOpening;
     QObject::connect(&view, &PdfView::documentOpened, [&] {
-        thumbnails = new ThumbnailView(&reader, &window);
+        thumbnails = new ThumbnailView(&reader, nullptr, &window);
         thumbnails->setGeometry(0, 0, 249, 700);
         thumbnails->show();
         thumbnails->verticalScrollBar()->setValue(14 * ThumbnailTile::kRowHeight);

@@ -90,7 +90,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     // The rails unfold over the page rather than pushing it sideways; over an open panel they
     // lie on an edge the panel keeps free.
     row->addWidget((new LeftFoldedSidebar(reader, side, this))->makeFloating(Qt::LeftEdge));
-    auto* leftPanel = new LeftExpandedSideBar(reader, side, screen->outlineViewModel(), this);
+    auto* leftPanel = new LeftExpandedSideBar(reader, side, screen->outlineViewModel(),
+                                              screen->markerViewModel(), this);
     leftPanel->setCoveredEdge(LeftFoldedSidebar::kExpandedWidth -
                               LeftFoldedSidebar::kCollapsedWidth);
     row->addWidget(leftPanel);

@@ -13,11 +13,13 @@
 #include <QVBoxLayout>
 
 LeftExpandedSideBar::LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel* side,
-                                         OutlineViewModel* outline, QWidget* parent)
+                                         OutlineViewModel* outline, const MarkerViewModel* marker,
+                                         QWidget* parent)
     : QWidget(parent)
     , _reader(reader)
     , _side(side)
     , _outline(outline)
+    , _marker(marker)
     , _frame(new QVBoxLayout(this))
     , _stack(new QStackedLayout)
     , _empty(new QWidget(this)) {
@@ -41,7 +43,7 @@ QWidget* LeftExpandedSideBar::_makePanel(int index) {
     case SideViewModel::kOutlinePanel:
         return new Outline(_outline, _reader->controller(), this);
     case SideViewModel::kThumbnailPanel:
-        return new ThumbnailView(_reader, this);
+        return new ThumbnailView(_reader, _marker, this);
     case SideViewModel::kSearchPanel:
         return new SearchPanel(_reader, _side, this);
     default:

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QWidget>
 
+class MarkerViewModel;
 class OutlineViewModel;
 class QStackedLayout;
 class QVBoxLayout;
@@ -17,9 +18,10 @@ class LeftExpandedSideBar : public QWidget {
 public:
     static constexpr int kWidth = 250;
 
-    // The models belong to the reader tab and outlive the panel.
+    // The models belong to the reader tab and outlive the panel; `marker` (optional) gives the
+    // thumbnails their annotations.
     LeftExpandedSideBar(ReaderViewModel* reader, SideViewModel* side, OutlineViewModel* outline,
-                        QWidget* parent = nullptr);
+                        const MarkerViewModel* marker, QWidget* parent = nullptr);
 
     // The panel shown now; null when the chosen index has none.
     QWidget* currentPanel() const;
@@ -37,6 +39,7 @@ private:
     ReaderViewModel* _reader;
     SideViewModel* _side;
     OutlineViewModel* _outline;
+    const MarkerViewModel* _marker;
     QVBoxLayout* _frame;
     QStackedLayout* _stack;
     QWidget* _empty;

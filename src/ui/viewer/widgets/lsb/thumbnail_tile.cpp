@@ -2,6 +2,7 @@
 
 #include "ui/common/app_theme.h"
 #include "ui/viewer/vm/thumbnail_list_model.h"
+#include "ui/viewer/widgets/lsb/thumbnail_annotations.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -55,12 +56,14 @@ void ThumbnailTile::paint(QPainter* p, const QStyleOptionViewItem& option,
     QPainterPath clip;
     clip.addRoundedRect(box.adjusted(1, 1, -1, -1), 6, 6);
     p->setClipPath(clip);
-    const QRectF page =
-        pageIn(box.adjusted(1, 1, -1, -1), index.data(ThumbnailListModel::PageSizeRole).toSizeF());
+    const QSizeF pageSize = index.data(ThumbnailListModel::PageSizeRole).toSizeF();
+    const QRectF page = pageIn(box.adjusted(1, 1, -1, -1), pageSize);
     p->fillRect(page, Qt::white);
     const QImage image = index.data(ThumbnailListModel::ImageRole).value<QImage>();
     if (!image.isNull())
         p->drawImage(page, image);
+    if (_annotations)
+        _annotations->paint(*p, index.data(ThumbnailListModel::PageRole).toInt(), pageSize, page);
     p->setClipping(false);
     p->setPen(QPen(QColor(0, 0, 0, 26), 1));
     p->setBrush(Qt::NoBrush);

@@ -3,21 +3,25 @@
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/thumbnail_list_model.h"
 #include "ui/viewer/widgets/lsb/thumbnail_accessible.h"
+#include "ui/viewer/widgets/lsb/thumbnail_annotations.h"
 #include "ui/viewer/widgets/lsb/thumbnail_tile.h"
 
 #include <QScrollBar>
 #include <QVariantAnimation>
 
-ThumbnailView::ThumbnailView(ReaderViewModel* reader, QWidget* parent)
+ThumbnailView::ThumbnailView(ReaderViewModel* reader, const MarkerViewModel* marker,
+                             QWidget* parent)
     : QListView(parent)
     , _reader(reader)
     , _model(new ThumbnailListModel(reader, this))
+    , _annotations(new ThumbnailAnnotations(
+          marker, reader, [this] { viewport()->update(); }, this))
     , _scroll(new QVariantAnimation(this)) {
     installThumbnailAccessibility();
     setObjectName(QStringLiteral("thumbnailPanel"));
     setAccessibleName(tr("缩略图"));
     setModel(_model);
-    setItemDelegate(new ThumbnailTile(this));
+    setItemDelegate(new ThumbnailTile(_annotations, this));
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -78,7 +82,9 @@ void ThumbnailView::showEvent(QShowEvent* event) {
 
 void ThumbnailView::hideEvent(QHideEvent* event) {
     QListView::hideEvent(event);
-    _model->setWantedRows(0, -1, 0, -1); // a closed panel holds no bitmaps
+    // A closed panel holds no bitmaps.
+    _model->setWantedRows(0, -1, 0, -1);
+    _annotations->keepPages(1, 0);
 }
 
 void ThumbnailView::scrollContentsBy(int dx, int dy) {
@@ -104,6 +110,8 @@ void ThumbnailView::_render() {
     const int last = (top + viewport()->height()) / h;
     const int screen = last - first + 1;
     // One screen ahead in the direction the list moves.
-    _model->setWantedRows(first, last, _scrollingUp ? first - screen : first,
-                          _scrollingUp ? last : last + screen);
+    const int from = _scrollingUp ? first - screen : first;
+    const int to = _scrollingUp ? last : last + screen;
+    _model->setWantedRows(first, last, from, to);
+    _annotations->keepPages(from + 1, to + 1);
 }

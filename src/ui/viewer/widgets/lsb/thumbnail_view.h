@@ -3,18 +3,23 @@
 #include <QListView>
 #include <QTimer>
 
+class MarkerViewModel;
 class QVariantAnimation;
 class ReaderViewModel;
+class ThumbnailAnnotations;
 class ThumbnailListModel;
 
 // The thumbnail panel: a virtual list with a picture of every page of the reader's document;
 // pressing one (or Enter on it) takes the main view there. The list follows the reading position
-// with a short animation; only the rows on screen and one screen ahead are rendered.
+// with a short animation; only the rows on screen and one screen ahead are rendered. Each page
+// shows the document's strokes and markers over it.
 class ThumbnailView : public QListView {
     Q_OBJECT
 public:
-    // The model belongs to the reader tab and outlives the view.
-    explicit ThumbnailView(ReaderViewModel* reader, QWidget* parent = nullptr);
+    // The models belong to the reader tab and outlive the view; without `marker` the pages show
+    // no annotations.
+    ThumbnailView(ReaderViewModel* reader, const MarkerViewModel* marker,
+                  QWidget* parent = nullptr);
 
     ThumbnailListModel* thumbnails() const { return _model; }
     // The page the list last scrolled to.
@@ -33,6 +38,7 @@ private:
 
     ReaderViewModel* _reader;
     ThumbnailListModel* _model;
+    ThumbnailAnnotations* _annotations;
     QVariantAnimation* _scroll;
     QTimer _renderTimer;
     int _lastScrolledPage = 0;
