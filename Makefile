@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 300
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build install run test screenshots bench asan-test fuzz format
+.PHONY: all deps configure build install package run test screenshots bench asan-test fuzz format
 
 all: build
 
@@ -24,6 +24,10 @@ build: configure
 # DESTDIR, when set, is put in front of every installed path (staged installs, packaging).
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of what `make install` installs, under /usr: $(BUILD)/lekto_*.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 run: build
 	$(BUILD)/src/lekto

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The PDF tools against qpdf on the same files in the same run: merging two long manuals, and
-# compressing one. Each figure is the best of three whole-process runs (wall seconds); a ratio
+# The PDF tools against qpdf and mutool on the same files in the same run: merging long manuals,
+# and compressing one. Each figure is the best of three whole-process runs (wall seconds); a ratio
 # is Lekto's time over qpdf's.
 #   bench/pdf_tools_bench.sh [BUILD_DIR]
 set -euo pipefail
@@ -27,6 +27,11 @@ b="$corpus/source2e.pdf"
 lekto_merge=$(best "$tool" merge "$work/lekto-merged.pdf" "$a" "$b" --force)
 qpdf_merge=$(best qpdf --empty --pages "$a" "$b" -- "$work/qpdf-merged.pdf")
 echo "merge pgfmanual+source2e: lekto ${lekto_merge}s, qpdf ${qpdf_merge}s, ratio $(ratio "$lekto_merge" "$qpdf_merge")"
+
+c="$corpus/cnbook.pdf"
+lekto_three=$(best "$tool" merge "$work/lekto-three.pdf" "$a" "$b" "$c" --force)
+mutool_three=$(best mutool merge -o "$work/mutool-three.pdf" "$a" "$b" "$c")
+echo "merge pgfmanual+source2e+cnbook: lekto ${lekto_three}s (outline and links kept), mutool ${mutool_three}s, ratio $(ratio "$lekto_three" "$mutool_three")"
 
 lekto_small=$(best "$tool" compress "$a" "$work/lekto-small.pdf" --force)
 qpdf_small=$(best qpdf --object-streams=generate --recompress-flate "$a" "$work/qpdf-small.pdf")

@@ -2,6 +2,7 @@
 //   lekto-archive check FILE   reads FILE with the program's reader and prints the archive as the
 //                              program would write it (exit 0), or the reader's error (exit 1)
 //   lekto-archive path PDF     prints where the program keeps the annotations of PDF
+//   lekto-archive --help       prints the above in short
 
 #include "data/repositories/archive_repository.h"
 #include "utils/file_utils.h"
@@ -13,8 +14,10 @@
 
 namespace {
 
+constexpr char kUsage[] = "usage: lekto-archive check FILE\n       lekto-archive path PDF\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: lekto-archive check FILE\n       lekto-archive path PDF\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -49,6 +52,11 @@ int path(const QString& pdf) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 2 &&
+        (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.size() != 3)
         return usage();
     if (args[1] == QLatin1String("check"))

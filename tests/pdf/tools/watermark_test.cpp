@@ -4,6 +4,8 @@
 #include "pdf/pdf_document.h"
 #include "pdf/tools/pdf_tools.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,5 +83,64 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DocumentCase{"own_resources", ownResources, "Page"},
                     DocumentCase{"shared_resources", sharedResources, "Shared page"}),
     [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+
+struct MarkTextCase {
+    const char* name;
+    const char* text;
+    double angle;
+};
+
+void PrintTo(const MarkTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Poppler's reading of page `page` in the order the content shows the text, without white space
+// (it breaks a diagonal line at every glyph): a second, independent extractor beside MuPDF's.
+QString popplerText(const QString& path, int page) {
+    QProcess process;
+    process.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-raw",
+                                "-enc", "UTF-8", path, "-"});
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+}
+
+class WatermarkTextTest : public testing::TestWithParam<MarkTextCase> {};
+
+// Every character of a mark reads back as itself, not only as what it looks like: digits and
+// characters that share a glyph with another (水 and the radical ⽔) included.
+TEST_P(WatermarkTextTest, ReadsBackAsItself) {
+    QTemporaryDir dir;
+    const QString input = ownResources(dir.filePath("in.pdf"));
+    Watermark mark;
+    mark.text = QString::fromUtf8(GetParam().text);
+    mark.angle = GetParam().angle;
+    mark.fontSize = 36;
+    const QString marked = dir.filePath("marked.pdf");
+    watermark(input, mark, {marked});
+
+    const auto doc = PdfDocument::open(marked);
+    for (int page = 1; page <= doc->pageCount(); ++page) {
+        SCOPED_TRACE(page);
+        const QString mupdf = doc->pageText(page)->text();
+        EXPECT_TRUE(mupdf.contains(mark.text)) << mupdf.toStdString();
+        EXPECT_FALSE(mupdf.contains(QChar::ReplacementCharacter)) << mupdf.toStdString();
+        const QString poppler = popplerText(marked, page);
+        EXPECT_TRUE(poppler.contains(QString(mark.text).remove(' '))) << poppler.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WatermarkTextTest,
+                         testing::Values(MarkTextCase{"latin", "Confidential Draft", 0},
+                                         MarkTextCase{"digits", "0123456789", 0},
+                                         MarkTextCase{"repeated_digits", "2026-12-19 77", 0},
+                                         MarkTextCase{"chinese", "水印 机密文件 永久保存", 0},
+                                         MarkTextCase{"radical_lookalikes", "水火木金土日月", 0},
+                                         MarkTextCase{"mixed", "LEKTO-WM-77 水印", 0},
+                                         MarkTextCase{"mixed_diagonal", "第3版 Draft 水", 45},
+                                         MarkTextCase{"punctuation", "（内部）资料，v1.2！", 0}),
+                         [](const testing::TestParamInfo<MarkTextCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

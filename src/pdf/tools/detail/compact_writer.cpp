@@ -263,7 +263,7 @@ void writeCompact(ToolDoc& doc, const QString& path, const CompactOptions& optio
     const QByteArray native = QFile::encodeName(path);
     ToolFailure failure;
     writeCompactFile(doc.ctx, doc.doc, native.constData(), options.recompress,
-                     options.quick ? FZ_DEFLATE_DEFAULT : FZ_DEFLATE_BEST, failure);
+                     options.quick ? FZ_DEFLATE_BEST_SPEED : FZ_DEFLATE_BEST, failure);
     failure.raiseIfWriteFailed();
 }
 

@@ -13,8 +13,8 @@ namespace pdf_detail {
 // the best level and kept so when that is smaller. Not for encrypted documents.
 struct CompactOptions {
     bool recompress = false;
-    // The object streams deflated at zlib's default level rather than its best: a few per cent
-    // larger, written in a third of the time.
+    // The object streams deflated at zlib's fastest level rather than its best: a few per cent
+    // larger, written in a fraction of the time.
     bool quick = false;
 };
 void writeCompact(ToolDoc& doc, const QString& path, const CompactOptions& options = {});

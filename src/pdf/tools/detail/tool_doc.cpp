@@ -189,6 +189,22 @@ bool contentIsMissing(fz_context* ctx, pdf_obj* page) {
     return false;
 }
 
+// The page object only: loading the page would also parse its links and look up their named
+// destinations, the larger part of a long manual's merge, and reads nothing a copy needs.
+bool pageIsWhole(fz_context* ctx, pdf_document* doc, int index, ToolFailure& failure) {
+    int whole = 0;
+    fz_var(whole);
+    fz_try(ctx) {
+        pdf_obj* page = pdf_lookup_page_obj(ctx, doc, index);
+        whole =
+            pdf_is_dict(ctx, page) && !(pdf_was_repaired(ctx, doc) && contentIsMissing(ctx, page));
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    return whole;
+}
+
 } // namespace
 
 void ToolDoc::requireWhole(const QString& path) {
@@ -198,23 +214,9 @@ void ToolDoc::requireWhole(const QString& path) {
         throw PdfError(PdfError::Kind::damaged, unreadable);
     int broken = 0; // the first page that cannot be read, counted from 1
     ToolFailure failure;
-    fz_var(broken);
-    for (int i = 0; i < count && !broken && !failure.failed; ++i) {
-        pdf_page* page = nullptr;
-        fz_var(page);
-        fz_try(ctx) {
-            page = pdf_load_page(ctx, doc, i);
-            if (pdf_was_repaired(ctx, doc) && contentIsMissing(ctx, page->obj))
-                broken = i + 1;
-        }
-        fz_always(ctx) {
-            fz_drop_page(ctx, page ? &page->super : nullptr);
-        }
-        fz_catch(ctx) {
-            failure.capture(ctx);
+    for (int i = 0; i < count && !broken; ++i)
+        if (!pageIsWhole(ctx, doc, i, failure))
             broken = i + 1;
-        }
-    }
     if (broken)
         throw PdfError(PdfError::Kind::damaged, unreadable,
                        failure.failed ? QString::fromUtf8(failure.message)

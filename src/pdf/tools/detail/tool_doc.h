@@ -51,9 +51,9 @@ public:
 
     int pageCount();
     // Throws PdfError (damaged, naming `path`) unless every page of the file can be read: it has
-    // pages, each loads, and where MuPDF had to repair the file (a cut or broken one) no page's
-    // content is among the objects that are missing. A tool that copies pages would otherwise
-    // leave out what it could not read and report success.
+    // pages, each page object is there, and where MuPDF had to repair the file (a cut or broken
+    // one) no page's content is among the objects that are missing. A tool that copies pages would
+    // otherwise leave out what it could not read and report success.
     void requireWhole(const QString& path);
     bool isEncrypted();
     // Writes the whole document to `path` (a full rewrite, never incremental).

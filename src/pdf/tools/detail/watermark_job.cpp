@@ -1,7 +1,7 @@
+#include "pdf/tools/detail/stamp_text.h"
 #include "pdf/tools/detail/tool_run.h"
 
 #include <QBuffer>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTransform>
@@ -167,31 +167,35 @@ void Stamp::drawOn(int index, const std::function<QTransform(QSizeF)>& placement
     failure.raiseIfFailed(PdfError::tr("第 %1 页无法添加水印").arg(index + 1));
 }
 
-// The watermark as a one-page PDF of exactly the text's size. Qt embeds the font subset that
-// the text needs, also for Chinese text.
-QByteArray makeStamp(const Watermark& mark, const QString& text) {
+// The watermark as a one-page PDF of exactly the text's size, and what each glyph it draws
+// stands for. Qt embeds the font subset that the text needs, also for Chinese text.
+struct StampPdf {
+    QByteArray bytes;
+    QStringList glyphTexts;
+};
+
+StampPdf makeStamp(const Watermark& mark, const QString& text) {
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPointSizeF(mark.fontSize);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    StampPdf stamp;
+    QBuffer buffer(&stamp.bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(72); // one device pixel is one point
         writer.setCreator(QStringLiteral("Lekto"));
-        const QFontMetricsF metrics(font, &writer);
+        const StampText line(text, font, &writer);
+        stamp.glyphTexts = line.glyphTexts();
         const double padding = mark.fontSize * 0.1;
-        const QSizeF size(metrics.horizontalAdvance(text) + 2 * padding,
-                          metrics.height() + 2 * padding);
         writer.setPageMargins(QMarginsF());
-        writer.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageSize(QPageSize(line.size() + QSizeF(2 * padding, 2 * padding),
+                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
         QPainter painter(&writer);
-        painter.setFont(font);
         painter.setPen(mark.color);
         painter.setOpacity(mark.opacity);
-        painter.drawText(QPointF(padding, padding + metrics.ascent()), text);
+        line.draw(painter, QPointF(padding, padding));
     }
-    return bytes;
+    return stamp;
 }
 
 // Where the mark goes on a page as shown: rotated about its centre, the centre placed by the
@@ -243,8 +247,9 @@ void watermark(const QString& input, const Watermark& mark, const Output& output
     OutputFile out(output.path, output.replace, {input});
     ToolContext context;
     auto doc = ToolDoc::open(context, input);
-    auto stampDoc =
-        ToolDoc::openMemory(context, makeStamp(mark, text), PdfError::tr("无法生成水印"));
+    const StampPdf made = makeStamp(mark, text);
+    auto stampDoc = ToolDoc::openMemory(context, made.bytes, PdfError::tr("无法生成水印"));
+    writeToUnicode(*stampDoc, 0, made.glyphTexts);
     Stamp stamp(*doc, *stampDoc);
     const int count = doc->pageCount();
     for (int i = 0; i < count; ++i) {
