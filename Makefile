@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 300
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build install package run test screenshots bench asan-test fuzz format
+.PHONY: all deps configure build install package run test screenshots bench asan-test fuzz format format-check tidy
 
 all: build
 
@@ -63,4 +63,11 @@ fuzz: deps
 	  $(FUZZ_BUILD)/corpus tests/data/archives
 
 format:
-	@find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+format-check:
+	@scripts/check-format
+
+# The checks of .clang-tidy over our sources (slow: several minutes on two cores).
+tidy: build
+	run-clang-tidy -quiet -p $(BUILD) '$(CURDIR)/(src|tools)/'
