@@ -327,6 +327,30 @@
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>请选择 PDF 文件</source>
+        <translation>Please choose a PDF file</translation>
+    </message>
+    <message>
+        <source>输出设置</source>
+        <translation>Output settings</translation>
+    </message>
+    <message>
+        <source>输出文件名</source>
+        <translation>Output file name</translation>
+    </message>
+    <message>
+        <source>保存位置</source>
+        <translation>Save location</translation>
+    </message>
+    <message>
+        <source>选择保存位置</source>
+        <translation>Choose save location</translation>
+    </message>
 </context>
 <context>
     <name>LeftFoldedSidebar</name>
@@ -584,14 +608,6 @@ Error: %2</translation>
         <translation>Extract</translation>
     </message>
     <message>
-        <source>选择文件</source>
-        <translation>Choose file</translation>
-    </message>
-    <message>
-        <source>请选择 PDF 文件</source>
-        <translation>Please choose a PDF file</translation>
-    </message>
-    <message>
         <source>页面范围</source>
         <translation>Page range</translation>
     </message>
@@ -612,24 +628,8 @@ Error: %2</translation>
         <translation>One file per range</translation>
     </message>
     <message>
-        <source>输出设置</source>
-        <translation>Output settings</translation>
-    </message>
-    <message>
-        <source>输出文件名</source>
-        <translation>Output file name</translation>
-    </message>
-    <message>
         <source>请输入输出文件名</source>
         <translation>Please enter an output file name</translation>
-    </message>
-    <message>
-        <source>保存位置</source>
-        <translation>Save location</translation>
-    </message>
-    <message>
-        <source>选择保存位置</source>
-        <translation>Choose save location</translation>
     </message>
     <message>
         <source>_提取.pdf</source>
@@ -1222,36 +1222,8 @@ Error: %2</translation>
         <translation>PowerPoint presentation (.pptx)</translation>
     </message>
     <message>
-        <source>选择文件</source>
-        <translation>Choose file</translation>
-    </message>
-    <message>
-        <source>请选择 PDF 文件</source>
-        <translation>Please choose a PDF file</translation>
-    </message>
-    <message>
         <source>选项</source>
         <translation>Options</translation>
-    </message>
-    <message>
-        <source>输出设置</source>
-        <translation>Output settings</translation>
-    </message>
-    <message>
-        <source>输出文件名</source>
-        <translation>Output file name</translation>
-    </message>
-    <message>
-        <source>请输入输出文件名</source>
-        <translation>Please enter an output file name</translation>
-    </message>
-    <message>
-        <source>保存位置</source>
-        <translation>Save location</translation>
-    </message>
-    <message>
-        <source>选择保存位置</source>
-        <translation>Choose save location</translation>
     </message>
     <message>
         <source>页面编辑</source>
