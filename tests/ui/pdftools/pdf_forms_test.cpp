@@ -1,4 +1,5 @@
 // Behaviour the tool forms share: the location boxes and "取消".
+#include "ui/pdftools/page_edit_screen.h"
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
@@ -117,8 +118,9 @@ TEST(PDFFormsTest, ControlsAreNamedForScreenReaders) {
          {"打开密码", "权限密码", "允许打印", "输出文件名", "开始加密"}},
         {[] { return PdfToolForms::watermark(); },
          {"水印文字", "字号", "颜色", "不透明度", "角度", "位置", "添加水印"}},
-        {[] { return PdfToolForms::pageEditing(); },
-         {"旋转页面", "删除页面", "重新排序", "页面", "旋转角度", "开始处理"}},
+        {[] { return new PageEditScreen; },
+         {"向左旋转", "向右旋转", "删除", "全选", "还原", "页面顺序", "顺时针旋转 90°", "旋转 180°",
+          "逆时针旋转 90°", "输出文件名", "开始处理"}},
         {[] { return PdfToolForms::convert(); }, {"输出格式", "分辨率", "开始转换"}},
     };
     for (const auto& [make, names] : cases) {
