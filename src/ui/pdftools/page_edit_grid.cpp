@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,8 +97,9 @@ void PageEditGrid::_sync() {
         QLayout* layout = _grid->layout();
         while (QLayoutItem* item = layout->takeAt(0))
             delete item;
+        const QSet<int> shown(order.begin(), order.end());
         for (PagePreviewCard* card : std::as_const(_tiles)) {
-            card->setVisible(order.contains(card->pageNumber()));
+            card->setVisible(shown.contains(card->pageNumber()));
             card->setFocusPolicy(Qt::NoFocus);
         }
         for (int page : order)
@@ -122,9 +124,9 @@ void PageEditGrid::_sync() {
         // Tab reaches the grid at its current page; the arrows go on from there.
         card->setFocusPolicy(i == current ? Qt::StrongFocus : Qt::NoFocus);
     }
-    if (PagePreviewCard* card = _tileAt(current)) {
-        if (hadFocus)
-            card->setFocus(Qt::OtherFocusReason);
+    // The keyboard's page stays in view; a change made elsewhere leaves the scrolling alone.
+    if (PagePreviewCard* card = _tileAt(current); card && hadFocus) {
+        card->setFocus(Qt::OtherFocusReason);
         _scroll->ensureWidgetVisible(card, 0, 0);
     }
     _thumbnails->refresh();
@@ -132,7 +134,7 @@ void PageEditGrid::_sync() {
 
 bool PageEditGrid::eventFilter(QObject* watched, QEvent* event) {
     auto* card = qobject_cast<PagePreviewCard*>(watched);
-    if (!card || !_tiles.contains(card))
+    if (!card || card->parentWidget() != _grid)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
