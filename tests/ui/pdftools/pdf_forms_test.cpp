@@ -1,4 +1,5 @@
 // Behaviour the tool forms share: the location boxes and "取消".
+#include "ui/common/app_theme.h"
 #include "ui/pdftools/page_edit_screen.h"
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
@@ -11,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <functional>
 #include <memory>
@@ -106,6 +109,26 @@ TEST(PDFFormsTest, BrowseAsksThePickerForItsKindOfPath) {
         WidgetDriver::click(field->browseButton());
         EXPECT_EQ(field->value(), "/tmp/chosen");
         PathChooserField::setPicker({});
+    }
+}
+
+// A form open while the theme changes draws its path boxes in the new theme, as its text fields.
+TEST(PDFFormsTest, PathBoxesFollowAChangeOfTheme) {
+    PageEditScreen form;
+    showForm(&form);
+    const auto restore = qScopeGuard([] { AppTheme::apply(AppTheme::lightTheme); });
+    for (const ColorScheme* scheme : {&AppTheme::darkTheme, &AppTheme::lightTheme}) {
+        AppTheme::apply(*scheme);
+        QApplication::processEvents();
+        for (QWidget* box : {static_cast<QWidget*>(form.selectedFile()),
+                             static_cast<QWidget*>(form.outputName())}) {
+            auto* shown = box->findChild<QLabel*>();
+            QWidget* painted = shown ? shown : box;
+            const QImage image = painted->grab().toImage();
+            EXPECT_EQ(image.pixelColor(image.width() / 2, 4), scheme->surfaceContainerLowest)
+                << (scheme == &AppTheme::darkTheme ? "dark " : "light ")
+                << painted->metaObject()->className();
+        }
     }
 }
 
