@@ -316,6 +316,22 @@ ReaderScreen* openReader(const BookPtr& book, int page) {
     return reader;
 }
 
+// The page-edit form on a corpus file: page 3 turned and moved to the front, page 6 removed,
+// pages 2 and 5 selected and the keyboard on page 5.
+void showPageEditSample(PageEditScreen* form) {
+    form->selectedFile()->setValue(QStringLiteral(LEKTO_CORPUS_DIR "/real/hyperref.pdf"));
+    PageEditViewModel* pages = form->model();
+    pages->click(2, {});
+    pages->rotate(90);
+    pages->move(0);
+    pages->click(5, {});
+    pages->remove();
+    pages->click(2, {});
+    pages->click(4, Qt::ControlModifier);
+    form->grid()->tile(5)->setFocus();
+    settle(1500);
+}
+
 // The shelf, the reader with its selection toolbar, search and split panels, the PDF tools
 // screens and the settings screen in English, whose longer texts show where labels do not fit:
 // run as a second process of its own, as the language is chosen once at start.
@@ -345,6 +361,10 @@ bool saveEnglish(const QDir& dir) {
     ok = save(window, dir, QStringLiteral("PDFMergeScreen-en")) && ok;
     tabs->addTab([] { return PdfToolForms::watermark(); }, PdfToolForm::tr("PDF 水印"));
     ok = save(window, dir, QStringLiteral("PdfToolForm-watermark-en")) && ok;
+    PageEditScreen* pageEdit = nullptr;
+    tabs->addTab([&] { return pageEdit = new PageEditScreen; }, PageEditScreen::tabLabel());
+    showPageEditSample(pageEdit);
+    ok = save(window, dir, QStringLiteral("PageEditScreen-en")) && ok;
     SettingsScreen::open();
     ok = save(window, dir, QStringLiteral("SettingsScreen-en")) && ok;
     for (const auto& [section, name] :
@@ -472,18 +492,7 @@ int main(int argc, char** argv) {
     PageEditScreen* pageEdit = nullptr;
     tabs->addTab([&] { return pageEdit = new PageEditScreen; }, PageEditScreen::tabLabel());
     const int pageEditTab = tabs->controller()->count() - 1;
-    pageEdit->selectedFile()->setValue(corpus.filePath("hyperref.pdf"));
-    // Page 3 turned and moved to the front, page 6 removed, pages 2 and 5 selected.
-    PageEditViewModel* pages = pageEdit->model();
-    pages->click(2, {});
-    pages->rotate(90);
-    pages->move(0);
-    pages->click(5, {});
-    pages->remove();
-    pages->click(2, {});
-    pages->click(4, Qt::ControlModifier);
-    pageEdit->grid()->tile(5)->setFocus();
-    settle(1500);
+    showPageEditSample(pageEdit);
     ok = save(window, dir, QStringLiteral("PageEditScreen")) && ok;
     tabs->addTab([] { return PdfToolForms::watermark(); }, QStringLiteral("PDF 水印"));
     ok = save(window, dir, QStringLiteral("PdfToolForm-watermark")) && ok;
