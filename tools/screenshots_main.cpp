@@ -1,17 +1,19 @@
 // Renders the main screens offscreen into PNG files, so anyone can look at them. Runs in a
 // private home directory: the user's own shelf and preferences are never touched.
-#include "ui/home/vm/app_scope.h"
-#include "ui/common/app_theme.h"
 #include "app/my_app.h"
 #include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
 #include "translation/controllers/translator_controller.h"
+#include "ui/common/app_theme.h"
 #include "ui/home/book_card.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
+#include "ui/home/vm/app_scope.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/pdftools/page_edit_grid.h"
+#include "ui/pdftools/page_edit_screen.h"
 #include "ui/pdftools/page_preview_card.h"
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
@@ -19,6 +21,7 @@
 #include "ui/pdftools/pdf_tool_form.h"
 #include "ui/pdftools/pdf_tool_forms.h"
 #include "ui/pdftools/pdf_tools_screen.h"
+#include "ui/pdftools/vm/page_edit_view_model.h"
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/section_list.h"
 #include "ui/settings/settings_screen.h"
@@ -322,6 +325,22 @@ ReaderScreen* openReader(const BookPtr& book, int page) {
     return reader;
 }
 
+// The page-edit form on a corpus file: page 3 turned and moved to the front, page 6 removed,
+// pages 2 and 5 selected and the keyboard on page 5.
+void showPageEditSample(PageEditScreen* form) {
+    form->selectedFile()->setValue(QStringLiteral(LEKTO_CORPUS_DIR "/real/hyperref.pdf"));
+    PageEditViewModel* pages = form->model();
+    pages->click(2, {});
+    pages->rotate(90);
+    pages->move(0);
+    pages->click(5, {});
+    pages->remove();
+    pages->click(2, {});
+    pages->click(4, Qt::ControlModifier);
+    form->grid()->tile(5)->setFocus();
+    settle(1500);
+}
+
 // The shelf, the reader with its selection toolbar, search and split panels, the PDF tools
 // screens and the settings screen in English, whose longer texts show where labels do not fit:
 // run as a second process of its own, as the language is chosen once at start.
@@ -351,6 +370,10 @@ bool saveEnglish(const QDir& dir) {
     ok = save(window, dir, QStringLiteral("PDFMergeScreen-en")) && ok;
     tabs->addTab([] { return PdfToolForms::watermark(); }, PdfToolForm::tr("PDF 水印"));
     ok = save(window, dir, QStringLiteral("PdfToolForm-watermark-en")) && ok;
+    PageEditScreen* pageEdit = nullptr;
+    tabs->addTab([&] { return pageEdit = new PageEditScreen; }, PageEditScreen::tabLabel());
+    showPageEditSample(pageEdit);
+    ok = save(window, dir, QStringLiteral("PageEditScreen-en")) && ok;
     SettingsScreen::open();
     ok = save(window, dir, QStringLiteral("SettingsScreen-en")) && ok;
     for (const auto& [section, name] :
@@ -470,6 +493,11 @@ int main(int argc, char** argv) {
         extract->tiles()[page - 1]->setChecked(true);
     settle(1500);
     ok = save(window, dir, QStringLiteral("PDFExtractScreen")) && ok;
+    PageEditScreen* pageEdit = nullptr;
+    tabs->addTab([&] { return pageEdit = new PageEditScreen; }, PageEditScreen::tabLabel());
+    const int pageEditTab = tabs->controller()->count() - 1;
+    showPageEditSample(pageEdit);
+    ok = save(window, dir, QStringLiteral("PageEditScreen")) && ok;
     tabs->addTab([] { return PdfToolForms::watermark(); }, QStringLiteral("PDF 水印"));
     ok = save(window, dir, QStringLiteral("PdfToolForm-watermark")) && ok;
     SettingsScreen::open();
@@ -486,6 +514,9 @@ int main(int argc, char** argv) {
     SettingsScreen::open(QStringLiteral("常规"));
     settle(SettingsScreen::kScrollDurationMs + 200);
     ok = save(window, dir, QStringLiteral("SettingsScreen-dark")) && ok;
+    tabs->controller()->select(pageEditTab);
+    settle(300);
+    ok = save(window, dir, QStringLiteral("PageEditScreen-dark")) && ok;
     tabs->controller()->select(0);
     ok = save(window, dir, QStringLiteral("home-shelf-dark")) && ok;
     if (tabs->controller()->count() > 1 && shelfBook(QStringLiteral("pgfmanual"))) {

@@ -327,6 +327,30 @@
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>请选择 PDF 文件</source>
+        <translation>Please choose a PDF file</translation>
+    </message>
+    <message>
+        <source>输出设置</source>
+        <translation>Output settings</translation>
+    </message>
+    <message>
+        <source>输出文件名</source>
+        <translation>Output file name</translation>
+    </message>
+    <message>
+        <source>保存位置</source>
+        <translation>Save location</translation>
+    </message>
+    <message>
+        <source>选择保存位置</source>
+        <translation>Choose save location</translation>
+    </message>
 </context>
 <context>
     <name>LeftFoldedSidebar</name>
@@ -588,14 +612,6 @@ Error: %2</translation>
         <translation>Extract</translation>
     </message>
     <message>
-        <source>选择文件</source>
-        <translation>Choose file</translation>
-    </message>
-    <message>
-        <source>请选择 PDF 文件</source>
-        <translation>Please choose a PDF file</translation>
-    </message>
-    <message>
         <source>页面范围</source>
         <translation>Page range</translation>
     </message>
@@ -616,24 +632,8 @@ Error: %2</translation>
         <translation>One file per range</translation>
     </message>
     <message>
-        <source>输出设置</source>
-        <translation>Output settings</translation>
-    </message>
-    <message>
-        <source>输出文件名</source>
-        <translation>Output file name</translation>
-    </message>
-    <message>
         <source>请输入输出文件名</source>
         <translation>Please enter an output file name</translation>
-    </message>
-    <message>
-        <source>保存位置</source>
-        <translation>Save location</translation>
-    </message>
-    <message>
-        <source>选择保存位置</source>
-        <translation>Choose save location</translation>
     </message>
     <message>
         <source>_提取.pdf</source>
@@ -898,6 +898,135 @@ Error: %2</translation>
     <message>
         <source>自定义水印样式</source>
         <translation>Custom watermark styles</translation>
+    </message>
+</context>
+<context>
+    <name>PageEditGrid</name>
+    <message>
+        <source>第 %1 页</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>已选中</source>
+        <translation>selected</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>PageEditScreen</name>
+    <message>
+        <source>页面编辑</source>
+        <translation>Edit pages</translation>
+    </message>
+    <message>
+        <source>页面预览</source>
+        <translation>Page preview</translation>
+    </message>
+    <message>
+        <source>单击选择，按住 Ctrl 或 Shift 多选，拖动调整顺序；方向键移动，空格选择，Ctrl+←/→ 移动页面，[ 和 ] 旋转，Delete 删除</source>
+        <translation>Click to select, hold Ctrl or Shift to select several, drag to reorder; arrow keys move, Space selects, Ctrl+←/→ moves pages, [ and ] rotate, Delete removes</translation>
+    </message>
+    <message>
+        <source>开始处理</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>向左旋转</source>
+        <translation>Rotate left</translation>
+    </message>
+    <message>
+        <source>逆时针旋转 90°（[）</source>
+        <translation>Rotate 90° anticlockwise ([)</translation>
+    </message>
+    <message>
+        <source>向右旋转</source>
+        <translation>Rotate right</translation>
+    </message>
+    <message>
+        <source>顺时针旋转 90°（]）</source>
+        <translation>Rotate 90° clockwise (])</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>删除选中的页面（Delete）</source>
+        <translation>Delete the selected pages (Delete)</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>选择所有页面（Ctrl+A）</source>
+        <translation>Select every page (Ctrl+A)</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>恢复原来的页面、顺序和方向</source>
+        <translation>Bring back the original pages, order and orientation</translation>
+    </message>
+    <message>
+        <source>页面与顺序</source>
+        <translation>Pages and order</translation>
+    </message>
+    <message>
+        <source>页面顺序</source>
+        <translation>Page order</translation>
+    </message>
+    <message>
+        <source>如 3,1,2,4-；未列出的页面将被删除</source>
+        <translation>e.g. 3,1,2,4-; pages not listed are deleted</translation>
+    </message>
+    <message>
+        <source>要旋转的页面，如 1,3</source>
+        <translation>Pages to rotate, e.g. 1,3</translation>
+    </message>
+    <message>
+        <source>页面错误</source>
+        <translation>Page error</translation>
+    </message>
+    <message>
+        <source>_已编辑.pdf</source>
+        <translation>_edited.pdf</translation>
+    </message>
+    <message>
+        <source>不能删除所有页面</source>
+        <translation>Not every page can be deleted</translation>
+    </message>
+</context>
+<context>
+    <name>PageEditViewModel</name>
+    <message>
+        <source>顺时针旋转 90°</source>
+        <translation>Rotated 90° clockwise</translation>
+    </message>
+    <message>
+        <source>旋转 180°</source>
+        <translation>Rotated 180°</translation>
+    </message>
+    <message>
+        <source>逆时针旋转 90°</source>
+        <translation>Rotated 90° anticlockwise</translation>
+    </message>
+    <message>
+        <source>至少保留一页</source>
+        <translation>Keep at least one page</translation>
+    </message>
+    <message>
+        <source>第 %1 页出现了不止一次</source>
+        <translation>Page %1 appears more than once</translation>
+    </message>
+    <message>
+        <source>第 %1 页已删除</source>
+        <translation>Page %1 has been deleted</translation>
     </message>
 </context>
 <context>
@@ -1254,80 +1383,8 @@ Error: %2</translation>
         <translation>The file cannot be made any smaller</translation>
     </message>
     <message>
-        <source>选择文件</source>
-        <translation>Choose file</translation>
-    </message>
-    <message>
-        <source>请选择 PDF 文件</source>
-        <translation>Please choose a PDF file</translation>
-    </message>
-    <message>
         <source>选项</source>
         <translation>Options</translation>
-    </message>
-    <message>
-        <source>输出设置</source>
-        <translation>Output settings</translation>
-    </message>
-    <message>
-        <source>输出文件名</source>
-        <translation>Output file name</translation>
-    </message>
-    <message>
-        <source>请输入输出文件名</source>
-        <translation>Please enter an output file name</translation>
-    </message>
-    <message>
-        <source>保存位置</source>
-        <translation>Save location</translation>
-    </message>
-    <message>
-        <source>选择保存位置</source>
-        <translation>Choose save location</translation>
-    </message>
-    <message>
-        <source>页面编辑</source>
-        <translation>Edit pages</translation>
-    </message>
-    <message>
-        <source>开始处理</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
-        <source>_已编辑</source>
-        <translation>_edited</translation>
-    </message>
-    <message>
-        <source>旋转页面</source>
-        <translation>Rotate pages</translation>
-    </message>
-    <message>
-        <source>删除页面</source>
-        <translation>Delete pages</translation>
-    </message>
-    <message>
-        <source>重新排序</source>
-        <translation>Reorder</translation>
-    </message>
-    <message>
-        <source>页面</source>
-        <translation>Pages</translation>
-    </message>
-    <message>
-        <source>如 1,3,5-7；重新排序时写出新的页序，如 3,1,2,4-</source>
-        <translation>e.g. 1,3,5-7; to reorder, write the new page order, e.g. 3,1,2,4-</translation>
-    </message>
-    <message>
-        <source>旋转角度</source>
-        <translation>Rotation</translation>
-    </message>
-    <message>
-        <source>顺时针 90°</source>
-        <translation>90° clockwise</translation>
-    </message>
-    <message>
-        <source>逆时针 90°</source>
-        <translation>90° anticlockwise</translation>
     </message>
     <message>
         <source>PDF 压缩</source>

@@ -43,6 +43,7 @@ struct Output {
 struct PageEdit {
     int page = 0;
     int rotation = 0;
+    bool operator==(const PageEdit&) const = default;
 };
 
 enum class CompressLevel { light, standard, strong };

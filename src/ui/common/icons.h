@@ -55,6 +55,9 @@ inline constexpr char16_t speed = 0xe9e4;
 inline constexpr char16_t keyboard = 0xe312;
 inline constexpr char16_t save = 0xe161;
 inline constexpr char16_t restore = 0xe8b3;
+inline constexpr char16_t rotateLeft = 0xe419;
+inline constexpr char16_t rotateRight = 0xe41a;
+inline constexpr char16_t selectAll = 0xe162;
 // Reader rails, panels and top bar.
 inline constexpr char16_t gridView = 0xe9b0;
 inline constexpr char16_t keyboardArrowUp = 0xe316;

@@ -4,6 +4,8 @@
 #include "ui/common/app_theme.h"
 #include "ui/common/plain_label.h"
 #include "ui/pdftools/form_style.h"
+#include "ui/pdftools/path_chooser_field.h"
+#include "ui/pdftools/tool_result_bar.h"
 #include "ui/pdftools/vm/pdf_tool_runner.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 
@@ -14,6 +16,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -108,6 +112,37 @@ std::optional<pdftools::Output> chooseOutput(QWidget* parent, const QString& fol
         return std::nullopt;
     }
     return pdftools::Output{path, exists};
+}
+
+PathChooserField* addSourceChooser(QWidget* screen, QBoxLayout* layout) {
+    layout->addWidget(FormStyle::label(QCoreApplication::translate("FormScreenFrame", "选择文件"),
+                                       18, screen, QFont::Medium));
+    auto* chooser =
+        new PathChooserField(QCoreApplication::translate("FormScreenFrame", "请选择 PDF 文件"),
+                             PathChooserField::Mode::pdfFile, screen);
+    layout->addWidget(chooser);
+    return chooser;
+}
+
+OutputRows addOutputRows(QWidget* screen, QBoxLayout* layout, PdfToolRunner* runner) {
+    layout->addWidget(FormStyle::label(QCoreApplication::translate("FormScreenFrame", "输出设置"),
+                                       18, screen, QFont::Medium));
+    const QString nameCaption = QCoreApplication::translate("FormScreenFrame", "输出文件名");
+    layout->addWidget(FormStyle::label(nameCaption, 14, screen));
+    OutputRows rows{};
+    rows.name = FormStyle::textField(
+        QCoreApplication::translate("FormScreenFrame", "请输入输出文件名"), nameCaption, screen);
+    layout->addWidget(rows.name);
+    layout->addWidget(
+        FormStyle::label(QCoreApplication::translate("FormScreenFrame", "保存位置"), 14, screen));
+    rows.location =
+        new PathChooserField(QCoreApplication::translate("FormScreenFrame", "选择保存位置"),
+                             PathChooserField::Mode::folder, screen);
+    layout->addWidget(rows.location);
+    layout->addSpacing(16);
+    rows.result = new ToolResultBar(runner, screen);
+    layout->addWidget(rows.result);
+    return rows;
 }
 
 QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& tabLabel,

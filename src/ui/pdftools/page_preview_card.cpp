@@ -26,6 +26,11 @@ void PagePreviewCard::setImage(const QImage& image) {
     update();
 }
 
+void PagePreviewCard::setRotation(int degrees) {
+    _rotation = degrees;
+    update();
+}
+
 void PagePreviewCard::paintEvent(QPaintEvent*) {
     const ColorScheme& theme = AppTheme::current();
     QPainter p(this);
@@ -46,12 +51,17 @@ void PagePreviewCard::paintEvent(QPaintEvent*) {
         p.setPen(FormStyle::mutedColor());
         p.drawText(rect().adjusted(0, 0, 0, -kStripHeight), Qt::AlignCenter, text());
     } else {
-        // The page fitted into the tile above the strip, keeping its proportions.
+        // The page fitted into the tile above the strip, keeping its proportions, turned about
+        // its centre.
         const QRectF room = QRectF(rect()).adjusted(8, 8, -8, -kStripHeight - 4);
+        const bool sideways = _rotation % 180 != 0;
         QSizeF size = QSizeF(_image.size()) / _image.devicePixelRatio();
-        size.scale(room.size(), Qt::KeepAspectRatio);
-        const QRectF target(room.center() - QPointF(size.width() / 2, size.height() / 2), size);
-        p.drawImage(target, _image);
+        size.scale(sideways ? room.size().transposed() : room.size(), Qt::KeepAspectRatio);
+        p.save();
+        p.translate(room.center());
+        p.rotate(_rotation);
+        p.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), _image);
+        p.restore();
     }
 
     // The strip is clipped to the tile's rounded outline.
@@ -68,6 +78,11 @@ void PagePreviewCard::paintEvent(QPaintEvent*) {
     p.setPen(QPen(selected ? theme.primary : theme.outlineVariant, borderWidth));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
+
+    if (hasFocus()) {
+        p.setPen(QPen(theme.primary, 1, Qt::DashLine));
+        p.drawRoundedRect(frame.adjusted(3, 3, -3, -3), kRadius - 3, kRadius - 3);
+    }
 
     if (selected) {
         const QPointF centre(width() - 18, 18);

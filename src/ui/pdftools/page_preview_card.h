@@ -4,9 +4,10 @@
 
 #include <QImage>
 
-// A page tile of the extract form: the page's picture once it is rendered (its number until
-// then) and the number on a strip along the bottom. Checked, it has a primary border and a
-// round mark in its top-right corner.
+// A page tile of the extract and page-edit forms: the page's picture once it is rendered (its
+// number until then), turned by the rotation it is given, and the number on a strip along the
+// bottom. Checked, it has a primary border and a round mark in its top-right corner; with the
+// keyboard focus, a dashed ring inside its border.
 class PagePreviewCard : public QAbstractButton {
     Q_OBJECT
 public:
@@ -15,6 +16,9 @@ public:
     int pageNumber() const { return _page; }
     void setImage(const QImage& image);
     bool hasImage() const { return !_image.isNull(); }
+    // Clockwise degrees (a multiple of 90) the picture is shown turned by.
+    void setRotation(int degrees);
+    int rotation() const { return _rotation; }
     QSize sizeHint() const override { return {140, 200}; }
 
 protected:
@@ -22,5 +26,6 @@ protected:
 
 private:
     int _page;
+    int _rotation = 0;
     QImage _image;
 };

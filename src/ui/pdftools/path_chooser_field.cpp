@@ -48,7 +48,8 @@ PathChooserField::PathChooserField(const QString& hint, Mode mode, QWidget* pare
     , _mode(mode)
     , _box(new QLabel(this))
     , _browse(FormStyle::outlinedButton(tr("浏览"), this)) {
-    _box->setStyleSheet(FormStyle::boxStyle(QStringLiteral("QLabel")));
+    AppTheme::follow(
+        _box, [this] { _box->setStyleSheet(FormStyle::boxStyle(QStringLiteral("QLabel"))); });
     _box->setMinimumWidth(80);
     _box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     // A chosen path reads as text, the hint before it as muted.

@@ -1,27 +1,25 @@
 #include "ui/pdftools/pdf_extract_screen.h"
 
+#include "pdf/pdf_document.h"
+#include "pdf/tools/page_selection.h"
 #include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
-#include "pdf/pdf_render_service.h"
-#include "pdf/tools/page_selection.h"
 #include "ui/pdftools/aspect_grid_layout.h"
 #include "ui/pdftools/form_screen_frame.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/page_preview_card.h"
+#include "ui/pdftools/page_tile_renderer.h"
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/tool_result_bar.h"
 #include "ui/pdftools/vm/pdf_tool_runner.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,8 +27,6 @@
 namespace {
 constexpr int kTileGap = 16;
 constexpr qreal kTileAspect = 0.7;
-// Thumbnails of one form: a few screens of tiles.
-constexpr qint64 kThumbnailBytes = 32 * 1024 * 1024;
 } // namespace
 
 QString PDFExtractScreen::tabLabel() {
@@ -68,9 +64,7 @@ QWidget* PDFExtractScreen::_buildPageGrid() {
     // Room for the selected tile's border; the scroll bar takes its own width.
     layout->setContentsMargins(2, 2, 12, 2);
     _scroll->setWidget(_grid);
-    _scroll->viewport()->installEventFilter(this);
-    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &PDFExtractScreen::_requestVisible);
+    _thumbnails = new PageTileRenderer(_scroll, this);
     return _scroll;
 }
 
@@ -79,11 +73,8 @@ QWidget* PDFExtractScreen::_buildSettings() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(FormStyle::label(tr("选择文件"), 18, panel, QFont::Medium));
-    _selectedFile =
-        new PathChooserField(tr("请选择 PDF 文件"), PathChooserField::Mode::pdfFile, panel);
+    _selectedFile = FormScreenFrame::addSourceChooser(panel, layout);
     connect(_selectedFile, &PathChooserField::valueChanged, this, &PDFExtractScreen::_openSource);
-    layout->addWidget(_selectedFile);
     layout->addSpacing(16);
 
     layout->addWidget(FormStyle::label(tr("页面范围"), 18, panel, QFont::Medium));
@@ -100,25 +91,19 @@ QWidget* PDFExtractScreen::_buildSettings() {
     layout->addWidget(_filePerRange);
     layout->addSpacing(16);
 
-    layout->addWidget(FormStyle::label(tr("输出设置"), 18, panel, QFont::Medium));
-    layout->addWidget(FormStyle::label(tr("输出文件名"), 14, panel));
-    _outputName = FormStyle::textField(tr("请输入输出文件名"), tr("输出文件名"), panel);
-    layout->addWidget(_outputName);
-    layout->addWidget(FormStyle::label(tr("保存位置"), 14, panel));
-    _saveLocation = new PathChooserField(tr("选择保存位置"), PathChooserField::Mode::folder, panel);
-    layout->addWidget(_saveLocation);
-    layout->addSpacing(16);
-    _result = new ToolResultBar(_runner, panel);
-    layout->addWidget(_result);
+    const FormScreenFrame::OutputRows output =
+        FormScreenFrame::addOutputRows(panel, layout, _runner);
+    _outputName = output.name;
+    _saveLocation = output.location;
+    _result = output.result;
     return panel;
 }
 
 void PDFExtractScreen::_openSource(const QString& path) {
-    _renderer.reset();
+    _thumbnails->stop();
     _document.reset();
     qDeleteAll(_tiles);
     _tiles.clear();
-    _requests.clear();
     _anchor = -1;
     _pageRange->clear();
     _rangeError->hide();
@@ -130,27 +115,19 @@ void PDFExtractScreen::_openSource(const QString& path) {
         _updateStart();
         return;
     }
-    PdfRenderService::Options options;
-    options.workers = 1; // thumbnails; the reader keeps the other cores
-    options.cacheBytes = kThumbnailBytes;
-    _renderer = std::make_unique<PdfRenderService>(_document, options);
-    connect(_renderer.get(), &PdfRenderService::rendered, this, &PDFExtractScreen::_rendered);
-
     auto* layout = _grid->layout();
     for (int page = 1; page <= _document->pageCount(); ++page) {
         auto* tile = new PagePreviewCard(page, _grid);
         connect(tile, &QAbstractButton::clicked, this, [this, tile] { _tileClicked(tile); });
         layout->addWidget(tile);
         _tiles.append(tile);
-        _requests.append(0);
     }
     const QFileInfo info(path);
     _outputName->setText(info.completeBaseName() + tr("_提取.pdf"));
     if (!_saveLocation->value())
         _saveLocation->setValue(info.absolutePath());
     _updateStart();
-    // Once the grid has its geometry.
-    QTimer::singleShot(0, this, &PDFExtractScreen::_requestVisible);
+    _thumbnails->start(_document, _tiles);
 }
 
 void PDFExtractScreen::_tileClicked(PagePreviewCard* tile) {
@@ -193,49 +170,6 @@ void PDFExtractScreen::_rangeEdited(const QString& text) {
     const QList<int> pages = selection.pages();
     for (PagePreviewCard* tile : std::as_const(_tiles))
         tile->setChecked(pages.contains(tile->pageNumber()));
-}
-
-bool PDFExtractScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _scroll->viewport() && event->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, &PDFExtractScreen::_requestVisible);
-    return QWidget::eventFilter(watched, event);
-}
-
-void PDFExtractScreen::_requestVisible() {
-    if (!_renderer)
-        return;
-    // What is in view and one screen below it; requests for tiles far away are dropped.
-    const QRect viewport = _scroll->viewport()->rect();
-    const QRect wanted(_grid->mapFrom(_scroll->viewport(), viewport.topLeft()),
-                       QSize(viewport.width(), viewport.height() * 2));
-    const qreal dpr = devicePixelRatioF();
-    for (int i = 0; i < _tiles.size(); ++i) {
-        PagePreviewCard* tile = _tiles[i];
-        const bool near = tile->geometry().intersects(wanted);
-        if (!near && _requests[i]) {
-            _renderer->cancel(_requests[i]);
-            _requests[i] = 0;
-        }
-        if (!near || tile->hasImage() || _requests[i] || tile->width() <= 16)
-            continue;
-        const QSizeF page = _document->pageSize(tile->pageNumber());
-        PdfRenderRequest request;
-        request.pageNumber = tile->pageNumber();
-        request.scale =
-            std::min((tile->width() - 16) / page.width(), (tile->height() - 40) / page.height());
-        request.devicePixelRatio = dpr;
-        request.priority = PdfRenderPriority::thumbnail;
-        _requests[i] = _renderer->request(request);
-    }
-}
-
-void PDFExtractScreen::_rendered(const PdfRenderResult& result) {
-    const int index = result.request.pageNumber - 1;
-    if (index < 0 || index >= _tiles.size() || _requests[index] != result.id)
-        return;
-    _requests[index] = 0;
-    if (!result.image.isNull())
-        _tiles[index]->setImage(result.image);
 }
 
 void PDFExtractScreen::_extract() {

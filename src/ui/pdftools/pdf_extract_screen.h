@@ -6,11 +6,10 @@
 #include <memory>
 
 class PagePreviewCard;
+class PageTileRenderer;
 class PathChooserField;
 class PdfDocument;
-class PdfRenderService;
 class PdfToolRunner;
-struct PdfRenderResult;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -44,9 +43,6 @@ public:
     ToolResultBar* resultBar() const { return _result; }
     PdfToolRunner* runner() const { return _runner; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* _buildPageGrid();
     QWidget* _buildSettings();
@@ -54,18 +50,15 @@ private:
     void _tileClicked(PagePreviewCard* tile);
     void _rangeEdited(const QString& text);
     void _writeRange();
-    void _requestVisible();
-    void _rendered(const PdfRenderResult& result);
     void _extract();
     void _updateStart();
 
     QScrollArea* _scroll = nullptr;
     QWidget* _grid = nullptr;
     QList<PagePreviewCard*> _tiles;
-    QList<quint64> _requests; // per tile: the pending render request, 0 for none
-    int _anchor = -1;         // where a Shift+click range starts
+    int _anchor = -1; // where a Shift+click range starts
     std::shared_ptr<PdfDocument> _document;
-    std::unique_ptr<PdfRenderService> _renderer;
+    PageTileRenderer* _thumbnails = nullptr;
     PdfToolRunner* _runner;
     PathChooserField* _selectedFile = nullptr;
     QLineEdit* _pageRange = nullptr;

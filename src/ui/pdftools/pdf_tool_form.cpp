@@ -18,9 +18,7 @@ PdfToolForm::PdfToolForm(const Spec& spec, QWidget* parent)
     const FormScreenFrame::Halves halves = FormScreenFrame::build(this, spec.icon, spec.title);
 
     halves.left->setSpacing(8);
-    halves.left->addWidget(FormStyle::label(tr("选择文件"), 18, this, QFont::Medium));
-    _source = new PathChooserField(tr("请选择 PDF 文件"), PathChooserField::Mode::pdfFile, this);
-    halves.left->addWidget(_source);
+    _source = FormScreenFrame::addSourceChooser(this, halves.left);
     halves.left->addSpacing(16);
     halves.left->addWidget(FormStyle::label(tr("选项"), 18, this, QFont::Medium));
     auto* options = new QVBoxLayout;
@@ -29,16 +27,11 @@ PdfToolForm::PdfToolForm(const Spec& spec, QWidget* parent)
     halves.left->addStretch(1);
     _options = options;
 
-    halves.right->addWidget(FormStyle::label(tr("输出设置"), 18, this, QFont::Medium));
-    halves.right->addWidget(FormStyle::label(tr("输出文件名"), 14, this));
-    _outputName = FormStyle::textField(tr("请输入输出文件名"), tr("输出文件名"), this);
-    halves.right->addWidget(_outputName);
-    halves.right->addWidget(FormStyle::label(tr("保存位置"), 14, this));
-    _saveLocation = new PathChooserField(tr("选择保存位置"), PathChooserField::Mode::folder, this);
-    halves.right->addWidget(_saveLocation);
-    halves.right->addSpacing(16);
-    _result = new ToolResultBar(_runner, this);
-    halves.right->addWidget(_result);
+    const FormScreenFrame::OutputRows output =
+        FormScreenFrame::addOutputRows(this, halves.right, _runner);
+    _outputName = output.name;
+    _saveLocation = output.location;
+    _result = output.result;
     _start = FormScreenFrame::addActions(this, halves, spec.tabLabel, spec.startText, _runner);
 
     connect(_source, &PathChooserField::valueChanged, this, &PdfToolForm::_sourceChosen);

@@ -13,9 +13,9 @@ class QLineEdit;
 class QPushButton;
 class ToolResultBar;
 
-// The form of a one-file PDF tool (page editing, compress, encrypt, decrypt, watermark,
-// convert): the source file and the tool's options on the left; the output name and folder, the
-// progress and the outcome on the right, above "取消" and the start button.
+// The form of a one-file PDF tool (compress, encrypt, decrypt, watermark, convert): the source
+// file and the tool's options on the left; the output name and folder, the progress and the
+// outcome on the right, above "取消" and the start button.
 class PdfToolForm : public QWidget {
     Q_OBJECT
 public:

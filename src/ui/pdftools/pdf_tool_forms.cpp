@@ -1,19 +1,17 @@
 #include "ui/pdftools/pdf_tool_forms.h"
 
-#include "ui/common/icons.h"
 #include "pdf/tools/pdf_tools.h"
+#include "ui/common/icons.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/pdf_tool_form.h"
 
-#include <QButtonGroup>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QSpinBox>
 
 #include <memory>
@@ -61,51 +59,6 @@ PdfToolRunner::Job single(std::function<void(const Progress&)> work, const QStri
 }
 
 } // namespace
-
-PdfToolForm* pageEditing() {
-    auto* form =
-        new PdfToolForm({PdfToolForm::tr("页面编辑"), Icons::edit, PdfToolForm::tr("页面编辑"),
-                         PdfToolForm::tr("开始处理"), PdfToolForm::tr("_已编辑")});
-    auto* group = new QButtonGroup(form);
-    const QStringList operations = {PdfToolForm::tr("旋转页面"), PdfToolForm::tr("删除页面"),
-                                    PdfToolForm::tr("重新排序")};
-    auto* row = new QHBoxLayout;
-    for (int i = 0; i < operations.size(); ++i) {
-        auto* button = new QRadioButton(operations[i], form);
-        group->addButton(button, i);
-        row->addWidget(button);
-    }
-    group->button(0)->setChecked(true);
-    row->addStretch(1);
-    form->optionsLayout()->addLayout(row);
-    QLineEdit* pages = addRow(
-        form, PdfToolForm::tr("页面"),
-        FormStyle::textField(PdfToolForm::tr("如 1,3,5-7；重新排序时写出新的页序，如 3,1,2,4-"),
-                             PdfToolForm::tr("页面"), form));
-    QComboBox* angle = choices(
-        form, PdfToolForm::tr("旋转角度"),
-        {PdfToolForm::tr("顺时针 90°"), QStringLiteral("180°"), PdfToolForm::tr("逆时针 90°")});
-    QObject::connect(group, &QButtonGroup::idToggled, angle,
-                     [group, angle](int, bool) { angle->setEnabled(group->checkedId() == 0); });
-    form->setJobFactory([group, pages, angle](const QString& source, const Output& output,
-                                              QString* error) -> PdfToolRunner::Job {
-        const int operation = group->checkedId();
-        const QString selection = pages->text();
-        const int degrees = (angle->currentIndex() + 1) * 90;
-        QList<PageEdit> edits;
-        try {
-            const int count = pageCount(source);
-            edits = operation == 0   ? rotationEdits(count, selection, degrees)
-                    : operation == 1 ? deletionEdits(count, selection)
-                                     : orderEdits(count, selection);
-        } catch (const PdfError& e) {
-            *error = e.message();
-            return {};
-        }
-        return single([=](const Progress& p) { editPages(source, edits, output, p); }, output.path);
-    });
-    return form;
-}
 
 PdfToolForm* compress() {
     auto* form =

@@ -8,7 +8,6 @@ class PdfToolForm;
 // each is its card's title.
 namespace PdfToolForms {
 
-PdfToolForm* pageEditing();
 PdfToolForm* compress();
 PdfToolForm* encrypt();
 PdfToolForm* decrypt();

@@ -5,6 +5,7 @@
 #include "ui/common/short_message.h"
 #include "ui/pdftools/aspect_grid_layout.h"
 #include "ui/pdftools/form_style.h"
+#include "ui/pdftools/page_edit_screen.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
 #include "ui/pdftools/pdf_tool_form.h"
@@ -69,6 +70,9 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
     const auto split = [] {
         openTab([] { return new PDFExtractScreen; }, PDFExtractScreen::tabLabel());
     };
+    const auto pageEdit = [] {
+        openTab([] { return new PageEditScreen; }, PageEditScreen::tabLabel());
+    };
     // Each one-file tool opens its form in a tab named after its card.
     const auto form = [](PdfToolForm* (*make)(), const QString& label) {
         return [make, label] { openTab([make] { return make(); }, label); };
@@ -93,7 +97,7 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
          {{tr("PDF 压缩"), tr("减小 PDF 文件大小，保持适当的质量"), Icons::compress,
            tr("多级压缩选项"), form(PdfToolForms::compress, tr("PDF 压缩"))},
           {tr("页面编辑"), tr("旋转、删除或重新排序 PDF 文件中的页面"), Icons::autoStories,
-           tr("批量处理页面"), form(PdfToolForms::pageEditing, tr("页面编辑"))},
+           tr("批量处理页面"), pageEdit},
           {QStringLiteral("PDF OCR"), tr("识别扫描文档中的文本，使其可搜索和编辑"),
            Icons::findInPage, tr("支持多种语言"), unsupported}}},
         {tr("安全工具"),

@@ -142,14 +142,15 @@ TEST_F(PDFExtractScreenTest, ExtractsIntoOneFileOrOnePerRange) {
 
     QTest::keyClicks(_screen.pageRange(), "2,4-5");
     WidgetDriver::click(_screen.startButton());
-    ASSERT_TRUE(finished.wait(60000));
+    // A small job may be done before the click returns.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000));
     EXPECT_TRUE(finished.last().at(0).toBool()) << finished.last().at(1).toString().toStdString();
     EXPECT_EQ(PdfDocument::open(dir.filePath("source_提取.pdf"))->pageCount(), 3);
 
     _screen.filePerRange()->setChecked(true);
     _screen.outputName()->setText("part");
     WidgetDriver::click(_screen.startButton());
-    ASSERT_TRUE(finished.wait(60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 60000));
     EXPECT_TRUE(finished.last().at(0).toBool()) << finished.last().at(1).toString().toStdString();
     EXPECT_EQ(_screen.resultBar()->files(),
               (QStringList{dir.filePath("part_2.pdf"), dir.filePath("part_4-5.pdf")}));

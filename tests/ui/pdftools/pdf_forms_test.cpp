@@ -1,4 +1,6 @@
 // Behaviour the tool forms share: the location boxes and "取消".
+#include "ui/common/app_theme.h"
+#include "ui/pdftools/page_edit_screen.h"
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
@@ -10,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <functional>
 #include <memory>
@@ -108,6 +112,26 @@ TEST(PDFFormsTest, BrowseAsksThePickerForItsKindOfPath) {
     }
 }
 
+// A form open while the theme changes draws its path boxes in the new theme, as its text fields.
+TEST(PDFFormsTest, PathBoxesFollowAChangeOfTheme) {
+    PageEditScreen form;
+    showForm(&form);
+    const auto restore = qScopeGuard([] { AppTheme::apply(AppTheme::lightTheme); });
+    for (const ColorScheme* scheme : {&AppTheme::darkTheme, &AppTheme::lightTheme}) {
+        AppTheme::apply(*scheme);
+        QApplication::processEvents();
+        for (QWidget* box : {static_cast<QWidget*>(form.selectedFile()),
+                             static_cast<QWidget*>(form.outputName())}) {
+            auto* shown = box->findChild<QLabel*>();
+            QWidget* painted = shown ? shown : box;
+            const QImage image = painted->grab().toImage();
+            EXPECT_EQ(image.pixelColor(image.width() / 2, 4), scheme->surfaceContainerLowest)
+                << (scheme == &AppTheme::darkTheme ? "dark " : "light ")
+                << painted->metaObject()->className();
+        }
+    }
+}
+
 TEST(PDFFormsTest, ControlsAreNamedForScreenReaders) {
     const QList<std::pair<std::function<QWidget*()>, QStringList>> cases = {
         {[] { return new PDFMergeScreen; }, {"添加文件", "输出文件名", "浏览", "取消", "开始合并"}},
@@ -117,8 +141,9 @@ TEST(PDFFormsTest, ControlsAreNamedForScreenReaders) {
          {"打开密码", "权限密码", "允许打印", "输出文件名", "开始加密"}},
         {[] { return PdfToolForms::watermark(); },
          {"水印文字", "字号", "颜色", "不透明度", "角度", "位置", "添加水印"}},
-        {[] { return PdfToolForms::pageEditing(); },
-         {"旋转页面", "删除页面", "重新排序", "页面", "旋转角度", "开始处理"}},
+        {[] { return new PageEditScreen; },
+         {"向左旋转", "向右旋转", "删除", "全选", "还原", "页面顺序", "顺时针旋转 90°", "旋转 180°",
+          "逆时针旋转 90°", "输出文件名", "开始处理"}},
         {[] { return PdfToolForms::convert(); }, {"输出格式", "分辨率", "开始转换"}},
     };
     for (const auto& [make, names] : cases) {

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -109,34 +108,6 @@ TEST_P(PdfToolFormTest, RunsFromTheForm) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, PdfToolFormTest,
     testing::Values(
-        FormRun{"rotate",
-                PdfToolForms::pageEditing,
-                [](PdfToolForm* f) { control<QLineEdit>(f, "页面")->setText("2"); },
-                "report_已编辑.pdf",
-                [](const QString& out) {
-                    const auto doc = PdfDocument::open(out);
-                    EXPECT_EQ(doc->page(2).rotation, 90);
-                    EXPECT_EQ(doc->page(1).rotation, 0);
-                },
-                {}},
-        FormRun{"delete",
-                PdfToolForms::pageEditing,
-                [](PdfToolForm* f) {
-                    WidgetDriver::click(control<QRadioButton>(f, "删除页面"));
-                    control<QLineEdit>(f, "页面")->setText("1-2");
-                },
-                "report_已编辑.pdf",
-                [](const QString& out) { EXPECT_EQ(PdfDocument::open(out)->pageCount(), 2); },
-                {}},
-        FormRun{"bad order",
-                PdfToolForms::pageEditing,
-                [](PdfToolForm* f) {
-                    WidgetDriver::click(control<QRadioButton>(f, "重新排序"));
-                    control<QLineEdit>(f, "页面")->setText("2,1");
-                },
-                "report_已编辑.pdf",
-                {},
-                "新顺序必须包含每一页，且每页只出现一次"},
         FormRun{"compress",
                 PdfToolForms::compress,
                 {},

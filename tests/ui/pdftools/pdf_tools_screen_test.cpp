@@ -1,6 +1,7 @@
-#include "ui/common/app_theme.h"
 #include "app/qt_translations.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/short_message.h"
+#include "ui/pdftools/page_edit_screen.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
 #include "ui/pdftools/pdf_tool_form.h"
@@ -83,6 +84,9 @@ TEST_F(PDFToolsScreenTest, CardsOpenTheirFormsOrSayTheyAreNotSupported) {
                       unsupported.contains(title) ? std::function<bool(QWidget*)>() : isToolForm};
     cases[1].isForm = isMerge;
     cases[2].isForm = isExtract;
+    cases[kCardTitles.indexOf("页面编辑")].isForm = [](QWidget* w) {
+        return qobject_cast<PageEditScreen*>(w) != nullptr;
+    };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
