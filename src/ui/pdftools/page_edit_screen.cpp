@@ -195,9 +195,9 @@ void PageEditScreen::_run() {
         return;
     }
     QString error;
-    const std::optional<pdftools::Output> output =
-        FormScreenFrame::chooseOutput(this, _saveLocation->value().value_or(QString()),
-                                      _outputName->text(), QStringLiteral("pdf"), &error);
+    const std::optional<pdftools::Output> output = FormScreenFrame::chooseOutput(
+        this, _saveLocation->value().value_or(QString()), _outputName->text(),
+        QStringLiteral("pdf"), {*_selectedFile->value()}, &error);
     if (!output) {
         _result->showError(error);
         return;

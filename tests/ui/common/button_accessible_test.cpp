@@ -4,6 +4,9 @@
 #include "ui/common/button_accessible.h"
 #include "ui/overlay_canvas/text_input_overlay.h"
 #include "ui/overlay_canvas/vm/tool_handler.h"
+#include "ui/pdftools/page_edit_grid.h"
+#include "ui/pdftools/page_edit_screen.h"
+#include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_tool_form.h"
 #include "ui/pdftools/pdf_tool_forms.h"
@@ -18,6 +21,7 @@
 
 #include "support/settings_test_fixture.h"
 #include "support/test_paths.h"
+#include "support/written_pdf.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -109,6 +114,23 @@ protected:
     }
 };
 
+// The page-edit screen with a three-page file chosen, so that its page tiles are there.
+QWidget* pageEditingWithAFile() {
+    static QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("pages.pdf"));
+    EXPECT_TRUE(written_pdf::withText(source, {"one", "two", "three"}));
+    auto* screen = new PageEditScreen;
+    screen->resize(1100, 700);
+    screen->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(screen));
+    PathChooserField::setPicker(
+        [source](QWidget*, PathChooserField::Mode, const QString&) { return QStringList{source}; });
+    WidgetDriver::click(screen->selectedFile()->browseButton());
+    PathChooserField::setPicker({});
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->grid()->tile(3) != nullptr; }, 10000));
+    return screen;
+}
+
 TEST_F(ButtonAccessibleTest, EveryCheckableControlOfThePdfToolsClicksOnItsToggle) {
     const struct {
         const char* name;
@@ -116,7 +138,7 @@ TEST_F(ButtonAccessibleTest, EveryCheckableControlOfThePdfToolsClicksOnItsToggle
     } screens[] = {
         {"PDF tools", [] { return new PDFToolsScreen; }},
         {"extract", [] { return new PDFExtractScreen; }},
-        {"page editing", [] { return PdfToolForms::pageEditing(); }},
+        {"page editing", [] { return pageEditingWithAFile(); }},
         {"encrypt", [] { return PdfToolForms::encrypt(); }},
     };
     for (const auto& s : screens) {
