@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 300
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build install package run test screenshots bench asan-test fuzz format format-check tidy
+.PHONY: all deps configure build install package run test screenshots bench bench-gui asan-test fuzz format format-check tidy
 
 all: build
 
@@ -42,6 +42,11 @@ screenshots: build
 # one run of each figure).
 bench: build
 	$(BUILD)/tools/lekto-pdf bench $(if $(QUICK),--quick,) $(CURDIR)/../shared/corpus/real/pgfmanual.pdf $(CURDIR)/../shared/corpus/real/source2e.pdf
+
+# Lekto against the MuPDF viewer and zathura in real windows under Xvfb: start, End, zoom and
+# memory, interleaved, medians of three rounds (QUICK=1: one); installs the two peers first.
+bench-gui: build
+	python3 bench/gui_bench.py --lekto $(BUILD)/src/lekto --corpus $(CURDIR)/../shared/corpus/real $(if $(QUICK),--rounds 1,)
 
 # The engine and archive tests once more under AddressSanitizer and UBSan.
 asan-test: deps

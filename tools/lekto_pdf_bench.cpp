@@ -28,6 +28,7 @@
 namespace {
 
 constexpr double kDpi = 150;
+constexpr double kRawDpi = 96;
 constexpr int kRenderPages = 100;
 
 struct Cost {
@@ -185,17 +186,36 @@ nlohmann::ordered_json benchFile(const QString& file) {
         measurePeer("mutool", {"draw", "-q", "-r", dpi, "-F", "pam", "-o", "/dev/null", file,
                                QString("1-%1").arg(renderPages)});
 
-    // 3. The search panel looking for a word that only the last pages have.
+    // 3. Raw rendering: the same pages at 96 dpi on one worker, each image dropped as it comes,
+    // against mutool drawing them without writing them anywhere.
+    const Cost raw = measure([&] {
+        PdfRenderService::Options options;
+        options.workers = 1;
+        options.cacheBytes = 0;
+        PdfRenderService service(PdfDocument::open(file), options);
+        renderAndWait(service, wholePages(1, renderPages, kRawDpi / 72));
+    });
+    const auto mutoolRaw = measurePeer("mutool", {"draw", "-q", "-r", QString::number(kRawDpi),
+                                                  file, QString("1-%1").arg(renderPages)});
+
+    // 4. The search panel looking for a word that only the last pages have, and the command
+    // line's search (a whole process, printing every match) against mutool's text and grep.
     int matches = 0;
     std::optional<Cost> search;
     std::optional<Cost> grepSearch;
+    std::optional<Cost> commandSearch;
+    std::optional<Cost> mutoolGrep;
     if (!word.isEmpty()) {
         search = measure([&] { matches = searchMatches(PdfDocument::open(file), word); });
         grepSearch =
             measurePeer("pdftotext", {"-q", file, "-"}, "grep", {"-c", "-i", "-F", "-e", word});
+        commandSearch =
+            measurePeer(QCoreApplication::applicationFilePath(), {"search", file, word});
+        mutoolGrep = measurePeer("mutool", {"draw", "-q", "-F", "txt", "-o", "-", file}, "grep",
+                                 {"-i", "-F", "-e", word});
     }
 
-    // 4. Memory after a reader has been scrolled through every page.
+    // 5. Memory after a reader has been scrolled through every page.
     const std::optional<double> peakRss = renderAllPeakRssMB(file);
 
     return {
@@ -208,11 +228,18 @@ nlohmann::ordered_json benchFile(const QString& file) {
         {"render100Seconds", render.wall},
         {"mutoolRender100Seconds", orNull(wallOf(mutoolRender))},
         {"render100Ratio", orNull(ratio(render.wall, mutoolRender))},
+        {"raw96Seconds", raw.wall},
+        {"mutoolRaw96Seconds", orNull(wallOf(mutoolRaw))},
+        {"raw96Ratio", orNull(ratio(raw.wall, mutoolRaw))},
         {"searchWord", word.toStdString()},
         {"searchMatches", matches},
         {"searchSeconds", orNull(wallOf(search))},
         {"pdftotextGrepSeconds", orNull(wallOf(grepSearch))},
         {"searchRatio", orNull(search ? ratio(search->wall, grepSearch) : std::nullopt)},
+        {"commandSearchSeconds", orNull(wallOf(commandSearch))},
+        {"mutoolGrepSeconds", orNull(wallOf(mutoolGrep))},
+        {"commandSearchRatio",
+         orNull(commandSearch ? ratio(commandSearch->wall, mutoolGrep) : std::nullopt)},
         {"peakRssMB", orNull(peakRss)},
     };
 }
@@ -239,10 +266,14 @@ void printTable(const nlohmann::ordered_json& files) {
                 .arg(f["renderWorkers"].get<int>()),
             "render100Seconds", "mutool draw (1 thread)", "mutoolRender100Seconds",
             "render100Ratio", "<= 0.6");
-        row(QString("search \"%1\" (%2 matches)")
-                .arg(QString::fromStdString(f["searchWord"].get<std::string>()))
-                .arg(f["searchMatches"].get<int>()),
+        row(QString("pages 1-%1 at 96 dpi, 1 worker, nothing kept")
+                .arg(f["renderPages"].get<int>()),
+            "raw96Seconds", "mutool draw -r 96", "mutoolRaw96Seconds", "raw96Ratio", "<= 1.1");
+        const QString word = QString::fromStdString(f["searchWord"].get<std::string>());
+        row(QString("search \"%1\" (%2 matches)").arg(word).arg(f["searchMatches"].get<int>()),
             "searchSeconds", "pdftotext | grep", "pdftotextGrepSeconds", "searchRatio", "<= 1.0");
+        row(QString("lekto-pdf search \"%1\"").arg(word), "commandSearchSeconds",
+            "mutool draw -F txt | grep", "mutoolGrepSeconds", "commandSearchRatio", "<= 1.0");
         out() << "| " << file << " | peak RSS MB, every page at 100 % | "
               << (f["peakRssMB"].is_null() ? QString("n/a")
                                            : QString::number(f["peakRssMB"].get<double>(), 'f', 1))

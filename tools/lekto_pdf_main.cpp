@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -110,18 +109,24 @@ QString matchLine(const PdfPageText& text, TextRange range) {
     return parts.join(QLatin1Char(' '));
 }
 
-int search(const std::shared_ptr<PdfDocument>& doc, const QString& term) {
+// One pass over the pages on this thread, each page's matches printed from the text just read:
+// reading a page a second time for its lines cost as much as the search.
+int search(const PdfDocument& doc, const QString& term) {
     if (term.simplified().isEmpty())
         throw BadArguments(LektoPdf::tr("搜索词为空").toStdString());
-    PdfTextSearcher searcher(doc);
-    searcher.setDebounceInterval(0);
-    QEventLoop loop;
-    QObject::connect(&searcher, &PdfTextSearcher::finished, &loop, &QEventLoop::quit);
-    searcher.startSearch(term);
-    loop.exec();
-    for (const PdfTextMatch& match : searcher.matches())
-        out() << match.pageNumber << "\t"
-              << matchLine(*doc->pageText(match.pageNumber), match.range) << "\n";
+    for (int page = 1; page <= doc.pageCount(); ++page) {
+        std::shared_ptr<const PdfPageText> text;
+        try {
+            text = doc.pageText(page);
+        } catch (const PdfError& e) {
+            // A damaged page has no text to find, as in the reader's search.
+            if (e.kind() == PdfError::Kind::cancelled)
+                throw;
+            continue;
+        }
+        for (const TextRange& range : findTextMatches(text->text(), term))
+            out() << page << "\t" << matchLine(*text, range) << "\n";
+    }
     return 0;
 }
 
@@ -222,7 +227,7 @@ int run(const QStringList& args) {
         return 0;
     }
     if (command == "search" && args.size() == 3)
-        return search(doc, args[2]);
+        return search(*doc, args[2]);
     if (command == "render")
         return render(*doc, args);
     if (command == "outline" && args.size() == 2) {

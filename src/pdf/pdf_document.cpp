@@ -46,7 +46,7 @@ std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
                                    PdfError::tr("不是 PDF 文件：%1").arg(path.section('/', -1)));
                 throw PdfError(PdfError::Kind::damaged, PdfError::tr("PDF 文件没有可显示的页面"));
             }
-            const QString title = pdf_detail::metadata(*slot, FZ_META_INFO_TITLE);
+            const QString title = pdf_detail::documentTitle(*slot);
             auto core = std::make_unique<DocumentCore>(path, count, std::move(slot));
             core->title = title;
             core->setup(1);
@@ -150,7 +150,7 @@ void PdfDocument::preparePage(int pageNumber) const {
     asJob(_core.get(), [&](pdf_detail::EngineJob& job) {
         _core->setup(pageNumber);
         pdf_detail::ThreadContext ctx;
-        fz_drop_display_list(ctx, _core->displayList(ctx, pageNumber - 1, job.cookie()));
+        _core->keepDisplayList(ctx, pageNumber - 1, job.cookie());
     });
 }
 

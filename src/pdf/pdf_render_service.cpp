@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,7 +22,7 @@ struct Job {
     quint64 id = 0;
     quint64 order = 0;
     PdfRenderRequest request;
-    fz_cookie cookie{};
+    pdf_detail::Cookie cookie;
 };
 
 // What identifies an image in the cache: page, pixels per page unit (to 1/10000) and tile.
@@ -148,7 +149,7 @@ struct PdfRenderService::Private {
         }
         for (const auto& job : running)
             if (job->id == id)
-                job->cookie.abort = 1;
+                job->cookie.abort();
     }
 
     // The job to start next, or the end of the queue when none may start now. Caller holds
@@ -175,47 +176,34 @@ struct PdfRenderService::Private {
         return job;
     }
 
-    QImage render(fz_context* ctx, Job& job) {
+    QImage render(const pdf_detail::ThreadContext& ctx, Job& job) {
         DocumentCore& core = document->core();
-        pdf_detail::EngineJob limits(&core.jobs, &job.cookie);
+        pdf_detail::EngineJob limits(&core.jobs, job.cookie.get());
         QImage image = _render(ctx, job);
         if (image.isNull())
             limits.check();
         return image;
     }
 
-    QImage _render(fz_context* ctx, Job& job) {
+    QImage _render(const pdf_detail::ThreadContext& ctx, Job& job) {
         DocumentCore& core = document->core();
         const PdfRenderRequest& r = job.request;
-        const pdf_detail::PageSetup& setup = core.setup(r.pageNumber);
-        const int index = r.pageNumber - 1;
         const pdf_detail::RenderTarget target{r.scale * r.devicePixelRatio, r.tile};
-        fz_cookie* cookie = &job.cookie;
-
         if (options.strategy == PdfRenderStrategy::direct) {
+            const pdf_detail::PageSetup& setup = core.setup(r.pageNumber);
             DocumentCore::Lease slot = core.lease();
-            return pdf_detail::renderDirect(*slot, setup, index, target, cookie);
+            return pdf_detail::renderDirect(*slot, setup, r.pageNumber - 1, target,
+                                            job.cookie.get());
         }
-        fz_display_list* list = core.displayList(ctx, index, cookie);
-        if (!list)
-            return QImage();
-        QImage image;
-        try {
-            image = pdf_detail::rasterise(ctx, list, setup, target, cookie);
-        } catch (...) {
-            fz_drop_display_list(ctx, list);
-            throw;
-        }
-        fz_drop_display_list(ctx, list);
-        return image;
+        return core.rasteriseFromList(ctx, r.pageNumber, target, job.cookie.get());
     }
 
     static void work(std::shared_ptr<Private> self) { self->_work(); }
 
     void _work() {
-        fz_context* ctx = nullptr;
+        std::unique_ptr<pdf_detail::ThreadContext> ctx;
         try {
-            ctx = pdf_detail::newContext();
+            ctx = std::make_unique<pdf_detail::ThreadContext>();
         } catch (const PdfError&) {
         }
         for (;;) {
@@ -238,7 +226,7 @@ struct PdfRenderService::Private {
             try {
                 if (!ctx)
                     throw PdfError(PdfError::Kind::other, PdfError::tr("内存不足，无法渲染页面"));
-                result.image = render(ctx, *job);
+                result.image = render(*ctx, *job);
             } catch (const PdfError& e) {
                 cancelled = e.kind() == PdfError::Kind::cancelled;
                 result.error = e.message();
@@ -255,14 +243,12 @@ struct PdfRenderService::Private {
             if (stopping)
                 break;
             // A page stopped by its limits is reported (as a failed page); a cancelled one not.
-            if (cancelled || (job->cookie.abort && result.error.isEmpty()))
+            if (cancelled || (job->cookie.aborted() && result.error.isEmpty()))
                 continue;
             PdfRenderService* service = owner;
             QMetaObject::invokeMethod(
                 service, [service, result] { service->_deliver(result); }, Qt::QueuedConnection);
         }
-        if (ctx)
-            fz_drop_context(ctx);
     }
 };
 
@@ -289,7 +275,7 @@ PdfRenderService::~PdfRenderService() {
         _d->owner = nullptr;
         _d->queue.clear();
         for (const auto& job : _d->running)
-            job->cookie.abort = 1;
+            job->cookie.abort();
     }
     _d->wake.notify_all();
 }
@@ -363,7 +349,7 @@ void PdfRenderService::cancelAll() {
     std::lock_guard lock(_d->mutex);
     _d->queue.clear();
     for (const auto& job : _d->running)
-        job->cookie.abort = 1;
+        job->cookie.abort();
     _d->live.clear();
 }
 

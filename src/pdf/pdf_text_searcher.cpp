@@ -24,7 +24,7 @@ QList<TextRange> findTextMatches(const QString& pageText, const QString& query) 
 struct PdfTextSearcher::Worker {
     std::mutex mutex;
     PdfTextSearcher* owner = nullptr; // null once stopped
-    fz_cookie cookie{};
+    pdf_detail::Cookie cookie;
     std::atomic<bool> stop{false};
 
     // Runs `deliver` on the searcher's thread unless the search was stopped.
@@ -120,7 +120,7 @@ void PdfTextSearcher::_stopWorker() {
         std::lock_guard lock(_worker->mutex);
         _worker->owner = nullptr;
         _worker->stop = true;
-        _worker->cookie.abort = 1;
+        _worker->cookie.abort();
     }
     _worker.reset();
 }
@@ -145,7 +145,7 @@ void PdfTextSearcher::_run() {
         for (int page = 1; page <= document->pageCount() && !worker->stop; ++page) {
             QList<PdfTextMatch> found;
             try {
-                pdf_detail::EngineJob job(&core.jobs, &worker->cookie);
+                pdf_detail::EngineJob job(&core.jobs, worker->cookie.get());
                 // A page the reader already extracted is not read again; pages read here do not
                 // enter the cache, so a search does not push the visible pages out of it.
                 // One page at a time: the view's pages get the document between two.

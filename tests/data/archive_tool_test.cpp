@@ -2,25 +2,17 @@
 
 #include "support/file_helpers.h"
 #include "support/test_paths.h"
+#include "support/tool_run.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-};
-
 ToolRun runTool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(LEKTO_BINARY_DIR "/tools/lekto-archive"), args);
-    EXPECT_TRUE(process.waitForFinished(30000)) << process.errorString().toStdString();
-    return {process.exitCode(), process.readAllStandardOutput()};
+    return runBuiltTool(QStringLiteral("lekto-archive"), args);
 }
 
 struct CheckCase {

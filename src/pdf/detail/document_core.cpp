@@ -136,6 +136,27 @@ fz_display_list* DocumentCore::displayList(fz_context* ctx, int pageIndex, fz_co
     });
 }
 
+QImage DocumentCore::rasteriseFromList(fz_context* ctx, int pageNumber, const RenderTarget& target,
+                                       fz_cookie* cookie) {
+    const PageSetup& page = setup(pageNumber);
+    fz_display_list* list = displayList(ctx, pageNumber - 1, cookie);
+    if (!list)
+        return QImage();
+    QImage image;
+    try {
+        image = rasterise(ctx, list, page, target, cookie);
+    } catch (...) {
+        fz_drop_display_list(ctx, list);
+        throw;
+    }
+    fz_drop_display_list(ctx, list);
+    return image;
+}
+
+void DocumentCore::keepDisplayList(fz_context* ctx, int pageIndex, fz_cookie* cookie) {
+    fz_drop_display_list(ctx, displayList(ctx, pageIndex, cookie));
+}
+
 const PageSetup* DocumentCore::knownSetup(int pageNumber) const {
     _checkPage(pageNumber);
     const int index = pageNumber - 1;

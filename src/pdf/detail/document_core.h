@@ -114,6 +114,12 @@ struct DocumentCore {
     // file. `ctx` is the calling thread's; the caller owns one reference. Null when cancelled
     // through the cookie; throws PdfError.
     fz_display_list* displayList(fz_context* ctx, int pageIndex, fz_cookie* cookie);
+    // The page rasterised from its display list (kept, or interpreted now). Null when cancelled
+    // through the cookie; throws PdfError.
+    QImage rasteriseFromList(fz_context* ctx, int pageNumber, const RenderTarget& target,
+                             fz_cookie* cookie);
+    // Interprets the page into `lists` when it is not kept there yet.
+    void keepDisplayList(fz_context* ctx, int pageIndex, fz_cookie* cookie);
 
 private:
     void _checkPage(int pageNumber) const;

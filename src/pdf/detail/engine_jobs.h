@@ -21,6 +21,18 @@ extern "C" {
 
 namespace pdf_detail {
 
+// The stop flag of one piece of work, set from any thread; MuPDF looks at it between drawing
+// operations.
+class Cookie {
+public:
+    void abort() { _raw.abort = 1; }
+    bool aborted() const { return _raw.abort != 0; }
+    fz_cookie* get() { return &_raw; }
+
+private:
+    fz_cookie _raw{};
+};
+
 // The jobs of one open document, stopped together when the document's view goes away.
 struct AbortGroup {
     std::atomic<bool> aborted{false};

@@ -1,6 +1,7 @@
 #include "pdf/detail/mupdf_engine.h"
 
 #include "pdf/detail/engine_jobs.h"
+#include "pdf/detail/page_memory.h"
 #include "utils/native_path.h"
 
 #include <QLoggingCategory>
@@ -14,7 +15,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcMuPdf, "lekto.pdf.mupdf", QtWarningMsg)
@@ -129,31 +129,6 @@ QRect targetArea(const PageSetup& page, const RenderTarget& target) {
     if (area.isEmpty())
         throw PdfError(PdfError::Kind::other, PdfError::tr("渲染区域为空"));
     return area;
-}
-
-struct Mapping {
-    void* pixels;
-    size_t bytes;
-};
-
-void unmap(void* info) {
-    auto* mapping = static_cast<Mapping*>(info);
-    munmap(mapping->pixels, mapping->bytes);
-    delete mapping;
-}
-
-// A page image gets memory pages of its own, which go back to the system the moment the image
-// is freed. From the heap, freed images of a few megabytes each stay behind as holes that the
-// C library seldom returns (26 MB of them after paging through 200 pages). MuPDF's own
-// buffers of the same size stay on the heap, where reusing them is cheaper than mapping anew.
-QImage newImage(const QRect& area) {
-    const qsizetype stride = qsizetype(area.width()) * 4;
-    const size_t bytes = size_t(stride) * size_t(area.height());
-    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pixels == MAP_FAILED)
-        throw PdfError(PdfError::Kind::other, PdfError::tr("内存不足，无法渲染页面"));
-    return QImage(static_cast<uchar*>(pixels), area.width(), area.height(), stride,
-                  QImage::Format_RGB32, unmap, new Mapping{pixels, bytes});
 }
 
 // Draws into the image's own pixels: MuPDF's BGRA with alpha is QImage's RGB32 on
@@ -416,13 +391,14 @@ void dropParsedObjects(Slot& slot) {
     malloc_trim(0);
 }
 
-QString metadata(Slot& slot, const char* key) {
+QString documentTitle(Slot& slot) {
     fz_context* ctx = slot.ctx;
     char buffer[1024] = {};
     int length = -1;
     fz_var(length);
     fz_try(ctx) {
-        length = fz_lookup_metadata(ctx, &slot.doc->super, key, buffer, sizeof buffer);
+        length =
+            fz_lookup_metadata(ctx, &slot.doc->super, FZ_META_INFO_TITLE, buffer, sizeof buffer);
     }
     fz_catch(ctx) {
         length = -1;
@@ -670,7 +646,7 @@ QImage renderDirect(Slot& slot, const PageSetup& setup, int pageIndex, const Ren
                     fz_cookie* cookie) {
     fz_context* ctx = slot.ctx;
     const QRect area = targetArea(setup, target);
-    QImage image = newImage(area);
+    QImage image = newPageImage(area);
     fz_page* page = nullptr;
     Failure failure;
     fz_var(page);
@@ -728,7 +704,7 @@ fz_display_list* buildDisplayList(Slot& slot, int pageIndex, fz_cookie* cookie) 
 QImage rasterise(fz_context* ctx, fz_display_list* list, const PageSetup& setup,
                  const RenderTarget& target, fz_cookie* cookie) {
     const QRect area = targetArea(setup, target);
-    QImage image = newImage(area);
+    QImage image = newPageImage(area);
     Failure failure;
     drawInto(ctx, image, area, nullptr, list, pageToImage(setup, target.scale), cookie, failure);
     if (cookie && cookie->abort)

@@ -90,7 +90,7 @@ PageSetup loadPageSetup(Slot& slot, int pageIndex); // a page it cannot read is 
 // file (55 MB on the pgf manual) and none of it is needed again soon. Whatever is parsed again
 // later costs that page's object stream, a fraction of a millisecond.
 void dropParsedObjects(Slot& slot);
-QString metadata(Slot& slot, const char* key); // empty when absent
+QString documentTitle(Slot& slot); // empty when the file names none
 
 // Where a destination on page `pageIndex` is converted to page units: that page's setup.
 using SetupOf = std::function<const PageSetup&(int pageIndex)>;
