@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -199,7 +200,7 @@ TEST(PDFMergeScreenTest, MergesTheListIntoOneFile) {
 
     QSignalSpy finished(form._screen.runner(), &PdfToolRunner::finished);
     WidgetDriver::click(form._screen.startButton());
-    ASSERT_TRUE(finished.wait(60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
     EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
     const QString merged = QDir(out.path()).filePath("both.pdf");
     EXPECT_EQ(form._screen.resultBar()->files(), QStringList{merged});

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -91,7 +92,7 @@ TEST_P(PdfToolFormTest, RunsFromTheForm) {
         return;
     }
     // Generous: on a loaded two-core machine compressing the manual takes over a minute.
-    ASSERT_TRUE(finished.wait(240000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 240000));
     if (!run.error.isEmpty()) {
         EXPECT_FALSE(finished.first().at(0).toBool());
         EXPECT_TRUE(form->resultBar()->message().startsWith(run.error))
@@ -187,7 +188,7 @@ TEST(PdfToolFormCancel, CancelStopsTheRun) {
     WidgetDriver::click(form->startButton());
     WidgetDriver::click(control<QPushButton>(form.get(), "取消"));
     // Generous: on a loaded two-core machine compressing the manual takes over a minute.
-    ASSERT_TRUE(finished.wait(240000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 240000));
     if (!finished.first().at(0).toBool()) { // it may have been quicker than the click
         EXPECT_EQ(form->resultBar()->message(), "已取消");
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("long_水印.pdf")));
