@@ -28,8 +28,8 @@ struct Halves {
 Halves build(QWidget* screen, char16_t glyph, const QString& title);
 // Puts the divider and the button row under the settings; returns the start button. While
 // `runner` runs, "取消" stops the run instead of closing the tab.
-QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& tabLabel,
-                        const QString& startText, PdfToolRunner* runner);
+QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& startText,
+                        PdfToolRunner* runner);
 
 // Asks whether an existing output may be replaced. Tests answer through setReplaceConfirmer.
 bool confirmReplace(QWidget* parent, const QString& path);

@@ -39,7 +39,7 @@ PdfToolForm::PdfToolForm(const Spec& spec, QWidget* parent)
     halves.right->addSpacing(16);
     _result = new ToolResultBar(_runner, this);
     halves.right->addWidget(_result);
-    _start = FormScreenFrame::addActions(this, halves, spec.tabLabel, spec.startText, _runner);
+    _start = FormScreenFrame::addActions(this, halves, spec.startText, _runner);
 
     connect(_source, &PathChooserField::valueChanged, this, &PdfToolForm::_sourceChosen);
     connect(_start, &QPushButton::clicked, this, &PdfToolForm::_run);
