@@ -81,7 +81,7 @@ struct Bench {
         marker.loadArchive(book);
         if (!marker.archive())
             loaded.exec();
-        drawing.initToolManager(ToolContext{&marker, &drawing});
+        drawing.initToolManager(&marker);
         drawing.setArchiveState(DrawingViewModel::ArchiveState::ready);
         drawing.switchTool(ToolType::pen);
         view->resize(1000, 800);
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
 
     Bench bench(QStringLiteral("0000000000000000000000000000beef"));
     // 1 000 finished strokes of 50 points on the page.
-    const Paint ink = DrawingViewModel::freehandPaint(0xFF2196F3, 2, 1.0);
+    const Paint ink = DrawingSettings::freehandPaint(0xFF2196F3, 2, 1.0);
     for (int i = 0; i < 1000; ++i)
         bench.marker.archive()->strokes.append(
             1, std::make_shared<Stroke>(wiggle(50, i), 1, ink, std::make_shared<Pen>()));

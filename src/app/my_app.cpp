@@ -1,16 +1,17 @@
 #include "app/my_app.h"
 
-#include "ui/home/vm/app_scope.h"
-#include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "app/qt_translations.h"
-#include "ui/common/window_manager.h"
 #include "app/window_resize_border.h"
+#include "app/workspace_tabs.h"
 #include "data/app_settings.h"
 #include "data/window_placement.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/bound_shortcut.h"
 #include "ui/common/button_accessible.h"
+#include "ui/common/icons.h"
+#include "ui/common/window_manager.h"
 #include "ui/home/book_opener.h"
+#include "ui/home/vm/app_scope.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
@@ -48,6 +49,7 @@ void MyApp::configureApplication() {
     QApplication::setFont(font);
     Icons::load();
     installButtonAccessibility();
+    WorkspaceTabs::install();
 }
 
 MyApp::MyApp(QWidget* parent)

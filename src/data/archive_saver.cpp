@@ -1,16 +1,11 @@
 #include "data/archive_saver.h"
 
 #include "data/repositories/archive_repository.h"
-#include "utils/careful_file.h"
 #include "utils/logger.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <utility>
 
 ArchiveSaver::ArchiveSaver(QString path, std::shared_ptr<const Archive> archive, QObject* parent)
@@ -56,16 +51,12 @@ bool ArchiveSaver::flush() {
 }
 
 bool ArchiveSaver::_save() {
-    if (const auto failed = CarefulFile::makeFolderFor(_path)) {
-        _fail(*failed);
-        return false;
-    }
     if (!_checkedExisting) {
         if (!_setAsideUnreadable())
             return false;
         _checkedExisting = true;
     }
-    if (const auto failed = CarefulFile::write(_path, _archive->toText())) {
+    if (const auto failed = ArchiveRepository::saveArchive(_path, *_archive)) {
         _fail(*failed);
         return false;
     }
@@ -74,30 +65,17 @@ bool ArchiveSaver::_save() {
 
 // Keeps a file that exists but could not be read out of the way of the first save.
 bool ArchiveSaver::_setAsideUnreadable() {
-    QFile existing(_path);
-    if (!existing.exists())
-        return true;
-    if (!existing.open(QIODevice::ReadOnly)) {
-        _fail(existing.errorString());
+    const ArchiveRepository::SetAside aside = ArchiveRepository::setAsideUnreadable(_path);
+    if (aside.failure) {
+        _fail(*aside.failure);
         return false;
     }
-    const QByteArray text = existing.readAll();
-    existing.close();
-    QString reason;
-    if (text.isEmpty() || ArchiveRepository::decode(text, &reason))
+    if (aside.path.isEmpty())
         return true;
-    const QString stamped = _path + QStringLiteral(".unreadable-") +
-                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    QString aside = stamped;
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = stamped + '-' + QString::number(n);
-    if (::rename(QFile::encodeName(_path).constData(), QFile::encodeName(aside).constData())) {
-        _fail(CarefulFile::reason(errno));
-        return false;
-    }
-    logger().warning(QStringLiteral("The archive file could not be read; it was kept as ") + aside,
-                     reason);
-    emit messageForUser(tr("原批注文件无法读取（%1），已另存为: %2").arg(reason, aside));
+    logger().warning(QStringLiteral("The archive file could not be read; it was kept as ") +
+                         aside.path,
+                     aside.reason);
+    emit messageForUser(tr("原批注文件无法读取（%1），已另存为: %2").arg(aside.reason, aside.path));
     return true;
 }
 

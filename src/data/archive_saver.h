@@ -13,10 +13,11 @@
 //
 // Nothing is written before the first change, and the folders are made on the first save. A file
 // that exists but does not hold a readable archive is never overwritten: before the first save it
-// is renamed to "<name>.unreadable-<yyyyMMddHHmmss>". Writes go through CarefulFile, so a crash
-// or a full disk leaves either the old or the new file. A failed save keeps the changes in memory,
-// is reported once through messageForUser() until a save succeeds again, and is tried again on
-// the next change or flush, and by itself after a pause that grows while the saves keep failing.
+// is renamed to "<name>.unreadable-<yyyyMMddHHmmss>". The file is reached through
+// ArchiveRepository, whose writes go through CarefulFile, so a crash or a full disk leaves either
+// the old or the new file. A failed save keeps the changes in memory, is reported once through
+// messageForUser() until a save succeeds again, and is tried again on the next change or flush,
+// and by itself after a pause that grows while the saves keep failing.
 //
 // UI thread only. The archive is shared with its owner, who changes it between saves.
 class ArchiveSaver : public QObject {

@@ -48,6 +48,29 @@ TEST(EditHistory, MarkerEntriesUndoAndRedoOnTheirPage) {
     EXPECT_EQ(history.undoStack.size(), 2);
 }
 
+// One mark over several pages is one entry: undo takes every one of its markers off, and leaves
+// the page's older markers; redo puts them all back above those, in the order they were made.
+TEST(EditHistory, MarkersOfOneMarkUndoAndRedoTogether) {
+    Archive archive = Archive::create();
+    const MarkerPtr older = marker(4);
+    archive.markers.append(4, older);
+    const QList<MarkerPtr> mark{marker(3), marker(4), marker(4), marker(6)};
+    for (const MarkerPtr& m : mark)
+        archive.markers.append(m->pageNumber, m);
+    Action history;
+    history.record({DrawActionType::addMarkers, 0, nullptr, nullptr, {}, mark});
+
+    ASSERT_TRUE(history.undo(archive));
+    EXPECT_EQ(archive.markers.pages(), QList<int>{4});
+    EXPECT_EQ(*archive.markers.list(4), QList<MarkerPtr>{older});
+    EXPECT_TRUE(history.undoStack.isEmpty());
+    ASSERT_TRUE(history.redo(archive));
+    EXPECT_EQ(archive.markers.pages(), (QList<int>{4, 3, 6}));
+    EXPECT_EQ(*archive.markers.list(4), (QList<MarkerPtr>{older, mark[1], mark[2]}));
+    EXPECT_EQ(*archive.markers.list(3), QList<MarkerPtr>{mark[0]});
+    EXPECT_EQ(*archive.markers.list(6), QList<MarkerPtr>{mark[3]});
+}
+
 TEST(EditHistory, FindsObjectsByIdentityNotByValue) {
     Archive archive = Archive::create();
     const StrokePtr original = stroke(1);

@@ -1,14 +1,19 @@
 #include "data/repositories/archive_repository.h"
 
+#include "utils/careful_file.h"
 #include "utils/file_utils.h"
 #include "utils/logger.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
 
 QString ArchiveRepository::archivePath(const QString& md5) {
     static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{32}$"));
@@ -58,4 +63,35 @@ std::optional<Archive> ArchiveRepository::decode(const QByteArray& text, QString
             *error = QString::fromUtf8(e.what());
         return std::nullopt;
     }
+}
+
+std::optional<QString> ArchiveRepository::saveArchive(const QString& path, const Archive& archive) {
+    if (auto failed = CarefulFile::makeFolderFor(path))
+        return failed;
+    return CarefulFile::write(path, archive.toText());
+}
+
+ArchiveRepository::SetAside ArchiveRepository::setAsideUnreadable(const QString& path) {
+    SetAside result;
+    QFile existing(path);
+    if (!existing.exists())
+        return result;
+    if (!existing.open(QIODevice::ReadOnly)) {
+        result.failure = existing.errorString();
+        return result;
+    }
+    const QByteArray text = existing.readAll();
+    existing.close();
+    if (text.isEmpty() || decode(text, &result.reason))
+        return result;
+    const QString stamped = path + QStringLiteral(".unreadable-") +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString aside = stamped;
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = stamped + '-' + QString::number(n);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()))
+        result.failure = CarefulFile::reason(errno);
+    else
+        result.path = aside;
+    return result;
 }

@@ -13,11 +13,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Finds and reads the annotation archive of a book: documents directory / "Lekto" / "notes" /
-// md5 + ".json". Stateless and safe to use from any thread. Reading never creates a file or
-// folder.
+// Finds, reads and writes the annotation archive of a book: documents directory / "Lekto" /
+// "notes" / md5 + ".json". Stateless and safe to use from any thread. Reading never creates a file
+// or folder.
 class ArchiveRepository {
 public:
+    // What setAsideUnreadable() found.
+    struct SetAside {
+        std::optional<QString> failure; // why the file could not be looked at or moved
+        QString path;                   // where an unreadable file went; empty when none did
+        QString reason;                 // why it could not be read as an archive
+    };
+
     // Archives are read whole into memory; anything bigger is refused as a file-system failure
     // (a hand-drawn archive of 100 000 pages is a few tens of megabytes).
     static constexpr qint64 kMaxArchiveBytes = qint64(512) << 20;
@@ -34,4 +41,12 @@ public:
     // The archive held by archive file text, or nothing (with the reason in *error) when the text
     // is not an archive.
     static std::optional<Archive> decode(const QByteArray& text, QString* error = nullptr);
+
+    // Writes the archive to its file through CarefulFile, making its folders first. Returns
+    // nothing on success, or the reason the file was left as it was.
+    static std::optional<QString> saveArchive(const QString& path, const Archive& archive);
+    // Renames a file at `path` that exists but does not hold a readable archive to
+    // "<name>.unreadable-<yyyyMMddHHmmss>" (with "-2", "-3", ... when that is taken), so that no
+    // save writes over what could not be read. A missing or empty file stays as it is.
+    static SetAside setAsideUnreadable(const QString& path);
 };

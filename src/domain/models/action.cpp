@@ -34,6 +34,16 @@ void applyEntry(const DrawAction& action, Archive& archive, bool redo) {
     case DrawActionType::removeMarker:
         apply(action, archive, !redo);
         break;
+    case DrawActionType::addMarkers:
+        // Undone last first, so that a redo gives every page back the order it had.
+        if (redo) {
+            for (const MarkerPtr& marker : action.markers)
+                archive.markers.append(marker->pageNumber, marker);
+        } else {
+            for (auto it = action.markers.crbegin(); it != action.markers.crend(); ++it)
+                archive.markers.take((*it)->pageNumber, *it);
+        }
+        break;
     case DrawActionType::reshapeStrokes:
         for (const StrokeReshape& reshape : action.reshapes)
             if (reshape.stroke)

@@ -2,7 +2,14 @@
 
 #include "domain/models/archive.h"
 
-enum class DrawActionType { addStroke, removeStroke, addMarker, removeMarker, reshapeStrokes };
+enum class DrawActionType {
+    addStroke,
+    removeStroke,
+    addMarker,
+    removeMarker,
+    reshapeStrokes,
+    addMarkers
+};
 
 // A stroke whose points an edit replaced in place: what they were before and after it.
 struct StrokeReshape {
@@ -11,14 +18,16 @@ struct StrokeReshape {
     QList<QPointF> after;
 };
 
-// One history entry: the very stroke or marker that was added to or removed from a page, or the
-// strokes of one page that one lasso move, scale or rotation changed.
+// One history entry: the very stroke or marker that was added to or removed from a page, the
+// strokes of one page that one lasso move, scale or rotation changed, or the markers one mark
+// over a selection added, each on its own page (undone and redone together).
 struct DrawAction {
     DrawActionType type;
     int pageNumber;
     StrokePtr stroke;                // for the two stroke kinds
     MarkerPtr marker;                // for the two marker kinds
     QList<StrokeReshape> reshapes{}; // for reshapeStrokes
+    QList<MarkerPtr> markers{};      // for addMarkers
 };
 
 // The one edit history of a document, in memory only and without a length limit.

@@ -2,11 +2,11 @@
 
 #include "data/cover_loader.h"
 #include "ui/common/alert_dialog.h"
+#include "ui/common/tab_requests.h"
 #include "ui/home/book_card.h"
 #include "ui/home/import_feedback.h"
 #include "ui/home/vm/book_importer.h"
 #include "ui/home/vm/dashboard_view_model.h"
-#include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "utils/native_path.h"
@@ -167,7 +167,7 @@ void BookshelfWidget::resizeEvent(QResizeEvent*) {
 }
 
 void BookshelfWidget::openBook(const BookPtr& book, DashboardViewModel* shelf) {
-    NewTabbedViewController::_instance()->addDocumentTab(
+    TabRequests::installed()->openDocument(
         [book, shelf] {
             auto* screen = new ReaderScreen(book);
             connect(screen->readerViewModel(), &ReaderViewModel::readingPositionChanged, shelf,

@@ -1,18 +1,18 @@
 #include "ui/home/dashboard_screen.h"
 
-#include "ui/home/vm/app_scope.h"
 #include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
 #include "ui/common/menu_style.h"
 #include "ui/common/short_message.h"
+#include "ui/common/tab_requests.h"
 #include "ui/home/book_opener.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/navigation_rail.h"
+#include "ui/home/vm/app_scope.h"
 #include "ui/home/vm/book_importer.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/pdftools/pdf_tools_screen.h"
 #include "ui/settings/settings_screen.h"
-#include "ui/tabs/new_tabbed_view_controller.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -147,9 +147,9 @@ void DashboardScreen::showEvent(QShowEvent*) {
 }
 
 void DashboardScreen::_openNewTab(const QString& id) {
-    auto* tabs = NewTabbedViewController::_instance();
     if (id == QLatin1String("tools"))
-        tabs->addTab([] { return new PDFToolsScreen; }, NavigationRail::tr("PDF 工具"));
+        TabRequests::installed()->openScreen([] { return new PDFToolsScreen; },
+                                             NavigationRail::tr("PDF 工具"));
     else if (id == QLatin1String("settings"))
         SettingsScreen::open();
 }

@@ -107,6 +107,7 @@ void MarkerViewModel::applyMark(MarkerType kind) {
     if (_selectedRanges.isEmpty() || !archive())
         return;
     const Annotation& settings = _settings(kind);
+    QList<MarkerPtr> added;
     for (const PageTextRanges& selected : std::as_const(_selectedRanges)) {
         QList<QPointF> points = lineRectPoints(selected);
         if (points.isEmpty())
@@ -133,9 +134,13 @@ void MarkerViewModel::applyMark(MarkerType kind) {
             marker->tool = std::make_shared<StrikethroughMarkerTool>();
             break;
         }
-        addMarker(marker);
+        archive()->markers.append(marker->pageNumber, marker);
+        added.append(std::move(marker));
     }
-    emit changed();
+    if (added.isEmpty())
+        return;
+    history().record({DrawActionType::addMarkers, 0, nullptr, nullptr, {}, std::move(added)});
+    _archiveChanged();
 }
 
 void MarkerViewModel::addMarker(const MarkerPtr& marker) {

@@ -40,12 +40,13 @@ public:
     // Replaced by the PDF view at each change of the text selection.
     void setSelectedRanges(QList<PageTextRanges> ranges) { _selectedRanges = std::move(ranges); }
 
-    // Turns the selection into one marker of the kind per page, each with its history entry. A
-    // marker gets its rectangles here, one per line of the selection, in page space: its
-    // `points` are one (left, top), (right, bottom) pair per line, so that it is drawn and saved
-    // even on a page that is never shown. A page whose selection covers no character box, or
-    // whose selected characters carry a marker of this kind already (of any colour or style),
-    // gets no marker. The selection stays.
+    // Turns the selection into one marker of the kind per page, all in one history entry (one
+    // undo takes them all back), and notifies once. A marker gets its rectangles here, one per
+    // line of the selection, in page space: its `points` are one (left, top), (right, bottom)
+    // pair per line, so that it is drawn and saved even on a page that is never shown. A page
+    // whose selection covers no character box, or whose selected characters carry a marker of
+    // this kind already (of any colour or style), gets no marker; with none made, nothing is
+    // recorded or notified. The selection stays.
     void applyMark(MarkerType kind);
     void addMarker(const MarkerPtr& marker);
     // Takes the marker by value: callers often pass an element of the very list it leaves.

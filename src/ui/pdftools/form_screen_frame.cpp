@@ -3,11 +3,11 @@
 #include "pdf/tools/output_file.h"
 #include "ui/common/app_theme.h"
 #include "ui/common/plain_label.h"
+#include "ui/common/tab_requests.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/tool_result_bar.h"
 #include "ui/pdftools/vm/pdf_tool_runner.h"
-#include "ui/tabs/new_tabbed_view_controller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,8 +145,8 @@ OutputRows addOutputRows(QWidget* screen, QBoxLayout* layout, PdfToolRunner* run
     return rows;
 }
 
-QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& tabLabel,
-                        const QString& startText, PdfToolRunner* runner) {
+QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& startText,
+                        PdfToolRunner* runner) {
     halves.right->addStretch(1);
     QBoxLayout* right = halves.actions;
     right->addWidget(FormStyle::divider(screen));
@@ -161,15 +161,12 @@ QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& ta
     buttons->addWidget(start);
     right->addLayout(buttons);
     // The form lives in a workspace tab, so leaving it means closing that tab.
-    QObject::connect(cancel, &QPushButton::clicked, screen, [screen, tabLabel, runner] {
+    QObject::connect(cancel, &QPushButton::clicked, screen, [screen, runner] {
         if (runner && runner->isRunning()) {
             runner->cancel();
             return;
         }
-        NewTabbedViewController* tabs = NewTabbedViewController::_instance();
-        const int index = tabs->controller()->indexOf(tabLabel);
-        if (index >= 0 && tabs->controller()->tabs()[index].content == screen)
-            tabs->closeTab(index);
+        TabRequests::installed()->closeScreen(screen);
     });
     return start;
 }

@@ -43,8 +43,8 @@ OutputRows addOutputRows(QWidget* screen, QBoxLayout* layout, PdfToolRunner* run
 
 // Puts the divider and the button row under the settings; returns the start button. While
 // `runner` runs, "取消" stops the run instead of closing the tab.
-QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& tabLabel,
-                        const QString& startText, PdfToolRunner* runner);
+QPushButton* addActions(QWidget* screen, const Halves& halves, const QString& startText,
+                        PdfToolRunner* runner);
 
 // Asks whether an existing output may be replaced. Tests answer through setReplaceConfirmer.
 bool confirmReplace(QWidget* parent, const QString& path);

@@ -40,7 +40,7 @@ PageEditScreen::PageEditScreen(QWidget* parent)
     keys->setWordWrap(true);
     halves.left->addWidget(keys);
     halves.right->addWidget(_buildSettings());
-    _start = FormScreenFrame::addActions(this, halves, tabLabel(), tr("开始处理"), _runner);
+    _start = FormScreenFrame::addActions(this, halves, tr("开始处理"), _runner);
     connect(_start, &QPushButton::clicked, this, &PageEditScreen::_run);
     connect(_runner, &PdfToolRunner::finished, this, &PageEditScreen::_updateStart);
     connect(_grid, &PageEditGrid::deleteRequested, this, &PageEditScreen::_remove);

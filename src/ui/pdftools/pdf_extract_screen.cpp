@@ -1,6 +1,7 @@
 #include "ui/pdftools/pdf_extract_screen.h"
 
 #include "pdf/pdf_document.h"
+#include "pdf/pdf_render_service.h"
 #include "pdf/tools/page_selection.h"
 #include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
@@ -41,7 +42,7 @@ PDFExtractScreen::PDFExtractScreen(QWidget* parent)
     halves.left->addWidget(FormStyle::label(tr("页面预览"), 18, this, QFont::Medium));
     halves.left->addWidget(_buildPageGrid(), 1);
     halves.right->addWidget(_buildSettings());
-    _start = FormScreenFrame::addActions(this, halves, tabLabel(), tr("开始提取"), _runner);
+    _start = FormScreenFrame::addActions(this, halves, tr("开始提取"), _runner);
     connect(_start, &QPushButton::clicked, this, &PDFExtractScreen::_extract);
     connect(_runner, &PdfToolRunner::finished, this, &PDFExtractScreen::_updateStart);
     _updateStart();

@@ -36,7 +36,7 @@ PDFMergeScreen::PDFMergeScreen(QWidget* parent)
         FormScreenFrame::build(this, Icons::mergeType, tr("PDF 文件合并"));
     halves.left->addWidget(_buildFileList(), 1);
     halves.right->addWidget(_buildSettings());
-    _start = FormScreenFrame::addActions(this, halves, tabLabel(), tr("开始合并"), _runner);
+    _start = FormScreenFrame::addActions(this, halves, tr("开始合并"), _runner);
     connect(_model, &PDFMergeViewModel::changed, this, &PDFMergeScreen::_refreshSummary);
     connect(_start, &QPushButton::clicked, this, &PDFMergeScreen::_merge);
     connect(_runner, &PdfToolRunner::finished, this, &PDFMergeScreen::_refreshSummary);

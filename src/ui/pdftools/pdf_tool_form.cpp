@@ -32,7 +32,7 @@ PdfToolForm::PdfToolForm(const Spec& spec, QWidget* parent)
     _outputName = output.name;
     _saveLocation = output.location;
     _result = output.result;
-    _start = FormScreenFrame::addActions(this, halves, spec.tabLabel, spec.startText, _runner);
+    _start = FormScreenFrame::addActions(this, halves, spec.startText, _runner);
 
     connect(_source, &PathChooserField::valueChanged, this, &PdfToolForm::_sourceChosen);
     connect(_start, &QPushButton::clicked, this, &PdfToolForm::_run);

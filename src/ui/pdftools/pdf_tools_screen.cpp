@@ -3,6 +3,7 @@
 #include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
 #include "ui/common/short_message.h"
+#include "ui/common/tab_requests.h"
 #include "ui/pdftools/aspect_grid_layout.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/page_edit_screen.h"
@@ -11,7 +12,6 @@
 #include "ui/pdftools/pdf_tool_form.h"
 #include "ui/pdftools/pdf_tool_forms.h"
 #include "ui/pdftools/tool_card.h"
-#include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/logger.h"
 
 #include <QButtonGroup>
@@ -26,8 +26,8 @@ namespace {
 constexpr int kCardGap = 16;
 constexpr qreal kCardAspect = 1.5;
 
-void openTab(const NewTabbedViewController::ContentFactory& make, const QString& label) {
-    NewTabbedViewController::_instance()->addTab(make, label);
+void openTab(const TabRequests::ContentFactory& make, const QString& label) {
+    TabRequests::installed()->openScreen(make, label);
 }
 
 } // namespace

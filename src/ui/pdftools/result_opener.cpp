@@ -1,7 +1,7 @@
 #include "ui/pdftools/result_opener.h"
 
-#include "ui/home/vm/app_scope.h"
 #include "ui/home/bookshelf_widget.h"
+#include "ui/home/vm/app_scope.h"
 #include "ui/home/vm/book_importer.h"
 #include "ui/home/vm/dashboard_view_model.h"
 

@@ -4,6 +4,7 @@
 #include "ui/common/icons.h"
 #include "ui/common/plain_label.h"
 #include "ui/common/short_message.h"
+#include "ui/common/tab_requests.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/color_option.h"
@@ -15,7 +16,6 @@
 #include "ui/settings/switch_button.h"
 #include "ui/settings/theme_option.h"
 #include "ui/settings/translation_settings_section.h"
-#include "ui/tabs/new_tabbed_view_controller.h"
 
 #include <QButtonGroup>
 #include <QEasingCurve>
@@ -492,10 +492,8 @@ void SettingsScreen::_askRestoreDefaults() {
 }
 
 void SettingsScreen::open(const QString& section) {
-    auto* tabs = NewTabbedViewController::_instance();
-    tabs->addTab([] { return new SettingsScreen; }, tabLabel());
-    const int index = tabs->controller()->indexOf(tabLabel());
-    auto* screen = qobject_cast<SettingsScreen*>(tabs->controller()->tabs().value(index).content);
+    auto* screen = qobject_cast<SettingsScreen*>(
+        TabRequests::installed()->openScreen([] { return new SettingsScreen; }, tabLabel()));
     if (screen && !section.isEmpty())
         screen->showSection(section);
 }

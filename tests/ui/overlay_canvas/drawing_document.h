@@ -30,7 +30,7 @@ struct Document {
         QSignalSpy loaded(&marker, &MarkerViewModel::changed);
         marker.loadArchive(book(md5));
         EXPECT_TRUE(loaded.wait(10000));
-        drawing.initToolManager(ToolContext{&marker, &drawing});
+        drawing.initToolManager(&marker);
     }
     ToolManager& manager() { return *drawing.toolManager(); }
     // One drag through view positions (pixels from the page's top-left) at `scale`.

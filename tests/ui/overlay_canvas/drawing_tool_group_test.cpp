@@ -25,7 +25,7 @@ namespace {
 class DrawingToolGroupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        drawing.initToolManager(ToolContext{&marker, &drawing});
+        drawing.initToolManager(&marker);
         drawing.setArchiveState(DrawingViewModel::ArchiveState::ready);
         group = std::make_unique<DrawingToolGroup>(&drawing, &marker);
         group->show();

@@ -115,7 +115,7 @@ class DrawingToolState : public ::testing::TestWithParam<StateCase> {};
 TEST_P(DrawingToolState, FollowsTheButtons) {
     MarkerViewModel marker;
     DrawingViewModel vm;
-    vm.initToolManager(ToolContext{&marker, &vm});
+    vm.initToolManager(&marker);
     QSignalSpy changed(&vm, &DrawingViewModel::changed);
     GetParam().steps(vm);
     EXPECT_EQ(vm.currentTool(), GetParam().expected.tool);
@@ -189,12 +189,12 @@ TEST(DrawingViewModel, TakesInputOnlyInDrawingModeWithTheArchiveLoaded) {
 TEST(DrawingViewModel, KeepsItsFirstToolManager) {
     MarkerViewModel marker;
     DrawingViewModel vm;
-    vm.initToolManager(ToolContext{&marker, &vm});
+    vm.initToolManager(&marker);
     ToolManager* first = vm.toolManager();
     vm.switchTool(ToolType::pen);
     first->handlePanStart({QPointF(10, 10)}, 3, 1.0);
     ASSERT_TRUE(first->currentHandler()->currentStroke);
-    vm.initToolManager(ToolContext{&marker, &vm});
+    vm.initToolManager(&marker);
     EXPECT_EQ(vm.toolManager(), first);
     EXPECT_TRUE(first->currentHandler()->currentStroke);
 }

@@ -69,8 +69,9 @@ MarkerPtr onlyMarker(const MarkerViewModel& vm, int page) {
 } // namespace
 
 // A selection over three pages of a real document: one marker per page, each with its rectangles
-// at once (no page was ever painted) and its own history entry; one undo takes the last only.
-TEST(MarkupTest, ApplyMarkOverThreePagesMakesOneMarkerAndEntryPerPage) {
+// at once (no page was ever painted), one notice and one history entry for the three; one undo
+// takes them all off, one redo brings them all back.
+TEST(MarkupTest, ApplyMarkOverThreePagesIsOneEditWithAMarkerPerPage) {
     const auto doc = openCorpus("hyperref.pdf");
     if (!doc)
         GTEST_SKIP() << "corpus not found";
@@ -83,9 +84,9 @@ TEST(MarkupTest, ApplyMarkOverThreePagesMakesOneMarkerAndEntryPerPage) {
     ASSERT_EQ(vm->selectedRanges().size(), 3);
     QSignalSpy changed(vm.get(), &MarkerViewModel::changed);
     vm->applyMark(MarkerType::underline);
-    EXPECT_EQ(changed.size(), 4); // one per marker, one at the end
+    EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(vm->archive()->markers.pages(), (QList<int>{3, 4, 5}));
-    EXPECT_EQ(vm->history().undoStack.size(), 3);
+    EXPECT_EQ(vm->history().undoStack.size(), 1);
     for (int page : {3, 4, 5}) {
         const MarkerPtr marker = onlyMarker(*vm, page);
         ASSERT_TRUE(marker);
@@ -102,13 +103,20 @@ TEST(MarkupTest, ApplyMarkOverThreePagesMakesOneMarkerAndEntryPerPage) {
     for (int page : {3, 4, 5})
         EXPECT_EQ(saved.markers.list(page)->first()->points, onlyMarker(*vm, page)->points);
 
+    const QList<MarkerPtr> made{onlyMarker(*vm, 3), onlyMarker(*vm, 4), onlyMarker(*vm, 5)};
     vm->undo();
-    EXPECT_EQ(vm->archive()->markers.pages(), (QList<int>{3, 4}));
-    EXPECT_TRUE(vm->canRedo());
+    EXPECT_TRUE(vm->archive()->markers.isEmpty());
+    EXPECT_FALSE(vm->canUndo());
+    changed.clear();
+    vm->redo();
+    EXPECT_EQ(changed.size(), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(onlyMarker(*vm, 3 + i), made[i]);
+    EXPECT_FALSE(vm->canRedo());
     // The selection stays: a second application marks the pages again.
     vm->applyMark(MarkerType::highlight);
     EXPECT_EQ(vm->markers(3)->size(), 2);
-    EXPECT_FALSE(vm->canRedo());
+    EXPECT_EQ(vm->history().undoStack.size(), 2);
 }
 
 // The same kind of mark over the same characters is stored once, also when the first one was
@@ -176,7 +184,9 @@ TEST(MarkupTest, SameMarkOverTheSameCharactersIsNotAddedTwice) {
         const int onPage4 = vm->markers(4) ? int(vm->markers(4)->size()) : 0;
         EXPECT_EQ(onPage3, c.markersOnPage3);
         EXPECT_EQ(onPage4, c.markersOnPage4);
-        EXPECT_EQ(vm->history().undoStack.size(), entries + onPage3 - 1 + onPage4);
+        // The markers a mark makes are one entry; a mark that makes none records nothing.
+        const bool made = onPage3 + onPage4 > 1;
+        EXPECT_EQ(vm->history().undoStack.size(), entries + (made ? 1 : 0));
         if (c.markersOnPage3 == 1) {
             vm->removeMarker(3, vm->markers(3)->first());
             EXPECT_FALSE(vm->markers(3));

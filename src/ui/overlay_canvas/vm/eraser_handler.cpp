@@ -1,9 +1,9 @@
 #include "ui/overlay_canvas/vm/eraser_handler.h"
 
 #include "domain/models/opacity.h"
+#include "ui/overlay_canvas/vm/drawing_settings.h"
 #include "ui/overlay_canvas/vm/point_bounds.h"
 #include "ui/overlay_marker/marker_view_model.h"
-#include "ui/viewer/vm/drawing_view_model.h"
 
 #include <QPainter>
 
@@ -16,7 +16,7 @@ constexpr QRgb kRed = 0xFFF44336;
 } // namespace
 
 double EraserHandler::_eraserSize() const {
-    return toolContext.drawingViewModel->eraserSize();
+    return toolContext.drawingSettings->eraserSize;
 }
 
 void EraserHandler::onPointerDown(const PointerEvent&) {

@@ -1,15 +1,16 @@
 #include "ui/overlay_canvas/vm/shape_handler.h"
 
 #include "domain/models/opacity.h"
-#include "ui/viewer/vm/drawing_view_model.h"
+#include "ui/overlay_canvas/vm/drawing_settings.h"
 
 StrokePtr ShapeHandler::_newStroke(QPointF start, int pageNumber, double scale) const {
-    const DrawingViewModel& settings = *toolContext.drawingViewModel;
-    const ShapeType type = settings.shapeType();
-    const Paint paint = settings.freehandPaint(settings.shapeColor(), settings.shapeWidth(), scale);
+    const DrawingSettings& settings = *toolContext.drawingSettings;
+    const ShapeType type = settings.shapeType;
+    const Paint paint =
+        DrawingSettings::freehandPaint(settings.shapeColor, settings.shapeWidth, scale);
     std::optional<Paint> fill;
     if (type != ShapeType::line && type != ShapeType::arrow)
-        fill = Paint{withOpacity(settings.shapeFillColor(), settings.shapeFillOpacity()),
+        fill = Paint{withOpacity(settings.shapeFillColor, settings.shapeFillOpacity),
                      PaintingStyle::fill, 0.0f};
     return std::make_shared<Stroke>(QList<QPointF>{start}, pageNumber, paint,
                                     std::make_shared<Shape>(type, fill));

@@ -1,7 +1,6 @@
 #include "ui/overlay_canvas/vm/text_handler.h"
 
 #include "ui/overlay_marker/marker_view_model.h"
-#include "ui/viewer/vm/drawing_view_model.h"
 #include "utils/logger.h"
 
 #include <cmath>
@@ -78,5 +77,5 @@ void TextHandler::dispose() {
 }
 
 void TextHandler::_notify() const {
-    toolContext.drawingViewModel->toolStateChanged();
+    toolContext.toolStateChanged();
 }

@@ -2,15 +2,20 @@
 
 #include <QPointF>
 
-class DrawingViewModel;
+#include <functional>
+
+struct DrawingSettings;
 class MarkerViewModel;
 
-// What a tool handler works with: the document's two view models and the conversion from view
-// pixels (relative to the page's top-left corner) to page units. Both models belong to the
-// document's reader tab and outlive every handler made with this context.
+// What a tool handler works with: the document's markers, the settings new strokes are made
+// with, where to say that a tool's own state changed in a way the page overlays show (an editor
+// opened or closed), and the conversion from view pixels (relative to the page's top-left corner)
+// to page units. The model and the settings belong to the document's reader tab and outlive every
+// handler made with this context.
 struct ToolContext {
     MarkerViewModel* markerViewModel = nullptr;
-    DrawingViewModel* drawingViewModel = nullptr;
+    const DrawingSettings* drawingSettings = nullptr;
+    std::function<void()> toolStateChanged;
 
     static QPointF toPageCoordinate(QPointF position, double scale) {
         return {position.x() / scale, position.y() / scale};

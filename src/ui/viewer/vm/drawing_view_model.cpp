@@ -49,49 +49,49 @@ void DrawingViewModel::setEraserMode() {
 }
 
 void DrawingViewModel::setEraserSize(double size) {
-    _set(_eraserSize, size);
+    _set(_settings.eraserSize, size);
 }
 
 void DrawingViewModel::setShapeType(ShapeType type) {
-    _shapeType = type;
+    _settings.shapeType = type;
     _currentTool = ToolType::shape;
     emit changed();
 }
 
 void DrawingViewModel::setPenColor(QRgb color) {
-    _set(_penColor, color);
+    _set(_settings.penColor, color);
 }
 
 void DrawingViewModel::setPenWidth(double width) {
-    _set(_penWidth, width);
+    _set(_settings.penWidth, width);
 }
 
 void DrawingViewModel::setMarkerColor(QRgb color) {
-    _set(_markerColor, color);
+    _set(_settings.markerColor, color);
 }
 
 void DrawingViewModel::setMarkerOpacity(double opacity) {
-    _set(_markerOpacity, opacity);
+    _set(_settings.markerOpacity, opacity);
 }
 
 void DrawingViewModel::setMarkerWidth(double width) {
-    _set(_markerWidth, width);
+    _set(_settings.markerWidth, width);
 }
 
 void DrawingViewModel::setShapeColor(QRgb color) {
-    _set(_shapeColor, color);
+    _set(_settings.shapeColor, color);
 }
 
 void DrawingViewModel::setShapeWidth(double width) {
-    _set(_shapeWidth, width);
+    _set(_settings.shapeWidth, width);
 }
 
 void DrawingViewModel::setShapeFillColor(QRgb color) {
-    _set(_shapeFillColor, color);
+    _set(_settings.shapeFillColor, color);
 }
 
 void DrawingViewModel::setShapeFillOpacity(double opacity) {
-    _set(_shapeFillOpacity, opacity);
+    _set(_settings.shapeFillOpacity, opacity);
 }
 
 DrawingIcon DrawingViewModel::shapeIcon(ShapeType type) {
@@ -117,25 +117,19 @@ DrawingIcon DrawingViewModel::getIcon(ToolType toolType) const {
     case ToolType::marker:
         return DrawingIcon::marker;
     case ToolType::shape:
-        return shapeIcon(_shapeType);
+        return shapeIcon(_settings.shapeType);
     default:
         return DrawingIcon::pen;
     }
 }
 
-Paint DrawingViewModel::freehandPaint(QRgb color, double width, double scale) {
-    Paint paint{color, PaintingStyle::stroke, float(width / scale)};
-    paint.cap = Qt::RoundCap;
-    paint.join = Qt::RoundJoin;
-    return paint;
-}
-
-void DrawingViewModel::initToolManager(ToolContext toolContext) {
+void DrawingViewModel::initToolManager(MarkerViewModel* marker) {
     if (_toolManager) {
         logger().debug(QStringLiteral("DrawingViewModel: the document already has a tool manager"));
         return;
     }
-    _toolManager = std::make_unique<ToolManager>(toolContext);
+    _toolManager = std::make_unique<ToolManager>(
+        ToolContext{marker, &_settings, [this] { emit toolChanged(); }});
     // The chosen tool is always one the factory makes: the image tool is never chosen.
     _toolManager->switchTool(_currentTool);
     emit changed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/models/tool.h"
+#include "ui/overlay_canvas/vm/drawing_settings.h"
 #include "ui/overlay_canvas/vm/tool_manager.h"
 
 #include <QObject>
@@ -28,18 +29,18 @@ public:
 
     ToolManager* toolManager() const { return _toolManager.get(); }
     bool isDrawingMode() const { return _isDrawingMode; }
-    double eraserSize() const { return _eraserSize; }
-    ShapeType shapeType() const { return _shapeType; }
+    double eraserSize() const { return _settings.eraserSize; }
+    ShapeType shapeType() const { return _settings.shapeType; }
     ToolType currentTool() const { return _currentTool; }
-    QRgb markerColor() const { return _markerColor; }
-    double markerOpacity() const { return _markerOpacity; }
-    QRgb penColor() const { return _penColor; }
-    double penWidth() const { return _penWidth; }
-    double markerWidth() const { return _markerWidth; }
-    QRgb shapeColor() const { return _shapeColor; }
-    double shapeWidth() const { return _shapeWidth; }
-    QRgb shapeFillColor() const { return _shapeFillColor; }
-    double shapeFillOpacity() const { return _shapeFillOpacity; }
+    QRgb markerColor() const { return _settings.markerColor; }
+    double markerOpacity() const { return _settings.markerOpacity; }
+    QRgb penColor() const { return _settings.penColor; }
+    double penWidth() const { return _settings.penWidth; }
+    double markerWidth() const { return _settings.markerWidth; }
+    QRgb shapeColor() const { return _settings.shapeColor; }
+    double shapeWidth() const { return _settings.shapeWidth; }
+    QRgb shapeFillColor() const { return _settings.shapeFillColor; }
+    double shapeFillOpacity() const { return _settings.shapeFillOpacity; }
     bool isHandMode() const { return _isHandMode; }
 
     ArchiveState archiveState() const { return _archiveState; }
@@ -68,19 +69,13 @@ public:
     DrawingIcon getIcon(ToolType toolType) const;
     static DrawingIcon shapeIcon(ShapeType type);
 
-    // The outline paint of a new pen, marker or shape stroke drawn at `scale`: `width` view pixels
-    // become page units, with round caps and joins.
-    static Paint freehandPaint(QRgb color, double width, double scale);
-
-    // Makes the document's tool manager and switches it to the current tool. A document has one
-    // manager: later calls keep the first.
-    void initToolManager(ToolContext toolContext);
+    // Makes the document's tool manager, whose tools mark through `marker` and read these
+    // settings, and switches it to the current tool. A document has one manager: later calls
+    // keep the first.
+    void initToolManager(MarkerViewModel* marker);
     // The tab is closing: the current tool finishes its work, every handler is disposed and the
     // listeners are released.
     void dispose();
-
-    // A tool's own state changed in a way the page overlays show (an editor opened or closed).
-    void toolStateChanged() { emit toolChanged(); }
 
 signals:
     void changed();
@@ -90,19 +85,9 @@ private:
     template <typename T> void _set(T& field, T value);
 
     std::unique_ptr<ToolManager> _toolManager;
+    DrawingSettings _settings;
     bool _isDrawingMode = false;
-    double _eraserSize = 10;
-    ShapeType _shapeType = ShapeType::rectangle;
     ToolType _currentTool = ToolType::pen;
-    QRgb _markerColor = 0xFFFFEB3B;
-    double _markerOpacity = 0.5;
-    QRgb _penColor = 0xFF2196F3;
-    double _penWidth = 2;
-    double _markerWidth = 4;
-    QRgb _shapeColor = 0xFF2196F3;
-    double _shapeWidth = 2;
-    QRgb _shapeFillColor = 0xFF2196F3;
-    double _shapeFillOpacity = 0.3;
     bool _isHandMode = true;
     ArchiveState _archiveState = ArchiveState::loading;
 };

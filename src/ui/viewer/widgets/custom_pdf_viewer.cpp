@@ -2,12 +2,12 @@
 
 #include "data/app_settings.h"
 
-#include "ui/common/app_theme.h"
 #include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
+#include "ui/common/app_theme.h"
 
 #include "ui/common/short_message.h"
-#include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/common/tab_requests.h"
 #include "ui/viewer/vm/file_link.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/password_dialog.h"
@@ -116,8 +116,7 @@ void CustomPdfViewer::_openLinkedPdf(const FileLinkTarget& target) {
             return;
         }
         book->md5 = *md5;
-        NewTabbedViewController::_instance()->addTab([book] { return new ReaderScreen(book); },
-                                                     book->name);
+        TabRequests::installed()->openScreen([book] { return new ReaderScreen(book); }, book->name);
     });
     watcher->setFuture(FileUtils::calculateFileHash(target.path));
 }

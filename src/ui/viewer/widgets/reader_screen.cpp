@@ -41,7 +41,7 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
     , _drawing(new DrawingViewModel(this))
     , _side(new SideViewModel(this))
     , _outline(new OutlineViewModel(this)) {
-    _drawing->initToolManager(ToolContext{_marker, _drawing});
+    _drawing->initToolManager(_marker);
     // A newly opened book starts from the saved settings.
     const AppSettings settings = AppSettings::load();
     _reader->setDoublePageMode(settings.readingMode == QStringLiteral("双页"));
