@@ -196,7 +196,11 @@ std::optional<int> runEditCommand(const QStringList& args) {
         if (a.positional.size() < 3)
             throw std::runtime_error(kEditUsage);
         expect(a, int(a.positional.size()), {"--force"});
-        merge(a.positional.mid(1), outputOf(a, a.positional[0]));
+        // The documents are left to the process's end, which follows: it takes their memory
+        // back at once, where freeing them object by object would take a quarter of the run.
+        // (Held from a static, so leak checkers count them as reachable.)
+        static auto* const leftovers = new Leftovers;
+        merge(a.positional.mid(1), outputOf(a, a.positional[0]), {}, leftovers);
         return 0;
     }
     if (command == "extract") {

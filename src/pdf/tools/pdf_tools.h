@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // Operations that make new PDF files (and documents of other formats) from existing ones.
 //
@@ -78,9 +80,21 @@ enum class ConvertFormat { docx, odt, png, jpeg, text, xlsx, pptx };
 // The page count of a PDF (for forms and summaries); throws PdfError.
 int pageCount(const QString& path);
 
+// What a tool read and made, freed only when this goes. The result is complete once its file is
+// in place, but freeing long documents object by object takes a good part of the run (a quarter
+// of merging three manuals): a caller that can, frees them after it has reported the result.
+class Leftovers {
+public:
+    void keep(std::shared_ptr<void> held) { _held.push_back(std::move(held)); }
+
+private:
+    std::vector<std::shared_ptr<void>> _held;
+};
+
 // The pages of every input in order in one file. Each input's outline is kept under an entry
-// named after its file; links keep working.
-void merge(const QStringList& inputs, const Output& output, const Progress& progress = {});
+// named after its file; links keep working. With `leftovers`, the documents go there.
+void merge(const QStringList& inputs, const Output& output, const Progress& progress = {},
+           Leftovers* leftovers = nullptr);
 
 // The pages named by `ranges` (see PageSelection) into one new file.
 void extract(const QString& input, const QString& ranges, const Output& output,

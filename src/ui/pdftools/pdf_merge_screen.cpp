@@ -83,8 +83,10 @@ void PDFMergeScreen::_merge() {
         return;
     }
     _result->showRunning();
-    _runner->start([inputs, out = *output](const pdftools::Progress& progress) {
-        pdftools::merge(inputs, out, progress);
+    // The runner frees the documents with the job, after the result is reported.
+    auto leftovers = std::make_shared<pdftools::Leftovers>();
+    _runner->start([inputs, out = *output, leftovers](const pdftools::Progress& progress) {
+        pdftools::merge(inputs, out, progress, leftovers.get());
         return QStringList{out.path};
     });
     _refreshSummary();

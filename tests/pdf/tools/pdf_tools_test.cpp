@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace pdftools;
 
 namespace {
@@ -366,6 +368,63 @@ TEST_F(PdfToolsTest, MergedLinksToNamedDestinationsLandOnTheirPages) {
         }
     }
     EXPECT_GT(checked, 100); // the manual's links go through named destinations
+}
+
+// Every way a file can name a destination: a name in the old /Dests dictionary, a string in the
+// name tree (from a GoTo action and from an outline item), a name only the tree holds (its keys
+// are strings) and a tree entry that is a dictionary holding the destination. A name that names
+// nothing leaves its link without a destination. The documents left to the caller are the
+// caller's to free: the result is complete before they go.
+TEST_F(PdfToolsTest, MergeResolvesEveryKindOfNamedDestination) {
+    const QString named = out("named.pdf");
+    ASSERT_TRUE(file_helpers::write(
+        named, pdf_fixture::fromObjects({
+                   "<</Type/Catalog/Pages 2 0 R/Dests 6 0 R/Names<</Dests 7 0 R>>"
+                   "/Outlines 8 0 R>>",
+                   "<</Type/Pages/Kids[3 0 R 4 0 R 5 0 R]/Count 3>>",
+                   "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]"
+                   "/Annots[10 0 R 11 0 R 12 0 R 13 0 R]>>",
+                   "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>",
+                   "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>",
+                   "<</second[4 0 R/Fit]>>",
+                   "<</Names[(third)[5 0 R/XYZ 0 100 0](viaTree)<</D[4 0 R/Fit]>>]>>",
+                   "<</Type/Outlines/First 9 0 R/Last 9 0 R/Count 1>>",
+                   "<</Title(To third)/Parent 8 0 R/Dest(third)>>",
+                   "<</Type/Annot/Subtype/Link/Rect[0 0 20 20]/Dest/second>>",
+                   "<</Type/Annot/Subtype/Link/Rect[30 0 50 20]/A<</S/GoTo/D(third)>>>>",
+                   "<</Type/Annot/Subtype/Link/Rect[60 0 80 20]/Dest/viaTree>>",
+                   "<</Type/Annot/Subtype/Link/Rect[90 0 110 20]/Dest/nowhere>>",
+               })));
+    const QString a = lettered("A", 2);
+    Leftovers leftovers;
+    merge({a, named}, {out("merged.pdf")}, {}, &leftovers);
+
+    const auto merged = PdfDocument::open(out("merged.pdf"));
+    ASSERT_EQ(merged->pageCount(), 5);
+    const struct {
+        double left;
+        int page; // in the merged file; 0: none
+    } expected[] = {{0, 4}, {30, 5}, {60, 4}, {90, 0}};
+    const QList<PdfLink> links = merged->links(3);
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.left);
+        const auto link = std::find_if(links.begin(), links.end(), [&](const PdfLink& l) {
+            return qAbs(l.rect.left() - e.left) < 0.5;
+        });
+        if (e.page == 0) {
+            EXPECT_TRUE(link == links.end() || !link->destination);
+            continue;
+        }
+        ASSERT_NE(link, links.end());
+        ASSERT_TRUE(link->destination);
+        EXPECT_EQ(link->destination->pageNumber, e.page);
+    }
+    const QList<PdfOutlineNode> outline = merged->outline();
+    ASSERT_EQ(outline.size(), 2);
+    ASSERT_EQ(outline[1].children.size(), 1);
+    ASSERT_TRUE(outline[1].children[0].destination);
+    EXPECT_EQ(outline[1].children[0].destination->pageNumber, 5);
+    EXPECT_TRUE(qpdfAccepts(out("merged.pdf")));
 }
 
 // A file that opens without a password but keeps its permissions under an owner password.

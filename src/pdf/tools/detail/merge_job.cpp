@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 #include <vector>
 
 namespace pdftools {
@@ -11,39 +13,111 @@ using namespace detail;
 
 namespace {
 
-// Named destinations only resolve through the source's name tree, which a new document does not
-// have: write them out as explicit destinations before the pages move. `names` is the source's
-// whole name tree read once (name -> destination, sorted for lookups); `dests` its older
-// /Dests dictionary.
-struct SourceNames {
-    pdf_obj* names = nullptr;
-    pdf_obj* dests = nullptr;
+// One input's copy into the merged document. One graft map for all of it, so that what its
+// pages share (fonts, images) is copied once and links land on the copied pages.
+struct Graft {
+    fz_context* ctx;
+    pdf_document* src;
+    pdf_document* dst;
+    pdf_graft_map* map;
+    pdf_obj* copy(pdf_obj* obj) const { return pdf_graft_mapped_object(ctx, map, obj); }
 };
 
-pdf_obj* lookupName(fz_context* ctx, const SourceNames& names, pdf_obj* dest) {
-    const char* key = pdf_is_name(ctx, dest) ? pdf_to_name(ctx, dest) : pdf_to_str_buf(ctx, dest);
-    pdf_obj* found = pdf_dict_gets(ctx, names.dests, key);
-    return found ? found : pdf_dict_gets(ctx, names.names, key);
+// Named destinations only resolve through the source's name tree, which a new document does not
+// have: links and outline items that use one get the explicit destination it names. Only the
+// names in use are looked up (the old /Dests dictionary first), without loading the whole tree
+// or changing the source, whose every changed object MuPDF would copy.
+pdf_obj* namedDest(fz_context* ctx, pdf_document* src, pdf_obj* name) {
+    const char* key = pdf_is_name(ctx, name) ? pdf_to_name(ctx, name) : pdf_to_str_buf(ctx, name);
+    if (pdf_obj* found =
+            pdf_dict_gets(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, src), "Root/Dests"), key))
+        return found;
+    if (pdf_is_string(ctx, name))
+        return pdf_lookup_name(ctx, src, PDF_NAME(Dests), name);
+    // The tree's keys are strings.
+    pdf_obj* needle = pdf_new_string(ctx, key, std::strlen(key));
+    pdf_obj* found = nullptr;
+    fz_try(ctx) {
+        found = pdf_lookup_name(ctx, src, PDF_NAME(Dests), needle);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, needle);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return found;
 }
 
-void resolveNamedDest(fz_context* ctx, const SourceNames& names, pdf_obj* holder, pdf_obj* key) {
-    pdf_obj* dest = pdf_dict_get(ctx, holder, key);
-    if (!pdf_is_name(ctx, dest) && !pdf_is_string(ctx, dest))
-        return;
-    pdf_obj* resolved = lookupName(ctx, names, dest);
-    if (pdf_is_dict(ctx, resolved))
-        resolved = pdf_dict_get(ctx, resolved, PDF_NAME(D));
-    if (pdf_is_array(ctx, resolved))
-        pdf_dict_put(ctx, holder, key, resolved);
-    else
-        pdf_dict_del(ctx, holder, key);
+bool isNamed(fz_context* ctx, pdf_obj* dest) {
+    return pdf_is_name(ctx, dest) || pdf_is_string(ctx, dest);
 }
 
-void resolveActionDest(fz_context* ctx, const SourceNames& names, pdf_obj* holder) {
-    resolveNamedDest(ctx, names, holder, PDF_NAME(Dest));
-    pdf_obj* action = pdf_dict_get(ctx, holder, PDF_NAME(A));
-    if (pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
-        resolveNamedDest(ctx, names, action, PDF_NAME(D));
+bool goesToName(fz_context* ctx, pdf_obj* action) {
+    return pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)) &&
+           isNamed(ctx, pdf_dict_get(ctx, action, PDF_NAME(D)));
+}
+
+// A link or outline item whose copy needs its destination resolved.
+bool namesItsDest(fz_context* ctx, pdf_obj* holder) {
+    return isNamed(ctx, pdf_dict_get(ctx, holder, PDF_NAME(Dest))) ||
+           goesToName(ctx, pdf_dict_get(ctx, holder, PDF_NAME(A)));
+}
+
+// The copy of a destination, a named one as the explicit destination it names; null for a name
+// that names nothing.
+pdf_obj* graftDest(const Graft& g, pdf_obj* dest) {
+    if (isNamed(g.ctx, dest)) {
+        dest = namedDest(g.ctx, g.src, dest);
+        if (pdf_is_dict(g.ctx, dest))
+            dest = pdf_dict_get(g.ctx, dest, PDF_NAME(D));
+        if (!pdf_is_array(g.ctx, dest))
+            return nullptr;
+    }
+    return g.copy(dest);
+}
+
+// Copies every key of `from` into the new dictionary `to`, the destination under `destKey`
+// resolved, and returns `to`; drops `to` when the copy fails.
+pdf_obj* graftResolving(const Graft& g, pdf_obj* from, pdf_obj* to, pdf_obj* destKey);
+
+pdf_obj* graftAction(const Graft& g, pdf_obj* action) {
+    if (!goesToName(g.ctx, action))
+        return g.copy(action);
+    return graftResolving(g, action, pdf_new_dict(g.ctx, g.dst, pdf_dict_len(g.ctx, action)),
+                          PDF_NAME(D));
+}
+
+// The copy of `from`'s value under `key`, or null when it has none (or names nothing).
+pdf_obj* graftValue(const Graft& g, pdf_obj* from, pdf_obj* key, pdf_obj* destKey) {
+    pdf_obj* value = pdf_dict_get(g.ctx, from, key);
+    if (!value)
+        return nullptr;
+    if (pdf_name_eq(g.ctx, key, destKey))
+        return graftDest(g, value);
+    if (pdf_name_eq(g.ctx, key, PDF_NAME(A)))
+        return graftAction(g, value);
+    return g.copy(value);
+}
+
+void graftKey(const Graft& g, pdf_obj* from, pdf_obj* to, pdf_obj* key) {
+    if (pdf_obj* copy = graftValue(g, from, key, PDF_NAME(Dest)))
+        pdf_dict_put_drop(g.ctx, to, key, copy);
+}
+
+pdf_obj* graftResolving(const Graft& g, pdf_obj* from, pdf_obj* to, pdf_obj* destKey) {
+    fz_try(g.ctx) {
+        for (int i = 0, n = pdf_dict_len(g.ctx, from); i < n; ++i) {
+            pdf_obj* key = pdf_dict_get_key(g.ctx, from, i);
+            if (pdf_obj* copy = graftValue(g, from, key, destKey))
+                pdf_dict_put_drop(g.ctx, to, key, copy);
+        }
+    }
+    fz_catch(g.ctx) {
+        pdf_drop_obj(g.ctx, to);
+        fz_rethrow(g.ctx);
+    }
+    return to;
 }
 
 // Outline items are visited depth first, each item once (`visited`, over the source's objects) and
@@ -52,18 +126,6 @@ constexpr int kMaxOutlineDepth = 64;
 
 pdf_obj* firstOutlineItem(fz_context* ctx, pdf_document* doc) {
     return pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Outlines/First");
-}
-
-void resolveOutlineDests(fz_context* ctx, const SourceNames& names, pdf_obj* first, int depth,
-                         pdf_mark_bits* visited) {
-    if (depth > kMaxOutlineDepth)
-        return;
-    for (pdf_obj* item = first; item && !pdf_mark_bits_set(ctx, visited, item);
-         item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
-        resolveActionDest(ctx, names, item);
-        resolveOutlineDests(ctx, names, pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1,
-                            visited);
-    }
 }
 
 // Makes a page object stand on its own: inherited attributes copied onto it and the link to
@@ -87,34 +149,13 @@ void detachPage(fz_context* ctx, pdf_obj* page) {
 // first, then every page gets its annotations back.
 void prepareSource(fz_context* ctx, pdf_document* src, int pageCount, pdf_obj** annots,
                    ToolFailure& failure) {
-    pdf_mark_bits* visited = nullptr;
-    SourceNames names;
-    fz_var(visited);
-    fz_var(names);
     fz_try(ctx) {
-        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, src), PDF_NAME(Root));
-        names.dests = pdf_dict_get(ctx, root, PDF_NAME(Dests));
-        names.names = pdf_load_name_tree(ctx, src, PDF_NAME(Dests));
-        if (names.names)
-            pdf_sort_dict(ctx, names.names);
-        for (int i = 0; i < pageCount; ++i) {
-            pdf_obj* page = pdf_lookup_page_obj(ctx, src, i);
-            pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
-            for (int a = 0, n = pdf_array_len(ctx, annots); a < n; ++a)
-                resolveActionDest(ctx, names, pdf_array_get(ctx, annots, a));
-        }
-        visited = pdf_new_mark_bits(ctx, src);
-        resolveOutlineDests(ctx, names, firstOutlineItem(ctx, src), 0, visited);
         for (int i = 0; i < pageCount; ++i) {
             pdf_obj* page = pdf_lookup_page_obj(ctx, src, i);
             detachPage(ctx, page);
             annots[i] = pdf_keep_obj(ctx, pdf_dict_get(ctx, page, PDF_NAME(Annots)));
             pdf_dict_del(ctx, page, PDF_NAME(Annots));
         }
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, names.names);
-        pdf_drop_mark_bits(ctx, visited);
     }
     fz_catch(ctx) {
         failure.capture(ctx);
@@ -132,13 +173,25 @@ pdf_obj* mergedPage(fz_context* ctx, pdf_document* dst, int index) {
     return pdf_array_get(ctx, pdf_dict_get(ctx, pageList(ctx, dst), PDF_NAME(Kids)), index);
 }
 
-void restoreAnnots(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, int dstIndex,
-                   pdf_obj* annots, ToolFailure& failure) {
+// Links that name their destination are copied key by key with it resolved; the rest whole.
+void restoreAnnots(const Graft& g, int dstIndex, pdf_obj* annots, ToolFailure& failure) {
+    fz_context* ctx = g.ctx;
     pdf_obj* copy = nullptr;
     fz_var(copy);
     fz_try(ctx) {
-        copy = pdf_graft_mapped_object(ctx, map, annots);
-        pdf_dict_put(ctx, mergedPage(ctx, dst, dstIndex), PDF_NAME(Annots), copy);
+        const int count = pdf_array_len(ctx, annots);
+        copy = pdf_new_array(ctx, g.dst, count);
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* annot = pdf_array_get(ctx, annots, i);
+            pdf_array_push_drop(
+                ctx, copy,
+                namesItsDest(ctx, annot)
+                    ? graftResolving(g, annot,
+                                     pdf_add_new_dict(ctx, g.dst, pdf_dict_len(ctx, annot)),
+                                     PDF_NAME(Dest))
+                    : g.copy(annot));
+        }
+        pdf_dict_put(ctx, mergedPage(ctx, g.dst, dstIndex), PDF_NAME(Annots), copy);
     }
     fz_always(ctx) {
         pdf_drop_obj(ctx, copy);
@@ -148,13 +201,13 @@ void restoreAnnots(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, int d
     }
 }
 
-void graftPage(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf_document* src, int index,
-               ToolFailure& failure) {
+void graftPage(const Graft& g, int index, ToolFailure& failure) {
+    fz_context* ctx = g.ctx;
     pdf_obj* copy = nullptr;
     fz_var(copy);
     fz_try(ctx) {
-        copy = pdf_graft_mapped_object(ctx, map, pdf_lookup_page_obj(ctx, src, index));
-        pdf_obj* pages = pageList(ctx, dst);
+        copy = g.copy(pdf_lookup_page_obj(ctx, g.src, index));
+        pdf_obj* pages = pageList(ctx, g.dst);
         pdf_obj* kids = pdf_dict_get(ctx, pages, PDF_NAME(Kids));
         pdf_array_push(ctx, kids, copy);
         pdf_dict_put(ctx, copy, PDF_NAME(Parent), pages);
@@ -179,16 +232,11 @@ pdf_obj* outlineRoot(fz_context* ctx, pdf_document* doc) {
     return outlines;
 }
 
-void graftKey(fz_context* ctx, pdf_graft_map* map, pdf_obj* from, pdf_obj* to, pdf_obj* key) {
-    pdf_obj* value = pdf_dict_get(ctx, from, key);
-    if (value)
-        pdf_dict_put_drop(ctx, to, key, pdf_graft_mapped_object(ctx, map, value));
-}
-
 // Copies the items from `first` on (and their children) under `parent`, item by item: grafting
 // the outline whole would follow the /Next chain recursively, too deep for a long outline.
-void copyOutlineItems(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf_obj* first,
-                      pdf_obj* parent, int depth, pdf_mark_bits* visited) {
+void copyOutlineItems(const Graft& g, pdf_obj* first, pdf_obj* parent, int depth,
+                      pdf_mark_bits* visited) {
+    fz_context* ctx = g.ctx;
     if (depth > kMaxOutlineDepth)
         return;
     pdf_obj* previous = nullptr;
@@ -199,11 +247,11 @@ void copyOutlineItems(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pd
     fz_var(item);
     for (; item && !pdf_mark_bits_set(ctx, visited, item);
          item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
-        pdf_obj* copy = pdf_add_new_dict(ctx, dst, 8);
+        pdf_obj* copy = pdf_add_new_dict(ctx, g.dst, 8);
         fz_try(ctx) {
             for (pdf_obj* key :
                  {PDF_NAME(Title), PDF_NAME(Dest), PDF_NAME(A), PDF_NAME(C), PDF_NAME(F)})
-                graftKey(ctx, map, item, copy, key);
+                graftKey(g, item, copy, key);
             pdf_dict_put(ctx, copy, PDF_NAME(Parent), parent);
             if (previous) {
                 pdf_dict_put(ctx, previous, PDF_NAME(Next), copy);
@@ -212,8 +260,7 @@ void copyOutlineItems(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pd
                 pdf_dict_put(ctx, parent, PDF_NAME(First), copy);
             }
             pdf_dict_put(ctx, parent, PDF_NAME(Last), copy);
-            copyOutlineItems(ctx, map, dst, pdf_dict_get(ctx, item, PDF_NAME(First)), copy,
-                             depth + 1, visited);
+            copyOutlineItems(g, pdf_dict_get(ctx, item, PDF_NAME(First)), copy, depth + 1, visited);
             // Open or closed as it was.
             if (pdf_dict_get_int(ctx, item, PDF_NAME(Count)) < 0)
                 pdf_dict_put_int(ctx, copy, PDF_NAME(Count),
@@ -234,8 +281,9 @@ void copyOutlineItems(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pd
 }
 
 // The new top-level entry for one merged file, with the file's own outline below it.
-void addOutlineEntry(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf_document* src,
-                     int firstPage, const char* title, ToolFailure& failure) {
+void addOutlineEntry(const Graft& g, int firstPage, const char* title, ToolFailure& failure) {
+    fz_context* ctx = g.ctx;
+    pdf_document* dst = g.dst;
     pdf_obj* item = nullptr;
     pdf_mark_bits* visited = nullptr;
     fz_var(item);
@@ -249,8 +297,8 @@ void addOutlineEntry(fz_context* ctx, pdf_graft_map* map, pdf_document* dst, pdf
         pdf_array_push(ctx, dest, mergedPage(ctx, dst, firstPage));
         pdf_array_push(ctx, dest, PDF_NAME(Fit));
 
-        visited = pdf_new_mark_bits(ctx, src);
-        copyOutlineItems(ctx, map, dst, firstOutlineItem(ctx, src), item, 0, visited);
+        visited = pdf_new_mark_bits(ctx, g.src);
+        copyOutlineItems(g, firstOutlineItem(ctx, g.src), item, 0, visited);
         // Closed: a long manual's outline should not unfold under every file.
         pdf_dict_put_int(ctx, item, PDF_NAME(Count), -pdf_dict_get_int(ctx, item, PDF_NAME(Count)));
 
@@ -308,9 +356,10 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
         pdf_graft_map* map;
         ~MapGuard() { pdf_drop_graft_map(ctx, map); }
     } guard{ctx, map};
+    const Graft graft{ctx, src.doc, dst.doc, map};
 
     for (int i = 0; i < count; ++i) {
-        graftPage(ctx, map, dst.doc, src.doc, i, failure);
+        graftPage(graft, i, failure);
         failure.raiseIfFailed(PdfError::tr("第 %1 页无法复制").arg(i + 1));
         if (step && !step(i + 1, count))
             return false;
@@ -318,44 +367,54 @@ bool appendDocument(ToolDoc& dst, ToolDoc& src, const QString& title, const Step
     for (int i = 0; i < count; ++i) {
         if (!annots.list[size_t(i)])
             continue;
-        restoreAnnots(ctx, map, dst.doc, firstPage + i, annots.list[size_t(i)], failure);
+        restoreAnnots(graft, firstPage + i, annots.list[size_t(i)], failure);
         failure.raiseIfFailed(PdfError::tr("第 %1 页的链接无法复制").arg(i + 1));
     }
     if (count > 0) {
         const QByteArray utf8 = title.toUtf8();
-        addOutlineEntry(ctx, map, dst.doc, src.doc, firstPage, utf8.constData(), failure);
+        addOutlineEntry(graft, firstPage, utf8.constData(), failure);
         failure.raiseIfFailed(PdfError::tr("无法写入目录"));
     }
     return true;
 }
 
+// The documents of one merge; the merged one goes first, the context last.
+struct MergeRun {
+    ToolContext context;
+    std::vector<std::unique_ptr<ToolDoc>> inputs;
+    std::unique_ptr<ToolDoc> merged;
+};
+
 } // namespace
 
-void merge(const QStringList& inputs, const Output& output, const Progress& progress) {
+void merge(const QStringList& inputs, const Output& output, const Progress& progress,
+           Leftovers* leftovers) {
     if (inputs.isEmpty())
         fail(PdfError::tr("请添加要合并的文件"));
     OutputFile out(output.path, output.replace, inputs);
-    ToolContext context;
-    std::vector<std::unique_ptr<ToolDoc>> docs;
+    const auto run = std::make_shared<MergeRun>();
+    if (leftovers)
+        leftovers->keep(run);
     int total = 0;
     for (const QString& input : inputs) {
-        docs.push_back(ToolDoc::open(context, input));
+        run->inputs.push_back(ToolDoc::open(run->context, input));
         // Before anything is written: a merge that leaves a document out is no merge.
-        docs.back()->requireWhole(input);
-        total += docs.back()->pageCount();
+        run->inputs.back()->requireWhole(input);
+        total += run->inputs.back()->pageCount();
     }
-    auto merged = ToolDoc::create(context);
+    run->merged = ToolDoc::create(run->context);
     int done = 0;
-    for (size_t i = 0; i < docs.size(); ++i) {
+    for (size_t i = 0; i < run->inputs.size(); ++i) {
         const QString title = QFileInfo(inputs[qsizetype(i)]).completeBaseName();
-        if (!appendDocument(*merged, *docs[i], title, stepsFrom(progress, done, total)))
+        if (!appendDocument(*run->merged, *run->inputs[i], title, stepsFrom(progress, done, total)))
             throw PdfToolCancelled();
-        done += docs[i]->pageCount();
-        docs[i].reset(); // everything needed was copied
+        done += run->inputs[i]->pageCount();
+        if (!leftovers)
+            run->inputs[i].reset(); // everything needed was copied
     }
     // Every object of the new document is in use and numbered without gaps: it can be written
     // compactly straight away.
-    pdf_detail::writeCompact(*merged, out.tempPath(), {.quick = true});
+    pdf_detail::writeCompact(*run->merged, out.tempPath(), {.quick = true});
     out.commit();
 }
 

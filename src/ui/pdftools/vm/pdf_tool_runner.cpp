@@ -29,7 +29,7 @@ bool PdfToolRunner::start(Job job) {
             },
             Qt::QueuedConnection);
     };
-    (void)QtConcurrent::run(workPool(), [state, job = std::move(job), post] {
+    (void)QtConcurrent::run(workPool(), [state, job = std::move(job), post]() mutable {
         pdftools::Progress progress;
         progress.cancelled = [state] { return state->cancelled.load(); };
         progress.report = [state, post](int done, int total) {
@@ -62,6 +62,9 @@ bool PdfToolRunner::start(Job job) {
             runner->_state.reset();
             Q_EMIT runner->finished(ok, message, files);
         });
+        // Only now, with the result on its way: what the job holds (the documents a tool left
+        // to it, see pdftools::Leftovers) can take a while to free.
+        job = nullptr;
     });
     return true;
 }

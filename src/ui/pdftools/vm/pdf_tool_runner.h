@@ -16,6 +16,7 @@ class PdfToolRunner : public QObject {
     Q_OBJECT
 public:
     // The operation; returns the files it wrote. Throws PdfError (PdfToolCancelled on cancel).
+    // What it holds is freed on the worker after its result is reported.
     using Job = std::function<QStringList(const pdftools::Progress& progress)>;
 
     explicit PdfToolRunner(QObject* parent = nullptr);
