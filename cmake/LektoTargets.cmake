@@ -1,6 +1,6 @@
 # Shared settings for every Lekto library and executable.
 function(lekto_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wshadow)
   lekto_refresh_automoc(${target})
 endfunction()
 

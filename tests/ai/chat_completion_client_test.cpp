@@ -266,8 +266,8 @@ TEST_P(ChatCompletionFailureTest, EndsInOneReadableFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChatCompletionFailureTest, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c)))
                                      c = '_';

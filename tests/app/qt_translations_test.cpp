@@ -37,6 +37,6 @@ const LocaleCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Locales, QtTranslations, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.locale); });
+                         [](const auto& test) { return std::string(test.param.locale); });
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_P(ArchiveStoreFiles, ReadsOrFallsBackWithoutTouchingTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveStoreFiles, ::testing::ValuesIn(kStoredCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ArchiveStore, BooksWithEqualContentShareOneFile) {
     ASSERT_TRUE(file_helpers::write(

@@ -132,7 +132,7 @@ TEST_P(ArchiveSaverExisting, NeverWritesOverAnUnreadableFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveSaverExisting, ::testing::ValuesIn(kExistingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 enum class Fault { folderIsAFile, diskFull };
 
@@ -218,6 +218,6 @@ TEST_P(ArchiveSaverFaults, KeepsTheEditsTellsOnceAndSavesWhenTheFaultIsGone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveSaverFaults, ::testing::ValuesIn(kFaultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -337,7 +337,7 @@ TEST_P(ArchiveReader, ReadsOrFailsAsAWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveReader, ::testing::ValuesIn(kReaderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ArchiveReaderMessages, AreTheStoredOnes) {
     const struct {

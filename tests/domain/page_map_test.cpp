@@ -67,6 +67,6 @@ TEST_P(PageMapOrder, FindsEveryPageAfterEachChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PageMap, PageMapOrder, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -164,7 +164,7 @@ TEST_P(ArchiveToolDrawing, PaintsInPageUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveToolDrawing, ::testing::ValuesIn(kDrawingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 int paintedPixels(const QImage& image, const QRect& area) {
     int n = 0;

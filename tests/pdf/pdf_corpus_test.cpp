@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "(End definition for \\@car and \\@cdr.)"},
                     DocumentCase{"cnbook.pdf", 429, 100, "这些参数必须依次出现在宏定义中"},
                     DocumentCase{"hyperref.pdf", 516, 3, "Help macros for postprocessing"}),
-    [](const auto& info) { return info.param.file.section('.', 0, 0).toStdString(); });
+    [](const auto& test) { return test.param.file.section('.', 0, 0).toStdString(); });
 
 TEST(PdfCorpusTest, OutlineKeepsItsDepthTitlesAndDestinations) {
     const auto doc = openCorpus("hyperref.pdf");
@@ -238,8 +238,8 @@ TEST_P(PdfCorpusSearchTest, MatchesEveryOccurrenceInPageOrder) {
 INSTANTIATE_TEST_SUITE_P(PdfCorpus, PdfCorpusSearchTest,
                          testing::Values(SearchCase{"hyperref.pdf", "LinkToc"},
                                          SearchCase{"cnbook.pdf", "宏定义"}),
-                         [](const auto& info) {
-                             return info.param.file.section('.', 0, 0).toStdString();
+                         [](const auto& test) {
+                             return test.param.file.section('.', 0, 0).toStdString();
                          });
 
 namespace {
@@ -302,4 +302,4 @@ TEST_P(PdfRotatedPageTest, ConvertsBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PdfCorpus, PdfRotatedPageTest, testing::Values(90, 180, 270),
-                         [](const auto& info) { return "rotate" + std::to_string(info.param); });
+                         [](const auto& test) { return "rotate" + std::to_string(test.param); });

@@ -292,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         QStringList names = QDir(test_paths::corpus("broken")).entryList({"*.pdf"}, QDir::Files);
         return std::vector<QString>(names.begin(), names.end());
     }()),
-    [](const auto& info) {
-        QString name = info.param;
+    [](const auto& test) {
+        QString name = test.param;
         name.chop(4);
         for (QChar& c : name)
             if (!c.isLetterOrNumber())

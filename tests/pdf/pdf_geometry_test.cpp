@@ -87,6 +87,6 @@ INSTANTIATE_TEST_SUITE_P(PdfRotations, PdfGeometryRotationTest,
                                          RotationCase{90, {800, 600}, {0, 0}, {800, 0}},
                                          RotationCase{180, {600, 800}, {600, 0}, {600, 800}},
                                          RotationCase{270, {800, 600}, {800, 600}, {0, 600}}),
-                         [](const auto& info) {
-                             return "rotate" + std::to_string(info.param.rotate);
+                         [](const auto& test) {
+                             return "rotate" + std::to_string(test.param.rotate);
                          });

@@ -247,4 +247,4 @@ TEST_P(TurnedPageTextTest, DragsSelectTheCharactersBetweenTheirEnds) {
 
 INSTANTIATE_TEST_SUITE_P(PdfPageText, TurnedPageTextTest,
                          testing::ValuesIn(pdf_fixture::kTurnCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });

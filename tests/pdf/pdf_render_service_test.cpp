@@ -77,8 +77,8 @@ TEST_P(PdfRenderStrategyTest, ImagesMatchTheSynchronousRenderer) {
 INSTANTIATE_TEST_SUITE_P(PdfStrategies, PdfRenderStrategyTest,
                          testing::Values(PdfRenderStrategy::sharedDocument,
                                          PdfRenderStrategy::direct),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& test) {
+                             switch (test.param) {
                              case PdfRenderStrategy::sharedDocument:
                                  return "sharedDocument";
                              case PdfRenderStrategy::direct:

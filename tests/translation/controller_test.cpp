@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                               CannedResponse::json(R"([[["","ok"]]])"),
                               false,
                               {}}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RunCase>& test) { return std::string(test.param.name); });
 
 TEST_F(TranslatorControllerTest, ReorderedServicesAreStoredAndUsedByTheNextRun) {
     answerBing("你好");
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "回复无法识别"},
         FailureCase{"UnsupportedLanguage", "niutrans", CannedResponse::json("{}"), "不支持的语言"},
         FailureCase{"NoImplementation", "minimax", CannedResponse::json("{}"), "暂不支持该服务"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 // Answers of a run that a newer run replaced reach neither the newer run's results nor the
 // listeners; they are still recorded, with the text and languages they were asked for.

@@ -176,7 +176,7 @@ TEST_P(HttpRedirectTest, CredentialedRequestsStayWithinTheirOrigin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Redirects, HttpRedirectTest, ::testing::ValuesIn(kRedirectCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HttpClientTest, AChainOfRedirectsCannotWalkTheCredentialAway) {
     TestHttpServer other;

@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Content-Type", "application/json"}},
                  std::nullopt,
                  "Hallo"}),
-    [](const ::testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WireCase>& test) { return std::string(test.param.name); });
 
 using ServiceSignatureTest = TranslationFixture;
 

@@ -78,7 +78,7 @@ TEST_P(CarefulFileWrite, LeavesTheWholeNewFileOrTheOldOneByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CarefulFileWrite, ::testing::ValuesIn(kWriteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CarefulFileTest, AReplacedFileKeepsItsPermissions) {
     QTemporaryDir dir;

@@ -7,10 +7,10 @@
 // All annotations of one book: the live model the drawing tools and markup operations change,
 // and the JSON document kept in the book's archive file.
 struct Archive {
-    Archive(DateTime dateCreated, std::optional<DateTime> dateModified,
+    Archive(DateTime initialDateCreated, std::optional<DateTime> initialDateModified,
             PageMap<Marker> initialMarkers = {}, PageMap<Stroke> initialStrokes = {})
-        : dateCreated(dateCreated)
-        , dateModified(dateModified)
+        : dateCreated(initialDateCreated)
+        , dateModified(initialDateModified)
         , markers(std::move(initialMarkers))
         , strokes(std::move(initialStrokes)) {}
 

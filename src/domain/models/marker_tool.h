@@ -29,8 +29,8 @@ public:
 
 class UnderlineMarkerTool : public MarkerTool {
 public:
-    explicit UnderlineMarkerTool(UnderlineStyle style)
-        : style(style) {}
+    explicit UnderlineMarkerTool(UnderlineStyle initialStyle)
+        : style(initialStyle) {}
     MarkerType type() const override { return MarkerType::underline; }
     ordered_json toJson() const override;
 

@@ -2,11 +2,12 @@
 
 #include <QDateTime>
 
-Stroke::Stroke(QList<QPointF> points, int pageNumber, Paint paint, std::shared_ptr<Tool> tool)
-    : paint(paint)
-    , points(std::move(points))
-    , pageNumber(pageNumber)
-    , tool(std::move(tool))
+Stroke::Stroke(QList<QPointF> initialPoints, int initialPageNumber, Paint initialPaint,
+               std::shared_ptr<Tool> initialTool)
+    : paint(initialPaint)
+    , points(std::move(initialPoints))
+    , pageNumber(initialPageNumber)
+    , tool(std::move(initialTool))
     , timestamp(QDateTime::currentMSecsSinceEpoch()) {}
 
 ordered_json Stroke::toJson() const {

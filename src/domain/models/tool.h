@@ -53,9 +53,9 @@ public:
 // A shape spanned by the stroke's first point A and last point B.
 class Shape : public Tool {
 public:
-    explicit Shape(ShapeType shapeType, std::optional<Paint> fillPaint = std::nullopt)
-        : shapeType(shapeType)
-        , fillPaint(std::move(fillPaint)) {}
+    explicit Shape(ShapeType initialShapeType, std::optional<Paint> initialFillPaint = std::nullopt)
+        : shapeType(initialShapeType)
+        , fillPaint(std::move(initialFillPaint)) {}
 
     ToolType type() const override { return ToolType::shape; }
     ordered_json toJson() const override;
@@ -71,10 +71,10 @@ public:
 // A text anchored with its top-left corner at the stroke's first point.
 class TextTool : public Tool {
 public:
-    TextTool(QString text, double fontSize, QRgb color)
-        : text(std::move(text))
-        , fontSize(fontSize)
-        , color(color) {}
+    TextTool(QString initialText, double initialFontSize, QRgb initialColor)
+        : text(std::move(initialText))
+        , fontSize(initialFontSize)
+        , color(initialColor) {}
 
     ToolType type() const override { return ToolType::text; }
     ordered_json toJson() const override;
@@ -89,9 +89,9 @@ public:
 // carry these; an image that cannot be read draws nothing.
 class ImageTool : public Tool {
 public:
-    ImageTool(QString imagePath, QSizeF imageSize)
-        : imagePath(std::move(imagePath))
-        , imageSize(imageSize) {}
+    ImageTool(QString initialImagePath, QSizeF initialImageSize)
+        : imagePath(std::move(initialImagePath))
+        , imageSize(initialImageSize) {}
 
     ToolType type() const override { return ToolType::image; }
     ordered_json toJson() const override;

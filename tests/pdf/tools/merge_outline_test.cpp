@@ -94,6 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                         "child_holds_its_parent", {{"One", 0, 6}, {"Two", 0, 5}}, "One(Two)"},
                     OutlineCase{"next_is_a_child", {{"One", 6, 6}, {"Two"}}, "One(Two)"},
                     OutlineCase{"long_chain", longChain(300), QStringList(300, "x").join(',')}),
-    [](const testing::TestParamInfo<OutlineCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OutlineCase>& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -129,6 +129,6 @@ TEST_P(TableDetectorTest, FindsTheTables) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TableDetectorTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, WatermarkAgainTest,
     testing::Values(DocumentCase{"own_resources", ownResources, "Page"},
                     DocumentCase{"shared_resources", sharedResources, "Shared page"}),
-    [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DocumentCase>& test) { return std::string(test.param.name); });
 
 struct MarkTextCase {
     const char* name;
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, WatermarkTextTest,
                                          MarkTextCase{"mixed", "LEKTO-WM-77 水印", 0},
                                          MarkTextCase{"mixed_diagonal", "第3版 Draft 水", 45},
                                          MarkTextCase{"punctuation", "（内部）资料，v1.2！", 0}),
-                         [](const testing::TestParamInfo<MarkTextCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<MarkTextCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace

@@ -409,6 +409,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LassoTransform{"move", {{150, 130}, {150, 180}, {170, 330}}},
                       LassoTransform{"scale", {{200, 160}, {250, 200}, {320, 260}}},
                       LassoTransform{"rotate", {{150, 70}, {220, 90}, {260, 130}}}),
-    [](const ::testing::TestParamInfo<LassoTransform>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LassoTransform>& test) { return test.param.name; });
 
 } // namespace

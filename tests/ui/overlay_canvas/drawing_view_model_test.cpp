@@ -129,7 +129,7 @@ TEST_P(DrawingToolState, FollowsTheButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolbar, DrawingToolState, ::testing::ValuesIn(kStateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DrawingViewModel, StartsWithTheInitialSettings) {
     DrawingViewModel vm;

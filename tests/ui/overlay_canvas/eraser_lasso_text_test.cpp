@@ -146,7 +146,7 @@ TEST_P(EraserCases, ErasesWholeStrokesWithOneEntryEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, EraserCases, ::testing::ValuesIn(kEraseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DrawingTools, EraserRadiusFollowsTheMenuAndTheCursorStaysAfterTheDrag) {
     Document doc;
@@ -320,7 +320,7 @@ TEST_P(LassoTransformHistory, UndoAndRedoOneTransform) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lasso, LassoTransformHistory, ::testing::ValuesIn(kTransformCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A grab that does not move anything, and an outline drawn to select, make no entry.
 TEST_F(DrawingTools, LassoSelectingOrAGrabWithoutMovementMakesNoEntry) {

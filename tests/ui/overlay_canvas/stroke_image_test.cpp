@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                  const StrokePtr back = s.takeAt(10);
                  s.insert(700, back);
              }}),
-    [](const ::testing::TestParamInfo<Edit>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Edit>& test) { return test.param.name; });
 
 // A stroke of a million points is drawn on a worker: nothing is waited for on the first update,
 // and the image that then arrives shows the stroke; its stored points stay as they were.

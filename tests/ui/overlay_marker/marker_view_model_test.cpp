@@ -185,7 +185,7 @@ TEST_P(MarkerViewModelHistory, EditsUndoAndRedo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkerViewModelHistory, ::testing::ValuesIn(kHistoryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MarkerViewModelTest, NotifiesAfterEachChangeButNotForAMissedRemoval) {
     auto vm = opened();
@@ -431,7 +431,7 @@ TEST_P(SharedArchive, TabsOnOneFileShareStrokesHistoryAndSaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SharedArchive, ::testing::ValuesIn(kSharingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MarkerViewModelTest, DifferentContentKeepsArchivesApart) {
     auto first = opened();

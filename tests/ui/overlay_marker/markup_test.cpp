@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const QPainterPath& p) { EXPECT_TRUE(p.isEmpty()); }},
         PathCase{"notANumber", UnderlineStyle::dashed, std::nan(""),
                  [](const QPainterPath& p) { EXPECT_TRUE(p.isEmpty()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- drawing ------------------------------------------------------------------------------
 
@@ -774,4 +774,4 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"real180", 180, true}, PlacementCase{"real270", 270, true},
                     PlacementCase{"cropped0", 0, false}, PlacementCase{"cropped90", 90, false},
                     PlacementCase{"cropped270", 270, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });

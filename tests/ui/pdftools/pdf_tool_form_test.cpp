@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_GT(QFileInfo(out).size(), 100);
                 },
                 {}}),
-    [](const testing::TestParamInfo<FormRun>& info) {
-        QString name = info.param.name;
+    [](const testing::TestParamInfo<FormRun>& test) {
+        QString name = test.param.name;
         return name.replace(' ', '_').toStdString();
     });
 

@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         TestButtonCase{"Refused", CannedResponse::json(R"({"message":"bad token"})", 401),
                        "测试失败：HTTP 401"},
         TestButtonCase{"NoAnswer", CannedResponse::hang(), "测试失败：超时"}),
-    [](const ::testing::TestParamInfo<TestButtonCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<TestButtonCase>& test) {
+        return std::string(test.param.name);
     });
 
 TEST_F(TranslationSettingsTest, TheSettingsScreenHasATranslationSection) {

@@ -134,7 +134,7 @@ TEST_P(DocumentTabs, AreKeyedByPathAndLabelledByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, DocumentTabs, ::testing::ValuesIn(kDocumentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TabsTest, HomeNeverClosesAndClosingMovesTheSelectionByTheRules) {
     auto* tabs = NewTabbedViewController::_instance();

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{
             "TextOverTheLimitIsNotRecorded", {text(kLongest + "y"), text(kLongest)}, {kLongest}},
         RecordCase{"WhiteSpaceIsKeptAsItIs", {text(" a\n"), text("a")}, {"a", " a\n"}}),
-    [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RecordCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ClipboardHistoryTest, TheHistoryKeepsTheLatestThousandEntries) {
     QSqlDatabase raw = rawConnection();

@@ -203,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         AutoCopyCase{"FirstCardWithoutAPreference", true, std::nullopt, false, "google:译"},
         AutoCopyCase{"ChosenService", true, "bing", false, "bing:译"},
         AutoCopyCase{"FailedFirstServiceCopiesNothing", true, std::nullopt, true, "before"}),
-    [](const ::testing::TestParamInfo<AutoCopyCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<AutoCopyCase>& test) {
+        return std::string(test.param.name);
     });
 
 TEST_F(TranslationPageTest, EmptyInputCallsNoServiceAndCopiesThePreviousResultAgain) {

@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MenuCase{MarkerType::highlight, "高亮", false, false},
                     MenuCase{MarkerType::underline, "下划线", true, true},
                     MenuCase{MarkerType::strikethrough, "删除线", true, false}),
-    [](const auto& info) {
-        return std::string(info.param.kind == MarkerType::highlight   ? "highlight"
-                           : info.param.kind == MarkerType::underline ? "underline"
+    [](const auto& test) {
+        return std::string(test.param.kind == MarkerType::highlight   ? "highlight"
+                           : test.param.kind == MarkerType::underline ? "underline"
                                                                       : "strikethrough");
     });

@@ -124,4 +124,4 @@ TEST_P(TurnedPageSelectionTest, DragSelectsAndHighlightLandsOnTheWords) {
 
 INSTANTIATE_TEST_SUITE_P(Reader, TurnedPageSelectionTest,
                          testing::ValuesIn(pdf_fixture::kTurnCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
