@@ -15,10 +15,16 @@
 //   - on that page, adding pen strokes (the release of each) and a lasso move of a few strokes
 //     (selecting, each move, the release), each step with its repaint; the page's image drawn off
 //     the UI thread is let finish between steps, and only the UI thread's time counts;
-//   - the lasso: an outline around 1 000 strokes, then a move of the selection: time per step.
+//   - the lasso: an outline around 1 000 strokes, then a move of the selection: time per step;
+//   - a heavy selection: 20 strokes of 190 points (3 800 points) selected, scaled by a corner and
+//     rotated by the handle: UI time of each release and of each drag step, with its repaint;
+//   - the lasso's hit test on one stroke of a million points lying in the notch of a concave
+//     outline of 1 600 points (inside its bounds, outside it): UI time of the release that
+//     selects, and of the selection alone.
 #include "ui/overlay_canvas/drawing_overlay.h"
 #include "ui/overlay_canvas/vm/eraser_handler.h"
 #include "ui/overlay_canvas/vm/lasso_handler.h"
+#include "ui/overlay_canvas/vm/lasso_selection.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 
@@ -123,6 +129,121 @@ void settle(Bench& b) {
     b.overlay->repaint();
 }
 
+// One step as the screen shows it: the event, what it posts and the repaint, on the UI thread;
+// then the page's image is let finish off the UI thread before the next step.
+double shownStep(Bench& b, QEvent::Type type, QPointF at) {
+    QElapsedTimer clock;
+    clock.start();
+    send(b.overlay, type, at);
+    QApplication::processEvents();
+    b.overlay->repaint();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    settle(b);
+    return ms;
+}
+
+struct HeavySelection {
+    double selectMs;
+    Figures scaleStep;
+    double scaleEndMs;
+    Figures rotateStep;
+    double rotateEndMs;
+    qsizetype points;
+};
+
+// 20 strokes of 190 points selected, scaled by the bottom right corner, rotated by the handle.
+HeavySelection heavySelection(const Paint& ink) {
+    Bench b(QStringLiteral("0000000000000000000000000000a3c8"));
+    for (int i = 0; i < 20; ++i) {
+        QList<QPointF> points;
+        for (int k = 0; k < 190; ++k)
+            points << QPointF(150 + k + 5 * std::sin(k * 0.4 + i),
+                              150 + i * 9 + 6 * std::cos(k * 0.3));
+        b.marker.archive()->strokes.append(
+            1, std::make_shared<Stroke>(points, 1, ink, std::make_shared<Pen>()));
+    }
+    b.marker.undo();
+    b.drawing.switchTool(ToolType::lasso);
+    b.drawing.setDrawingMode(true);
+    b.overlay->repaint();
+    settle(b);
+    HeavySelection out{};
+    const QList<QPointF> around = {{120, 120}, {380, 120}, {380, 360}, {120, 360}, {120, 121}};
+    send(b.overlay, QEvent::MouseButtonPress, around.first() * kScale);
+    for (const QPointF& p : around.mid(1))
+        send(b.overlay, QEvent::MouseMove, p * kScale);
+    out.selectMs = shownStep(b, QEvent::MouseButtonRelease, around.last() * kScale);
+    auto* handler = static_cast<LassoHandler*>(b.drawing.toolManager()->currentHandler());
+    for (const StrokePtr& s : *handler->heldStrokes())
+        out.points += s->points.size();
+    // Drags a handle by 30 steps of (dx, dy) page units; the steps and the release.
+    const auto dragHandle = [&](ControlPoint handle, QPointF step, double* endMs) {
+        const QPointF from =
+            LassoSelection::handlePosition(*handler->selection().selectionRect, handle) * kScale;
+        send(b.overlay, QEvent::MouseButtonPress, from);
+        QList<double> steps;
+        for (int i = 1; i <= 30; ++i)
+            steps << shownStep(b, QEvent::MouseMove, from + step * i * kScale);
+        *endMs = shownStep(b, QEvent::MouseButtonRelease, from + step * 30 * kScale);
+        return figures(steps);
+    };
+    out.scaleStep = dragHandle(ControlPoint::bottomRight, {2, 1.5}, &out.scaleEndMs);
+    out.rotateStep = dragHandle(ControlPoint::rotate, {3, 1}, &out.rotateEndMs);
+    return out;
+}
+
+struct MillionPointLasso {
+    double releaseMs;
+    double selectionMs;
+    bool selected;
+};
+
+// One stroke of a million points in the notch of a "C" outline: inside its bounds, outside it.
+// The outline is traced as a hand does, a point every page unit (1 600 points).
+MillionPointLasso millionPointLasso(const Paint& ink) {
+    const QList<QPointF> corners = {{100, 100}, {400, 100}, {400, 200}, {200, 200}, {200, 300},
+                                    {400, 300}, {400, 400}, {100, 400}, {100, 101}};
+    QList<QPointF> letterC;
+    for (qsizetype i = 0; i + 1 < corners.size(); ++i) {
+        const QPointF d = corners[i + 1] - corners[i];
+        const int steps = int(std::max(std::abs(d.x()), std::abs(d.y())));
+        for (int k = 0; k < steps; ++k)
+            letterC << corners[i] + d * (double(k) / steps);
+    }
+    letterC << corners.last();
+    QList<QPointF> points;
+    points.reserve(1'000'000);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double t = i / 1e6;
+        points << QPointF(210 + 180 * t, 250 + 40 * std::sin(t * 300));
+    }
+    const auto stroke = std::make_shared<Stroke>(points, 1, ink, std::make_shared<Pen>());
+    MillionPointLasso out{};
+    {
+        LassoSelection selection;
+        selection.startLassoPath(letterC.first());
+        for (const QPointF& p : letterC.mid(1))
+            selection.updateLassoPath(p);
+        QElapsedTimer clock;
+        clock.start();
+        selection.handleLassoEnd({stroke});
+        out.selectionMs = clock.nsecsElapsed() / 1e6;
+        out.selected = !selection.selectedStrokes.isEmpty();
+    }
+    Bench b(QStringLiteral("0000000000000000000000000000c1c1"));
+    b.marker.archive()->strokes.append(1, stroke);
+    b.marker.undo();
+    b.drawing.switchTool(ToolType::lasso);
+    b.drawing.setDrawingMode(true);
+    b.overlay->repaint();
+    settle(b);
+    send(b.overlay, QEvent::MouseButtonPress, letterC.first() * kScale);
+    for (const QPointF& p : letterC.mid(1))
+        send(b.overlay, QEvent::MouseMove, p * kScale);
+    out.releaseMs = shownStep(b, QEvent::MouseButtonRelease, letterC.last() * kScale);
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -173,18 +294,6 @@ int main(int argc, char** argv) {
         erasing.marker.archive()->strokes.append(
             1, std::make_shared<Stroke>(wiggle(100, i), 1, ink, std::make_shared<Pen>()));
     erasing.marker.undo();
-    // One step as the screen shows it: the event, what it posts and the repaint, on the UI
-    // thread; then the page's image is let finish off the UI thread before the next step.
-    const auto shownStep = [](Bench& b, QEvent::Type type, QPointF at) {
-        QElapsedTimer clock;
-        clock.start();
-        send(b.overlay, type, at);
-        QApplication::processEvents();
-        b.overlay->repaint();
-        const double ms = clock.nsecsElapsed() / 1e6;
-        settle(b);
-        return ms;
-    };
     erasing.overlay->repaint();
     settle(erasing);
     // Adding: 20 pen strokes on that page, the release of each (the stroke joins the image).
@@ -267,6 +376,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i <= 100; ++i)
         move << grab + QPointF(i ? 12 + i * 1.5 : 0, i);
     const Figures lassoMove = figures(lasso.drag(move));
+    const HeavySelection heavy = heavySelection(ink);
+    const MillionPointLasso million = millionPointLasso(ink);
 
     QTextStream out(stdout);
     if (json) {
@@ -278,7 +389,11 @@ int main(int argc, char** argv) {
                    "\"eraserHitTestMs\": %13, \"lassoMoveStepMs\": {\"median\": %14, \"p95\": %15, "
                    "\"max\": %16, \"selected\": %17}, \"addStepMs\": {\"median\": %18, "
                    "\"max\": %19}, \"moveStepMs\": {\"median\": %20, \"max\": %21, "
-                   "\"selected\": %22}}")
+                   "\"selected\": %22}, \"heavySelection\": {\"points\": %23, \"selectMs\": %24, "
+                   "\"scaleStepMs\": {\"median\": %25, \"max\": %26}, \"scaleEndMs\": %27, "
+                   "\"rotateStepMs\": {\"median\": %28, \"max\": %29}, \"rotateEndMs\": %30}, "
+                   "\"millionPointLasso\": {\"releaseMs\": %31, \"selectionMs\": %32, "
+                   "\"selected\": %33}}")
                    .arg(fullRedrawMs)
                    .arg(busy.medianMs)
                    .arg(busy.p95Ms)
@@ -301,6 +416,17 @@ int main(int argc, char** argv) {
                    .arg(moveStep.medianMs)
                    .arg(moveStep.maxMs)
                    .arg(moved)
+                   .arg(heavy.points)
+                   .arg(heavy.selectMs)
+                   .arg(heavy.scaleStep.medianMs)
+                   .arg(heavy.scaleStep.maxMs)
+                   .arg(heavy.scaleEndMs)
+                   .arg(heavy.rotateStep.medianMs)
+                   .arg(heavy.rotateStep.maxMs)
+                   .arg(heavy.rotateEndMs)
+                   .arg(million.releaseMs)
+                   .arg(million.selectionMs)
+                   .arg(million.selected ? QStringLiteral("true") : QStringLiteral("false"))
             << Qt::endl;
         return 0;
     }
@@ -321,7 +447,16 @@ int main(int argc, char** argv) {
         << " strokes (selecting, 30 moves, the release): median " << moveStep.medianMs
         << " ms, max " << moveStep.maxMs << " ms (goal <= 16 ms)\n";
     out << "lasso move step, " << selected << " strokes selected: median " << lassoMove.medianMs
-        << " ms, p95 " << lassoMove.p95Ms << " ms, max " << lassoMove.maxMs << " ms (goal <= 8 ms)"
-        << Qt::endl;
+        << " ms, p95 " << lassoMove.p95Ms << " ms, max " << lassoMove.maxMs
+        << " ms (goal <= 8 ms)\n";
+    out << "heavy selection of " << heavy.points << " points, UI time with its repaint: select "
+        << heavy.selectMs << " ms; scale step median " << heavy.scaleStep.medianMs << " ms, max "
+        << heavy.scaleStep.maxMs << " ms, its release " << heavy.scaleEndMs
+        << " ms; rotation step median " << heavy.rotateStep.medianMs << " ms, max "
+        << heavy.rotateStep.maxMs << " ms, its release " << heavy.rotateEndMs
+        << " ms (goal <= 16 ms)\n";
+    out << "lasso round a stroke of 1 000 000 points in its notch: the release "
+        << million.releaseMs << " ms, the selection alone " << million.selectionMs << " ms ("
+        << (million.selected ? "selected" : "not selected") << "; goal <= 16 ms)" << Qt::endl;
     return 0;
 }

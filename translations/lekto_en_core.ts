@@ -99,7 +99,7 @@
     </message>
 </context>
 <context>
-    <name>ChatCompletion</name>
+    <name>ChatStream</name>
     <message>
         <source>连接被拒绝</source>
         <translation>Connection refused</translation>

@@ -1,71 +1,30 @@
 #include "ai/chat_completion_client.h"
 
-#include "net/credentialed_requests.h"
-#include "net/same_origin_redirects.h"
+#include "ai/detail/chat_stream.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMetaEnum>
-#include <QNetworkReply>
+#include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QStringDecoder>
-
-namespace {
-
-constexpr int kMaxServiceMessage = 200;
-
-// Strict UTF-8: a reply that is not valid UTF-8 is an error, not a text with replacement marks.
-std::optional<QString> decodeUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-// The service's own words in an error body: {"error": {"message": ...}}, {"error": "..."} or
-// {"message": ...}.
-QString serviceMessage(const QJsonObject& object) {
-    const QJsonValue error = object.value(QStringLiteral("error"));
-    QString message;
-    if (error.isObject())
-        message = error.toObject().value(QStringLiteral("message")).toString();
-    else if (error.isString())
-        message = error.toString();
-    if (message.isEmpty())
-        message = object.value(QStringLiteral("message")).toString();
-    message = message.simplified();
-    if (message.size() > kMaxServiceMessage)
-        message = message.left(kMaxServiceMessage) + QStringLiteral("…");
-    return message;
-}
-
-QString networkFailure(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        return QCoreApplication::translate("ChatCompletion", "连接被拒绝");
-    case QNetworkReply::HostNotFoundError:
-        return QCoreApplication::translate("ChatCompletion", "找不到服务器");
-    case QNetworkReply::RemoteHostClosedError:
-        return QCoreApplication::translate("ChatCompletion", "连接被服务器中断");
-    case QNetworkReply::TimeoutError:
-        return QCoreApplication::translate("ChatCompletion", "连接超时");
-    case QNetworkReply::SslHandshakeFailedError:
-        return QCoreApplication::translate("ChatCompletion", "安全连接失败");
-    default:
-        return QCoreApplication::translate("ChatCompletion", "网络错误（%1）")
-            .arg(QLatin1String(
-                QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)));
-    }
-}
-
-} // namespace
 
 ChatCompletionClient::ChatCompletionClient(ChatSettings settings, QObject* parent)
     : QObject(parent)
-    , _settings(std::move(settings)) {}
+    , _settings(std::move(settings))
+    , _manager(new QNetworkAccessManager) {
+    _network.setObjectName(QStringLiteral("chat network"));
+    _manager->moveToThread(&_network);
+    _network.start();
+}
+
+ChatCompletionClient::~ChatCompletionClient() {
+    // Each completion lets go of its stream; the thread deletes the streams and the manager (and
+    // with them the requests) as it ends.
+    qDeleteAll(findChildren<ChatCompletion*>(Qt::FindDirectChildrenOnly));
+    _manager->deleteLater();
+    _network.quit();
+    _network.wait();
+}
 
 QUrl ChatCompletionClient::completionsUrl(const QString& baseUrl, QString* error) {
     const QString base = baseUrl.trimmed();
@@ -109,258 +68,70 @@ ChatCompletion* ChatCompletionClient::complete(const QList<ChatTurn>& messages) 
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Accept", "text/event-stream, application/json");
     const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    QNetworkReply* reply = nullptr;
-    if (key.isEmpty()) {
-        // Nothing secret to guard; the service's refusal says what is missing.
-        reply = _manager.post(request, encoded);
-    } else {
+    if (!key.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
-        reply = credentialed_requests::send(_manager, request, "POST", encoded, &error);
-        if (!reply)
-            return new ChatCompletion(error, this);
-    }
-    return new ChatCompletion(reply, key, _idleTimeout,
-                              std::chrono::seconds(_settings.replyTimeoutSeconds), this);
+    auto* stream = new ChatStream(
+        {request, encoded, key, _idleTimeout, std::chrono::seconds(_settings.replyTimeoutSeconds)});
+    auto* completion = new ChatCompletion(stream, this);
+    stream->moveToThread(&_network);
+    QMetaObject::invokeMethod(
+        stream, [stream, manager = _manager] { stream->start(manager); }, Qt::QueuedConnection);
+    return completion;
 }
 
-ChatCompletion::ChatCompletion(QNetworkReply* reply, QString apiKey,
-                               std::chrono::milliseconds idleTimeout, std::chrono::seconds deadline,
-                               QObject* parent)
+ChatCompletion::ChatCompletion(ChatStream* stream, QObject* parent)
     : QObject(parent)
-    , _reply(reply)
-    , _apiKey(std::move(apiKey)) {
-    reply->setParent(this);
-    reply->setReadBufferSize(ChatCompletionClient::kReadBufferBytes);
-    connect(reply, &QNetworkReply::readyRead, this, &ChatCompletion::_onReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &ChatCompletion::_onFinished);
-    _idle.setSingleShot(true);
-    _idle.setInterval(idleTimeout);
-    connect(&_idle, &QTimer::timeout, this, [this, idleTimeout] {
-        _fail(tr("%1 秒内没有收到回复").arg(std::chrono::duration<double>(idleTimeout).count()));
+    , _stream(stream) {
+    connect(stream, &ChatStream::grew, this, &ChatCompletion::_onGrew);
+    connect(stream, &ChatStream::succeeded, this, [this] {
+        _settle();
+        Q_EMIT succeeded(_text);
     });
-    _idle.start();
-    // Keep-alive comments, or a character now and then, keep the idle timer from firing.
-    _deadline.setSingleShot(true);
-    _deadline.setInterval(deadline);
-    connect(&_deadline, &QTimer::timeout, this,
-            [this, deadline] { _fail(tr("回复超时：%1 秒内没有收完").arg(deadline.count())); });
-    _deadline.start();
+    connect(stream, &ChatStream::failed, this, [this](const QString& reason) {
+        _settle();
+        Q_EMIT failed(reason);
+    });
 }
 
 ChatCompletion::ChatCompletion(const QString& reason, QObject* parent)
     : QObject(parent) {
-    QTimer::singleShot(0, this, [this, reason] { _fail(reason); });
+    QTimer::singleShot(0, this, [this, reason] {
+        _finished = true;
+        deleteLater();
+        Q_EMIT failed(reason);
+    });
+}
+
+ChatCompletion::~ChatCompletion() {
+    if (_stream)
+        _stream->deleteLater(); // in its thread, where it aborts the request
 }
 
 void ChatCompletion::abort() {
     if (_finished)
         return;
     _finished = true;
-    _end();
+    deleteLater();
 }
 
-void ChatCompletion::_onReadyRead() {
+void ChatCompletion::_onGrew(const QString& delta) {
     if (_finished)
         return;
-    _idle.start();
-    const QByteArray chunk = _reply->readAll();
-    _received += chunk.size();
-    if (_received > ChatCompletionClient::kMaxReplyBytes) {
-        _fail(tr("回复过大"));
-        return;
-    }
-    _buffer += chunk;
-    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!_modeKnown && status >= 200 && status < 300 && !_buffer.isEmpty()) {
-        _modeKnown = true;
-        const QByteArray type = _reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        _streaming = type.contains("event-stream") || _buffer.startsWith("data:");
-    }
-    if (_streaming)
-        _takeEventLines(false);
-    _announceText();
+    _text += delta;
+    // Pieces already queued behind this one are added before the text is shown.
+    if (!std::exchange(_announcing, true))
+        QMetaObject::invokeMethod(this, &ChatCompletion::_announce, Qt::QueuedConnection);
 }
 
-void ChatCompletion::_onFinished() {
-    if (_finished)
-        return;
-    _onReadyRead();
-    if (_finished)
-        return;
-    if (same_origin_redirects::refused(_reply)) {
-        _fail(same_origin_redirects::refusedMessage());
-        return;
-    }
-    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300) {
-        _fail(_failureFromStatus(status));
-        return;
-    }
-    // A stream cut by the server ends like one that stops early; Qt reports the cut either way,
-    // depending on when the close arrives.
-    const bool streamCut = _streaming && _reply->error() == QNetworkReply::RemoteHostClosedError;
-    if (_reply->error() != QNetworkReply::NoError && !streamCut) {
-        _fail(networkFailure(_reply->error()));
-        return;
-    }
-    if (_streaming)
-        _finishStream();
-    else
-        _finishBody();
-}
-
-QString ChatCompletion::_failureFromStatus(int status) const {
-    QString reason = QStringLiteral("HTTP %1").arg(status);
-    if (const auto text = decodeUtf8(_buffer)) {
-        const QString message = serviceMessage(QJsonDocument::fromJson(text->toUtf8()).object());
-        if (!message.isEmpty())
-            reason += QStringLiteral("：") + message;
-    }
-    return reason;
-}
-
-// Server-sent events: "data:" lines make up an event, a blank line ends it.
-void ChatCompletion::_takeEventLines(bool atEnd) {
-    while (!_finished) {
-        qsizetype newline = _buffer.indexOf('\n');
-        if (newline < 0) {
-            if (!atEnd || _buffer.isEmpty())
-                return;
-            newline = _buffer.size();
-        }
-        QByteArray line = _buffer.left(newline);
-        _buffer.remove(0, qMin(newline + 1, _buffer.size()));
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty()) {
-            _dispatchEvent();
-        } else if (line.startsWith("data:")) {
-            QByteArray data = line.mid(5);
-            if (data.startsWith(' '))
-                data.remove(0, 1);
-            if (!_eventData.isEmpty())
-                _eventData += '\n';
-            _eventData += data;
-        }
-        // Comments (":" keep-alives) and other fields carry nothing for us.
-    }
-}
-
-void ChatCompletion::_dispatchEvent() {
-    const QByteArray data = std::exchange(_eventData, {});
-    if (data.isEmpty() || _sawDone)
-        return;
-    if (data.trimmed() == "[DONE]") {
-        _sawDone = true;
-        return;
-    }
-    const auto text = decodeUtf8(data);
-    if (!text) {
-        _fail(tr("回复不是有效的 UTF-8 文本"));
-        return;
-    }
-    const QJsonObject event = QJsonDocument::fromJson(text->toUtf8()).object();
-    if (event.isEmpty()) {
-        _fail(tr("无法读取回复"));
-        return;
-    }
-    if (event.contains(QStringLiteral("error"))) {
-        const QString message = serviceMessage(event);
-        _fail(message.isEmpty() ? tr("无法读取回复") : message);
-        return;
-    }
-    const QJsonObject choice = event.value(QStringLiteral("choices")).toArray().at(0).toObject();
-    const QString delta = choice.value(QStringLiteral("delta"))
-                              .toObject()
-                              .value(QStringLiteral("content"))
-                              .toString();
-    if (choice.value(QStringLiteral("finish_reason")).isString())
-        _sawDone = true;
-    if (!delta.isEmpty()) {
-        _text += delta;
-        _textGrew = true;
-    }
-}
-
-void ChatCompletion::_announceText() {
-    if (_finished || !std::exchange(_textGrew, false))
+void ChatCompletion::_announce() {
+    if (_finished || !std::exchange(_announcing, false))
         return;
     Q_EMIT textReceived(_text);
 }
 
-void ChatCompletion::_finishStream() {
-    _takeEventLines(true);
-    if (_finished)
-        return;
-    _dispatchEvent();
-    _announceText();
-    if (_finished)
-        return;
-    if (!_sawDone)
-        _fail(tr("回复不完整，连接提前结束"));
-    else
-        _succeed();
-}
-
-void ChatCompletion::_finishBody() {
-    const auto text = decodeUtf8(_buffer);
-    if (!text) {
-        _fail(tr("回复不是有效的 UTF-8 文本"));
-        return;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        _fail(tr("无法读取回复"));
-        return;
-    }
-    const QJsonObject object = document.object();
-    if (object.contains(QStringLiteral("error"))) {
-        const QString message = serviceMessage(object);
-        _fail(message.isEmpty() ? tr("无法读取回复") : message);
-        return;
-    }
-    _text = object.value(QStringLiteral("choices"))
-                .toArray()
-                .at(0)
-                .toObject()
-                .value(QStringLiteral("message"))
-                .toObject()
-                .value(QStringLiteral("content"))
-                .toString();
-    if (!_text.trimmed().isEmpty())
-        Q_EMIT textReceived(_text);
-    _succeed();
-}
-
-void ChatCompletion::_succeed() {
-    if (_text.trimmed().isEmpty()) {
-        _fail(tr("回复中没有内容"));
-        return;
-    }
+// Shows the text not shown yet, then ends: the signal that follows is the last.
+void ChatCompletion::_settle() {
+    _announce();
     _finished = true;
-    _end();
-    Q_EMIT succeeded(_text);
-}
-
-void ChatCompletion::_fail(const QString& reason) {
-    if (_finished)
-        return;
-    _finished = true;
-    _end();
-    QString shown = reason;
-    // Some services quote the key they rejected.
-    if (_apiKey.size() >= 4)
-        shown.replace(_apiKey, QStringLiteral("***"));
-    Q_EMIT failed(shown);
-}
-
-void ChatCompletion::_end() {
-    _idle.stop();
-    _deadline.stop();
-    if (_reply) {
-        _reply->disconnect(this);
-        _reply->abort();
-    }
     deleteLater();
 }

@@ -4,15 +4,15 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
-#include <QTimer>
+#include <QThread>
 #include <QUrl>
 
 #include <chrono>
 
-class QNetworkReply;
+class ChatStream;
+class QNetworkAccessManager;
 
 // One message of a chat-completions request.
 struct ChatTurn {
@@ -20,12 +20,16 @@ struct ChatTurn {
     QString content;
 };
 
-// One request in flight. It asks for a streamed reply and also takes a service that answers in
-// one piece. Exactly one of succeeded() and failed() ends it, unless abort() ends it silently
-// first; then it deletes itself from the event loop. Belongs to its client and to the UI thread.
+// One request in flight, as the UI thread sees it; its network side reads the reply on the
+// client's network thread (ChatStream). It asks for a streamed reply and also takes a service that
+// answers in one piece. Exactly one of succeeded() and failed() ends it, unless abort() ends it
+// silently first; then it deletes itself from the event loop. Belongs to its client and to the UI
+// thread.
 class ChatCompletion : public QObject {
     Q_OBJECT
 public:
+    ~ChatCompletion() override;
+
     // The reply's text so far.
     const QString& text() const { return _text; }
     bool isFinished() const { return _finished; }
@@ -41,36 +45,18 @@ Q_SIGNALS:
 
 private:
     friend class ChatCompletionClient;
-    ChatCompletion(QNetworkReply* reply, QString apiKey, std::chrono::milliseconds idleTimeout,
-                   std::chrono::seconds deadline, QObject* parent);
+    explicit ChatCompletion(ChatStream* stream, QObject* parent);
     // Settles at once, from the event loop, with an error found before any request was sent.
     ChatCompletion(const QString& reason, QObject* parent);
 
-    void _onReadyRead();
-    void _onFinished();
-    void _takeEventLines(bool atEnd);
-    void _dispatchEvent();
-    void _announceText();
-    void _finishStream();
-    void _finishBody();
-    void _succeed();
-    void _fail(const QString& reason);
-    void _end();
-    QString _failureFromStatus(int status) const;
+    void _onGrew(const QString& delta);
+    // What arrived while the UI thread was busy is shown once, not once per piece.
+    void _announce();
+    void _settle();
 
-    QNetworkReply* _reply = nullptr;
-    QString _apiKey;
-    QTimer _idle;
-    QTimer _deadline;
-    QByteArray _buffer;
-    qint64 _received = 0;
-    bool _streaming = false;
-    bool _modeKnown = false;
-    QByteArray _eventData;
-    bool _sawDone = false;
-    // Whether events of the chunk being read added to the text; it is announced once per chunk.
-    bool _textGrew = false;
+    ChatStream* _stream = nullptr;
     QString _text;
+    bool _announcing = false;
     bool _finished = false;
 };
 
@@ -78,8 +64,9 @@ private:
 // token, the model, the messages, `max_tokens` and `temperature`. The key goes by the rule of
 // credentialed_requests: only over https or to a loopback address, redirects only within the
 // same origin. A reply ends with a failure once it has taken the settings' reply time-out in all,
-// or grown beyond kMaxReplyBytes, however fast or slowly the service keeps sending. Deleting the
-// client aborts its requests.
+// or grown beyond kMaxReplyBytes, however fast or slowly the service keeps sending and however
+// busy the UI thread is: replies are read on the client's own network thread. Deleting the client
+// aborts its requests.
 class ChatCompletionClient : public QObject {
     Q_OBJECT
 public:
@@ -91,6 +78,7 @@ public:
     static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
     explicit ChatCompletionClient(ChatSettings settings, QObject* parent = nullptr);
+    ~ChatCompletionClient() override;
 
     const ChatSettings& settings() const { return _settings; }
     // How long a request may go without receiving anything before it fails.
@@ -104,6 +92,7 @@ public:
 
 private:
     ChatSettings _settings;
-    QNetworkAccessManager _manager;
+    QThread _network;
+    QNetworkAccessManager* _manager; // lives in _network
     std::chrono::milliseconds _idleTimeout = kDefaultIdleTimeout;
 };

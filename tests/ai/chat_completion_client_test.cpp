@@ -9,6 +9,7 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -311,6 +312,62 @@ TEST_F(ChatCompletionClientTest, AStreamWithoutEndStopsAtTheCap) {
     EXPECT_LE(shown, ChatCompletionClient::kMaxReplyBytes);
     // The cap, the read buffer and the system's socket buffers, not the endless rest.
     EXPECT_LT(server.bodyBytesSent(), 64 * 1024 * 1024);
+}
+
+// A server on a thread of its own, which keeps sending while the UI thread is busy.
+struct ServerOnItsOwnThread {
+    ServerOnItsOwnThread(const QByteArray& path, const CannedResponse& response) {
+        thread.start();
+        auto* anchor = new QObject;
+        anchor->moveToThread(&thread);
+        QMetaObject::invokeMethod(
+            anchor,
+            [&] {
+                server = new TestHttpServer;
+                server->respond(path, response);
+                baseUrl = server->baseUrl();
+            },
+            Qt::BlockingQueuedConnection);
+        anchor->deleteLater();
+    }
+    ~ServerOnItsOwnThread() {
+        server->deleteLater();
+        thread.quit();
+        thread.wait();
+    }
+
+    QThread thread;
+    TestHttpServer* server = nullptr;
+    QString baseUrl;
+};
+
+TEST_F(ChatCompletionClientTest, AFloodWhileTheWindowIsBusyStopsAtTheCap) {
+    ServerOnItsOwnThread flood(kPath, CannedResponse::eventFlood(8 * 1024));
+    ChatSettings chatSettings = settings();
+    chatSettings.baseUrl = flood.baseUrl + QStringLiteral("/api/v1/");
+    ChatCompletionClient client(chatSettings);
+    ChatCompletion* completion = client.complete({{"user", "你好"}});
+    // Far beyond anything the cap and the system's socket buffers let through.
+    constexpr qint64 kFar = 512 * 1024 * 1024;
+    bool busy = false;
+    QObject::connect(completion, &ChatCompletion::textReceived, [&] {
+        if (std::exchange(busy, true))
+            return;
+        // The window is busy (laying out a long reply, say) until the server has been hung up
+        // on, or has sent far more than the client may take.
+        while (flood.server->floodsEnded() == 0 && flood.server->bodyBytesSent() < kFar)
+            QThread::msleep(1);
+    });
+    QString failure;
+    QObject::connect(completion, &ChatCompletion::failed,
+                     [&](const QString& reason) { failure = reason; });
+    ASSERT_TRUE(waitUntil([&] { return !failure.isEmpty(); }));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(failure, "回复过大");
+    EXPECT_EQ(flood.server->floodsEnded(), 1);
+    // The server writes only what the socket takes: the cap, the pieces under way and the
+    // socket buffers of the system.
+    EXPECT_LT(flood.server->bodyBytesSent(), 64 * 1024 * 1024);
 }
 
 // Restores the application's proxy when it goes.

@@ -123,6 +123,7 @@ void TestHttpServer::clear() {
     _responses.clear();
     _otherPaths = CannedResponse::json("{\"error\":\"no such path\"}", 404);
     _bodyBytesSent = 0;
+    _floodsEnded = 0;
 }
 
 void TestHttpServer::_onConnection() {
@@ -240,6 +241,7 @@ void TestHttpServer::_flood(QTcpSocket* socket, std::function<QByteArray()> next
         _bodyBytesSent += piece.size();
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, writeChunk);
+    connect(socket, &QTcpSocket::disconnected, socket, [this] { ++_floodsEnded; });
     writeChunk();
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -126,8 +127,10 @@ public:
     void respondToOtherPaths(CannedResponse response) { _otherPaths = std::move(response); }
     const QList<RecordedRequest>& requests() const { return _requests; }
     QList<RecordedRequest> requestsTo(const QByteArray& path) const;
-    // Body bytes handed to the network by drip and flood replies so far.
+    // Body bytes handed to the network by drip and flood replies so far, and the flood replies
+    // whose connection has closed; both may be read from any thread.
     qint64 bodyBytesSent() const { return _bodyBytesSent; }
+    int floodsEnded() const { return _floodsEnded; }
     void clear();
 
     // Reads one complete request from `buffer` (removing it); false while it is incomplete.
@@ -146,7 +149,8 @@ private:
     QHash<QByteArray, std::function<CannedResponse(const RecordedRequest&)>> _responses;
     CannedResponse _otherPaths = CannedResponse::json("{\"error\":\"no such path\"}", 404);
     QList<RecordedRequest> _requests;
-    qint64 _bodyBytesSent = 0;
+    std::atomic<qint64> _bodyBytesSent = 0;
+    std::atomic<int> _floodsEnded = 0;
 };
 
 // A plain HTTP proxy on 127.0.0.1 that forwards absolute-form requests to their origin and

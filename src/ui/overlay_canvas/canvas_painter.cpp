@@ -30,7 +30,8 @@ QList<StrokePtr> without(const QList<StrokePtr>& strokes, const QList<StrokePtr>
 CanvasPainter::CanvasPainter(int pageNumber, QSizeF pageSize, std::function<void()> arrived)
     : _pageNumber(pageNumber)
     , _pageSize(pageSize)
-    , _finished(pageSize, std::move(arrived)) {}
+    , _finished(pageSize, arrived)
+    , _held(pageSize, std::move(arrived)) {}
 
 QImage CanvasPainter::_newLayer(qreal dpr) const {
     QImage image(_area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -61,11 +62,9 @@ void CanvasPainter::paint(QPainter& canvas, const QList<StrokePtr>& strokes,
     _finished.update(held ? without(strokes, *held) : strokes, viewSize, _area, dpr);
     _finished.draw(canvas, region, viewSize);
     if (held)
-        _paintHeld(canvas, *held, *handler, viewSize, dpr);
-    else if (!_heldLayer.isNull()) {
-        _heldStrokes.clear();
-        _heldLayer = QImage();
-    }
+        _paintHeld(canvas, *held, *handler, viewSize, region, dpr);
+    else
+        _held.update({}, viewSize, _area, dpr);
     if (!handler)
         return;
     const StrokePtr& live = handler->currentStroke;
@@ -93,27 +92,18 @@ void CanvasPainter::paint(QPainter& canvas, const QList<StrokePtr>& strokes,
     }
 }
 
-// Strokes a tool holds (a lasso selection) are drawn into a layer of their own. While they only
-// move, the layer moves with them; it is drawn again when they change otherwise.
+// Strokes a tool holds (a lasso selection) have an image of their own, drawn as the page's is
+// (off the UI thread when large). While they only move, the image moves with them; it is brought
+// up to date when they change otherwise.
 void CanvasPainter::_paintHeld(QPainter& canvas, const QList<StrokePtr>& held,
-                               const ToolHandler& handler, QSizeF viewSize, qreal dpr) {
-    if (held != _heldStrokes || handler.heldRevision() != _heldRevision || _heldArea != _area ||
-        _heldLayer.devicePixelRatio() != dpr) {
-        _heldLayer = _newLayer(dpr);
-        _heldArea = _area;
-        _heldStrokes = held;
+                               const ToolHandler& handler, QSizeF viewSize, const QRect& region,
+                               qreal dpr) {
+    if (handler.heldRevision() != _heldRevision) {
+        _held.invalidate();
         _heldRevision = handler.heldRevision();
-        _heldOffset = handler.heldOffset();
-        QPainter p(&_heldLayer);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-_area.topLeft());
-        const QTransform toView = _toView(viewSize);
-        p.setTransform(toView, true);
-        for (const StrokePtr& stroke : held)
-            drawStrokeAtZoom(p, *stroke, std::min(toView.m11(), toView.m22()) * dpr);
     }
-    const QPointF moved = _toView(viewSize).map(handler.heldOffset() - _heldOffset);
-    canvas.drawImage(QPointF(_area.topLeft()) + moved, _heldLayer);
+    _held.update(held, viewSize, _area, dpr, handler.heldOffset());
+    _held.draw(canvas, region, viewSize, handler.heldOffset());
 }
 
 // The live stroke is drawn opaque into its own layer, only the segments added since the last

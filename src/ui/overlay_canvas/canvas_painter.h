@@ -26,8 +26,9 @@ public:
     // is changing are held by it meanwhile (ToolHandler::heldStrokes) and drawn apart.
     void invalidate() { _finished.invalidate(); }
 
-    // The strokes' image is being drawn off the UI thread.
-    bool isBuilding() const { return _finished.isBuilding(); }
+    // The strokes' image, or the image of the strokes a tool holds, is being drawn off the UI
+    // thread.
+    bool isBuilding() const { return _finished.isBuilding() || _held.isBuilding(); }
 
     // Paints `region` of an overlay of `viewSize` pixels. `visible` is the part of the overlay
     // that can be seen; the cache covers it. The handler's live stroke and visuals are painted
@@ -45,7 +46,7 @@ private:
     void _paintLive(QPainter& canvas, const StrokePtr& live, QSizeF viewSize, const QRect& region,
                     qreal dpr);
     void _paintHeld(QPainter& canvas, const QList<StrokePtr>& held, const ToolHandler& handler,
-                    QSizeF viewSize, qreal dpr);
+                    QSizeF viewSize, const QRect& region, qreal dpr);
     QImage _newLayer(qreal dpr) const;
 
     int _pageNumber;
@@ -56,11 +57,8 @@ private:
     QSizeF _areaViewSize;  // the overlay size and pixel ratio _area was chosen for
     qreal _areaDpr = 0;
 
-    QImage _heldLayer; // the strokes the tool holds, drawn where they were at
-    QRect _heldArea;
-    QList<StrokePtr> _heldStrokes;
+    StrokeImage _held; // the strokes the tool holds, over _area
     int _heldRevision = -1;
-    QPointF _heldOffset; // ... this offset of the tool's
 
     QImage _live; // the live freehand stroke, opaque, shown at its own alpha
     QRect _liveArea;

@@ -161,22 +161,17 @@ StrokeImage::Entry StrokeImage::_entryFor(const StrokePtr& stroke, const QTransf
 }
 
 void StrokeImage::update(const QList<StrokePtr>& strokes, QSizeF viewSize, const QRect& area,
-                         qreal dpr) {
+                         qreal dpr, QPointF moved) {
     if (_pageSize.isEmpty() || viewSize.isEmpty() || area.isEmpty())
         return;
+    _moved = moved;
     const Geometry geometry{viewSize, area, dpr};
-    if (geometry != _target || (_image.isNull() && !_job && !strokes.isEmpty())) {
+    if (geometry != _target || strokes.isEmpty() || (_image.isNull() && !_job)) {
         _rebuild(strokes, geometry);
         return;
     }
     if (_job)
         return; // changes meanwhile are compared once it is there
-    if (strokes.isEmpty()) {
-        _image = QImage();
-        _drawn.clear();
-        _verify = false;
-        return;
-    }
     if (!_verify && strokes.size() == _drawn.size()) {
         bool same = true;
         for (qsizetype i = 0; same && i < strokes.size(); ++i)
@@ -229,6 +224,7 @@ void StrokeImage::update(const QList<StrokePtr>& strokes, QSizeF viewSize, const
     dirty &= area;
     if (dirty.isEmpty()) {
         _drawn = entries;
+        _shownMoved = moved;
         return;
     }
     QList<StrokePtr> toDraw;
@@ -252,6 +248,7 @@ void StrokeImage::_rebuild(const QList<StrokePtr>& strokes, const Geometry& geom
         _image = QImage();
         _drawn.clear();
         _shown = geometry;
+        _shownMoved = _moved;
         return;
     }
     const QTransform toView = pageToView(_pageSize, geometry.viewSize);
@@ -282,16 +279,19 @@ void StrokeImage::_redraw(QImage base, const Geometry& geometry, const QRegion& 
         _image = paintStrokes(std::move(base), _pageSize, geometry.viewSize, geometry.area,
                               geometry.dpr, dirty, clear, copies, nullptr);
         _shown = geometry;
+        _shownMoved = _moved;
         _drawn = std::move(entries);
         return;
     }
     _jobEntries = std::move(entries);
+    _jobMoved = _moved;
     _job = std::make_unique<QFutureWatcher<QImage>>();
     QFutureWatcher<QImage>* job = _job.get();
     QObject::connect(job, &QFutureWatcherBase::finished, job, [this, job] {
         _image = job->result();
         _job.release()->deleteLater(); // it is emitting
         _shown = _target;
+        _shownMoved = _jobMoved;
         _drawn = std::move(_jobEntries);
         // Points may have changed in place while it was drawn.
         _verify = true;
@@ -307,7 +307,20 @@ void StrokeImage::_redraw(QImage base, const Geometry& geometry, const QRegion& 
     }));
 }
 
-void StrokeImage::draw(QPainter& canvas, const QRect& region, QSizeF viewSize) const {
+void StrokeImage::draw(QPainter& canvas, const QRect& region, QSizeF viewSize,
+                       QPointF moved) const {
+    const QPointF shift = pageToView(_pageSize, viewSize).map(moved - _shownMoved);
+    if (shift.isNull()) {
+        _drawUnmoved(canvas, region, viewSize);
+        return;
+    }
+    canvas.save();
+    canvas.translate(shift);
+    _drawUnmoved(canvas, region.translated(-shift.toPoint()).adjusted(-1, -1, 1, 1), viewSize);
+    canvas.restore();
+}
+
+void StrokeImage::_drawUnmoved(QPainter& canvas, const QRect& region, QSizeF viewSize) const {
     if (_image.isNull() || _shown.viewSize.isEmpty())
         return;
     if (_shown.viewSize == viewSize) {

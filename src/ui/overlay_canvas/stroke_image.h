@@ -34,6 +34,10 @@ void drawStrokeAtZoom(QPainter& canvas, const Stroke& stroke, double pixelsPerUn
 // thread when the new one is there. Strokes whose points change in place are found by comparing
 // their geometry after invalidate().
 //
+// A caller that moves its strokes about (a selection being dragged) says how far it moved them in
+// all: an image drawn when that was A is shown shifted by the distance moved since, until the
+// image of the strokes where they are now is there.
+//
 // UI thread only.
 class StrokeImage {
 public:
@@ -45,10 +49,11 @@ public:
     // Some strokes may have changed in place: the next update() compares their geometry.
     void invalidate() { _verify = true; }
     // Brings the image to `strokes` (in drawing order) for a view of `viewSize` pixels, covering
-    // `area` of it (view pixels) at device pixel ratio `dpr`.
-    void update(const QList<StrokePtr>& strokes, QSizeF viewSize, const QRect& area, qreal dpr);
+    // `area` of it (view pixels) at device pixel ratio `dpr`; `moved` (page units) as above.
+    void update(const QList<StrokePtr>& strokes, QSizeF viewSize, const QRect& area, qreal dpr,
+                QPointF moved = {});
     // Draws the image's part inside `region` (view pixels) for a view of `viewSize`.
-    void draw(QPainter& canvas, const QRect& region, QSizeF viewSize) const;
+    void draw(QPainter& canvas, const QRect& region, QSizeF viewSize, QPointF moved = {}) const;
     QSizeF pageSize() const { return _pageSize; }
     // An image is being drawn off the UI thread.
     bool isBuilding() const { return _job != nullptr; }
@@ -73,16 +78,20 @@ private:
     void _redraw(QImage base, const Geometry& geometry, const QRegion& dirty, bool clear,
                  const QList<StrokePtr>& toDraw, QList<Entry> entries);
     void _rebuild(const QList<StrokePtr>& strokes, const Geometry& geometry);
+    void _drawUnmoved(QPainter& canvas, const QRect& region, QSizeF viewSize) const;
 
     QSizeF _pageSize;
     std::function<void()> _arrived;
 
     QImage _image; // null without strokes
     Geometry _shown;
+    QPointF _shownMoved; // how far the caller had moved the strokes on _image
+    QPointF _moved;      // ... the strokes of the update under way
     QList<Entry> _drawn; // the strokes on _image, in order
     Geometry _target;    // what the image is, or is being drawn, for
     bool _verify = true;
     std::unique_ptr<QFutureWatcher<QImage>> _job; // drawing for _target
     std::shared_ptr<std::atomic_bool> _cancel;    // ... and told to stop when it is dropped
     QList<Entry> _jobEntries;                     // ... these strokes
+    QPointF _jobMoved;                            // ... moved this far
 };

@@ -1,5 +1,10 @@
 #include "ui/overlay_canvas/stroke_image.h"
 
+#include "support/file_helpers.h"
+#include "ui/overlay_canvas/canvas_painter.h"
+#include "ui/overlay_canvas/drawing_document.h"
+#include "ui/overlay_canvas/vm/lasso_handler.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -226,5 +231,154 @@ TEST(StrokeImageTest, NewZoomWhileDrawingEndsWithTheImageOfTheNewZoom) {
     }
     EXPECT_EQ(differingPixels(out, expected), 0);
 }
+
+// ---- the lasso's own layer ------------------------------------------------------------------
+
+// What a page painter shows, painted whole once.
+QImage paintedOnce(CanvasPainter& painter, const QList<StrokePtr>& strokes,
+                   const ToolHandler* handler) {
+    QImage out(kView.toSize(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    const QRect all(QPoint(), kView.toSize());
+    painter.paint(p, strokes, handler, kView, all, all, 1.0);
+    return out;
+}
+
+// Paints until nothing is drawn off the UI thread any more; `each` sees every picture shown.
+QImage paintedSettled(CanvasPainter& painter, const int& arrivals, const QList<StrokePtr>& strokes,
+                      const ToolHandler* handler,
+                      const std::function<void(const QImage&)>& each = {}) {
+    for (;;) {
+        const int before = arrivals;
+        const QImage shown = paintedOnce(painter, strokes, handler);
+        if (each)
+            each(shown);
+        if (!painter.isBuilding())
+            return shown;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return arrivals > before; }, 60000));
+    }
+}
+
+// The picture with the lasso's frame and handles (and a margin round them) cleared, in both.
+QImage withoutFrame(QImage image, const QRectF& frame) {
+    const QRectF view(frame.topLeft() * kScale, frame.bottomRight() * kScale);
+    const double reach = 10;
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    QPainterPath ring;
+    ring.addRect(view.adjusted(-reach, -reach, reach, reach));
+    ring.addRect(view.adjusted(reach, reach, -reach, -reach));
+    p.fillPath(ring, Qt::transparent);
+    const double top = (frame.top() - LassoSelection::kRotateHandleOffset) * kScale;
+    p.fillRect(QRectF(view.center().x() - reach, top - reach, 2 * reach, view.top() - top + reach),
+               Qt::transparent);
+    return image;
+}
+
+struct HeldCase {
+    const char* name;
+    int pointsPerStroke;
+    // The drag (page units) given the frame of the selection; none for the selection alone.
+    std::function<QList<QPointF>(const QRectF& frame)> transform;
+    bool moves = false;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LassoLayerTest : public ::testing::TestWithParam<HeldCase> {
+protected:
+    void SetUp() override { file_helpers::freshDocumentsDir(); }
+};
+
+// Ten wiggles of a group selected with the lasso and transformed: once the selection's own image
+// is there, the page shows the strokes as the page's image draws them where they are now. A move
+// shows them at their new place at every paint, while the moved image is drawn again.
+TEST_P(LassoLayerTest, SelectionLooksLikeTheStrokesDrawnWithThePage) {
+    const HeldCase& c = GetParam();
+    drawing_test::Document doc;
+    for (int i = 0; i < 10; ++i) {
+        QList<QPointF> points;
+        for (int k = 0; k < c.pointsPerStroke; ++k) {
+            const double t = double(k) / c.pointsPerStroke;
+            points << QPointF(140 + 160 * t + 6 * std::sin(k * 0.7 + i),
+                              160 + i * 12 + 8 * std::cos(k * 0.9 + i * 2));
+        }
+        doc.marker.addStroke(pen(points, i % 2 ? 0xFF2196F3 : 0xC0E91E63, 3), 1);
+    }
+    doc.drawing.switchTool(ToolType::lasso);
+    auto& lasso = *static_cast<LassoHandler*>(doc.manager().currentHandler());
+    QList<QPointF> outline;
+    for (QPointF p : {QPointF(110, 130), QPointF(330, 130), QPointF(330, 320), QPointF(110, 320),
+                      QPointF(110, 131)})
+        outline << p * kScale;
+    doc.drag(1, kScale, outline);
+    ASSERT_EQ(lasso.selection().selectedStrokes.size(), 10);
+
+    int arrivals = 0;
+    CanvasPainter painter(1, kPage, [&] { ++arrivals; });
+    paintedSettled(painter, arrivals, doc.strokes(1), &lasso);
+    const QList<QPointF> dragged =
+        c.transform ? c.transform(*lasso.selection().selectionRect) : QList<QPointF>();
+    if (!dragged.isEmpty()) {
+        QList<QPointF> drag;
+        for (const QPointF& p : dragged)
+            drag << p * kScale;
+        doc.drag(1, kScale, drag);
+    }
+    ASSERT_EQ(lasso.heldStrokes()->size(), 10);
+    const QRectF frame = *lasso.selection().selectionRect;
+
+    int wholeArrivals = 0;
+    CanvasPainter whole(1, kPage, [&] { ++wholeArrivals; });
+    const QImage expected =
+        withoutFrame(paintedSettled(whole, wholeArrivals, doc.strokes(1), nullptr), frame);
+    QImage blank(expected.size(), expected.format());
+    blank.fill(Qt::transparent);
+    ASSERT_GT(differingPixels(expected, blank), 1000);
+    int pictures = 0;
+    const QImage shown =
+        paintedSettled(painter, arrivals, doc.strokes(1), &lasso, [&](const QImage& picture) {
+            ++pictures;
+            if (c.moves) {
+                EXPECT_EQ(differingPixels(withoutFrame(picture, frame), expected), 0)
+                    << "picture " << pictures;
+            }
+        });
+    EXPECT_EQ(differingPixels(withoutFrame(shown, frame), expected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LassoLayerTest,
+    ::testing::Values(
+        HeldCase{"select", 400, {}}, HeldCase{"selectFew", 20, {}},
+        HeldCase{
+            "scale", 400,
+            [](const QRectF& f) {
+                const QPointF corner = f.bottomRight();
+                return QList<QPointF>{corner, corner + QPointF(20, 10), corner + QPointF(60, 40)};
+            }},
+        HeldCase{
+            "rotate", 400,
+            [](const QRectF& f) {
+                const QPointF handle = LassoSelection::handlePosition(f, ControlPoint::rotate);
+                return QList<QPointF>{handle, handle + QPointF(40, 5), handle + QPointF(90, 30)};
+            }},
+        HeldCase{
+            "move", 400,
+            [](const QRectF& f) {
+                const QPointF inside = f.center();
+                return QList<QPointF>{inside, inside + QPointF(20, 10), inside + QPointF(60, 40)};
+            },
+            true},
+        HeldCase{"moveFew", 20,
+                 [](const QRectF& f) {
+                     const QPointF inside = f.center();
+                     return QList<QPointF>{inside, inside + QPointF(-40, 20)};
+                 },
+                 true}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
 
 } // namespace

@@ -35,16 +35,13 @@ private:
     QList<StrokePtr> _pageStrokes(int page) const;
     // Notes the selected strokes' points as a transform starts, for its history entry.
     void _beginTransform(QPointF p);
-    void _changedShape() {
-        ++_revision;
-        _moved = {};
-    }
+    void _changedShape() { ++_revision; }
 
     LassoSelection _selection;
     std::optional<ControlPoint> _activeControlPoint;
     bool _transformed = false;
     QList<StrokeReshape> _reshapes; // of the transform under way: the points before it
     int _revision = 0;
-    QPointF _moved; // how far the selection moved since its look last changed otherwise
+    QPointF _moved; // how far selections were moved in all
     QMetaObject::Connection _archiveChanges;
 };

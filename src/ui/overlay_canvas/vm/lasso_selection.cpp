@@ -1,5 +1,6 @@
 #include "ui/overlay_canvas/vm/lasso_selection.h"
 
+#include "ui/overlay_canvas/vm/lasso_outline.h"
 #include "ui/overlay_canvas/vm/point_bounds.h"
 
 #include <QSet>
@@ -72,29 +73,28 @@ void LassoSelection::handleLassoEnd(const QList<StrokePtr>& strokes) {
         return;
     lassoPath->closeSubpath();
     selectedStrokes.clear();
+    const LassoOutline outline(*lassoPath);
     for (const StrokePtr& stroke : strokes)
-        if (isStrokeInLassoPath(*stroke, *lassoPath))
+        if (outline.containsAny(stroke->points))
             selectedStrokes << stroke;
     calculateSelectionRect();
     lassoPath.reset();
 }
 
-bool LassoSelection::isStrokeInLassoPath(const Stroke& stroke, const QPainterPath& path) {
-    const QRectF bounds = path.boundingRect();
-    for (const QPointF& p : stroke.points)
-        if (bounds.contains(p) && path.contains(p))
-            return true;
-    return false;
-}
-
 void LassoSelection::calculateSelectionRect() {
-    QList<QPointF> all;
-    for (const StrokePtr& stroke : std::as_const(selectedStrokes))
-        all << stroke->points;
-    if (all.isEmpty())
-        selectionRect.reset();
-    else
-        selectionRect = pointBounds(all);
+    // Stroke by stroke: a copy of all the points would cost more than the bounds themselves.
+    selectionRect.reset();
+    for (const StrokePtr& stroke : std::as_const(selectedStrokes)) {
+        if (stroke->points.isEmpty())
+            continue;
+        const QRectF r = pointBounds(stroke->points);
+        selectionRect = selectionRect
+                            ? QRectF(QPointF(std::min(selectionRect->left(), r.left()),
+                                             std::min(selectionRect->top(), r.top())),
+                                     QPointF(std::max(selectionRect->right(), r.right()),
+                                             std::max(selectionRect->bottom(), r.bottom())))
+                            : r;
+    }
 }
 
 void LassoSelection::beginTransform(QPointF p) {

@@ -35,9 +35,9 @@ public:
     bool isPointOnSelectionRect(QPointF p) const;
     void startLassoPath(QPointF p);
     void updateLassoPath(QPointF p);
-    // Closes the outline and selects the strokes of `strokes` with a point inside it.
+    // Closes the outline and selects the strokes of `strokes` with a point inside it (as
+    // QPainterPath::contains() tells, see LassoOutline).
     void handleLassoEnd(const QList<StrokePtr>& strokes);
-    static bool isStrokeInLassoPath(const Stroke& stroke, const QPainterPath& path);
     void calculateSelectionRect();
     // Copies the selected points as the start of a move, scale or rotation.
     void beginTransform(QPointF p);

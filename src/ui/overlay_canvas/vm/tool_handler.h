@@ -39,8 +39,9 @@ public:
     virtual void dispose() {}
 
     // Strokes of the handler's page that the handler shows itself (a selection being moved):
-    // the page painter leaves them out of the page's image and draws them apart. While the
-    // revision stays the same, they have only moved by heldOffset() (page units) since.
+    // the page painter leaves them out of the page's image and draws them apart. heldOffset() is
+    // how far (page units) the handler has moved them in all; while the revision stays the same,
+    // they have changed only by moving.
     virtual const QList<StrokePtr>* heldStrokes() const { return nullptr; }
     virtual int heldRevision() const { return 0; }
     virtual QPointF heldOffset() const { return {}; }
