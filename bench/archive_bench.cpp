@@ -97,7 +97,10 @@ Figures measure(int pages, bool compare) {
             qFatal("the save failed");
     });
     if (compare)
-        f.libraryParseMs = bestMs([&] { (void)ordered_json::parse(text.cbegin(), text.cend()); });
+        f.libraryParseMs = bestMs([&] {
+            const ordered_json parsed = ordered_json::parse(text.cbegin(), text.cend());
+            (void)parsed;
+        });
     return f;
 }
 

@@ -1,6 +1,9 @@
 # Shared settings for every Lekto library and executable.
 function(lekto_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wshadow)
+  if(LEKTO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   lekto_refresh_automoc(${target})
 endfunction()
 

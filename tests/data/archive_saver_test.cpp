@@ -168,8 +168,9 @@ protected:
     }
     void lift() {
         _limit.reset();
-        if (!_blocker.isEmpty())
+        if (!_blocker.isEmpty()) {
             ASSERT_TRUE(QFile::remove(_blocker));
+        }
     }
 
 private:

@@ -61,9 +61,10 @@ void expectQuery(const RecordedRequest& request, const QList<std::pair<QString, 
     ASSERT_EQ(request.query.size(), skip + query.size()) << request.rawQuery.toStdString();
     for (qsizetype i = 0; i < query.size(); ++i) {
         EXPECT_EQ(request.query[skip + i].first, query[i].first);
-        if (query[i].second != kAny)
+        if (query[i].second != kAny) {
             EXPECT_EQ(request.query[skip + i].second, query[i].second)
                 << query[i].first.toStdString();
+        }
     }
 }
 
@@ -90,8 +91,9 @@ TEST_P(ServiceWireTest, SendsTheServiceWireFormatAndReadsItsReply) {
     EXPECT_TRUE(request.rawQuery.startsWith(c.fixedQuery)) << request.rawQuery.toStdString();
     expectQuery(request, c.query, fixedItems);
     expectHeadersInOrder(request, c.headers);
-    if (c.body)
+    if (c.body) {
         EXPECT_EQ(request.body.toStdString(), c.body->toStdString());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "英语",
                  "中文",
                  "/NiuTransServer/translation",
-                 CannedResponse{200, R"({"tgt_text":"你好"})", "text/html", {}},
+                 CannedResponse::make(200, R"({"tgt_text":"你好"})", "text/html",
+                                      CannedResponse::Kind::reply),
                  "POST",
                  {{"from", "en"}, {"to", "zh"}, {"apikey", "niu-key"}, {"src_text", kTricky}},
                  {},

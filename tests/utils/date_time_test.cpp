@@ -74,8 +74,9 @@ TEST(DateTimeTest, LocalTimesInADaylightSavingGapMoveForwardAndKeepTheirText) {
         ASSERT_TRUE(parsed.has_value()) << c.input;
         EXPECT_EQ(parsed->toIso8601String().toStdString(), c.input);
         EXPECT_FALSE(parsed->isUtc());
-        if (c.utc)
+        if (c.utc) {
             EXPECT_EQ(parsed->toUtc().toIso8601String().toStdString(), c.utc) << c.input;
+        }
     }
     // Moved forward: 02:30 that day is 03:30 summer time, after 01:59 winter time.
     EXPECT_EQ(DateTime::parse(QStringLiteral("2024-03-31T02:30:00"))->toLocal().toIso8601String(),

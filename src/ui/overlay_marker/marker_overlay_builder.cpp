@@ -13,10 +13,10 @@
 // One rectangle of one marker.
 class MarkerOverlayBuilder::HitArea : public QWidget {
 public:
-    HitArea(MarkerOverlayBuilder* layer, MarkerPtr marker, const QRectF& units)
+    HitArea(MarkerOverlayBuilder* layer, MarkerPtr initialMarker, const QRectF& initialUnits)
         : QWidget(layer)
-        , marker(std::move(marker))
-        , units(units)
+        , marker(std::move(initialMarker))
+        , units(initialUnits)
         , _layer(layer) {
         setFocusPolicy(Qt::TabFocus);
         // Hover moves must reach the page below (its cursor follows text and links).

@@ -119,10 +119,10 @@ void ChatSettingsSection::_show(const ChatSettings& settings) {
 
 void ChatSettingsSection::_saveSettings() {
     const ChatSettings settings = fieldValues();
-    QString error;
+    QString addressError;
     if (!settings.baseUrl.isEmpty() &&
-        ChatCompletionClient::completionsUrl(settings.baseUrl, &error).isEmpty()) {
-        _setStatus(error, false);
+        ChatCompletionClient::completionsUrl(settings.baseUrl, &addressError).isEmpty()) {
+        _setStatus(addressError, false);
         return;
     }
     _save->setEnabled(false);

@@ -246,8 +246,9 @@ TEST_F(OfficeConvertTest, CommandLine) {
         process.start(tool, c.args);
         ASSERT_TRUE(process.waitForFinished(120000));
         EXPECT_EQ(process.exitCode(), c.exitCode) << process.readAllStandardError().constData();
-        if (!c.output.isEmpty())
+        if (!c.output.isEmpty()) {
             EXPECT_TRUE(QFileInfo::exists(c.output));
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("none.xlsx")));
     // Without a language setting the tool speaks English, its sheet names too.

@@ -399,8 +399,9 @@ TEST_P(LassoTransformPixelsTest, PageShowsTheStrokeWhereTheArchiveHasItAfterAToo
             5000));
         const QImage image = o->grab().toImage();
         for (const QPointF& p : along(before, 4))
-            if (distanceTo(after, p) > 12)
+            if (distanceTo(after, p) > 12) {
                 EXPECT_FALSE(redAt(image, p * scale)) << p.x() << "," << p.y();
+            }
     }
 }
 

@@ -93,8 +93,11 @@ const OutlineCase kCases[] = {
          return QList<Caught>{
              {pen({{300, 300}}), true}, {pen({{155, 155}}), false}, {pen({{480, 300}}), true}};
      }},
-    {"an outline without width", {{100, 100}, {100, 300}},
-     [] { return QList<Caught>{{pen({{100, 200}}), false}}; }},
+    {"an outline without width",
+     {{100, 100}, {100, 300}},
+     [] {
+         return QList<Caught>{{pen({{100, 200}}), false}};
+     }},
     {"a million-point stroke", letterC(),
      [] {
          return QList<Caught>{{pen(inTheNotch(1'000'000)), false},
@@ -156,8 +159,8 @@ TEST_P(LassoOutlineTest, SelectsWhatThePathContains) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LassoOutlineTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              for (char& ch : name)
                                  if (!isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';

@@ -379,6 +379,6 @@ INSTANTIATE_TEST_SUITE_P(
                      return QList<QPointF>{inside, inside + QPointF(-40, 20)};
                  },
                  true}),
-    [](const ::testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<HeldCase>& test) { return test.param.name; });
 
 } // namespace

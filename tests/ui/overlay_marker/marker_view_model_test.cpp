@@ -297,8 +297,9 @@ TEST_F(MarkerViewModelTest, ArchiveThatCannotBeLoadedIsLeftAlone) {
     };
     for (const auto& c : cases) {
         QDir(documents).removeRecursively();
-        if (c.folderAtThePath)
+        if (c.folderAtThePath) {
             ASSERT_TRUE(QDir().mkpath(path));
+        }
         MarkerViewModel vm;
         QSignalSpy failed(&vm, &MarkerViewModel::loadFailed);
         QSignalSpy messages(&vm, &MarkerViewModel::messageForUser);
@@ -309,8 +310,9 @@ TEST_F(MarkerViewModelTest, ArchiveThatCannotBeLoadedIsLeftAlone) {
         EXPECT_FALSE(vm.canUndo()) << c.name;
         EXPECT_TRUE(vm.flush()) << c.name;
         ASSERT_EQ(messages.count(), c.messages) << c.name;
-        if (c.messages)
+        if (c.messages) {
             EXPECT_TRUE(messages.first().first().toString().contains(path)) << c.name;
+        }
         EXPECT_EQ(QFileInfo(path).isDir(), c.folderAtThePath) << c.name;
         EXPECT_EQ(file_helpers::entries(documents + "/Lekto/notes"),
                   c.folderAtThePath ? QStringList{kMd5 + ".json"} : QStringList())

@@ -154,14 +154,14 @@ TEST(PDFMergeScreenTest, SummaryFollowsTheList) {
 
 TEST(PDFMergeScreenTest, EntriesShowSizeAndPages) {
     MergeForm form;
-    const auto line = [](const QString& path, int pages) {
+    const auto entryLine = [](const QString& path, int pages) {
         const double size = QFileInfo(path).size() / 1048576.0;
         return QString::number(size, 'f', size < 1 ? 2 : 1) + " MB • " + QString::number(pages) +
                " 页";
     };
     for (const auto& [name, line] :
-         {std::pair<QString, QString>{"document1.pdf", line(documents().first, 10)},
-          {"document2.pdf", line(documents().second, 8)}}) {
+         {std::pair<QString, QString>{"document1.pdf", entryLine(documents().first, 10)},
+          {"document2.pdf", entryLine(documents().second, 8)}}) {
         FileItem* entry = form.item(name);
         ASSERT_NE(entry, nullptr);
         EXPECT_NE(WidgetDriver::find<QLabel>(entry, line), nullptr) << line.toStdString();

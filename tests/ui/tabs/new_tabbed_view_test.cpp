@@ -279,11 +279,11 @@ TEST_F(TabsTest, KeysAndMiddleClickSwitchAndCloseTabs) {
         // The home tab stays.
         {close, 0, {home, a}},
     };
-    for (const Case& c : cases) {
-        QTest::keyClick(&view, c.keys.key(), c.keys.keyboardModifiers());
+    for (const Case& step : cases) {
+        QTest::keyClick(&view, step.keys.key(), step.keys.keyboardModifiers());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(selected(), c.selected) << c.keys.toCombined();
-        EXPECT_EQ(labels(), c.labels) << c.keys.toCombined();
+        EXPECT_EQ(selected(), step.selected) << step.keys.toCombined();
+        EXPECT_EQ(labels(), step.labels) << step.keys.toCombined();
     }
 
     // A middle click closes a closable tab and leaves the home tab.

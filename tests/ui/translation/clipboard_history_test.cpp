@@ -1,8 +1,8 @@
+#include "support/test_http_server.h"
 #include "translation/global.h"
 #include "translation/modules/history_database.h"
 #include "translation/pages/clipboard_history.h"
 #include "translation/pages/clipboard_list_model.h"
-#include "support/test_http_server.h"
 #include "translation/utils/clipboard_watcher.h"
 #include "ui/pdftools/widget_driver.h"
 #include "ui/translation/pages/clipboard_page.h"
@@ -209,7 +209,7 @@ TEST_F(ClipboardHistoryTest, TheHistoryPageListsTextsLatestFirstAndFollowsNewOne
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisible());
 
-    for (const QString& t : {"one", "two", "three"})
+    for (const char* t : {"one", "two", "three"})
         put(text(t));
     waitForList(page);
     QListView* list = WidgetDriver::find<QListView>(page, "剪贴板历史记录");

@@ -381,10 +381,10 @@ TEST_F(TranslationPageTest, LanguagesStartFromThePreferencesAndMenusListTheEnabl
 TEST_F(TranslationPageTest, ControlsAreNamedForScreenReaders) {
     open({"google"});
     EXPECT_EQ(WidgetDriver::find<QPlainTextEdit>(page.get(), "翻译输入"), page->inputBox());
-    for (const QString& name :
+    for (const char* name :
          {"粘贴", "清空", "翻译", "源语言", "目标语言", "交换语言", "复制 Google 翻译"})
-        EXPECT_NE(WidgetDriver::find<QAbstractButton>(page.get(), name), nullptr)
-            << name.toStdString();
+        EXPECT_NE(WidgetDriver::find<QAbstractButton>(page.get(), QString::fromUtf8(name)), nullptr)
+            << name;
     // The input box edits the controller's own text.
     page->inputBox()->setPlainText("typed");
     EXPECT_EQ(controller().inputController()->toPlainText(), "typed");

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+// fz_try is setjmp: GCC takes every local set inside it for one a longjmp could clobber, although
+// none of them is read after the jump (the catch only drops what was made).
+#pragma GCC diagnostic ignored "-Wclobbered"
+
 namespace pdf_detail {
 
 namespace {

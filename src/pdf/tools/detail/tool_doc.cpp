@@ -64,9 +64,9 @@ ToolContext::~ToolContext() {
     fz_drop_context(ctx);
 }
 
-ToolDoc::ToolDoc(fz_context* ctx, pdf_document* doc, QByteArray data)
-    : ctx(ctx)
-    , doc(doc)
+ToolDoc::ToolDoc(fz_context* initialCtx, pdf_document* initialDoc, QByteArray data)
+    : ctx(initialCtx)
+    , doc(initialDoc)
     , _data(std::move(data)) {}
 
 ToolDoc::~ToolDoc() {

@@ -23,12 +23,12 @@ void EraserHandler::onPointerDown(const PointerEvent&) {
     _eraserPosition.reset();
 }
 
-void EraserHandler::onPanStart(const DragDetails& details, int pageNumber, double scale) {
-    ToolHandler::onPanStart(details, pageNumber, scale);
+void EraserHandler::onPanStart(const DragDetails& details, int page, double pageScale) {
+    ToolHandler::onPanStart(details, page, pageScale);
     _bounds.clear();
     const QPointF p = _toPage(details.localPosition);
     _eraserPosition = p;
-    _eraseAtPoint(p, pageNumber);
+    _eraseAtPoint(p, page);
 }
 
 void EraserHandler::onPanUpdate(const DragDetails& details) {
@@ -69,12 +69,12 @@ const QRectF& EraserHandler::_boundsOf(const StrokePtr& stroke) {
     return *it;
 }
 
-void EraserHandler::_eraseAtPoint(QPointF p, int pageNumber) {
+void EraserHandler::_eraseAtPoint(QPointF p, int page) {
     if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
         return;
     MarkerViewModel* marker = toolContext.markerViewModel;
     const Archive* archive = marker->archive();
-    const QList<StrokePtr>* list = archive ? archive->strokes.list(pageNumber) : nullptr;
+    const QList<StrokePtr>* list = archive ? archive->strokes.list(page) : nullptr;
     if (!list)
         return;
     const double r = _eraserSize();
@@ -90,7 +90,7 @@ void EraserHandler::_eraseAtPoint(QPointF p, int pageNumber) {
             continue;
         if (hits(*stroke, p, r)) {
             _bounds.remove(stroke.get());
-            marker->removeStroke(pageNumber, stroke);
+            marker->removeStroke(page, stroke);
         }
     }
 }

@@ -52,14 +52,14 @@ const QList<StrokePtr>* LassoHandler::heldStrokes() const {
     return _selection.selectedStrokes.isEmpty() ? nullptr : &_selection.selectedStrokes;
 }
 
-void LassoHandler::onPanStart(const DragDetails& details, int pageNumber, double scale) {
-    ToolHandler::onPanStart(details, pageNumber, scale);
+void LassoHandler::onPanStart(const DragDetails& details, int page, double pageScale) {
+    ToolHandler::onPanStart(details, page, pageScale);
     const QPointF p = _toPage(details.localPosition);
     if (!isFinite(p))
         return;
     _activeControlPoint.reset();
     _transformed = false;
-    if (_selection.selectionRect && _selection.pageNumber == pageNumber) {
+    if (_selection.selectionRect && _selection.pageNumber == page) {
         if (const auto handle = LassoSelection::getControlPoint(*_selection.selectionRect, p)) {
             _activeControlPoint = handle;
             _beginTransform(p);
@@ -76,11 +76,11 @@ void LassoHandler::onPanStart(const DragDetails& details, int pageNumber, double
     }
     _selection.clearSelection();
     _changedShape();
-    _selection.pageNumber = pageNumber;
+    _selection.pageNumber = page;
     _selection.startLassoPath(p);
-    Paint outline{withOpacity(kBlue, 0.5), PaintingStyle::stroke, float(1 / scale)};
+    Paint outline{withOpacity(kBlue, 0.5), PaintingStyle::stroke, float(1 / pageScale)};
     currentStroke =
-        std::make_shared<Stroke>(QList<QPointF>{p}, pageNumber, outline, std::make_shared<Lasso>());
+        std::make_shared<Stroke>(QList<QPointF>{p}, page, outline, std::make_shared<Lasso>());
 }
 
 void LassoHandler::onPanUpdate(const DragDetails& details) {

@@ -3,10 +3,9 @@
 #include "domain/models/opacity.h"
 #include "ui/overlay_canvas/vm/drawing_settings.h"
 
-StrokePtr MarkerHandler::_newStroke(QPointF start, int pageNumber, double scale) const {
+StrokePtr MarkerHandler::_newStroke(QPointF start, int page, double pageScale) const {
     const DrawingSettings& settings = *toolContext.drawingSettings;
     const QRgb color = withOpacity(settings.markerColor, settings.markerOpacity);
-    const Paint paint = DrawingSettings::freehandPaint(color, settings.markerWidth, scale);
-    return std::make_shared<Stroke>(QList<QPointF>{start}, pageNumber, paint,
-                                    std::make_shared<MTool>());
+    const Paint paint = DrawingSettings::freehandPaint(color, settings.markerWidth, pageScale);
+    return std::make_shared<Stroke>(QList<QPointF>{start}, page, paint, std::make_shared<MTool>());
 }

@@ -2,9 +2,9 @@
 
 #include "ui/overlay_canvas/vm/drawing_settings.h"
 
-StrokePtr PenHandler::_newStroke(QPointF start, int pageNumber, double scale) const {
+StrokePtr PenHandler::_newStroke(QPointF start, int page, double pageScale) const {
     const DrawingSettings& settings = *toolContext.drawingSettings;
-    const Paint paint = DrawingSettings::freehandPaint(settings.penColor, settings.penWidth, scale);
-    return std::make_shared<Stroke>(QList<QPointF>{start}, pageNumber, paint,
-                                    std::make_shared<Pen>());
+    const Paint paint =
+        DrawingSettings::freehandPaint(settings.penColor, settings.penWidth, pageScale);
+    return std::make_shared<Stroke>(QList<QPointF>{start}, page, paint, std::make_shared<Pen>());
 }

@@ -13,14 +13,14 @@ bool isFinite(QPointF p) {
 
 } // namespace
 
-void StrokeHandler::onPanStart(const DragDetails& details, int pageNumber, double scale) {
-    ToolHandler::onPanStart(details, pageNumber, scale);
+void StrokeHandler::onPanStart(const DragDetails& details, int page, double pageScale) {
+    ToolHandler::onPanStart(details, page, pageScale);
     currentStroke.reset();
     const QPointF start = _toPage(details.localPosition);
     // A page shown at no size has no page units to draw in.
-    if (!(scale > 0) || !std::isfinite(scale) || !isFinite(start))
+    if (!(pageScale > 0) || !std::isfinite(pageScale) || !isFinite(start))
         return;
-    currentStroke = _newStroke(start, pageNumber, scale);
+    currentStroke = _newStroke(start, page, pageScale);
 }
 
 void StrokeHandler::onPanUpdate(const DragDetails& details) {

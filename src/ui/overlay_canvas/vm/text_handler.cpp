@@ -9,10 +9,10 @@ void TextHandler::onActivate() {
     logger().debug(QStringLiteral("TextHandler activated"));
 }
 
-void TextHandler::onPanStart(const DragDetails& details, int pageNumber, double scale) {
-    ToolHandler::onPanStart(details, pageNumber, scale);
-    _panPageNumber = pageNumber;
-    _panScale = scale;
+void TextHandler::onPanStart(const DragDetails& details, int page, double pageScale) {
+    ToolHandler::onPanStart(details, page, pageScale);
+    _panPageNumber = page;
+    _panScale = pageScale;
 }
 
 void TextHandler::onPointerDown(const PointerEvent& event) {

@@ -24,9 +24,9 @@ public:
     virtual void onActivate() {}
     // Drops the stroke under construction.
     virtual void onDeactivate() { currentStroke.reset(); }
-    virtual void onPanStart(const DragDetails&, int pageNumber, double scale) {
-        this->pageNumber = pageNumber;
-        this->scale = scale;
+    virtual void onPanStart(const DragDetails&, int page, double pageScale) {
+        this->pageNumber = page;
+        this->scale = pageScale;
     }
     virtual void onPanUpdate(const DragDetails&) {}
     virtual void onPanEnd() {}

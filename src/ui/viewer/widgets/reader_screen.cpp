@@ -136,9 +136,9 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     });
     connect(marker, &MarkerViewModel::loadFailed, drawing,
             [drawing] { drawing->setArchiveState(DrawingViewModel::ArchiveState::failed); });
-    _viewer->addPageOverlay([this, marker, drawing](int page, QWidget* parent) {
+    _viewer->addPageOverlay([this, marker, drawing](int page, QWidget* pageWidget) {
         return new DrawingOverlay(page, _viewer->document()->page(page).size, drawing, marker,
-                                  parent);
+                                  pageWidget);
     });
     marker->loadArchive(screen->book());
     connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
@@ -147,8 +147,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     connect(_viewer, &PdfView::documentOpened, this,
             [this, markerPainter] { _viewer->addPagePainter(markerPainter->pagePainter()); });
     connect(marker, &MarkerViewModel::changed, _viewer->viewport(), qOverload<>(&QWidget::update));
-    _viewer->addPageOverlay([this, marker](int page, QWidget* parent) {
-        return new MarkerOverlayBuilder(marker, _viewer->document()->page(page), parent);
+    _viewer->addPageOverlay([this, marker](int page, QWidget* pageWidget) {
+        return new MarkerOverlayBuilder(marker, _viewer->document()->page(page), pageWidget);
     });
     // Undo and redo go through the tab's annotation history; a text field keeps them for its text.
     for (const auto& [id, step] :

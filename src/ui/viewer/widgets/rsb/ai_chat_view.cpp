@@ -34,8 +34,8 @@ AiChatView::AiChatView(QString userId, QString aiId, QWidget* parent)
     , _chatController(new ChatController(this)) {
     _messageList = new ChatMessageList(
         _chatController,
-        [this](const ChatTextMessage& message, QWidget* parent) {
-            return _buildTextMessage(message, parent);
+        [this](const ChatTextMessage& message, QWidget* bubbleParent) {
+            return _buildTextMessage(message, bubbleParent);
         },
         this);
 
