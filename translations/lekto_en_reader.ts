@@ -171,6 +171,13 @@
     </message>
 </context>
 <context>
+    <name>DocumentSession</name>
+    <message>
+        <source>无法打开文档</source>
+        <translation>Cannot open the document</translation>
+    </message>
+</context>
+<context>
     <name>DrawingButton</name>
     <message>
         <source>马克笔</source>
@@ -1563,10 +1570,6 @@ Error: %2</translation>
         <translation>Cannot display this document
 
 %1</translation>
-    </message>
-    <message>
-        <source>无法打开文档</source>
-        <translation>Cannot open the document</translation>
     </message>
     <message>
         <source>文件在打开后被修改或截断，请重新打开</source>

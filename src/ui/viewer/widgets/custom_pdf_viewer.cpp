@@ -2,9 +2,9 @@
 
 #include "data/app_settings.h"
 
-#include "ui/common/app_theme.h"
 #include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
+#include "ui/common/app_theme.h"
 
 #include "ui/common/short_message.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
@@ -23,8 +23,8 @@
 
 #include <cmath>
 
-CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
-    : PdfView(reader->controller(), parent)
+CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, DocumentSession* session, QWidget* parent)
+    : PdfView(reader->controller(), parent, session)
     , _reader(reader) {
     AppTheme::follow(this, [this] { setBackground(AppTheme::current().surfaceContainerLow); });
     _applyPageMode();

@@ -1,6 +1,5 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
-#include "ui/viewer/vm/document_opening.h"
 #include "ui/viewer/vm/page_anchor.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/page_size_loader.h"
@@ -8,7 +7,6 @@
 #include "ui/viewer/widgets/link_confirm_dialog.h"
 #include "ui/viewer/widgets/scroll_thumb.h"
 #include "ui/viewer/widgets/smooth_scroller.h"
-#include "utils/work_pool.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +16,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantAnimation>
-#include <QtConcurrent>
 
 #include <cmath>
 
@@ -46,9 +43,10 @@ void paintShadow(QPainter& p, const QRectF& page) {
 
 } // namespace
 
-PdfView::PdfView(PdfViewController* controller, QWidget* parent)
+PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession* session)
     : QAbstractScrollArea(parent)
     , _controller(controller)
+    , _session(session ? session : new DocumentSession(this))
     , _background(0xFFF8F8F8u)
     , _scroller(new SmoothScroller(
           [this] { return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()); },
@@ -95,11 +93,12 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     _requestTimer.setSingleShot(true);
     _requestTimer.setInterval(0);
     connect(&_requestTimer, &QTimer::timeout, this, &PdfView::_requestPages);
-    connect(&_loading, &QFutureWatcherBase::finished, this, &PdfView::_documentLoaded);
+    connect(_session, &DocumentSession::opened, this, &PdfView::_documentLoaded);
+    connect(_session, &DocumentSession::failed, this, &PdfView::_documentFailed);
     connect(_thumb, &ScrollThumb::dragged, this, [this](double fraction) {
         _scroller->stop();
         if (_paged()) {
-            _goToPage(1 + qRound(fraction * (_document->pageCount() - 1)), false);
+            _goToPage(1 + qRound(fraction * (document()->pageCount() - 1)), false);
             return;
         }
         verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
@@ -116,25 +115,16 @@ void PdfView::openUrlAfterAsking(const QString& url) {
 
 PdfView::~PdfView() {
     _controller->detach(this);
-    // Closing never waits for the engine: what still runs on this document stops by itself, and
-    // an open still under way is dropped when it ends.
-    if (_document)
-        _document->abort();
+    // The pages this view asked for are not wanted any more; the session's service goes on for
+    // the panels.
+    if (PdfRenderService* service = _session->renderService())
+        service->cancelTag(quintptr(this));
 }
 
 void PdfView::openDocument(const QString& path, int initialPage, const QString& password) {
     _initialPage = std::max(1, initialPage);
     _showError({});
-    _loading.setFuture(
-        QtConcurrent::run(workPool(), [path, password, initialPage = _initialPage]() -> Opened {
-            try {
-                return {openForReading(path, password, initialPage), {}, PdfError::Kind::other};
-            } catch (const PdfError& e) {
-                return {nullptr, e.message(), e.kind()};
-            } catch (const std::exception& e) {
-                return {nullptr, QString::fromUtf8(e.what()), PdfError::Kind::other};
-            }
-        }));
+    _session->open(path, _initialPage, password);
 }
 
 void PdfView::_showError(const QString& text) {
@@ -146,55 +136,38 @@ void PdfView::_showError(const QString& text) {
     viewport()->update();
 }
 
+void PdfView::_documentFailed(const DocumentSession::Failure& failure) {
+    _planner.setService(nullptr);
+    _showError(failure.message);
+    if (failure.asksForPassword())
+        Q_EMIT passwordRequired(failure.kind == DocumentSession::Failure::Kind::wrongPassword);
+    Q_EMIT documentFailed(_error);
+}
+
 void PdfView::_documentLoaded() {
-    const Opened opened = _loading.result();
-    _document = opened.document;
-    if (!_document) {
-        _showError(opened.error.isEmpty() ? tr("无法打开文档") : opened.error);
-        const bool locked = opened.kind == PdfError::Kind::passwordProtected ||
-                            opened.kind == PdfError::Kind::wrongPassword;
-        if (locked)
-            Q_EMIT passwordRequired(opened.kind == PdfError::Kind::wrongPassword);
-        Q_EMIT documentFailed(_error);
-        return;
-    }
     _firstPagesShown = false;
-    _renderService = std::make_unique<PdfRenderService>(_document, _renderOptions);
-    _planner.setService(_renderService.get());
-    connect(_renderService.get(), &PdfRenderService::rendered, this, &PdfView::_rendered);
-    connect(_renderService.get(), &PdfRenderService::prefetchPagesChanged, this,
-            &PdfView::_scheduleRequests);
-    _content = new PageContentLoader(_document, this);
-    connect(_content, &PageContentLoader::loaded, this, [this] { viewport()->update(); });
-    delete _sizes;
-    _sizes = new PageSizeLoader(_document, this);
-    connect(_sizes, &PageSizeLoader::loaded, this, &PdfView::_sizesLoaded);
-    connect(this, &PdfView::firstPagesShown, _sizes, &PageSizeLoader::load);
+    PdfRenderService* service = _session->renderService();
+    _planner.setService(service);
+    connect(service, &PdfRenderService::rendered, this, &PdfView::_rendered);
+    connect(service, &PdfRenderService::prefetchPagesChanged, this, &PdfView::_scheduleRequests);
+    connect(_session->content(), &PageContentLoader::loaded, this,
+            [this] { viewport()->update(); });
+    PageSizeLoader* sizes = _session->pageSizes();
+    connect(sizes, &PageSizeLoader::loaded, this, &PdfView::_sizesLoaded);
+    connect(this, &PdfView::firstPagesShown, sizes, &PageSizeLoader::load);
     _relayout();
     // Page 1 is 100 pixels narrower than the view, or one page fits it when pages are shown one
     // at a time.
-    const double first = _document->pageSize(1).width();
+    const double first = document()->pageSize(1).width();
     const double usual = _paged() ? _fitPage() : (viewport()->width() - 100.0) / first;
     const double initialZoom = std::clamp(usual * _initialZoomFactor, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     _fit = _fitOf(initialZoom);
-    _controller->reportDocument(_document, _renderService.get(), _sizes);
+    _controller->reportDocument(document(), service, sizes);
     _goToPage(_initialPage, false);
     // The first page is asked for now, not after the first paint of the view.
     _requestPages();
     Q_EMIT documentOpened();
-}
-
-void PdfView::setRenderCacheBytes(qint64 bytes) {
-    _renderOptions.cacheBytes = bytes;
-    if (_renderService)
-        _renderService->setCacheBudgetBytes(bytes);
-}
-
-void PdfView::setPrefetchPages(int pages) {
-    _renderOptions.prefetchPages = pages;
-    if (_renderService)
-        _renderService->setPrefetchPages(pages);
 }
 
 void PdfView::setDoublePageMode(bool on) {
@@ -211,7 +184,7 @@ void PdfView::_changeLayout(const std::function<void()>& change) {
     const std::optional<int> page = _currentPage;
     const bool wasPaged = _paged();
     change();
-    if (!_document)
+    if (!document())
         return;
     _finishZoom();
     _relayout();
@@ -240,9 +213,9 @@ void PdfView::addPageOverlay(OverlayFactory factory) {
 }
 
 void PdfView::_relayout() {
-    if (!_document)
+    if (!document())
         return;
-    _layout = layoutPages(_sizes->sizes(), _doublePage);
+    _layout = layoutPages(_session->pageSizes()->sizes(), _doublePage);
     _updateScrollBars();
 }
 
@@ -274,7 +247,7 @@ double PdfView::_fitWidth() const {
 }
 
 double PdfView::_fitPage() const {
-    if (!_document)
+    if (!document())
         return 1.0;
     double tallest = 0;
     for (const QRectF& r : _layout.pageRects)
@@ -284,7 +257,7 @@ double PdfView::_fitPage() const {
 
 double PdfView::minZoom() const {
     // Fit scales above the top stop (a tiny page in a big window) do not lower the top.
-    return _document ? std::min({_fitPage(), _fitWidth(), kMaxZoom}) : 0.1;
+    return document() ? std::min({_fitPage(), _fitWidth(), kMaxZoom}) : 0.1;
 }
 
 QList<double> PdfView::zoomStops() const {
@@ -350,11 +323,11 @@ QList<int> PdfView::_pagesIn(const QRectF& area) const {
 }
 
 std::optional<std::pair<int, QPointF>> PdfView::pageAt(QPointF point) const {
-    if (!_document)
+    if (!document())
         return std::nullopt;
     for (int page : _pagesIn(QRectF(point - QPointF(1, 1), QSizeF(2, 2)))) {
         const QRectF rect = pageRectInView(page);
-        const PdfPageGeometry* known = _document->knownPage(page);
+        const PdfPageGeometry* known = document()->knownPage(page);
         if (known && rect.contains(point))
             return std::make_pair(page, known->viewToUnits(point, rect));
     }
@@ -362,7 +335,7 @@ std::optional<std::pair<int, QPointF>> PdfView::pageAt(QPointF point) const {
 }
 
 void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
-    if (!_document)
+    if (!document())
         return;
     _zoomAnchor = anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     // A zoom keeps the point under the anchor still, so a scroll still under way ends here.
@@ -391,7 +364,7 @@ void PdfView::_zoomAbout(double zoom, QPointF docPoint, QPointF anchor) {
 }
 
 void PdfView::goToPage(int pageNumber) {
-    if (_pageTurn == PageTurn::fade && _document)
+    if (_pageTurn == PageTurn::fade && document())
         CrossFade::start(viewport());
     _goToPage(pageNumber, _pageTurn == PageTurn::slide);
 }
@@ -407,14 +380,14 @@ void PdfView::_finishZoom() {
 }
 
 void PdfView::_goToPage(int pageNumber, bool animated) {
-    if (!_document)
+    if (!document())
         return;
     // Where a page lies depends on the zoom: a zoom still under way ends first.
     _finishZoom();
-    const int page = std::clamp(pageNumber, 1, _document->pageCount());
+    const int page = std::clamp(pageNumber, 1, document()->pageCount());
     const QRectF r = _layout.pageRects[page - 1];
     double y = r.top() * _zoom;
-    if (page == _document->pageCount())
+    if (page == document()->pageCount())
         y = r.bottom() * _zoom - viewport()->height();
     if (_paged()) {
         // The page is the whole scroll range: it is shown from its top, without a slide.
@@ -439,10 +412,10 @@ void PdfView::_goToPage(int pageNumber, bool animated) {
 }
 
 void PdfView::goToDestination(const PdfDestination& destination) {
-    if (!_document)
+    if (!document())
         return;
     _finishZoom();
-    const int page = std::clamp(destination.pageNumber, 1, _document->pageCount());
+    const int page = std::clamp(destination.pageNumber, 1, document()->pageCount());
     if (!destination.hasY()) {
         goToPage(page);
         return;
@@ -465,7 +438,7 @@ void PdfView::goToDestination(const PdfDestination& destination) {
 }
 
 std::optional<PdfDestination> PdfView::position() const {
-    if (!_document || !_currentPage)
+    if (!document() || !_currentPage)
         return std::nullopt;
     const double top = verticalScrollBar()->value() / _zoom;
     return PdfDestination{*_currentPage,
@@ -497,7 +470,7 @@ void PdfView::resizeEvent(QResizeEvent* event) {
     _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
     const QSize before = _viewportSize;
     _viewportSize = viewport()->size();
-    if (!_document || before.isEmpty()) {
+    if (!document() || before.isEmpty()) {
         _updateScrollBars();
         _viewChanged();
         return;
@@ -514,7 +487,7 @@ void PdfView::resizeEvent(QResizeEvent* event) {
 
 void PdfView::_viewChanged() {
     viewport()->update();
-    if (!_document)
+    if (!document())
         return;
     _updateCurrentPage();
     _updateOverlays();
@@ -547,7 +520,7 @@ void PdfView::_updateCurrentPage() {
 void PdfView::_updateThumb() {
     _thumb->setPageNumber(_currentPage);
     if (_paged()) {
-        const int pages = _document->pageCount();
+        const int pages = document()->pageCount();
         _thumb->setPosition(pages > 1 && _currentPage ? double(*_currentPage - 1) / (pages - 1)
                                                       : 0.0);
         return;
@@ -572,7 +545,7 @@ void PdfView::_scrollVertically(double dy, bool animated, bool wheel) {
 
 void PdfView::_turnPage(int step) {
     const int page = *_currentPage + step;
-    if (page < 1 || page > _document->pageCount())
+    if (page < 1 || page > document()->pageCount())
         return;
     goToPage(page);
     // A page gone back to is read on from its end.
@@ -581,7 +554,7 @@ void PdfView::_turnPage(int step) {
 }
 
 void PdfView::_updateOverlays() {
-    if (_overlayFactories.isEmpty() || !_document)
+    if (_overlayFactories.isEmpty() || !document())
         return;
     const QRectF view = viewport()->rect();
     const QList<int> near = _pagesIn(view.adjusted(0, -view.height(), 0, view.height()));
@@ -596,7 +569,7 @@ void PdfView::_updateOverlays() {
     }
     for (int page : near) {
         // Overlays are made for the page's real size; it is there once the page is rendered.
-        if (!_document->knownPage(page))
+        if (!document()->knownPage(page))
             continue;
         QList<QPointer<QWidget>>& stack = _overlays[page];
         if (stack.isEmpty())
@@ -622,12 +595,12 @@ void PdfView::_scheduleRequests() {
 }
 
 void PdfView::_requestPages() {
-    if (!_renderService || _zoomAnimation->state() == QAbstractAnimation::Running)
+    if (!_session->renderService() || _zoomAnimation->state() == QAbstractAnimation::Running)
         return;
     PageRenderPlanner::Frame frame;
     frame.zoom = _zoom;
     frame.devicePixelRatio = devicePixelRatioF();
-    frame.readAhead = _renderService->prefetchPages();
+    frame.readAhead = _session->renderService()->prefetchPages();
     frame.view = viewport()->rect();
     frame.visible = _pagesIn(frame.view);
     // Where a move under way ends comes first: that is what the user is waiting for.
@@ -641,7 +614,7 @@ void PdfView::_requestPages() {
     if (waitingForVisible || isNavigating())
         return;
     if (!frame.visible.isEmpty())
-        _content->keep(frame.visible.first() - 1, frame.visible.last() + 1);
+        _session->content()->keep(frame.visible.first() - 1, frame.visible.last() + 1);
     if (!_firstPagesShown) {
         _firstPagesShown = true;
         Q_EMIT firstPagesShown();
@@ -651,7 +624,7 @@ void PdfView::_requestPages() {
 void PdfView::_rendered(const PdfRenderResult& result) {
     _planner.rendered(result);
     // A file cut or replaced under the view gives failed or blank pages: say why, once.
-    if (_error.isEmpty() && _document->fileChanged())
+    if (_error.isEmpty() && document()->fileChanged())
         _showError(tr("文件在打开后被修改或截断，请重新打开"));
     if (result.request.scale == _zoom)
         viewport()->update(pageRectInView(result.request.pageNumber).toAlignedRect());
@@ -666,7 +639,7 @@ void PdfView::_rendered(const PdfRenderResult& result) {
 void PdfView::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     p.fillRect(event->rect(), _background);
-    if (!_document)
+    if (!document())
         return; // the error label says why, if anything went wrong
     for (int page : _pagesIn(QRectF(event->rect())))
         _paintPage(p, page, pageRectInView(page));
@@ -683,20 +656,21 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
     const QList<QRect> tiles = PageRenderPlanner::tilesFor(rect, viewport()->rect(), dpr);
     const bool whole = PageRenderPlanner::isWhole(tiles);
     const QImage exact =
-        whole ? _renderService->cachedImage(_planner.requestFor(page, QRect(), _zoom, dpr))
-              : QImage();
+        whole
+            ? _session->renderService()->cachedImage(_planner.requestFor(page, QRect(), _zoom, dpr))
+            : QImage();
     if (!exact.isNull()) {
         p.drawImage(rect, exact);
     } else {
         p.fillRect(rect, Qt::white);
         // While the page is rendered at this zoom, its best earlier bitmap stands in for it.
-        const QImage stand = _renderService->bestCachedImage(page);
+        const QImage stand = _session->renderService()->bestCachedImage(page);
         if (!stand.isNull())
             p.drawImage(rect, stand);
         sharp = whole ? false : sharp;
         for (const QRect& tile : whole ? QList<QRect>() : tiles) {
             const QImage image =
-                _renderService->cachedImage(_planner.requestFor(page, tile, _zoom, dpr));
+                _session->renderService()->cachedImage(_planner.requestFor(page, tile, _zoom, dpr));
             if (image.isNull()) {
                 sharp = false;
                 continue;
@@ -714,7 +688,7 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
     }
 
     // A page whose size is not read yet is not drawn on; it is repainted once it is rendered.
-    const PdfPageGeometry* known = _document->knownPage(page);
+    const PdfPageGeometry* known = document()->knownPage(page);
     if (!known)
         return;
     const PdfPageGeometry& geometry = *known;
@@ -726,7 +700,7 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
     for (const PageTextRanges& selected : std::as_const(_selection)) {
         if (selected.pageNumber != page)
             continue;
-        const auto text = _content->text(page);
+        const auto text = _session->content()->text(page);
         if (!text)
             continue;
         for (const TextRange& range : selected.ranges)
@@ -738,7 +712,7 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
 // ---- input ---------------------------------------------------------------------------------
 
 void PdfView::wheelEvent(QWheelEvent* event) {
-    if (!_document)
+    if (!document())
         return;
     if (event->modifiers() & Qt::ControlModifier) {
         const double notches = event->angleDelta().y() / 120.0;
@@ -766,7 +740,7 @@ void PdfView::wheelEvent(QWheelEvent* event) {
 }
 
 void PdfView::keyPressEvent(QKeyEvent* event) {
-    if (!_document) {
+    if (!document()) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
@@ -802,7 +776,7 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
         goToPage(1);
         break;
     case Action::lastPage:
-        goToPage(_document->pageCount());
+        goToPage(document()->pageCount());
         break;
     case Action::zoomIn:
         _controller->zoomUp();
@@ -829,9 +803,9 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
 
 std::optional<PdfLink> PdfView::_linkAt(QPointF point) const {
     const auto hit = pageAt(point);
-    if (!hit || !_content)
+    if (!hit || !_session->content())
         return std::nullopt;
-    for (const PdfLink& link : _content->links(hit->first))
+    for (const PdfLink& link : _session->content()->links(hit->first))
         if (link.rect.contains(hit->second))
             return link;
     return std::nullopt;
@@ -856,7 +830,7 @@ void PdfView::mousePressEvent(QMouseEvent* event) {
     _dragged = false;
     _pressedLink.reset();
     _selectionAnchor.reset();
-    if (!_document)
+    if (!document())
         return;
     if (event->button() == Qt::MiddleButton) {
         _panning = true;
@@ -911,7 +885,7 @@ void PdfView::mouseMoveEvent(QMouseEvent* event) {
                 const double d = QLineF(inside, clamped).length();
                 if (d < bestDistance) {
                     bestDistance = d;
-                    hit = std::make_pair(page, _document->page(page).viewToUnits(inside, r));
+                    hit = std::make_pair(page, document()->page(page).viewToUnits(inside, r));
                 }
             }
         }
@@ -948,23 +922,23 @@ void PdfView::mouseReleaseEvent(QMouseEvent* event) {
     if (!_selection.isEmpty()) {
         QRectF bounds;
         for (const PageTextRanges& selected : std::as_const(_selection)) {
-            const auto text = _content->text(selected.pageNumber);
+            const auto text = _session->content()->text(selected.pageNumber);
             if (!text)
                 continue;
             const QRectF page = pageRectInView(selected.pageNumber);
             for (const TextRange& range : selected.ranges)
                 if (const auto r = text->rangeBounds(range))
-                    bounds |= _document->page(selected.pageNumber).unitsToView(*r, page);
+                    bounds |= document()->page(selected.pageNumber).unitsToView(*r, page);
         }
         Q_EMIT selectionFinished(bounds.toAlignedRect());
     }
 }
 
 void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!_document || event->button() != Qt::LeftButton)
+    if (!document() || event->button() != Qt::LeftButton)
         return;
     const auto hit = pageAt(event->position());
-    const auto text = hit ? _content->text(hit->first) : nullptr;
+    const auto text = hit ? _session->content()->text(hit->first) : nullptr;
     if (!text)
         return;
     const TextRange word = text->wordRangeAt(hit->second);
@@ -972,7 +946,8 @@ void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     _setSelection({PageTextRanges{hit->first, text->text(), {word}, text}});
     if (const auto r = text->rangeBounds(word))
-        Q_EMIT selectionFinished(_document->page(hit->first)
+        Q_EMIT selectionFinished(document()
+                                     ->page(hit->first)
                                      .unitsToView(*r, pageRectInView(hit->first))
                                      .toAlignedRect());
 }
@@ -980,7 +955,7 @@ void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
 // ---- selection -----------------------------------------------------------------------------
 
 bool PdfView::_isNearText(int page, QPointF units) const {
-    const auto text = _content ? _content->text(page) : nullptr;
+    const auto text = _session->content() ? _session->content()->text(page) : nullptr;
     return text && text->isNearText(units, kTextReach / _zoom);
 }
 
@@ -993,7 +968,8 @@ void PdfView::_offerPrimarySelection() const {
 }
 
 void PdfView::selectBetween(const PdfTextPoint& from, const PdfTextPoint& to) {
-    _setSelection(selectText(from, to, [this](int page) { return _content->text(page); }));
+    _setSelection(
+        selectText(from, to, [this](int page) { return _session->content()->text(page); }));
 }
 
 void PdfView::_setSelection(const QList<PageTextRanges>& selection) {

@@ -4,6 +4,7 @@
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_match_painter.h"
 #include "pdf/pdf_render_service.h"
+#include "ui/viewer/vm/document_session.h"
 #include "ui/viewer/vm/page_layout.h"
 #include "ui/viewer/vm/page_render_planner.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
@@ -11,7 +12,6 @@
 #include "ui/viewer/widgets/pdf_view_keys.h"
 
 #include <QAbstractScrollArea>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -22,7 +22,6 @@
 #include <optional>
 
 class PageContentLoader;
-class PageSizeLoader;
 class QLabel;
 class QVariantAnimation;
 class ScrollThumb;
@@ -45,20 +44,24 @@ public:
     // Decides what a link does; the default asks before opening a web address.
     using UrlHandler = std::function<void(const QString& url)>;
 
-    explicit PdfView(PdfViewController* controller, QWidget* parent = nullptr);
+    // Shows the document of `session`, which outlives the view; without one the view keeps a
+    // session of its own.
+    explicit PdfView(PdfViewController* controller, QWidget* parent = nullptr,
+                     DocumentSession* session = nullptr);
     ~PdfView() override;
 
     // Opens the file off the UI thread and shows it at `initialPage` (below 1 means page 1).
     // An encrypted file needs its `password`; without the right one, passwordRequired() asks.
     void openDocument(const QString& path, int initialPage, const QString& password = {});
-    const std::shared_ptr<PdfDocument>& document() const { return _document; }
+    DocumentSession* session() const { return _session; }
+    const std::shared_ptr<PdfDocument>& document() const { return _session->document(); }
     // Why the document cannot be shown (it failed to open, or the file changed under it); empty
     // while loading or while all is well. Shown over the view, and readable by screen readers.
     const QString& errorText() const { return _error; }
     // Pages whose rendering failed (damaged, or stopped by the engine's limits); they show
     // "此页无法显示".
     const QSet<int>& failedPages() const { return _planner.failedPages(); }
-    bool isLoading() const { return _loading.isRunning(); }
+    bool isLoading() const { return _session->isOpening(); }
 
     void setDoublePageMode(bool on);
     bool isDoublePageMode() const { return _doublePage; }
@@ -69,8 +72,8 @@ public:
     void setBackground(const QColor& color);
     // The byte budget of the rendered bitmaps and how many pages before and after the visible
     // ones are rendered ahead; both apply at once and to the documents opened later.
-    void setRenderCacheBytes(qint64 bytes);
-    void setPrefetchPages(int pages);
+    void setRenderCacheBytes(qint64 bytes) { _session->setRenderCacheBytes(bytes); }
+    void setPrefetchPages(int pages) { _session->setPrefetchPages(pages); }
     // The opening zoom relative to the usual one (page 1 100 pixels narrower than the view);
     // takes effect for the next document opened.
     void setInitialZoomFactor(double factor) { _initialZoomFactor = factor; }
@@ -91,8 +94,8 @@ public:
     // The page under a viewport point and the point in that page's units.
     std::optional<std::pair<int, QPointF>> pageAt(QPointF viewportPoint) const;
     std::optional<int> currentPage() const { return _currentPage; }
-    PdfRenderService* renderService() const { return _renderService.get(); }
-    PageContentLoader* contentLoader() const { return _content; }
+    PdfRenderService* renderService() const { return _session->renderService(); }
+    PageContentLoader* contentLoader() const { return _session->content(); }
     ScrollThumb* scrollThumb() const { return _thumb; }
     bool isNavigating() const;
 
@@ -143,13 +146,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    struct Opened {
-        std::shared_ptr<PdfDocument> document;
-        QString error;
-        PdfError::Kind kind = PdfError::Kind::other;
-    };
-
     void _documentLoaded();
+    void _documentFailed(const DocumentSession::Failure& failure);
     void _showError(const QString& text);
     void _goToPage(int pageNumber, bool animated);
     void _finishZoom();
@@ -191,16 +189,11 @@ private:
     double _fitPage() const;
 
     PdfViewController* _controller;
-    QFutureWatcher<Opened> _loading;
-    std::shared_ptr<PdfDocument> _document;
-    std::unique_ptr<PdfRenderService> _renderService;
-    PdfRenderService::Options _renderOptions;
+    DocumentSession* _session;
     // Set once the first visible pages are shown: the rest of opening waits for them.
     bool _firstPagesShown = false;
     double _initialZoomFactor = 1.0;
     PageTurn _pageTurn = PageTurn::slide;
-    PageContentLoader* _content = nullptr;
-    PageSizeLoader* _sizes = nullptr;
     QString _error;
     QLabel* _errorLabel = nullptr;
     int _initialPage = 1;
