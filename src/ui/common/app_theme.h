@@ -23,6 +23,8 @@ struct ColorScheme {
     QColor tertiaryFixed, tertiaryFixedDim, onTertiaryFixed, onTertiaryFixedVariant;
     // A found word in the search results, and its text.
     QColor searchMatch, onSearchMatch;
+    // Selected text on a page, laid over it; the pages keep their colours in both schemes.
+    QColor textSelection;
     bool dark = false;
 
     // The widget palette built from these roles.

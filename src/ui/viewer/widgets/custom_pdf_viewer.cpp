@@ -10,6 +10,7 @@
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "ui/viewer/vm/file_link.h"
 #include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/widgets/link_confirm_dialog.h"
 #include "ui/viewer/widgets/password_dialog.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "utils/file_utils.h"
@@ -88,7 +89,7 @@ void CustomPdfViewer::_askPassword(bool wrongBefore) {
 void CustomPdfViewer::_openLink(const QString& url) {
     const std::optional<FileLinkTarget> target = resolveFileLink(url, _reader->currentBook->path);
     if (!target) {
-        openUrlAfterAsking(url);
+        LinkConfirmDialog::openAfterAsking(url, this);
         return;
     }
     if (!NativePath::info(target->path).isFile) {
@@ -98,7 +99,7 @@ void CustomPdfViewer::_openLink(const QString& url) {
     if (target->isPdf())
         _openLinkedPdf(*target);
     else
-        openUrlAfterAsking(QUrl::fromLocalFile(target->path).toString());
+        LinkConfirmDialog::openAfterAsking(QUrl::fromLocalFile(target->path).toString(), this);
 }
 
 void CustomPdfViewer::_openLinkedPdf(const FileLinkTarget& target) {

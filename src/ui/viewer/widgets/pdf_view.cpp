@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -22,11 +21,8 @@
 namespace {
 
 constexpr int kArrowStep = 25;
-// A press this close to text (in view pixels) starts a selection rather than a pan.
-constexpr double kTextReach = 4;
 // A move to a place more than this many view heights away jumps instead of sliding.
 constexpr double kLongJumpScreens = 3.0;
-const QColor kSelection(0x4D, 0x90, 0xFE, 90);
 
 void paintShadow(QPainter& p, const QRectF& page) {
     // Black at 12 %, 2 below the page, blurred over about 10 pixels.
@@ -59,7 +55,11 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession
           this))
     , _zoomAnimation(new QVariantAnimation(this))
     , _planner(quintptr(this))
-    , _thumb(new ScrollThumb(viewport())) {
+    , _thumb(new ScrollThumb(viewport()))
+    , _links(this, controller,
+             [this](const QString& url) { LinkConfirmDialog::openAfterAsking(url, this); })
+    , _textSelection(new TextSelectionTool(this))
+    , _pan(this) {
     setFrameShape(QFrame::NoFrame);
     _errorLabel = new QLabel(viewport());
     _errorLabel->setAlignment(Qt::AlignCenter);
@@ -103,14 +103,8 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession
         }
         verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
     });
-    _urlHandler = [this](const QString& url) { openUrlAfterAsking(url); };
-    connect(this, &PdfView::selectionFinished, this, &PdfView::_offerPrimarySelection);
-}
-
-void PdfView::openUrlAfterAsking(const QString& url) {
-    LinkConfirmDialog dialog(url, this);
-    if (dialog.exec() == QDialog::Accepted)
-        QDesktopServices::openUrl(QUrl(url));
+    connect(_textSelection, &TextSelectionTool::changed, this, &PdfView::selectionChanged);
+    connect(_textSelection, &TextSelectionTool::finished, this, &PdfView::selectionFinished);
 }
 
 PdfView::~PdfView() {
@@ -304,7 +298,7 @@ QRectF PdfView::pageRectInView(int pageNumber) const {
     return QRectF(_origin() + r.topLeft() * _zoom, r.size() * _zoom);
 }
 
-QList<int> PdfView::_pagesIn(const QRectF& area) const {
+QList<int> PdfView::pagesIn(const QRectF& area) const {
     QList<int> pages;
     // Pages are ordered top to bottom: a binary search finds the first that may reach the area.
     const double top = (area.top() - _origin().y()) / _zoom;
@@ -325,7 +319,7 @@ QList<int> PdfView::_pagesIn(const QRectF& area) const {
 std::optional<std::pair<int, QPointF>> PdfView::pageAt(QPointF point) const {
     if (!document())
         return std::nullopt;
-    for (int page : _pagesIn(QRectF(point - QPointF(1, 1), QSizeF(2, 2)))) {
+    for (int page : pagesIn(QRectF(point - QPointF(1, 1), QSizeF(2, 2)))) {
         const QRectF rect = pageRectInView(page);
         const PdfPageGeometry* known = document()->knownPage(page);
         if (known && rect.contains(point))
@@ -503,7 +497,7 @@ void PdfView::_updateCurrentPage() {
     std::optional<int> best;
     double bestArea = 0;
     const QRectF view = viewport()->rect();
-    for (int page : _pagesIn(view)) {
+    for (int page : pagesIn(view)) {
         const QRectF visible = pageRectInView(page).intersected(view);
         const double area = visible.width() * visible.height();
         if (area > bestArea + 0.5) {
@@ -557,7 +551,7 @@ void PdfView::_updateOverlays() {
     if (_overlayFactories.isEmpty() || !document())
         return;
     const QRectF view = viewport()->rect();
-    const QList<int> near = _pagesIn(view.adjusted(0, -view.height(), 0, view.height()));
+    const QList<int> near = pagesIn(view.adjusted(0, -view.height(), 0, view.height()));
     for (auto it = _overlays.begin(); it != _overlays.end();) {
         if (near.contains(it.key())) {
             ++it;
@@ -602,11 +596,11 @@ void PdfView::_requestPages() {
     frame.devicePixelRatio = devicePixelRatioF();
     frame.readAhead = _session->renderService()->prefetchPages();
     frame.view = viewport()->rect();
-    frame.visible = _pagesIn(frame.view);
+    frame.visible = pagesIn(frame.view);
     // Where a move under way ends comes first: that is what the user is waiting for.
     const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     frame.landing = frame.view.translated(_scroller->target() - scroll);
-    frame.destination = _pagesIn(frame.landing);
+    frame.destination = pagesIn(frame.landing);
     frame.pageRect = [this](int page) { return pageRectInView(page); };
     const bool waitingForVisible = _planner.plan(frame);
     // Text, links and the rest of opening wait until the pages in view are shown: on a busy
@@ -641,7 +635,7 @@ void PdfView::paintEvent(QPaintEvent* event) {
     p.fillRect(event->rect(), _background);
     if (!document())
         return; // the error label says why, if anything went wrong
-    for (int page : _pagesIn(QRectF(event->rect())))
+    for (int page : pagesIn(QRectF(event->rect())))
         _paintPage(p, page, pageRectInView(page));
 }
 
@@ -697,16 +691,7 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
         painter(p, rect, geometry);
         p.restore();
     }
-    for (const PageTextRanges& selected : std::as_const(_selection)) {
-        if (selected.pageNumber != page)
-            continue;
-        const auto text = _session->content()->text(page);
-        if (!text)
-            continue;
-        for (const TextRange& range : selected.ranges)
-            for (const QRectF& r : text->rangeRects(range))
-                p.fillRect(geometry.unitsToView(r, rect), kSelection);
-    }
+    _textSelection->paint(p, page, rect, geometry);
 }
 
 // ---- input ---------------------------------------------------------------------------------
@@ -801,23 +786,6 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-std::optional<PdfLink> PdfView::_linkAt(QPointF point) const {
-    const auto hit = pageAt(point);
-    if (!hit || !_session->content())
-        return std::nullopt;
-    for (const PdfLink& link : _session->content()->links(hit->first))
-        if (link.rect.contains(hit->second))
-            return link;
-    return std::nullopt;
-}
-
-void PdfView::_activateLink(const PdfLink& link) {
-    if (!link.url.isEmpty())
-        _urlHandler(link.url);
-    else if (link.destination)
-        _controller->jumpToDestination(*link.destination);
-}
-
 bool PdfView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Leave)
         viewport()->unsetCursor();
@@ -828,173 +796,63 @@ void PdfView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     _pressPos = event->position().toPoint();
     _dragged = false;
-    _pressedLink.reset();
-    _selectionAnchor.reset();
+    _doubleClicked = false;
+    _activeTool = nullptr;
+    _links.press(*event);
     if (!document())
         return;
-    if (event->button() == Qt::MiddleButton) {
-        _panning = true;
-        _panFrom = _pressPos;
-        viewport()->setCursor(Qt::ClosedHandCursor);
-        return;
+    if (event->button() == Qt::LeftButton) {
+        _scroller->stop();
+        _navigationTarget.reset();
     }
-    if (event->button() != Qt::LeftButton)
-        return;
-    _scroller->stop();
-    _navigationTarget.reset();
-    _pressedLink = _linkAt(event->position());
-    const auto hit = pageAt(event->position());
-    if (hit && _isNearText(hit->first, hit->second)) {
-        _selectionAnchor = PdfTextPoint{hit->first, hit->second};
-        return;
-    }
-    // Not on text: the drag moves the document.
-    _panning = true;
-    _panFrom = _pressPos;
+    // Text takes a press near it; anywhere else the drag moves the document.
+    for (ViewTool* tool : {static_cast<ViewTool*>(_textSelection), static_cast<ViewTool*>(&_pan)})
+        if (tool->press(*event)) {
+            _activeTool = tool;
+            return;
+        }
 }
 
 void PdfView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    if ((pos - _pressPos).manhattanLength() >= QApplication::startDragDistance())
+    if ((event->position().toPoint() - _pressPos).manhattanLength() >=
+        QApplication::startDragDistance())
         _dragged = true;
-    if (_panning) {
-        const QPoint delta = pos - _panFrom;
-        _panFrom = pos;
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta.x());
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - delta.y());
-        return;
-    }
-    if (_selectionAnchor && (event->buttons() & Qt::LeftButton) && _dragged) {
-        // Past the top or bottom edge the document follows the pointer.
-        if (pos.y() < 0)
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + pos.y());
-        else if (pos.y() > viewport()->height())
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + pos.y() -
-                                          viewport()->height());
-        const QPointF clamped(
-            std::clamp(event->position().x(), 0.0, double(viewport()->width() - 1)),
-            std::clamp(event->position().y(), 0.0, double(viewport()->height() - 1)));
-        // Between pages, the nearest page below or above takes the point.
-        std::optional<std::pair<int, QPointF>> hit = pageAt(clamped);
-        if (!hit) {
-            double bestDistance = std::numeric_limits<double>::max();
-            for (int page : _pagesIn(viewport()->rect())) {
-                const QRectF r = pageRectInView(page);
-                const QPointF inside(std::clamp(clamped.x(), r.left(), r.right() - 0.01),
-                                     std::clamp(clamped.y(), r.top(), r.bottom() - 0.01));
-                const double d = QLineF(inside, clamped).length();
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    hit = std::make_pair(page, document()->page(page).viewToUnits(inside, r));
-                }
-            }
-        }
-        if (hit)
-            selectBetween(*_selectionAnchor, PdfTextPoint{hit->first, hit->second});
-        return;
-    }
-    if (!(event->buttons() & Qt::LeftButton)) {
-        const auto hit = pageAt(event->position());
-        if (_linkAt(event->position()))
-            viewport()->setCursor(Qt::PointingHandCursor);
-        else if (hit && _isNearText(hit->first, hit->second))
-            viewport()->setCursor(Qt::IBeamCursor);
-        else
-            viewport()->unsetCursor();
-    }
+    if (_activeTool)
+        _activeTool->move(*event, _dragged);
+    else if (!(event->buttons() & Qt::LeftButton))
+        _showHoverCursor(event->position());
+}
+
+void PdfView::_showHoverCursor(QPointF point) {
+    if (_links.linkAt(point))
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else if (_textSelection->isNearText(point))
+        viewport()->setCursor(Qt::IBeamCursor);
+    else
+        viewport()->unsetCursor();
 }
 
 void PdfView::mouseReleaseEvent(QMouseEvent* event) {
-    if (_panning) {
-        _panning = false;
-        viewport()->unsetCursor();
-    }
+    if (ViewTool* tool = std::exchange(_activeTool, nullptr))
+        tool->release(*event);
     if (event->button() != Qt::LeftButton)
         return;
-    if (!_dragged) {
-        const std::optional<PdfLink> link = _pressedLink;
-        _pressedLink.reset();
-        clearSelection();
-        if (link && _linkAt(event->position()))
-            _activateLink(*link);
+    if (_dragged) {
+        // Also after a pan: the selection moved with the pages.
+        _textSelection->dragEnded();
         return;
     }
-    if (!_selection.isEmpty()) {
-        QRectF bounds;
-        for (const PageTextRanges& selected : std::as_const(_selection)) {
-            const auto text = _session->content()->text(selected.pageNumber);
-            if (!text)
-                continue;
-            const QRectF page = pageRectInView(selected.pageNumber);
-            for (const TextRange& range : selected.ranges)
-                if (const auto r = text->rangeBounds(range))
-                    bounds |= document()->page(selected.pageNumber).unitsToView(*r, page);
-        }
-        Q_EMIT selectionFinished(bounds.toAlignedRect());
-    }
+    // The release that ends a double click keeps the word it selected.
+    if (_doubleClicked)
+        return;
+    // A click drops the selection and follows the link under it.
+    clearSelection();
+    _links.click(event->position());
 }
 
 void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!document() || event->button() != Qt::LeftButton)
         return;
-    const auto hit = pageAt(event->position());
-    const auto text = hit ? _session->content()->text(hit->first) : nullptr;
-    if (!text)
-        return;
-    const TextRange word = text->wordRangeAt(hit->second);
-    if (word.end <= word.start)
-        return;
-    _setSelection({PageTextRanges{hit->first, text->text(), {word}, text}});
-    if (const auto r = text->rangeBounds(word))
-        Q_EMIT selectionFinished(document()
-                                     ->page(hit->first)
-                                     .unitsToView(*r, pageRectInView(hit->first))
-                                     .toAlignedRect());
-}
-
-// ---- selection -----------------------------------------------------------------------------
-
-bool PdfView::_isNearText(int page, QPointF units) const {
-    const auto text = _session->content() ? _session->content()->text(page) : nullptr;
-    return text && text->isNearText(units, kTextReach / _zoom);
-}
-
-void PdfView::_offerPrimarySelection() const {
-    // X11 and Wayland paste the last selected text with the middle button.
-    QClipboard* clipboard = QApplication::clipboard();
-    const QString text = selectedText();
-    if (clipboard->supportsSelection() && !text.isEmpty())
-        clipboard->setText(text, QClipboard::Selection);
-}
-
-void PdfView::selectBetween(const PdfTextPoint& from, const PdfTextPoint& to) {
-    _setSelection(
-        selectText(from, to, [this](int page) { return _session->content()->text(page); }));
-}
-
-void PdfView::_setSelection(const QList<PageTextRanges>& selection) {
-    auto same = [](const QList<PageTextRanges>& a, const QList<PageTextRanges>& b) {
-        if (a.size() != b.size())
-            return false;
-        for (int i = 0; i < a.size(); ++i)
-            if (a[i].pageNumber != b[i].pageNumber || a[i].ranges != b[i].ranges)
-                return false;
-        return true;
-    };
-    if (same(selection, _selection))
-        return;
-    _selection = selection;
-    viewport()->update();
-    Q_EMIT selectionChanged(_selection);
-}
-
-void PdfView::clearSelection() {
-    _setSelection({});
-}
-
-QString PdfView::selectedText() const {
-    QStringList parts;
-    for (const PageTextRanges& selected : _selection)
-        parts << selected.selectedText();
-    return parts.join('\n');
+    _doubleClicked = true;
+    _textSelection->selectWordAt(event->position());
 }

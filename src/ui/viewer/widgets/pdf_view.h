@@ -9,7 +9,10 @@
 #include "ui/viewer/vm/page_render_planner.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/vm/single_page_paging.h"
+#include "ui/viewer/widgets/link_follower.h"
+#include "ui/viewer/widgets/pan_tool.h"
 #include "ui/viewer/widgets/pdf_view_keys.h"
+#include "ui/viewer/widgets/text_selection_tool.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -42,7 +45,7 @@ public:
     using PagePainter = PdfPagePainter;
     using OverlayFactory = std::function<QWidget*(int pageNumber, QWidget* parent)>;
     // Decides what a link does; the default asks before opening a web address.
-    using UrlHandler = std::function<void(const QString& url)>;
+    using UrlHandler = LinkFollower::UrlHandler;
 
     // Shows the document of `session`, which outlives the view; without one the view keeps a
     // session of its own.
@@ -83,9 +86,7 @@ public:
 
     void addPagePainter(PagePainter painter) { _painters << std::move(painter); }
     void addPageOverlay(OverlayFactory factory);
-    void setUrlHandler(UrlHandler handler) { _urlHandler = std::move(handler); }
-    // The default link handling: asks, then hands the address to the system.
-    void openUrlAfterAsking(const QString& url);
+    void setUrlHandler(UrlHandler handler) { _links.setUrlHandler(std::move(handler)); }
 
     double zoom() const { return _zoom; }
     double minZoom() const;
@@ -93,6 +94,8 @@ public:
     QRectF pageRectInView(int pageNumber) const;
     // The page under a viewport point and the point in that page's units.
     std::optional<std::pair<int, QPointF>> pageAt(QPointF viewportPoint) const;
+    // The pages that reach into a viewport rectangle, top to bottom.
+    QList<int> pagesIn(const QRectF& viewportRect) const;
     std::optional<int> currentPage() const { return _currentPage; }
     PdfRenderService* renderService() const { return _session->renderService(); }
     PageContentLoader* contentLoader() const { return _session->content(); }
@@ -100,11 +103,13 @@ public:
     bool isNavigating() const;
 
     // The selection: one entry per page it touches, in page order.
-    const QList<PageTextRanges>& selection() const { return _selection; }
-    QString selectedText() const;
-    void clearSelection();
+    const QList<PageTextRanges>& selection() const { return _textSelection->selection(); }
+    QString selectedText() const { return _textSelection->selectedText(); }
+    void clearSelection() { _textSelection->clear(); }
     // Selects the text between two document points (as a drag from `from` to `to` would).
-    void selectBetween(const PdfTextPoint& from, const PdfTextPoint& to);
+    void selectBetween(const PdfTextPoint& from, const PdfTextPoint& to) {
+        _textSelection->selectBetween(from, to);
+    }
 
     // The pages that were painted at least once without their bitmap at the current zoom.
     const QSet<int>& placeholderPages() const { return _placeholderPages; }
@@ -178,13 +183,8 @@ private:
     void _changeLayout(const std::function<void()>& change);
     QPointF _origin() const;
     QPointF _originIn(int viewWidth) const;
-    QList<int> _pagesIn(const QRectF& viewportRect) const;
     void _paintPage(QPainter& p, int page, const QRectF& rect);
-    void _setSelection(const QList<PageTextRanges>& selection);
-    bool _isNearText(int page, QPointF units) const;
-    void _offerPrimarySelection() const;
-    std::optional<PdfLink> _linkAt(QPointF viewportPoint) const;
-    void _activateLink(const PdfLink& link);
+    void _showHoverCursor(QPointF viewportPoint);
     double _fitWidth() const;
     double _fitPage() const;
 
@@ -220,13 +220,14 @@ private:
     QList<OverlayFactory> _overlayFactories;
     QHash<int, QList<QPointer<QWidget>>> _overlays;
     ScrollThumb* _thumb;
-    UrlHandler _urlHandler;
 
-    QList<PageTextRanges> _selection;
-    std::optional<PdfTextPoint> _selectionAnchor;
-    std::optional<PdfLink> _pressedLink;
+    // The pointer on the pages: links are followed on a click, and a press goes to the first
+    // tool that takes it.
+    LinkFollower _links;
+    TextSelectionTool* _textSelection;
+    PanTool _pan;
+    ViewTool* _activeTool = nullptr;
     QPoint _pressPos;
-    QPoint _panFrom;
-    bool _panning = false;
     bool _dragged = false;
+    bool _doubleClicked = false;
 };
