@@ -915,6 +915,13 @@ Error: %2</translation>
     </message>
 </context>
 <context>
+    <name>PageBitmapPainter</name>
+    <message>
+        <source>此页无法显示</source>
+        <translation>This page cannot be displayed</translation>
+    </message>
+</context>
+<context>
     <name>PageSelection</name>
     <message>
         <source>无法识别: %1</source>
@@ -1564,20 +1571,8 @@ Error: %2</translation>
 <context>
     <name>PdfView</name>
     <message>
-        <source>无法显示此文档
-
-%1</source>
-        <translation>Cannot display this document
-
-%1</translation>
-    </message>
-    <message>
         <source>文件在打开后被修改或截断，请重新打开</source>
         <translation>The file was changed or truncated after it was opened; please open it again</translation>
-    </message>
-    <message>
-        <source>此页无法显示</source>
-        <translation>This page cannot be displayed</translation>
     </message>
 </context>
 <context>
@@ -1791,6 +1786,17 @@ Error: %2</translation>
     <message>
         <source>双页</source>
         <translation>Two pages</translation>
+    </message>
+</context>
+<context>
+    <name>ViewErrorLabel</name>
+    <message>
+        <source>无法显示此文档
+
+%1</source>
+        <translation>Cannot display this document
+
+%1</translation>
     </message>
 </context>
 </TS>

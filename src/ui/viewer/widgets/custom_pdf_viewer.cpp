@@ -4,7 +4,6 @@
 
 #include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
-#include "ui/common/app_theme.h"
 
 #include "ui/common/short_message.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
@@ -27,7 +26,6 @@
 CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, DocumentSession* session, QWidget* parent)
     : PdfView(reader->controller(), parent, session)
     , _reader(reader) {
-    AppTheme::follow(this, [this] { setBackground(AppTheme::current().surfaceContainerLow); });
     _applyPageMode();
     const AppSettings settings = AppSettings::load();
     setInitialZoomFactor(settings.zoomLevel / 100.0);

@@ -1,17 +1,19 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
+#include "ui/common/app_theme.h"
 #include "ui/viewer/vm/page_anchor.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/page_size_loader.h"
 #include "ui/viewer/widgets/cross_fade.h"
 #include "ui/viewer/widgets/link_confirm_dialog.h"
+#include "ui/viewer/widgets/page_bitmap_painter.h"
 #include "ui/viewer/widgets/scroll_thumb.h"
 #include "ui/viewer/widgets/smooth_scroller.h"
+#include "ui/viewer/widgets/view_error_label.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -24,26 +26,12 @@ constexpr int kArrowStep = 25;
 // A move to a place more than this many view heights away jumps instead of sliding.
 constexpr double kLongJumpScreens = 3.0;
 
-void paintShadow(QPainter& p, const QRectF& page) {
-    // Black at 12 %, 2 below the page, blurred over about 10 pixels.
-    p.setPen(Qt::NoPen);
-    constexpr int kSteps = 5;
-    for (int i = kSteps; i >= 1; --i) {
-        const qreal spread = i * 2.0;
-        p.setBrush(QColor(0, 0, 0, int(255 * 0.12 / kSteps)));
-        p.drawRoundedRect(
-            page.translated(0, 2).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
-            spread, spread);
-    }
-}
-
 } // namespace
 
 PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession* session)
     : QAbstractScrollArea(parent)
     , _controller(controller)
     , _session(session ? session : new DocumentSession(this))
-    , _background(0xFFF8F8F8u)
     , _scroller(new SmoothScroller(
           [this] { return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()); },
           [this] {
@@ -55,18 +43,15 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession
           this))
     , _zoomAnimation(new QVariantAnimation(this))
     , _planner(quintptr(this))
+    , _overlays(viewport())
     , _thumb(new ScrollThumb(viewport()))
+    , _errorLabel(new ViewErrorLabel(viewport()))
     , _links(this, controller,
              [this](const QString& url) { LinkConfirmDialog::openAfterAsking(url, this); })
     , _textSelection(new TextSelectionTool(this))
     , _pan(this) {
     setFrameShape(QFrame::NoFrame);
-    _errorLabel = new QLabel(viewport());
-    _errorLabel->setAlignment(Qt::AlignCenter);
-    _errorLabel->setWordWrap(true);
-    _errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    _errorLabel->setStyleSheet(QStringLiteral("color:#393939; font-size:15px;"));
-    _errorLabel->hide();
+    AppTheme::follow(this, [this] { setBackground(AppTheme::current().surfaceContainerLow); });
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -123,10 +108,7 @@ void PdfView::openDocument(const QString& path, int initialPage, const QString& 
 
 void PdfView::_showError(const QString& text) {
     _error = text;
-    _errorLabel->setText(text.isEmpty() ? QString() : tr("无法显示此文档\n\n%1").arg(text));
-    _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
-    _errorLabel->setVisible(!text.isEmpty());
-    _errorLabel->raise();
+    _errorLabel->say(text);
     viewport()->update();
 }
 
@@ -202,7 +184,7 @@ void PdfView::setBackground(const QColor& color) {
 }
 
 void PdfView::addPageOverlay(OverlayFactory factory) {
-    _overlayFactories << std::move(factory);
+    _overlays.addFactory(std::move(factory));
     _updateOverlays();
 }
 
@@ -461,7 +443,7 @@ void PdfView::scrollContentsBy(int, int) {
 
 void PdfView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
+    _errorLabel->fit();
     const QSize before = _viewportSize;
     _viewportSize = viewport()->size();
     if (!document() || before.isEmpty()) {
@@ -548,38 +530,13 @@ void PdfView::_turnPage(int step) {
 }
 
 void PdfView::_updateOverlays() {
-    if (_overlayFactories.isEmpty() || !document())
+    if (_overlays.isEmpty() || !document())
         return;
     const QRectF view = viewport()->rect();
-    const QList<int> near = pagesIn(view.adjusted(0, -view.height(), 0, view.height()));
-    for (auto it = _overlays.begin(); it != _overlays.end();) {
-        if (near.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        for (const QPointer<QWidget>& w : it.value())
-            delete w.data();
-        it = _overlays.erase(it);
-    }
-    for (int page : near) {
-        // Overlays are made for the page's real size; it is there once the page is rendered.
-        if (!document()->knownPage(page))
-            continue;
-        QList<QPointer<QWidget>>& stack = _overlays[page];
-        if (stack.isEmpty())
-            for (const OverlayFactory& make : std::as_const(_overlayFactories))
-                if (QWidget* w = make(page, viewport())) {
-                    stack << w;
-                    w->show();
-                }
-        const QRect rect = pageRectInView(page).toAlignedRect();
-        for (const QPointer<QWidget>& w : std::as_const(stack))
-            if (w)
-                w->setGeometry(rect);
-        for (const QPointer<QWidget>& w : std::as_const(stack))
-            if (w)
-                w->raise();
-    }
+    _overlays.update(
+        pagesIn(view.adjusted(0, -view.height(), 0, view.height())),
+        [this](int page) { return document()->knownPage(page) != nullptr; },
+        [this](int page) { return pageRectInView(page).toAlignedRect(); });
     _thumb->raise();
 }
 
@@ -623,7 +580,7 @@ void PdfView::_rendered(const PdfRenderResult& result) {
     if (result.request.scale == _zoom)
         viewport()->update(pageRectInView(result.request.pageNumber).toAlignedRect());
     // Rendering read the page's size: overlays that waited for it can be made.
-    if (!_overlays.contains(result.request.pageNumber))
+    if (!_overlays.has(result.request.pageNumber))
         _updateOverlays();
     // The last page in view arrived: what waited for it may start.
     if (result.request.priority == PdfRenderPriority::visible)
@@ -635,51 +592,15 @@ void PdfView::paintEvent(QPaintEvent* event) {
     p.fillRect(event->rect(), _background);
     if (!document())
         return; // the error label says why, if anything went wrong
+    const PageBitmapPainter bitmaps(_planner, *_session->renderService());
     for (int page : pagesIn(QRectF(event->rect())))
-        _paintPage(p, page, pageRectInView(page));
+        _paintPage(p, bitmaps, page, pageRectInView(page));
 }
 
-void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
-    p.setRenderHint(QPainter::Antialiasing);
-    paintShadow(p, rect);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-
-    bool sharp = true;
-    const double dpr = devicePixelRatioF();
-    const QList<QRect> tiles = PageRenderPlanner::tilesFor(rect, viewport()->rect(), dpr);
-    const bool whole = PageRenderPlanner::isWhole(tiles);
-    const QImage exact =
-        whole
-            ? _session->renderService()->cachedImage(_planner.requestFor(page, QRect(), _zoom, dpr))
-            : QImage();
-    if (!exact.isNull()) {
-        p.drawImage(rect, exact);
-    } else {
-        p.fillRect(rect, Qt::white);
-        // While the page is rendered at this zoom, its best earlier bitmap stands in for it.
-        const QImage stand = _session->renderService()->bestCachedImage(page);
-        if (!stand.isNull())
-            p.drawImage(rect, stand);
-        sharp = whole ? false : sharp;
-        for (const QRect& tile : whole ? QList<QRect>() : tiles) {
-            const QImage image =
-                _session->renderService()->cachedImage(_planner.requestFor(page, tile, _zoom, dpr));
-            if (image.isNull()) {
-                sharp = false;
-                continue;
-            }
-            p.drawImage(
-                QRectF(rect.topLeft() + QPointF(tile.topLeft()) / dpr, QSizeF(tile.size()) / dpr),
-                image);
-        }
-    }
-    if (!sharp)
+void PdfView::_paintPage(QPainter& p, const PageBitmapPainter& bitmaps, int page,
+                         const QRectF& rect) {
+    if (!bitmaps.paint(p, page, rect, viewport()->rect(), _zoom, devicePixelRatioF()))
         _placeholderPages.insert(page);
-    if (_planner.failedPages().contains(page)) {
-        p.setPen(QColor(0xFF8E8E93u));
-        p.drawText(rect, Qt::AlignCenter, tr("此页无法显示"));
-    }
 
     // A page whose size is not read yet is not drawn on; it is repainted once it is rendered.
     const PdfPageGeometry* known = document()->knownPage(page);

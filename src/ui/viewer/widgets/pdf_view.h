@@ -10,6 +10,7 @@
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/vm/single_page_paging.h"
 #include "ui/viewer/widgets/link_follower.h"
+#include "ui/viewer/widgets/page_overlays.h"
 #include "ui/viewer/widgets/pan_tool.h"
 #include "ui/viewer/widgets/pdf_view_keys.h"
 #include "ui/viewer/widgets/text_selection_tool.h"
@@ -25,10 +26,11 @@
 #include <optional>
 
 class PageContentLoader;
-class QLabel;
+class PageBitmapPainter;
 class QVariantAnimation;
 class ScrollThumb;
 class SmoothScroller;
+class ViewErrorLabel;
 
 // A scrolling view of one PDF document: the pages laid out one or two per row, rendered by the
 // engine's render service on worker threads, with zoom, smooth navigation, links, desktop-style
@@ -43,7 +45,7 @@ public:
     static constexpr double kMaxZoom = 8.0;
 
     using PagePainter = PdfPagePainter;
-    using OverlayFactory = std::function<QWidget*(int pageNumber, QWidget* parent)>;
+    using OverlayFactory = PageOverlays::Factory;
     // Decides what a link does; the default asks before opening a web address.
     using UrlHandler = LinkFollower::UrlHandler;
 
@@ -72,6 +74,7 @@ public:
     // an end turns to the next or previous page. Double-page mode, when on, takes precedence.
     void setSinglePageMode(bool on);
     bool isSinglePageMode() const { return _singlePage; }
+    // The colour around the pages; the theme sets it, and again when it changes.
     void setBackground(const QColor& color);
     // The byte budget of the rendered bitmaps and how many pages before and after the visible
     // ones are rendered ahead; both apply at once and to the documents opened later.
@@ -183,7 +186,7 @@ private:
     void _changeLayout(const std::function<void()>& change);
     QPointF _origin() const;
     QPointF _originIn(int viewWidth) const;
-    void _paintPage(QPainter& p, int page, const QRectF& rect);
+    void _paintPage(QPainter& p, const PageBitmapPainter& bitmaps, int page, const QRectF& rect);
     void _showHoverCursor(QPointF viewportPoint);
     double _fitWidth() const;
     double _fitPage() const;
@@ -195,7 +198,6 @@ private:
     double _initialZoomFactor = 1.0;
     PageTurn _pageTurn = PageTurn::slide;
     QString _error;
-    QLabel* _errorLabel = nullptr;
     int _initialPage = 1;
     bool _doublePage = false;
     bool _singlePage = false;
@@ -217,9 +219,9 @@ private:
     QSet<int> _placeholderPages;
 
     QList<PagePainter> _painters;
-    QList<OverlayFactory> _overlayFactories;
-    QHash<int, QList<QPointer<QWidget>>> _overlays;
+    PageOverlays _overlays;
     ScrollThumb* _thumb;
+    ViewErrorLabel* _errorLabel;
 
     // The pointer on the pages: links are followed on a click, and a press goes to the first
     // tool that takes it.
