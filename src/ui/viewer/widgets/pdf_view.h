@@ -16,8 +16,6 @@
 #include "ui/viewer/widgets/text_selection_tool.h"
 
 #include <QAbstractScrollArea>
-#include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -58,7 +56,6 @@ public:
     // Opens the file off the UI thread and shows it at `initialPage` (below 1 means page 1).
     // An encrypted file needs its `password`; without the right one, passwordRequired() asks.
     void openDocument(const QString& path, int initialPage, const QString& password = {});
-    DocumentSession* session() const { return _session; }
     const std::shared_ptr<PdfDocument>& document() const { return _session->document(); }
     // Why the document cannot be shown (it failed to open, or the file changed under it); empty
     // while loading or while all is well. Shown over the view, and readable by screen readers.
