@@ -216,19 +216,17 @@ void PdfView::_sizesLoaded() {
     _viewChanged();
 }
 
-double PdfView::_fitWidth() const {
-    if (_layout.documentSize.isEmpty())
-        return 1.0;
-    return viewport()->width() / _layout.documentSize.width();
+PageViewGeometry PdfView::_geometry() const {
+    return {_layout,
+            _zoom,
+            viewport()->size(),
+            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+            _paged(),
+            _currentPage};
 }
 
 double PdfView::_fitPage() const {
-    if (!document())
-        return 1.0;
-    double tallest = 0;
-    for (const QRectF& r : _layout.pageRects)
-        tallest = std::max(tallest, r.height());
-    return std::min(_fitWidth(), viewport()->height() / (tallest + 16));
+    return document() ? _geometry().fitPage() : 1.0;
 }
 
 double PdfView::minZoom() const {
@@ -255,17 +253,6 @@ void PdfView::_updateScrollBars() {
     horizontalScrollBar()->setPageStep(view.width());
 }
 
-QPointF PdfView::_origin() const {
-    return _originIn(viewport()->width());
-}
-
-QPointF PdfView::_originIn(int viewWidth) const {
-    const double docWidth = _layout.documentSize.width() * _zoom;
-    const double x =
-        docWidth < viewWidth ? (viewWidth - docWidth) / 2 : -horizontalScrollBar()->value();
-    return {x, double(-verticalScrollBar()->value())};
-}
-
 PdfView::Fit PdfView::_fitOf(double zoom) const {
     auto same = [zoom](double fit) { return std::abs(zoom - fit) <= 1e-6 * fit; };
     if (same(_fitWidth()))
@@ -274,28 +261,11 @@ PdfView::Fit PdfView::_fitOf(double zoom) const {
 }
 
 QRectF PdfView::pageRectInView(int pageNumber) const {
-    if (pageNumber < 1 || pageNumber > _layout.pageRects.size())
-        return {};
-    const QRectF r = _layout.pageRects[pageNumber - 1];
-    return QRectF(_origin() + r.topLeft() * _zoom, r.size() * _zoom);
+    return _geometry().pageRect(pageNumber);
 }
 
 QList<int> PdfView::pagesIn(const QRectF& area) const {
-    QList<int> pages;
-    // Pages are ordered top to bottom: a binary search finds the first that may reach the area.
-    const double top = (area.top() - _origin().y()) / _zoom;
-    const auto& rects = _layout.pageRects;
-    auto it = std::lower_bound(rects.begin(), rects.end(), top,
-                               [](const QRectF& r, double y) { return r.bottom() < y - 1000; });
-    for (int i = int(it - rects.begin()); i < rects.size(); ++i) {
-        const QRectF r = pageRectInView(i + 1);
-        if (r.top() > area.bottom())
-            break;
-        // One page at a time: its neighbours stay out of sight even where they would show.
-        if (r.intersects(area) && (!_paged() || _currentPage == i + 1))
-            pages << i + 1;
-    }
-    return pages;
+    return _geometry().pagesIn(area);
 }
 
 std::optional<std::pair<int, QPointF>> PdfView::pageAt(QPointF point) const {
@@ -326,7 +296,7 @@ void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
 }
 
 void PdfView::_applyZoom(double zoom, QPointF anchor) {
-    _zoomAbout(zoom, (anchor - _origin()) / _zoom, anchor);
+    _zoomAbout(zoom, (anchor - _geometry().origin()) / _zoom, anchor);
 }
 
 void PdfView::_zoomAbout(double zoom, QPointF docPoint, QPointF anchor) {
@@ -455,7 +425,9 @@ void PdfView::resizeEvent(QResizeEvent* event) {
     // the middle of the view is in the middle again.
     _finishZoom();
     const QPointF oldCentre(before.width() / 2.0, before.height() / 2.0);
-    const QPointF docPoint = (oldCentre - _originIn(before.width())) / _zoom;
+    PageViewGeometry was = _geometry();
+    was.viewport = before;
+    const QPointF docPoint = (oldCentre - was.origin()) / _zoom;
     const double zoom = _fit == Fit::width ? _fitWidth() : _fit == Fit::page ? _fitPage() : _zoom;
     _zoomAbout(std::clamp(zoom, minZoom(), kMaxZoom), docPoint,
                QPointF(_viewportSize.width() / 2.0, _viewportSize.height() / 2.0));
@@ -476,17 +448,7 @@ void PdfView::_updateCurrentPage() {
     // current one until the next is turned to.
     if (_navigationTarget || _paged())
         return;
-    std::optional<int> best;
-    double bestArea = 0;
-    const QRectF view = viewport()->rect();
-    for (int page : pagesIn(view)) {
-        const QRectF visible = pageRectInView(page).intersected(view);
-        const double area = visible.width() * visible.height();
-        if (area > bestArea + 0.5) {
-            bestArea = area;
-            best = page;
-        }
-    }
+    const std::optional<int> best = _geometry().mostVisiblePage();
     if (best != _currentPage) {
         _currentPage = best;
         _controller->reportCurrentPage(best);

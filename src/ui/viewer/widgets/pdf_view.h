@@ -7,6 +7,7 @@
 #include "ui/viewer/vm/document_session.h"
 #include "ui/viewer/vm/page_layout.h"
 #include "ui/viewer/vm/page_render_planner.h"
+#include "ui/viewer/vm/page_view_geometry.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/vm/single_page_paging.h"
 #include "ui/viewer/widgets/link_follower.h"
@@ -181,11 +182,11 @@ private:
     // Applies `change` to the layout flags, then lays the pages out again on the page that was
     // current.
     void _changeLayout(const std::function<void()>& change);
-    QPointF _origin() const;
-    QPointF _originIn(int viewWidth) const;
+    // Where the pages lie now.
+    PageViewGeometry _geometry() const;
     void _paintPage(QPainter& p, const PageBitmapPainter& bitmaps, int page, const QRectF& rect);
     void _showHoverCursor(QPointF viewportPoint);
-    double _fitWidth() const;
+    double _fitWidth() const { return _geometry().fitWidth(); }
     double _fitPage() const;
 
     PdfViewController* _controller;
