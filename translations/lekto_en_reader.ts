@@ -171,6 +171,13 @@
     </message>
 </context>
 <context>
+    <name>DocumentSession</name>
+    <message>
+        <source>无法打开文档</source>
+        <translation>Cannot open the document</translation>
+    </message>
+</context>
+<context>
     <name>DrawingButton</name>
     <message>
         <source>马克笔</source>
@@ -1037,6 +1044,13 @@ Error: %2</translation>
     </message>
 </context>
 <context>
+    <name>PageBitmapPainter</name>
+    <message>
+        <source>此页无法显示</source>
+        <translation>This page cannot be displayed</translation>
+    </message>
+</context>
+<context>
     <name>PageSelection</name>
     <message>
         <source>无法识别: %1</source>
@@ -1614,24 +1628,8 @@ Error: %2</translation>
 <context>
     <name>PdfView</name>
     <message>
-        <source>无法显示此文档
-
-%1</source>
-        <translation>Cannot display this document
-
-%1</translation>
-    </message>
-    <message>
-        <source>无法打开文档</source>
-        <translation>Cannot open the document</translation>
-    </message>
-    <message>
         <source>文件在打开后被修改或截断，请重新打开</source>
         <translation>The file was changed or truncated after it was opened; please open it again</translation>
-    </message>
-    <message>
-        <source>此页无法显示</source>
-        <translation>This page cannot be displayed</translation>
     </message>
 </context>
 <context>
@@ -1845,6 +1843,17 @@ Error: %2</translation>
     <message>
         <source>双页</source>
         <translation>Two pages</translation>
+    </message>
+</context>
+<context>
+    <name>ViewErrorLabel</name>
+    <message>
+        <source>无法显示此文档
+
+%1</source>
+        <translation>Cannot display this document
+
+%1</translation>
     </message>
 </context>
 </TS>

@@ -55,6 +55,9 @@ ColorScheme makeLight() {
     s.onTertiaryFixedVariant = QColor(0xFF39262Cu);
     s.searchMatch = QColor(0xFFFFEB3Bu);
     s.onSearchMatch = black;
+    s.paper = white;
+    s.onPaperMuted = QColor(0xFF8E8E93u);
+    s.textSelection = QColor(0x4D, 0x90, 0xFE, 90);
     return s;
 }
 
@@ -62,8 +65,8 @@ ColorScheme makeLight() {
 // contrast.
 ColorScheme makeDark() {
     const QColor white(0xFFFFFFFFu);
-    // The fixed roles, shadow, scrim and the found words (black on yellow) stay as in the light
-    // scheme.
+    // The fixed roles, shadow, scrim, the found words (black on yellow) and the pages' roles stay
+    // as in the light scheme.
     ColorScheme s = makeLight();
     s.dark = true;
     s.primary = QColor(0xFFD0BCFFu);

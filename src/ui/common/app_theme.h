@@ -23,6 +23,9 @@ struct ColorScheme {
     QColor tertiaryFixed, tertiaryFixedDim, onTertiaryFixed, onTertiaryFixedVariant;
     // A found word in the search results, and its text.
     QColor searchMatch, onSearchMatch;
+    // The pages keep their colours in both schemes: blank paper while a page is rendered, the
+    // muted text said on it, and selected text laid over it.
+    QColor paper, onPaperMuted, textSelection;
     bool dark = false;
 
     // The widget palette built from these roles.

@@ -13,6 +13,7 @@ constexpr qint64 kMaxWholePagePixels = 3000LL * 3000LL;
 void PageRenderPlanner::setService(PdfRenderService* service) {
     _service = service;
     _pending.clear();
+    _seen.clear();
     _pendingScale = 0;
     _failedPages.clear();
 }
@@ -43,7 +44,16 @@ QList<QRect> PageRenderPlanner::tilesFor(const QRectF& rect, const QRectF& area,
     return tiles;
 }
 
+QList<QRect> PageRenderPlanner::tilesInView(int page, const QRectF& pageRect, const QRectF& area,
+                                            double dpr) const {
+    const auto it = _seen.find(page);
+    if (it != _seen.end() && it->pageRect == pageRect && it->area == area && it->dpr == dpr)
+        return it->tiles;
+    return tilesFor(pageRect, area, dpr);
+}
+
 bool PageRenderPlanner::plan(const Frame& frame) {
+    _seen.clear();
     if (_pendingScale != frame.zoom) {
         // A new zoom: what was asked for at the old one is not worth the workers' time.
         for (const Pending& pending : std::as_const(_pending))
@@ -56,7 +66,9 @@ bool PageRenderPlanner::plan(const Frame& frame) {
     auto want = [&](int page, const QRectF& area, PdfRenderPriority priority) {
         if (_failedPages.contains(page))
             return; // tried once: a page past the engine's limits would only stop again
-        const QList<QRect> tiles = tilesFor(frame.pageRect(page), area, frame.devicePixelRatio);
+        const QRectF pageRect = frame.pageRect(page);
+        const QList<QRect> tiles = tilesFor(pageRect, area, frame.devicePixelRatio);
+        _seen.insert(page, {pageRect, area, frame.devicePixelRatio, tiles});
         if (priority == PdfRenderPriority::prefetch && !isWhole(tiles))
             return; // tiled pages are rendered only where they are seen
         for (const QRect& tile : tiles) {

@@ -47,6 +47,10 @@ public:
     // The tiles of the image of the page at `pageRect` that `area` shows (both in viewport
     // pixels); one null rect for a page rendered whole.
     static QList<QRect> tilesFor(const QRectF& pageRect, const QRectF& area, double dpr);
+    // The same for a page in a paint: the tiles the last plan worked out when it saw the page at
+    // the same place, so that each paint does not work them out again.
+    QList<QRect> tilesInView(int page, const QRectF& pageRect, const QRectF& area,
+                             double dpr) const;
     static bool isWhole(const QList<QRect>& tiles) {
         return tiles.size() == 1 && tiles.first().isNull();
     }
@@ -61,6 +65,13 @@ private:
     friend size_t qHash(const TileKey& key, size_t seed) {
         return qHashMulti(seed, key.page, key.tile.x(), key.tile.y());
     }
+    // The tiles a plan found for a page, and where it saw the page.
+    struct Seen {
+        QRectF pageRect;
+        QRectF area;
+        double dpr = 1.0;
+        QList<QRect> tiles;
+    };
     struct Pending {
         quint64 id = 0;
         PdfRenderPriority priority = PdfRenderPriority::visible;
@@ -69,6 +80,7 @@ private:
     quint64 _tag;
     PdfRenderService* _service = nullptr;
     QHash<TileKey, Pending> _pending;
+    QHash<int, Seen> _seen;
     double _pendingScale = 0;
     QSet<int> _failedPages;
 };

@@ -10,6 +10,7 @@
 #include "ui/common/tab_requests.h"
 #include "ui/viewer/vm/file_link.h"
 #include "ui/viewer/vm/reader_view_model.h"
+#include "ui/viewer/widgets/link_confirm_dialog.h"
 #include "ui/viewer/widgets/password_dialog.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "utils/file_utils.h"
@@ -23,10 +24,9 @@
 
 #include <cmath>
 
-CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, QWidget* parent)
-    : PdfView(reader->controller(), parent)
+CustomPdfViewer::CustomPdfViewer(ReaderViewModel* reader, DocumentSession* session, QWidget* parent)
+    : PdfView(reader->controller(), parent, session)
     , _reader(reader) {
-    AppTheme::follow(this, [this] { setBackground(AppTheme::current().surfaceContainerLow); });
     _applyPageMode();
     const AppSettings settings = AppSettings::load();
     setInitialZoomFactor(settings.zoomLevel / 100.0);
@@ -88,7 +88,7 @@ void CustomPdfViewer::_askPassword(bool wrongBefore) {
 void CustomPdfViewer::_openLink(const QString& url) {
     const std::optional<FileLinkTarget> target = resolveFileLink(url, _reader->currentBook->path);
     if (!target) {
-        openUrlAfterAsking(url);
+        LinkConfirmDialog::openAfterAsking(url, this);
         return;
     }
     if (!NativePath::info(target->path).isFile) {
@@ -98,7 +98,7 @@ void CustomPdfViewer::_openLink(const QString& url) {
     if (target->isPdf())
         _openLinkedPdf(*target);
     else
-        openUrlAfterAsking(QUrl::fromLocalFile(target->path).toString());
+        LinkConfirmDialog::openAfterAsking(QUrl::fromLocalFile(target->path).toString(), this);
 }
 
 void CustomPdfViewer::_openLinkedPdf(const FileLinkTarget& target) {

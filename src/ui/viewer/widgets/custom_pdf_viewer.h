@@ -2,6 +2,7 @@
 
 #include "ui/viewer/widgets/pdf_view.h"
 
+class DocumentSession;
 class ReaderViewModel;
 struct AppSettings;
 struct FileLinkTarget;
@@ -12,7 +13,8 @@ struct FileLinkTarget;
 class CustomPdfViewer : public PdfView {
     Q_OBJECT
 public:
-    explicit CustomPdfViewer(ReaderViewModel* reader, QWidget* parent = nullptr);
+    // Shows the tab's book through its `session`.
+    CustomPdfViewer(ReaderViewModel* reader, DocumentSession* session, QWidget* parent = nullptr);
 
 private:
     void _askPassword(bool wrongBefore);

@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/link_confirm_dialog.h"
 
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -43,4 +44,10 @@ LinkConfirmDialog::LinkConfirmDialog(const QString& url, QWidget* parent)
     _cancel->setFocus();
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_go, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void LinkConfirmDialog::openAfterAsking(const QString& url, QWidget* parent) {
+    LinkConfirmDialog dialog(url, parent);
+    if (dialog.exec() == QDialog::Accepted)
+        QDesktopServices::openUrl(QUrl(url));
 }

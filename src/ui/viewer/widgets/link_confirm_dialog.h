@@ -11,6 +11,8 @@ class LinkConfirmDialog : public QDialog {
     Q_OBJECT
 public:
     LinkConfirmDialog(const QString& url, QWidget* parent);
+    // Asks, then hands the address to the system.
+    static void openAfterAsking(const QString& url, QWidget* parent);
 
     QPushButton* cancelButton() const { return _cancel; }
     QPushButton* goButton() const { return _go; }

@@ -1,55 +1,37 @@
 #include "ui/viewer/widgets/pdf_view.h"
 
-#include "ui/viewer/vm/document_opening.h"
+#include "ui/common/app_theme.h"
 #include "ui/viewer/vm/page_anchor.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/page_size_loader.h"
 #include "ui/viewer/widgets/cross_fade.h"
 #include "ui/viewer/widgets/link_confirm_dialog.h"
+#include "ui/viewer/widgets/page_bitmap_painter.h"
 #include "ui/viewer/widgets/scroll_thumb.h"
 #include "ui/viewer/widgets/smooth_scroller.h"
-#include "utils/work_pool.h"
+#include "ui/viewer/widgets/view_error_label.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantAnimation>
-#include <QtConcurrent>
 
 #include <cmath>
 
 namespace {
 
 constexpr int kArrowStep = 25;
-// A press this close to text (in view pixels) starts a selection rather than a pan.
-constexpr double kTextReach = 4;
 // A move to a place more than this many view heights away jumps instead of sliding.
 constexpr double kLongJumpScreens = 3.0;
-const QColor kSelection(0x4D, 0x90, 0xFE, 90);
-
-void paintShadow(QPainter& p, const QRectF& page) {
-    // Black at 12 %, 2 below the page, blurred over about 10 pixels.
-    p.setPen(Qt::NoPen);
-    constexpr int kSteps = 5;
-    for (int i = kSteps; i >= 1; --i) {
-        const qreal spread = i * 2.0;
-        p.setBrush(QColor(0, 0, 0, int(255 * 0.12 / kSteps)));
-        p.drawRoundedRect(
-            page.translated(0, 2).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
-            spread, spread);
-    }
-}
 
 } // namespace
 
-PdfView::PdfView(PdfViewController* controller, QWidget* parent)
+PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession* session)
     : QAbstractScrollArea(parent)
     , _controller(controller)
-    , _background(0xFFF8F8F8u)
+    , _session(session ? session : new DocumentSession(this))
     , _scroller(new SmoothScroller(
           [this] { return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()); },
           [this] {
@@ -61,14 +43,15 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
           this))
     , _zoomAnimation(new QVariantAnimation(this))
     , _planner(quintptr(this))
-    , _thumb(new ScrollThumb(viewport())) {
+    , _overlays(viewport())
+    , _thumb(new ScrollThumb(viewport()))
+    , _errorLabel(new ViewErrorLabel(viewport()))
+    , _links(this, controller,
+             [this](const QString& url) { LinkConfirmDialog::openAfterAsking(url, this); })
+    , _textSelection(new TextSelectionTool(this))
+    , _pan(this) {
     setFrameShape(QFrame::NoFrame);
-    _errorLabel = new QLabel(viewport());
-    _errorLabel->setAlignment(Qt::AlignCenter);
-    _errorLabel->setWordWrap(true);
-    _errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    _errorLabel->setStyleSheet(QStringLiteral("color:#393939; font-size:15px;"));
-    _errorLabel->hide();
+    AppTheme::follow(this, [this] { setBackground(AppTheme::current().surfaceContainerLow); });
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -95,106 +78,72 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     _requestTimer.setSingleShot(true);
     _requestTimer.setInterval(0);
     connect(&_requestTimer, &QTimer::timeout, this, &PdfView::_requestPages);
-    connect(&_loading, &QFutureWatcherBase::finished, this, &PdfView::_documentLoaded);
+    connect(_session, &DocumentSession::opened, this, &PdfView::_documentLoaded);
+    connect(_session, &DocumentSession::failed, this, &PdfView::_documentFailed);
     connect(_thumb, &ScrollThumb::dragged, this, [this](double fraction) {
         _scroller->stop();
         if (_paged()) {
-            _goToPage(1 + qRound(fraction * (_document->pageCount() - 1)), false);
+            _goToPage(1 + qRound(fraction * (document()->pageCount() - 1)), false);
             return;
         }
         verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
     });
-    _urlHandler = [this](const QString& url) { openUrlAfterAsking(url); };
-    connect(this, &PdfView::selectionFinished, this, &PdfView::_offerPrimarySelection);
-}
-
-void PdfView::openUrlAfterAsking(const QString& url) {
-    LinkConfirmDialog dialog(url, this);
-    if (dialog.exec() == QDialog::Accepted)
-        QDesktopServices::openUrl(QUrl(url));
+    connect(_textSelection, &TextSelectionTool::changed, this, &PdfView::selectionChanged);
+    connect(_textSelection, &TextSelectionTool::finished, this, &PdfView::selectionFinished);
 }
 
 PdfView::~PdfView() {
     _controller->detach(this);
-    // Closing never waits for the engine: what still runs on this document stops by itself, and
-    // an open still under way is dropped when it ends.
-    if (_document)
-        _document->abort();
+    // The pages this view asked for are not wanted any more; the session's service goes on for
+    // the panels.
+    if (PdfRenderService* service = _session->renderService())
+        service->cancelTag(quintptr(this));
 }
 
 void PdfView::openDocument(const QString& path, int initialPage, const QString& password) {
     _initialPage = std::max(1, initialPage);
     _showError({});
-    _loading.setFuture(
-        QtConcurrent::run(workPool(), [path, password, initialPage = _initialPage]() -> Opened {
-            try {
-                return {openForReading(path, password, initialPage), {}, PdfError::Kind::other};
-            } catch (const PdfError& e) {
-                return {nullptr, e.message(), e.kind()};
-            } catch (const std::exception& e) {
-                return {nullptr, QString::fromUtf8(e.what()), PdfError::Kind::other};
-            }
-        }));
+    _session->open(path, _initialPage, password);
 }
 
 void PdfView::_showError(const QString& text) {
     _error = text;
-    _errorLabel->setText(text.isEmpty() ? QString() : tr("无法显示此文档\n\n%1").arg(text));
-    _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
-    _errorLabel->setVisible(!text.isEmpty());
-    _errorLabel->raise();
+    _errorLabel->say(text);
     viewport()->update();
 }
 
+void PdfView::_documentFailed(const DocumentSession::Failure& failure) {
+    _planner.setService(nullptr);
+    _showError(failure.message);
+    if (failure.asksForPassword())
+        Q_EMIT passwordRequired(failure.kind == DocumentSession::Failure::Kind::wrongPassword);
+    Q_EMIT documentFailed(_error);
+}
+
 void PdfView::_documentLoaded() {
-    const Opened opened = _loading.result();
-    _document = opened.document;
-    if (!_document) {
-        _showError(opened.error.isEmpty() ? tr("无法打开文档") : opened.error);
-        const bool locked = opened.kind == PdfError::Kind::passwordProtected ||
-                            opened.kind == PdfError::Kind::wrongPassword;
-        if (locked)
-            Q_EMIT passwordRequired(opened.kind == PdfError::Kind::wrongPassword);
-        Q_EMIT documentFailed(_error);
-        return;
-    }
     _firstPagesShown = false;
-    _renderService = std::make_unique<PdfRenderService>(_document, _renderOptions);
-    _planner.setService(_renderService.get());
-    connect(_renderService.get(), &PdfRenderService::rendered, this, &PdfView::_rendered);
-    connect(_renderService.get(), &PdfRenderService::prefetchPagesChanged, this,
-            &PdfView::_scheduleRequests);
-    _content = new PageContentLoader(_document, this);
-    connect(_content, &PageContentLoader::loaded, this, [this] { viewport()->update(); });
-    delete _sizes;
-    _sizes = new PageSizeLoader(_document, this);
-    connect(_sizes, &PageSizeLoader::loaded, this, &PdfView::_sizesLoaded);
-    connect(this, &PdfView::firstPagesShown, _sizes, &PageSizeLoader::load);
+    PdfRenderService* service = _session->renderService();
+    _planner.setService(service);
+    connect(service, &PdfRenderService::rendered, this, &PdfView::_rendered);
+    connect(service, &PdfRenderService::prefetchPagesChanged, this, &PdfView::_scheduleRequests);
+    connect(_session->content(), &PageContentLoader::loaded, this,
+            [this] { viewport()->update(); });
+    PageSizeLoader* sizes = _session->pageSizes();
+    connect(sizes, &PageSizeLoader::loaded, this, &PdfView::_sizesLoaded);
+    connect(this, &PdfView::firstPagesShown, sizes, &PageSizeLoader::load);
     _relayout();
     // Page 1 is 100 pixels narrower than the view, or one page fits it when pages are shown one
     // at a time.
-    const double first = _document->pageSize(1).width();
+    const double first = document()->pageSize(1).width();
     const double usual = _paged() ? _fitPage() : (viewport()->width() - 100.0) / first;
     const double initialZoom = std::clamp(usual * _initialZoomFactor, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     _fit = _fitOf(initialZoom);
-    _controller->reportDocument(_document, _renderService.get(), _sizes);
+    _controller->reportDocument(document(), service, sizes);
     _goToPage(_initialPage, false);
     // The first page is asked for now, not after the first paint of the view.
     _requestPages();
     Q_EMIT documentOpened();
-}
-
-void PdfView::setRenderCacheBytes(qint64 bytes) {
-    _renderOptions.cacheBytes = bytes;
-    if (_renderService)
-        _renderService->setCacheBudgetBytes(bytes);
-}
-
-void PdfView::setPrefetchPages(int pages) {
-    _renderOptions.prefetchPages = pages;
-    if (_renderService)
-        _renderService->setPrefetchPages(pages);
 }
 
 void PdfView::setDoublePageMode(bool on) {
@@ -211,7 +160,7 @@ void PdfView::_changeLayout(const std::function<void()>& change) {
     const std::optional<int> page = _currentPage;
     const bool wasPaged = _paged();
     change();
-    if (!_document)
+    if (!document())
         return;
     _finishZoom();
     _relayout();
@@ -235,14 +184,14 @@ void PdfView::setBackground(const QColor& color) {
 }
 
 void PdfView::addPageOverlay(OverlayFactory factory) {
-    _overlayFactories << std::move(factory);
+    _overlays.addFactory(std::move(factory));
     _updateOverlays();
 }
 
 void PdfView::_relayout() {
-    if (!_document)
+    if (!document())
         return;
-    _layout = layoutPages(_sizes->sizes(), _doublePage);
+    _layout = layoutPages(_session->pageSizes()->sizes(), _doublePage);
     _updateScrollBars();
 }
 
@@ -267,24 +216,22 @@ void PdfView::_sizesLoaded() {
     _viewChanged();
 }
 
-double PdfView::_fitWidth() const {
-    if (_layout.documentSize.isEmpty())
-        return 1.0;
-    return viewport()->width() / _layout.documentSize.width();
+PageViewGeometry PdfView::_geometry() const {
+    return {_layout,
+            _zoom,
+            viewport()->size(),
+            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+            _paged(),
+            _currentPage};
 }
 
 double PdfView::_fitPage() const {
-    if (!_document)
-        return 1.0;
-    double tallest = 0;
-    for (const QRectF& r : _layout.pageRects)
-        tallest = std::max(tallest, r.height());
-    return std::min(_fitWidth(), viewport()->height() / (tallest + 16));
+    return document() ? _geometry().fitPage() : 1.0;
 }
 
 double PdfView::minZoom() const {
     // Fit scales above the top stop (a tiny page in a big window) do not lower the top.
-    return _document ? std::min({_fitPage(), _fitWidth(), kMaxZoom}) : 0.1;
+    return document() ? std::min({_fitPage(), _fitWidth(), kMaxZoom}) : 0.1;
 }
 
 QList<double> PdfView::zoomStops() const {
@@ -306,17 +253,6 @@ void PdfView::_updateScrollBars() {
     horizontalScrollBar()->setPageStep(view.width());
 }
 
-QPointF PdfView::_origin() const {
-    return _originIn(viewport()->width());
-}
-
-QPointF PdfView::_originIn(int viewWidth) const {
-    const double docWidth = _layout.documentSize.width() * _zoom;
-    const double x =
-        docWidth < viewWidth ? (viewWidth - docWidth) / 2 : -horizontalScrollBar()->value();
-    return {x, double(-verticalScrollBar()->value())};
-}
-
 PdfView::Fit PdfView::_fitOf(double zoom) const {
     auto same = [zoom](double fit) { return std::abs(zoom - fit) <= 1e-6 * fit; };
     if (same(_fitWidth()))
@@ -325,36 +261,19 @@ PdfView::Fit PdfView::_fitOf(double zoom) const {
 }
 
 QRectF PdfView::pageRectInView(int pageNumber) const {
-    if (pageNumber < 1 || pageNumber > _layout.pageRects.size())
-        return {};
-    const QRectF r = _layout.pageRects[pageNumber - 1];
-    return QRectF(_origin() + r.topLeft() * _zoom, r.size() * _zoom);
+    return _geometry().pageRect(pageNumber);
 }
 
-QList<int> PdfView::_pagesIn(const QRectF& area) const {
-    QList<int> pages;
-    // Pages are ordered top to bottom: a binary search finds the first that may reach the area.
-    const double top = (area.top() - _origin().y()) / _zoom;
-    const auto& rects = _layout.pageRects;
-    auto it = std::lower_bound(rects.begin(), rects.end(), top,
-                               [](const QRectF& r, double y) { return r.bottom() < y - 1000; });
-    for (int i = int(it - rects.begin()); i < rects.size(); ++i) {
-        const QRectF r = pageRectInView(i + 1);
-        if (r.top() > area.bottom())
-            break;
-        // One page at a time: its neighbours stay out of sight even where they would show.
-        if (r.intersects(area) && (!_paged() || _currentPage == i + 1))
-            pages << i + 1;
-    }
-    return pages;
+QList<int> PdfView::pagesIn(const QRectF& area) const {
+    return _geometry().pagesIn(area);
 }
 
 std::optional<std::pair<int, QPointF>> PdfView::pageAt(QPointF point) const {
-    if (!_document)
+    if (!document())
         return std::nullopt;
-    for (int page : _pagesIn(QRectF(point - QPointF(1, 1), QSizeF(2, 2)))) {
+    for (int page : pagesIn(QRectF(point - QPointF(1, 1), QSizeF(2, 2)))) {
         const QRectF rect = pageRectInView(page);
-        const PdfPageGeometry* known = _document->knownPage(page);
+        const PdfPageGeometry* known = document()->knownPage(page);
         if (known && rect.contains(point))
             return std::make_pair(page, known->viewToUnits(point, rect));
     }
@@ -362,7 +281,7 @@ std::optional<std::pair<int, QPointF>> PdfView::pageAt(QPointF point) const {
 }
 
 void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
-    if (!_document)
+    if (!document())
         return;
     _zoomAnchor = anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     // A zoom keeps the point under the anchor still, so a scroll still under way ends here.
@@ -377,7 +296,7 @@ void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
 }
 
 void PdfView::_applyZoom(double zoom, QPointF anchor) {
-    _zoomAbout(zoom, (anchor - _origin()) / _zoom, anchor);
+    _zoomAbout(zoom, (anchor - _geometry().origin()) / _zoom, anchor);
 }
 
 void PdfView::_zoomAbout(double zoom, QPointF docPoint, QPointF anchor) {
@@ -391,7 +310,7 @@ void PdfView::_zoomAbout(double zoom, QPointF docPoint, QPointF anchor) {
 }
 
 void PdfView::goToPage(int pageNumber) {
-    if (_pageTurn == PageTurn::fade && _document)
+    if (_pageTurn == PageTurn::fade && document())
         CrossFade::start(viewport());
     _goToPage(pageNumber, _pageTurn == PageTurn::slide);
 }
@@ -407,14 +326,14 @@ void PdfView::_finishZoom() {
 }
 
 void PdfView::_goToPage(int pageNumber, bool animated) {
-    if (!_document)
+    if (!document())
         return;
     // Where a page lies depends on the zoom: a zoom still under way ends first.
     _finishZoom();
-    const int page = std::clamp(pageNumber, 1, _document->pageCount());
+    const int page = std::clamp(pageNumber, 1, document()->pageCount());
     const QRectF r = _layout.pageRects[page - 1];
     double y = r.top() * _zoom;
-    if (page == _document->pageCount())
+    if (page == document()->pageCount())
         y = r.bottom() * _zoom - viewport()->height();
     if (_paged()) {
         // The page is the whole scroll range: it is shown from its top, without a slide.
@@ -439,10 +358,10 @@ void PdfView::_goToPage(int pageNumber, bool animated) {
 }
 
 void PdfView::goToDestination(const PdfDestination& destination) {
-    if (!_document)
+    if (!document())
         return;
     _finishZoom();
-    const int page = std::clamp(destination.pageNumber, 1, _document->pageCount());
+    const int page = std::clamp(destination.pageNumber, 1, document()->pageCount());
     if (!destination.hasY()) {
         goToPage(page);
         return;
@@ -465,7 +384,7 @@ void PdfView::goToDestination(const PdfDestination& destination) {
 }
 
 std::optional<PdfDestination> PdfView::position() const {
-    if (!_document || !_currentPage)
+    if (!document() || !_currentPage)
         return std::nullopt;
     const double top = verticalScrollBar()->value() / _zoom;
     return PdfDestination{*_currentPage,
@@ -494,10 +413,10 @@ void PdfView::scrollContentsBy(int, int) {
 
 void PdfView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    _errorLabel->setGeometry(viewport()->rect().adjusted(40, 40, -40, -40));
+    _errorLabel->fit();
     const QSize before = _viewportSize;
     _viewportSize = viewport()->size();
-    if (!_document || before.isEmpty()) {
+    if (!document() || before.isEmpty()) {
         _updateScrollBars();
         _viewChanged();
         return;
@@ -506,7 +425,9 @@ void PdfView::resizeEvent(QResizeEvent* event) {
     // the middle of the view is in the middle again.
     _finishZoom();
     const QPointF oldCentre(before.width() / 2.0, before.height() / 2.0);
-    const QPointF docPoint = (oldCentre - _originIn(before.width())) / _zoom;
+    PageViewGeometry was = _geometry();
+    was.viewport = before;
+    const QPointF docPoint = (oldCentre - was.origin()) / _zoom;
     const double zoom = _fit == Fit::width ? _fitWidth() : _fit == Fit::page ? _fitPage() : _zoom;
     _zoomAbout(std::clamp(zoom, minZoom(), kMaxZoom), docPoint,
                QPointF(_viewportSize.width() / 2.0, _viewportSize.height() / 2.0));
@@ -514,7 +435,7 @@ void PdfView::resizeEvent(QResizeEvent* event) {
 
 void PdfView::_viewChanged() {
     viewport()->update();
-    if (!_document)
+    if (!document())
         return;
     _updateCurrentPage();
     _updateOverlays();
@@ -527,17 +448,7 @@ void PdfView::_updateCurrentPage() {
     // current one until the next is turned to.
     if (_navigationTarget || _paged())
         return;
-    std::optional<int> best;
-    double bestArea = 0;
-    const QRectF view = viewport()->rect();
-    for (int page : _pagesIn(view)) {
-        const QRectF visible = pageRectInView(page).intersected(view);
-        const double area = visible.width() * visible.height();
-        if (area > bestArea + 0.5) {
-            bestArea = area;
-            best = page;
-        }
-    }
+    const std::optional<int> best = _geometry().mostVisiblePage();
     if (best != _currentPage) {
         _currentPage = best;
         _controller->reportCurrentPage(best);
@@ -547,7 +458,7 @@ void PdfView::_updateCurrentPage() {
 void PdfView::_updateThumb() {
     _thumb->setPageNumber(_currentPage);
     if (_paged()) {
-        const int pages = _document->pageCount();
+        const int pages = document()->pageCount();
         _thumb->setPosition(pages > 1 && _currentPage ? double(*_currentPage - 1) / (pages - 1)
                                                       : 0.0);
         return;
@@ -572,7 +483,7 @@ void PdfView::_scrollVertically(double dy, bool animated, bool wheel) {
 
 void PdfView::_turnPage(int step) {
     const int page = *_currentPage + step;
-    if (page < 1 || page > _document->pageCount())
+    if (page < 1 || page > document()->pageCount())
         return;
     goToPage(page);
     // A page gone back to is read on from its end.
@@ -581,38 +492,13 @@ void PdfView::_turnPage(int step) {
 }
 
 void PdfView::_updateOverlays() {
-    if (_overlayFactories.isEmpty() || !_document)
+    if (_overlays.isEmpty() || !document())
         return;
     const QRectF view = viewport()->rect();
-    const QList<int> near = _pagesIn(view.adjusted(0, -view.height(), 0, view.height()));
-    for (auto it = _overlays.begin(); it != _overlays.end();) {
-        if (near.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        for (const QPointer<QWidget>& w : it.value())
-            delete w.data();
-        it = _overlays.erase(it);
-    }
-    for (int page : near) {
-        // Overlays are made for the page's real size; it is there once the page is rendered.
-        if (!_document->knownPage(page))
-            continue;
-        QList<QPointer<QWidget>>& stack = _overlays[page];
-        if (stack.isEmpty())
-            for (const OverlayFactory& make : std::as_const(_overlayFactories))
-                if (QWidget* w = make(page, viewport())) {
-                    stack << w;
-                    w->show();
-                }
-        const QRect rect = pageRectInView(page).toAlignedRect();
-        for (const QPointer<QWidget>& w : std::as_const(stack))
-            if (w)
-                w->setGeometry(rect);
-        for (const QPointer<QWidget>& w : std::as_const(stack))
-            if (w)
-                w->raise();
-    }
+    _overlays.update(
+        pagesIn(view.adjusted(0, -view.height(), 0, view.height())),
+        [this](int page) { return document()->knownPage(page) != nullptr; },
+        [this](int page) { return pageRectInView(page).toAlignedRect(); });
     _thumb->raise();
 }
 
@@ -622,18 +508,18 @@ void PdfView::_scheduleRequests() {
 }
 
 void PdfView::_requestPages() {
-    if (!_renderService || _zoomAnimation->state() == QAbstractAnimation::Running)
+    if (!_session->renderService() || _zoomAnimation->state() == QAbstractAnimation::Running)
         return;
     PageRenderPlanner::Frame frame;
     frame.zoom = _zoom;
     frame.devicePixelRatio = devicePixelRatioF();
-    frame.readAhead = _renderService->prefetchPages();
+    frame.readAhead = _session->renderService()->prefetchPages();
     frame.view = viewport()->rect();
-    frame.visible = _pagesIn(frame.view);
+    frame.visible = pagesIn(frame.view);
     // Where a move under way ends comes first: that is what the user is waiting for.
     const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     frame.landing = frame.view.translated(_scroller->target() - scroll);
-    frame.destination = _pagesIn(frame.landing);
+    frame.destination = pagesIn(frame.landing);
     frame.pageRect = [this](int page) { return pageRectInView(page); };
     const bool waitingForVisible = _planner.plan(frame);
     // Text, links and the rest of opening wait until the pages in view are shown: on a busy
@@ -641,7 +527,7 @@ void PdfView::_requestPages() {
     if (waitingForVisible || isNavigating())
         return;
     if (!frame.visible.isEmpty())
-        _content->keep(frame.visible.first() - 1, frame.visible.last() + 1);
+        _session->content()->keep(frame.visible.first() - 1, frame.visible.last() + 1);
     if (!_firstPagesShown) {
         _firstPagesShown = true;
         Q_EMIT firstPagesShown();
@@ -651,12 +537,12 @@ void PdfView::_requestPages() {
 void PdfView::_rendered(const PdfRenderResult& result) {
     _planner.rendered(result);
     // A file cut or replaced under the view gives failed or blank pages: say why, once.
-    if (_error.isEmpty() && _document->fileChanged())
+    if (_error.isEmpty() && document()->fileChanged())
         _showError(tr("文件在打开后被修改或截断，请重新打开"));
     if (result.request.scale == _zoom)
         viewport()->update(pageRectInView(result.request.pageNumber).toAlignedRect());
     // Rendering read the page's size: overlays that waited for it can be made.
-    if (!_overlays.contains(result.request.pageNumber))
+    if (!_overlays.has(result.request.pageNumber))
         _updateOverlays();
     // The last page in view arrived: what waited for it may start.
     if (result.request.priority == PdfRenderPriority::visible)
@@ -666,55 +552,20 @@ void PdfView::_rendered(const PdfRenderResult& result) {
 void PdfView::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     p.fillRect(event->rect(), _background);
-    if (!_document)
+    if (!document())
         return; // the error label says why, if anything went wrong
-    for (int page : _pagesIn(QRectF(event->rect())))
-        _paintPage(p, page, pageRectInView(page));
+    const PageBitmapPainter bitmaps(_planner, *_session->renderService());
+    for (int page : pagesIn(QRectF(event->rect())))
+        _paintPage(p, bitmaps, page, pageRectInView(page));
 }
 
-void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
-    p.setRenderHint(QPainter::Antialiasing);
-    paintShadow(p, rect);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-
-    bool sharp = true;
-    const double dpr = devicePixelRatioF();
-    const QList<QRect> tiles = PageRenderPlanner::tilesFor(rect, viewport()->rect(), dpr);
-    const bool whole = PageRenderPlanner::isWhole(tiles);
-    const QImage exact =
-        whole ? _renderService->cachedImage(_planner.requestFor(page, QRect(), _zoom, dpr))
-              : QImage();
-    if (!exact.isNull()) {
-        p.drawImage(rect, exact);
-    } else {
-        p.fillRect(rect, Qt::white);
-        // While the page is rendered at this zoom, its best earlier bitmap stands in for it.
-        const QImage stand = _renderService->bestCachedImage(page);
-        if (!stand.isNull())
-            p.drawImage(rect, stand);
-        sharp = whole ? false : sharp;
-        for (const QRect& tile : whole ? QList<QRect>() : tiles) {
-            const QImage image =
-                _renderService->cachedImage(_planner.requestFor(page, tile, _zoom, dpr));
-            if (image.isNull()) {
-                sharp = false;
-                continue;
-            }
-            p.drawImage(
-                QRectF(rect.topLeft() + QPointF(tile.topLeft()) / dpr, QSizeF(tile.size()) / dpr),
-                image);
-        }
-    }
-    if (!sharp)
+void PdfView::_paintPage(QPainter& p, const PageBitmapPainter& bitmaps, int page,
+                         const QRectF& rect) {
+    if (!bitmaps.paint(p, page, rect, viewport()->rect(), _zoom, devicePixelRatioF()))
         _placeholderPages.insert(page);
-    if (_planner.failedPages().contains(page)) {
-        p.setPen(QColor(0xFF8E8E93u));
-        p.drawText(rect, Qt::AlignCenter, tr("此页无法显示"));
-    }
 
     // A page whose size is not read yet is not drawn on; it is repainted once it is rendered.
-    const PdfPageGeometry* known = _document->knownPage(page);
+    const PdfPageGeometry* known = document()->knownPage(page);
     if (!known)
         return;
     const PdfPageGeometry& geometry = *known;
@@ -723,22 +574,13 @@ void PdfView::_paintPage(QPainter& p, int page, const QRectF& rect) {
         painter(p, rect, geometry);
         p.restore();
     }
-    for (const PageTextRanges& selected : std::as_const(_selection)) {
-        if (selected.pageNumber != page)
-            continue;
-        const auto text = _content->text(page);
-        if (!text)
-            continue;
-        for (const TextRange& range : selected.ranges)
-            for (const QRectF& r : text->rangeRects(range))
-                p.fillRect(geometry.unitsToView(r, rect), kSelection);
-    }
+    _textSelection->paint(p, page, rect, geometry);
 }
 
 // ---- input ---------------------------------------------------------------------------------
 
 void PdfView::wheelEvent(QWheelEvent* event) {
-    if (!_document)
+    if (!document())
         return;
     if (event->modifiers() & Qt::ControlModifier) {
         const double notches = event->angleDelta().y() / 120.0;
@@ -766,7 +608,7 @@ void PdfView::wheelEvent(QWheelEvent* event) {
 }
 
 void PdfView::keyPressEvent(QKeyEvent* event) {
-    if (!_document) {
+    if (!document()) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
@@ -802,7 +644,7 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
         goToPage(1);
         break;
     case Action::lastPage:
-        goToPage(_document->pageCount());
+        goToPage(document()->pageCount());
         break;
     case Action::zoomIn:
         _controller->zoomUp();
@@ -827,23 +669,6 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-std::optional<PdfLink> PdfView::_linkAt(QPointF point) const {
-    const auto hit = pageAt(point);
-    if (!hit || !_content)
-        return std::nullopt;
-    for (const PdfLink& link : _content->links(hit->first))
-        if (link.rect.contains(hit->second))
-            return link;
-    return std::nullopt;
-}
-
-void PdfView::_activateLink(const PdfLink& link) {
-    if (!link.url.isEmpty())
-        _urlHandler(link.url);
-    else if (link.destination)
-        _controller->jumpToDestination(*link.destination);
-}
-
 bool PdfView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Leave)
         viewport()->unsetCursor();
@@ -854,171 +679,63 @@ void PdfView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     _pressPos = event->position().toPoint();
     _dragged = false;
-    _pressedLink.reset();
-    _selectionAnchor.reset();
-    if (!_document)
+    _doubleClicked = false;
+    _activeTool = nullptr;
+    _links.press(*event);
+    if (!document())
         return;
-    if (event->button() == Qt::MiddleButton) {
-        _panning = true;
-        _panFrom = _pressPos;
-        viewport()->setCursor(Qt::ClosedHandCursor);
-        return;
+    if (event->button() == Qt::LeftButton) {
+        _scroller->stop();
+        _navigationTarget.reset();
     }
-    if (event->button() != Qt::LeftButton)
-        return;
-    _scroller->stop();
-    _navigationTarget.reset();
-    _pressedLink = _linkAt(event->position());
-    const auto hit = pageAt(event->position());
-    if (hit && _isNearText(hit->first, hit->second)) {
-        _selectionAnchor = PdfTextPoint{hit->first, hit->second};
-        return;
-    }
-    // Not on text: the drag moves the document.
-    _panning = true;
-    _panFrom = _pressPos;
+    // Text takes a press near it; anywhere else the drag moves the document.
+    for (ViewTool* tool : {static_cast<ViewTool*>(_textSelection), static_cast<ViewTool*>(&_pan)})
+        if (tool->press(*event)) {
+            _activeTool = tool;
+            return;
+        }
 }
 
 void PdfView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    if ((pos - _pressPos).manhattanLength() >= QApplication::startDragDistance())
+    if ((event->position().toPoint() - _pressPos).manhattanLength() >=
+        QApplication::startDragDistance())
         _dragged = true;
-    if (_panning) {
-        const QPoint delta = pos - _panFrom;
-        _panFrom = pos;
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta.x());
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - delta.y());
-        return;
-    }
-    if (_selectionAnchor && (event->buttons() & Qt::LeftButton) && _dragged) {
-        // Past the top or bottom edge the document follows the pointer.
-        if (pos.y() < 0)
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + pos.y());
-        else if (pos.y() > viewport()->height())
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + pos.y() -
-                                          viewport()->height());
-        const QPointF clamped(
-            std::clamp(event->position().x(), 0.0, double(viewport()->width() - 1)),
-            std::clamp(event->position().y(), 0.0, double(viewport()->height() - 1)));
-        // Between pages, the nearest page below or above takes the point.
-        std::optional<std::pair<int, QPointF>> hit = pageAt(clamped);
-        if (!hit) {
-            double bestDistance = std::numeric_limits<double>::max();
-            for (int page : _pagesIn(viewport()->rect())) {
-                const QRectF r = pageRectInView(page);
-                const QPointF inside(std::clamp(clamped.x(), r.left(), r.right() - 0.01),
-                                     std::clamp(clamped.y(), r.top(), r.bottom() - 0.01));
-                const double d = QLineF(inside, clamped).length();
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    hit = std::make_pair(page, _document->page(page).viewToUnits(inside, r));
-                }
-            }
-        }
-        if (hit)
-            selectBetween(*_selectionAnchor, PdfTextPoint{hit->first, hit->second});
-        return;
-    }
-    if (!(event->buttons() & Qt::LeftButton)) {
-        const auto hit = pageAt(event->position());
-        if (_linkAt(event->position()))
-            viewport()->setCursor(Qt::PointingHandCursor);
-        else if (hit && _isNearText(hit->first, hit->second))
-            viewport()->setCursor(Qt::IBeamCursor);
-        else
-            viewport()->unsetCursor();
-    }
+    if (_activeTool)
+        _activeTool->move(*event, _dragged);
+    else if (!(event->buttons() & Qt::LeftButton))
+        _showHoverCursor(event->position());
+}
+
+void PdfView::_showHoverCursor(QPointF point) {
+    if (_links.linkAt(point))
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else if (_textSelection->isNearText(point))
+        viewport()->setCursor(Qt::IBeamCursor);
+    else
+        viewport()->unsetCursor();
 }
 
 void PdfView::mouseReleaseEvent(QMouseEvent* event) {
-    if (_panning) {
-        _panning = false;
-        viewport()->unsetCursor();
-    }
+    if (ViewTool* tool = std::exchange(_activeTool, nullptr))
+        tool->release(*event);
     if (event->button() != Qt::LeftButton)
         return;
-    if (!_dragged) {
-        const std::optional<PdfLink> link = _pressedLink;
-        _pressedLink.reset();
-        clearSelection();
-        if (link && _linkAt(event->position()))
-            _activateLink(*link);
+    if (_dragged) {
+        // Also after a pan: the selection moved with the pages.
+        _textSelection->dragEnded();
         return;
     }
-    if (!_selection.isEmpty()) {
-        QRectF bounds;
-        for (const PageTextRanges& selected : std::as_const(_selection)) {
-            const auto text = _content->text(selected.pageNumber);
-            if (!text)
-                continue;
-            const QRectF page = pageRectInView(selected.pageNumber);
-            for (const TextRange& range : selected.ranges)
-                if (const auto r = text->rangeBounds(range))
-                    bounds |= _document->page(selected.pageNumber).unitsToView(*r, page);
-        }
-        Q_EMIT selectionFinished(bounds.toAlignedRect());
-    }
+    // The release that ends a double click keeps the word it selected.
+    if (_doubleClicked)
+        return;
+    // A click drops the selection and follows the link under it.
+    clearSelection();
+    _links.click(event->position());
 }
 
 void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!_document || event->button() != Qt::LeftButton)
+    if (!document() || event->button() != Qt::LeftButton)
         return;
-    const auto hit = pageAt(event->position());
-    const auto text = hit ? _content->text(hit->first) : nullptr;
-    if (!text)
-        return;
-    const TextRange word = text->wordRangeAt(hit->second);
-    if (word.end <= word.start)
-        return;
-    _setSelection({PageTextRanges{hit->first, text->text(), {word}, text}});
-    if (const auto r = text->rangeBounds(word))
-        Q_EMIT selectionFinished(_document->page(hit->first)
-                                     .unitsToView(*r, pageRectInView(hit->first))
-                                     .toAlignedRect());
-}
-
-// ---- selection -----------------------------------------------------------------------------
-
-bool PdfView::_isNearText(int page, QPointF units) const {
-    const auto text = _content ? _content->text(page) : nullptr;
-    return text && text->isNearText(units, kTextReach / _zoom);
-}
-
-void PdfView::_offerPrimarySelection() const {
-    // X11 and Wayland paste the last selected text with the middle button.
-    QClipboard* clipboard = QApplication::clipboard();
-    const QString text = selectedText();
-    if (clipboard->supportsSelection() && !text.isEmpty())
-        clipboard->setText(text, QClipboard::Selection);
-}
-
-void PdfView::selectBetween(const PdfTextPoint& from, const PdfTextPoint& to) {
-    _setSelection(selectText(from, to, [this](int page) { return _content->text(page); }));
-}
-
-void PdfView::_setSelection(const QList<PageTextRanges>& selection) {
-    auto same = [](const QList<PageTextRanges>& a, const QList<PageTextRanges>& b) {
-        if (a.size() != b.size())
-            return false;
-        for (int i = 0; i < a.size(); ++i)
-            if (a[i].pageNumber != b[i].pageNumber || a[i].ranges != b[i].ranges)
-                return false;
-        return true;
-    };
-    if (same(selection, _selection))
-        return;
-    _selection = selection;
-    viewport()->update();
-    Q_EMIT selectionChanged(_selection);
-}
-
-void PdfView::clearSelection() {
-    _setSelection({});
-}
-
-QString PdfView::selectedText() const {
-    QStringList parts;
-    for (const PageTextRanges& selected : _selection)
-        parts << selected.selectedText();
-    return parts.join('\n');
+    _doubleClicked = true;
+    _textSelection->selectWordAt(event->position());
 }

@@ -4,16 +4,19 @@
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_match_painter.h"
 #include "pdf/pdf_render_service.h"
+#include "ui/viewer/vm/document_session.h"
 #include "ui/viewer/vm/page_layout.h"
 #include "ui/viewer/vm/page_render_planner.h"
+#include "ui/viewer/vm/page_view_geometry.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/vm/single_page_paging.h"
+#include "ui/viewer/widgets/link_follower.h"
+#include "ui/viewer/widgets/page_overlays.h"
+#include "ui/viewer/widgets/pan_tool.h"
 #include "ui/viewer/widgets/pdf_view_keys.h"
+#include "ui/viewer/widgets/text_selection_tool.h"
 
 #include <QAbstractScrollArea>
-#include <QFutureWatcher>
-#include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -22,11 +25,11 @@
 #include <optional>
 
 class PageContentLoader;
-class PageSizeLoader;
-class QLabel;
+class PageBitmapPainter;
 class QVariantAnimation;
 class ScrollThumb;
 class SmoothScroller;
+class ViewErrorLabel;
 
 // A scrolling view of one PDF document: the pages laid out one or two per row, rendered by the
 // engine's render service on worker threads, with zoom, smooth navigation, links, desktop-style
@@ -41,24 +44,27 @@ public:
     static constexpr double kMaxZoom = 8.0;
 
     using PagePainter = PdfPagePainter;
-    using OverlayFactory = std::function<QWidget*(int pageNumber, QWidget* parent)>;
+    using OverlayFactory = PageOverlays::Factory;
     // Decides what a link does; the default asks before opening a web address.
-    using UrlHandler = std::function<void(const QString& url)>;
+    using UrlHandler = LinkFollower::UrlHandler;
 
-    explicit PdfView(PdfViewController* controller, QWidget* parent = nullptr);
+    // Shows the document of `session`, which outlives the view; without one the view keeps a
+    // session of its own.
+    explicit PdfView(PdfViewController* controller, QWidget* parent = nullptr,
+                     DocumentSession* session = nullptr);
     ~PdfView() override;
 
     // Opens the file off the UI thread and shows it at `initialPage` (below 1 means page 1).
     // An encrypted file needs its `password`; without the right one, passwordRequired() asks.
     void openDocument(const QString& path, int initialPage, const QString& password = {});
-    const std::shared_ptr<PdfDocument>& document() const { return _document; }
+    const std::shared_ptr<PdfDocument>& document() const { return _session->document(); }
     // Why the document cannot be shown (it failed to open, or the file changed under it); empty
     // while loading or while all is well. Shown over the view, and readable by screen readers.
     const QString& errorText() const { return _error; }
     // Pages whose rendering failed (damaged, or stopped by the engine's limits); they show
     // "此页无法显示".
     const QSet<int>& failedPages() const { return _planner.failedPages(); }
-    bool isLoading() const { return _loading.isRunning(); }
+    bool isLoading() const { return _session->isOpening(); }
 
     void setDoublePageMode(bool on);
     bool isDoublePageMode() const { return _doublePage; }
@@ -66,11 +72,12 @@ public:
     // an end turns to the next or previous page. Double-page mode, when on, takes precedence.
     void setSinglePageMode(bool on);
     bool isSinglePageMode() const { return _singlePage; }
+    // The colour around the pages; the theme sets it, and again when it changes.
     void setBackground(const QColor& color);
     // The byte budget of the rendered bitmaps and how many pages before and after the visible
     // ones are rendered ahead; both apply at once and to the documents opened later.
-    void setRenderCacheBytes(qint64 bytes);
-    void setPrefetchPages(int pages);
+    void setRenderCacheBytes(qint64 bytes) { _session->setRenderCacheBytes(bytes); }
+    void setPrefetchPages(int pages) { _session->setPrefetchPages(pages); }
     // The opening zoom relative to the usual one (page 1 100 pixels narrower than the view);
     // takes effect for the next document opened.
     void setInitialZoomFactor(double factor) { _initialZoomFactor = factor; }
@@ -80,9 +87,7 @@ public:
 
     void addPagePainter(PagePainter painter) { _painters << std::move(painter); }
     void addPageOverlay(OverlayFactory factory);
-    void setUrlHandler(UrlHandler handler) { _urlHandler = std::move(handler); }
-    // The default link handling: asks, then hands the address to the system.
-    void openUrlAfterAsking(const QString& url);
+    void setUrlHandler(UrlHandler handler) { _links.setUrlHandler(std::move(handler)); }
 
     double zoom() const { return _zoom; }
     double minZoom() const;
@@ -90,18 +95,22 @@ public:
     QRectF pageRectInView(int pageNumber) const;
     // The page under a viewport point and the point in that page's units.
     std::optional<std::pair<int, QPointF>> pageAt(QPointF viewportPoint) const;
+    // The pages that reach into a viewport rectangle, top to bottom.
+    QList<int> pagesIn(const QRectF& viewportRect) const;
     std::optional<int> currentPage() const { return _currentPage; }
-    PdfRenderService* renderService() const { return _renderService.get(); }
-    PageContentLoader* contentLoader() const { return _content; }
+    PdfRenderService* renderService() const { return _session->renderService(); }
+    PageContentLoader* contentLoader() const { return _session->content(); }
     ScrollThumb* scrollThumb() const { return _thumb; }
     bool isNavigating() const;
 
     // The selection: one entry per page it touches, in page order.
-    const QList<PageTextRanges>& selection() const { return _selection; }
-    QString selectedText() const;
-    void clearSelection();
+    const QList<PageTextRanges>& selection() const { return _textSelection->selection(); }
+    QString selectedText() const { return _textSelection->selectedText(); }
+    void clearSelection() { _textSelection->clear(); }
     // Selects the text between two document points (as a drag from `from` to `to` would).
-    void selectBetween(const PdfTextPoint& from, const PdfTextPoint& to);
+    void selectBetween(const PdfTextPoint& from, const PdfTextPoint& to) {
+        _textSelection->selectBetween(from, to);
+    }
 
     // The pages that were painted at least once without their bitmap at the current zoom.
     const QSet<int>& placeholderPages() const { return _placeholderPages; }
@@ -143,13 +152,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    struct Opened {
-        std::shared_ptr<PdfDocument> document;
-        QString error;
-        PdfError::Kind kind = PdfError::Kind::other;
-    };
-
     void _documentLoaded();
+    void _documentFailed(const DocumentSession::Failure& failure);
     void _showError(const QString& text);
     void _goToPage(int pageNumber, bool animated);
     void _finishZoom();
@@ -178,31 +182,20 @@ private:
     // Applies `change` to the layout flags, then lays the pages out again on the page that was
     // current.
     void _changeLayout(const std::function<void()>& change);
-    QPointF _origin() const;
-    QPointF _originIn(int viewWidth) const;
-    QList<int> _pagesIn(const QRectF& viewportRect) const;
-    void _paintPage(QPainter& p, int page, const QRectF& rect);
-    void _setSelection(const QList<PageTextRanges>& selection);
-    bool _isNearText(int page, QPointF units) const;
-    void _offerPrimarySelection() const;
-    std::optional<PdfLink> _linkAt(QPointF viewportPoint) const;
-    void _activateLink(const PdfLink& link);
-    double _fitWidth() const;
+    // Where the pages lie now.
+    PageViewGeometry _geometry() const;
+    void _paintPage(QPainter& p, const PageBitmapPainter& bitmaps, int page, const QRectF& rect);
+    void _showHoverCursor(QPointF viewportPoint);
+    double _fitWidth() const { return _geometry().fitWidth(); }
     double _fitPage() const;
 
     PdfViewController* _controller;
-    QFutureWatcher<Opened> _loading;
-    std::shared_ptr<PdfDocument> _document;
-    std::unique_ptr<PdfRenderService> _renderService;
-    PdfRenderService::Options _renderOptions;
+    DocumentSession* _session;
     // Set once the first visible pages are shown: the rest of opening waits for them.
     bool _firstPagesShown = false;
     double _initialZoomFactor = 1.0;
     PageTurn _pageTurn = PageTurn::slide;
-    PageContentLoader* _content = nullptr;
-    PageSizeLoader* _sizes = nullptr;
     QString _error;
-    QLabel* _errorLabel = nullptr;
     int _initialPage = 1;
     bool _doublePage = false;
     bool _singlePage = false;
@@ -224,16 +217,17 @@ private:
     QSet<int> _placeholderPages;
 
     QList<PagePainter> _painters;
-    QList<OverlayFactory> _overlayFactories;
-    QHash<int, QList<QPointer<QWidget>>> _overlays;
+    PageOverlays _overlays;
     ScrollThumb* _thumb;
-    UrlHandler _urlHandler;
+    ViewErrorLabel* _errorLabel;
 
-    QList<PageTextRanges> _selection;
-    std::optional<PdfTextPoint> _selectionAnchor;
-    std::optional<PdfLink> _pressedLink;
+    // The pointer on the pages: links are followed on a click, and a press goes to the first
+    // tool that takes it.
+    LinkFollower _links;
+    TextSelectionTool* _textSelection;
+    PanTool _pan;
+    ViewTool* _activeTool = nullptr;
     QPoint _pressPos;
-    QPoint _panFrom;
-    bool _panning = false;
     bool _dragged = false;
+    bool _doubleClicked = false;
 };

@@ -8,6 +8,7 @@
 #include "ui/overlay_marker/marker_overlay_builder.h"
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/viewer/vm/document_session.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
@@ -40,7 +41,8 @@ ReaderScreen::ReaderScreen(BookPtr book, QWidget* parent)
     , _marker(new MarkerViewModel(ArchiveRepository(), this))
     , _drawing(new DrawingViewModel(this))
     , _side(new SideViewModel(this))
-    , _outline(new OutlineViewModel(this)) {
+    , _outline(new OutlineViewModel(this))
+    , _session(new DocumentSession(this)) {
     _drawing->initToolManager(_marker);
     // A newly opened book starts from the saved settings.
     const AppSettings settings = AppSettings::load();
@@ -77,7 +79,7 @@ RSideBar* ReaderScreen::rightPanel() const {
 ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     : QWidget(parent)
     , _screen(screen)
-    , _viewer(new CustomPdfViewer(screen->readerViewModel(), this))
+    , _viewer(new CustomPdfViewer(screen->readerViewModel(), screen->documentSession(), this))
     , _rightPanel(new RSideBar(screen->sideViewModel(), this)) {
     logger().info(QStringLiteral("ReaderScreeninner start: ") + screen->book()->name);
     logger().info(QStringLiteral("currentPage: ") + QString::number(screen->book()->lastReadPage));
@@ -165,15 +167,6 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
 
 ReaderScreeninner::~ReaderScreeninner() {
     logger().info(QStringLiteral("ReaderScreeninner dispose: ") + _screen->book()->name);
-    // The panels use the main view's document and render service, so the view goes last. While
-    // the split holds it, the split goes last: the panels are deleted here first. (Taking the
-    // view out of the split here would reparent it inside a window that may be half destroyed.)
-    if (_split) {
-        const QObjectList children = this->children();
-        for (QObject* child : children)
-            if (child != _split && child->isWidgetType())
-                delete child;
-    }
 }
 
 void ReaderScreeninner::_followSplitMode() {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class CustomPdfViewer;
+class DocumentSession;
 class DrawingViewModel;
 class MarkerViewModel;
 class OutlineViewModel;
@@ -29,6 +30,8 @@ public:
     OutlineViewModel* outlineViewModel() const { return _outline; }
     MarkerViewModel* markerViewModel() const { return _marker; }
     DrawingViewModel* drawingViewModel() const { return _drawing; }
+    // The open book, its render service and loaders: they outlive every view and panel.
+    DocumentSession* documentSession() const { return _session; }
     CustomPdfViewer* pdfViewer() const;
     RSideBar* rightPanel() const;
 
@@ -39,6 +42,7 @@ private:
     DrawingViewModel* _drawing;
     SideViewModel* _side;
     OutlineViewModel* _outline;
+    DocumentSession* _session;
     class ReaderScreeninner* _inner;
 };
 

@@ -1,13 +1,10 @@
 #include "ui/viewer/widgets/split/secondary_pdf_viewer.h"
 
-#include "ui/common/app_theme.h"
-
 SecondaryPdfViewer::SecondaryPdfViewer(const QString& path, PdfViewController* controller,
                                        QWidget* parent)
     : PdfView(controller, parent)
     , _controller(controller) {
     setAccessibleName(tr("第二个文档"));
-    AppTheme::follow(this, [this] { setBackground(AppTheme::current().surfaceContainerLow); });
     setRenderCacheBytes(kCacheBytes);
     // Web links of the second document are not followed.
     setUrlHandler([](const QString&) {});
