@@ -73,8 +73,7 @@ bool TranslatorController::implements(const QString& key) {
     return createService(key, {}) != nullptr;
 }
 
-void TranslatorController::loadSettings(std::optional<TranslationSettings> settings,
-                                        SettingsWriter writer) {
+void TranslatorController::loadSettings(TranslationSettings settings, SettingsWriter writer) {
     _settings = std::move(settings);
     _writeSettings = std::move(writer);
 }

@@ -39,9 +39,9 @@ public:
     // Where a change of the settings is kept: it gets the settings before and after.
     using SettingsWriter =
         std::function<void(const TranslationSettings& before, const TranslationSettings& after)>;
-    // Handed in by the bootstrap: the settings it read (none while the preferences are not
-    // loaded) and where changes go.
-    void loadSettings(std::optional<TranslationSettings> settings, SettingsWriter writer);
+    // Handed in by the bootstrap: the settings it read and where changes go.
+    void loadSettings(TranslationSettings settings, SettingsWriter writer);
+    // None until the bootstrap has handed them in.
     const std::optional<TranslationSettings>& settings() const { return _settings; }
     // The one way to change the settings: `change` edits a copy, which the next run uses and the
     // writer keeps. Nothing while the settings are not loaded.
