@@ -113,8 +113,9 @@ int main(int argc, char** argv) {
     TestHttpServer server;
     for (const char* endpoint : {"baidu", "youdao", "volcengine", "niutrans", "caiyun", "google",
                                  "bingAuth", "bing", "deeplFree", "yandex", "volcengineFree"})
-        prefs()->setValue(QStringLiteral("serviceHosts/") + QLatin1String(endpoint),
-                          server.baseUrl());
+        TranslatorController::_instance().changeSettings([&](TranslationSettings& settings) {
+            settings.serviceHosts.insert(QLatin1String(endpoint), server.baseUrl());
+        });
     const QStringList services = implementedServices();
     // Delays spread from 20 ms up to the slowest.
     answerAsEveryService(

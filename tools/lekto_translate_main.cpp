@@ -25,8 +25,7 @@ void print(const QString& text) {
     std::fflush(stdout);
 }
 
-QString preferenceOr(const QString& key, const QString& fallback) {
-    const QString value = prefs() ? prefs()->value(key).toString() : QString();
+QString nonEmptyOr(const QString& value, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
 
@@ -69,12 +68,13 @@ int main(int argc, char** argv) {
 
     init();
     TranslatorController& controller = TranslatorController::_instance();
-    controller.setFromLanguage(
-        parser.isSet(from) ? parser.value(from)
-                           : preferenceOr(QStringLiteral("fromLanguage"), QStringLiteral("自动")));
-    controller.setToLanguage(
-        parser.isSet(to) ? parser.value(to)
-                         : preferenceOr(QStringLiteral("toLanguage"), QStringLiteral("中文")));
+    const TranslationSettings settings = controller.settings().value_or(TranslationSettings{});
+    controller.setFromLanguage(parser.isSet(from)
+                                   ? parser.value(from)
+                                   : nonEmptyOr(settings.fromLanguage, QStringLiteral("自动")));
+    controller.setToLanguage(parser.isSet(to)
+                                 ? parser.value(to)
+                                 : nonEmptyOr(settings.toLanguage, QStringLiteral("中文")));
     controller.inputController()->setPlainText(parser.positionalArguments().front());
     const QStringList services =
         parser.isSet(service) ? parser.values(service) : controller.enabledServices();

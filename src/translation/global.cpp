@@ -1,5 +1,6 @@
 #include "translation/global.h"
 
+#include "translation/controllers/translator_controller.h"
 #include "translation/modules/history_database.h"
 #include "translation/utils/dir_utils.h"
 #include "translation/utils/font_utils.h"
@@ -45,8 +46,15 @@ void init() {
     }();
     Q_UNUSED(releaseRegistered);
     prefsHandle() = openPreferences();
+    const TranslationSettings settings = readTranslationSettings(*prefs());
+    TranslatorController::_instance().loadSettings(
+        settings, [](const TranslationSettings& before, const TranslationSettings& after) {
+            if (prefs())
+                writeTranslationSettings(*prefs(), before, after);
+        });
     // Font loading reads a file; it runs once the caller has returned to the event loop.
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { readThemeFont(); });
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [family = settings.fontFamily] { readThemeFont(family); });
     if (dbHandle())
         return;
     dbHandle() = HistoryDatabase::open(getWorkDir());

@@ -12,6 +12,8 @@ QSettings* prefs();
 // The history database, opened by the first `init()` that succeeds and kept for the process.
 HistoryDatabase* db();
 
-// The module's bootstrap: preferences, theme font (loaded after init returns) and database. A
-// database that cannot be opened leaves `db()` null; translation keeps working without history.
+// The module's bootstrap: preferences, the translation settings read from them and handed to the
+// controller (whose changes are written back here), theme font (loaded after init returns) and
+// database. A database that cannot be opened leaves `db()` null; translation keeps working
+// without history.
 void init();

@@ -1,3 +1,4 @@
+#include "translation/controllers/translator_controller.h"
 #include "translation/support/translation_fixture.h"
 #include "translation/utils/init_client.h"
 #include "translation/utils/service_endpoints.h"
@@ -80,7 +81,7 @@ TEST_F(HttpClientTest, BadSettingsFailTheCallWithoutSendingAnything) {
 
 // Sends one request to `base` + `path` and runs it to its end.
 HttpResponse fetch(const QString& base, const QByteArray& path, bool credentialed = false) {
-    auto client = initClient();
+    auto client = initClient(TranslatorController::_instance().settings().value().proxy);
     std::optional<HttpResponse> response;
     HttpRequest request;
     request.method = "POST";
@@ -105,7 +106,7 @@ protected:
 struct LimitCase {
     const char* name;
     CannedResponse response;
-    const char* error; // empty: the body arrives whole
+    const char* error;   // empty: the body arrives whole
     qint64 bodySize = 0; // a body cut short is dropped
 };
 

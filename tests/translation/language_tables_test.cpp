@@ -15,7 +15,7 @@ const LanguageTable& tableOf(const QString& service) {
     static std::map<QString, std::shared_ptr<TranslationService>> services;
     auto& slot = services[service];
     if (!slot)
-        slot = TranslatorController::createService(service);
+        slot = TranslatorController::createService(service, {});
     return slot->languages();
 }
 
@@ -123,7 +123,7 @@ TEST(ServiceMapTest, ThirteenServicesInDisplayOrderWithTheirBadges) {
         EXPECT_EQ(logos[i].first, services[i].first);
         const QImage logo = translationServiceLogo(services[i].first, 32);
         EXPECT_EQ(logo.size(), QSize(32, 32)) << services[i].first.toStdString();
-        const bool implemented = TranslatorController::createService(services[i].first) != nullptr;
+        const bool implemented = TranslatorController::implements(services[i].first);
         EXPECT_EQ(implemented, kServices.contains(services[i].first));
     }
     EXPECT_EQ(translationServiceLogo("volcengine", 16),

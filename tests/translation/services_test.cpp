@@ -2,7 +2,7 @@
 #include "translation/services/translation/deepl_free.h"
 #include "translation/services/translation/volcengine.h"
 #include "translation/support/translation_fixture.h"
-#include "translation/utils/credentials.h"
+#include "utils/keychain.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -514,7 +514,7 @@ TEST_F(ServiceSignatureTest, CredentialsNeverGoOverPlainHttpToAnotherHost) {
 TEST_F(ServiceSignatureTest, AKeyTheKeychainCannotTakeIsUsedWhileTheProgramRuns) {
     QString error;
     bool written = false;
-    writeCredential("caiyunToken", "caiyun-in-memory", [&](const QString& e) {
+    writeSecret("caiyunToken", "caiyun-in-memory", [&](const QString& e) {
         error = e;
         written = true;
     });
@@ -531,7 +531,7 @@ TEST_F(ServiceSignatureTest, AKeyTheKeychainCannotTakeIsUsedWhileTheProgramRuns)
     EXPECT_FALSE(file.readAll().contains("caiyun-in-memory"));
     // Emptied, the key is gone at once.
     written = false;
-    writeCredential("caiyunToken", "", [&](const QString&) { written = true; });
+    writeSecret("caiyunToken", "", [&](const QString&) { written = true; });
     ASSERT_TRUE(waitUntil([&] { return written; }));
     server.clear();
     server.respond("/v1/translator", CannedResponse::json(R"({"target":"你好"})"));

@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString kEnabledServicesKey = QStringLiteral("enabledTranslationServices");
-
 void later(std::function<void()> step) {
     QTimer::singleShot(0, QCoreApplication::instance(), std::move(step));
 }
@@ -46,49 +44,61 @@ TranslatorController& TranslatorController::_instance() {
 
 TranslatorController::TranslatorController() = default;
 
-std::shared_ptr<TranslationService> TranslatorController::createService(const QString& key) {
+std::shared_ptr<TranslationService>
+TranslatorController::createService(const QString& key, const TranslationSettings& settings) {
     if (key == QStringLiteral("bing"))
-        return std::make_shared<BingTranslation>();
+        return std::make_shared<BingTranslation>(settings);
     if (key == QStringLiteral("baidu"))
-        return std::make_shared<BaiduTranslation>();
+        return std::make_shared<BaiduTranslation>(settings);
     if (key == QStringLiteral("caiyun"))
-        return std::make_shared<CaiyunTranslation>();
+        return std::make_shared<CaiyunTranslation>(settings);
     if (key == QStringLiteral("deeplFree"))
-        return std::make_shared<DeeplFreeTranslation>();
+        return std::make_shared<DeeplFreeTranslation>(settings);
     if (key == QStringLiteral("google"))
-        return std::make_shared<GoogleTranslation>();
+        return std::make_shared<GoogleTranslation>(settings);
     if (key == QStringLiteral("yandex"))
-        return std::make_shared<YandexTranslation>();
+        return std::make_shared<YandexTranslation>(settings);
     if (key == QStringLiteral("youdao"))
-        return std::make_shared<YoudaoTranslation>();
+        return std::make_shared<YoudaoTranslation>(settings);
     if (key == QStringLiteral("niutrans"))
-        return std::make_shared<NiutransTranslation>();
+        return std::make_shared<NiutransTranslation>(settings);
     if (key == QStringLiteral("volcengine"))
-        return std::make_shared<VolcengineTranslation>();
+        return std::make_shared<VolcengineTranslation>(settings);
     if (key == QStringLiteral("volcengineFree"))
-        return std::make_shared<VolcengineFreeTranslation>();
+        return std::make_shared<VolcengineFreeTranslation>(settings);
     return nullptr;
 }
 
-std::optional<QStringList> TranslatorController::_loadEnabledServices() {
-    // Read at each use: the preference is the one place the list lives, so a change made by
-    // another part of the program is seen by the next run.
-    if (!prefs())
-        return std::nullopt;
-    return prefs()->value(kEnabledServicesKey, QStringList{QStringLiteral("bing")}).toStringList();
+bool TranslatorController::implements(const QString& key) {
+    return createService(key, {}) != nullptr;
 }
 
-QStringList TranslatorController::enabledServices() {
-    return _loadEnabledServices().value_or(QStringList());
+void TranslatorController::loadSettings(TranslationSettings settings, SettingsWriter writer) {
+    _settings = std::move(settings);
+    _writeSettings = std::move(writer);
+}
+
+void TranslatorController::changeSettings(const std::function<void(TranslationSettings&)>& change) {
+    if (!_settings)
+        return;
+    TranslationSettings changed = *_settings;
+    change(changed);
+    if (_writeSettings)
+        _writeSettings(*_settings, changed);
+    _settings = std::move(changed);
+}
+
+QStringList TranslatorController::enabledServices() const {
+    return _settings ? _settings->enabledServices : QStringList();
 }
 
 void TranslatorController::setEnabledServices(const QStringList& services) {
-    if (prefs())
-        prefs()->setValue(kEnabledServicesKey, services);
+    changeSettings(
+        [&services](TranslationSettings& settings) { settings.enabledServices = services; });
 }
 
 void TranslatorController::translate(ResultsCallback done) {
-    _run(_loadEnabledServices(), std::move(done));
+    _run(_settings ? std::optional(_settings->enabledServices) : std::nullopt, std::move(done));
 }
 
 void TranslatorController::translateWith(const QStringList& services, ResultsCallback done) {
@@ -149,7 +159,8 @@ void TranslatorController::_run(const std::optional<QStringList>& services, Resu
 
 void TranslatorController::_translateWithService(const std::shared_ptr<Run>& run,
                                                  const QString& service) {
-    const auto implementation = createService(service);
+    // A run with services named by the caller goes ahead on the defaults when nothing is loaded.
+    const auto implementation = createService(service, _settings.value_or(TranslationSettings{}));
     if (!implementation) {
         later([this, run, service] {
             if (run->id == _runCount)

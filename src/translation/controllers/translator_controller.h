@@ -1,5 +1,7 @@
 #pragma once
 
+#include "translation/utils/translation_settings.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,9 +24,9 @@ QString toString(TranslationStatus status);
 using TranslationResults = QList<std::pair<QString, QString>>;
 using ResultsCallback = std::function<void(const TranslationResults&)>;
 
-// The one object that runs translations: it holds the input text, the languages and the enabled
-// services, sends the text to every enabled service at once, records each successful answer in
-// the history as it arrives and announces the run's status and results. The signals are
+// The one object that runs translations: it holds the input text, the languages and the
+// translation settings, sends the text to every enabled service at once, records each successful
+// answer in the history as it arrives and announces the run's status and results. The signals are
 // delivered from the event loop after the step that caused them has returned. UI thread only.
 class TranslatorController : public QObject {
     Q_OBJECT
@@ -34,9 +36,19 @@ public:
     // The input text; the panel's input box edits this very document.
     QTextDocument* inputController() { return &_input; }
 
-    // The enabled service keys in display order; empty while the preferences are not loaded.
-    QStringList enabledServices();
-    // Replaces the enabled services, which live in the preference "enabledTranslationServices".
+    // Where a change of the settings is kept: it gets the settings before and after.
+    using SettingsWriter =
+        std::function<void(const TranslationSettings& before, const TranslationSettings& after)>;
+    // Handed in by the bootstrap: the settings it read and where changes go.
+    void loadSettings(TranslationSettings settings, SettingsWriter writer);
+    // None until the bootstrap has handed them in.
+    const std::optional<TranslationSettings>& settings() const { return _settings; }
+    // The one way to change the settings: `change` edits a copy, which the next run uses and the
+    // writer keeps. Nothing while the settings are not loaded.
+    void changeSettings(const std::function<void(TranslationSettings&)>& change);
+
+    // The enabled service keys in display order; empty while the settings are not loaded.
+    QStringList enabledServices() const;
     void setEnabledServices(const QStringList& services);
 
     QString fromLanguage() const { return _fromLanguage; }
@@ -65,8 +77,10 @@ public:
     // changes nothing and answers no results.
     void setSelectedTextFromPdfReader(const QString& text, ResultsCallback done = {});
 
-    // The implementation behind a service key; null for keys without one.
-    static std::shared_ptr<TranslationService> createService(const QString& key);
+    // The implementation behind a service key, set up by `settings`; null for keys without one.
+    static std::shared_ptr<TranslationService> createService(const QString& key,
+                                                             const TranslationSettings& settings);
+    static bool implements(const QString& key);
 
 Q_SIGNALS:
     void onStatusChanged(TranslationStatus status);
@@ -78,13 +92,14 @@ Q_SIGNALS:
 private:
     TranslatorController();
 
-    std::optional<QStringList> _loadEnabledServices();
     void _run(const std::optional<QStringList>& services, ResultsCallback done);
     struct Run;
     void _translateWithService(const std::shared_ptr<Run>& run, const QString& service);
     void _finishService(const std::shared_ptr<Run>& run);
     void _updateStatus(TranslationStatus status);
 
+    std::optional<TranslationSettings> _settings;
+    SettingsWriter _writeSettings;
     QTextDocument _input;
     QString _fromLanguage = QStringLiteral("自动");
     QString _toLanguage = QStringLiteral("中文");

@@ -1,6 +1,5 @@
 #include "translation/pages/translation_page_model.h"
 
-#include "translation/global.h"
 #include "translation/utils/languages.h"
 #include "translation/utils/service_map.h"
 
@@ -24,8 +23,8 @@ bool inRegistry(const QString& service) {
 TranslationPageModel::TranslationPageModel(QObject* parent)
     : QObject(parent)
     , _controller(TranslatorController::_instance())
-    , _fromLanguage(initTranslationFrom())
-    , _toLanguage(initTranslationTo()) {
+    , _fromLanguage(_settings().fromLanguage)
+    , _toLanguage(_settings().toLanguage) {
     _controller.setFromLanguage(_fromLanguage);
     _controller.setToLanguage(_toLanguage);
     for (const QString& service : _controller.enabledServices())
@@ -59,11 +58,15 @@ void TranslationPageModel::setToLanguage(const QString& language) {
 }
 
 QStringList TranslationPageModel::sourceLanguages() const {
-    return QStringList{kAutoLanguage} + enabledLanguages();
+    return QStringList{kAutoLanguage} + targetLanguages();
 }
 
 QStringList TranslationPageModel::targetLanguages() const {
-    return enabledLanguages();
+    return _settings().enabledLanguages;
+}
+
+TranslationSettings TranslationPageModel::_settings() const {
+    return _controller.settings().value_or(TranslationSettings{});
 }
 
 QString TranslationPageModel::result(const QString& service) const {
@@ -122,12 +125,12 @@ void TranslationPageModel::clear() {
 }
 
 void TranslationPageModel::_autoCopyTranslationsResultFunc() {
-    if (!prefs() || !prefs()->value(QStringLiteral("autoCopyTranslationsResult"), false).toBool())
+    const auto& settings = _controller.settings();
+    if (!settings || !settings->autoCopyResult)
         return;
-    const QString key = QStringLiteral("autoCopyTranslationsService");
     QString service;
-    if (prefs()->contains(key))
-        service = prefs()->value(key).toString();
+    if (settings->autoCopyService)
+        service = *settings->autoCopyService;
     else if (!_enabledTranslationServices.isEmpty())
         service = _enabledTranslationServices.first();
     else

@@ -62,6 +62,8 @@ Q_SIGNALS:
     void outputChanged(const QString& service);
 
 private:
+    // The controller's settings, or the defaults while none are loaded.
+    TranslationSettings _settings() const;
     void _autoCopyTranslationsResultFunc();
     void _setOutput(const QString& service, CardOutput output);
     void _onStatus(TranslationStatus status);

@@ -1,17 +1,12 @@
 #include "translation/utils/font_utils.h"
 
-#include "translation/global.h"
 #include "translation/utils/dir_utils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 
-void readThemeFont() {
-    if (!prefs())
-        return;
-    const QString family =
-        prefs()->value(QStringLiteral("fontFamily"), QStringLiteral("system")).toString();
+void readThemeFont(const QString& family) {
     if (family == QStringLiteral("system"))
         return;
     // The family doubles as a file name; one that would leave the font directory is refused.

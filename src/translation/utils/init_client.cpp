@@ -2,7 +2,6 @@
 
 #include "net/credentialed_requests.h"
 #include "net/same_origin_redirects.h"
-#include "translation/global.h"
 
 #include <QCoreApplication>
 #include <QMetaEnum>
@@ -198,11 +197,8 @@ void HttpClient::send(const HttpRequest& request, std::function<void(const HttpR
                      });
 }
 
-std::shared_ptr<HttpClient> initClient() {
-    const bool useProxy = prefs() && prefs()->value(QStringLiteral("useProxy"), false).toBool();
-    const QString address =
-        prefs() ? prefs()->value(QStringLiteral("proxyAddress")).toString() : QString();
-    return std::make_shared<HttpClient>(address, useProxy);
+std::shared_ptr<HttpClient> initClient(const ProxySettings& proxy) {
+    return std::make_shared<HttpClient>(proxy.address, proxy.enabled);
 }
 
 std::chrono::milliseconds requestTimeout() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "translation/utils/translation_settings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -58,9 +60,9 @@ private:
     QString _proxyError;
 };
 
-// A client set up from the preferences "useProxy" and "proxyAddress" ("host:port"); through the
-// proxy, requests without their own agent say "curl/7.77.0".
-std::shared_ptr<HttpClient> initClient();
+// A client that goes through `proxy` when it is enabled; through the proxy, requests without their
+// own agent say "curl/7.77.0".
+std::shared_ptr<HttpClient> initClient(const ProxySettings& proxy);
 
 // The time without progress after which a request fails; 10 s unless changed.
 std::chrono::milliseconds requestTimeout();

@@ -1,6 +1,5 @@
 #include "translation/utils/languages.h"
 
-#include "translation/global.h"
 #include "translation/services/translation/baidu.h"
 #include "translation/services/translation/bing.h"
 #include "translation/services/translation/caiyun.h"
@@ -509,24 +508,10 @@ namespace {
     QT_TRANSLATE_NOOP("Languages", "喀克其奎语"),
 };
 
-QString preferredText(const char* key, const QString& fallback) {
-    if (!prefs() || !prefs()->contains(QLatin1String(key)))
-        return fallback;
-    return prefs()->value(QLatin1String(key)).toString();
-}
-
 } // namespace
 
 QString shownLanguageName(const QString& name) {
     return QCoreApplication::translate("Languages", name.toUtf8().constData());
-}
-
-QString initTranslationFrom() {
-    return preferredText("fromLanguage", kAutoLanguage);
-}
-
-QString initTranslationTo() {
-    return preferredText("toLanguage", QStringLiteral("中文"));
 }
 
 QStringList defaultEnabledLanguages() {
@@ -534,12 +519,6 @@ QStringList defaultEnabledLanguages() {
             QStringLiteral("韩语"),    QStringLiteral("法语"),     QStringLiteral("德语"),
             QStringLiteral("俄语"),    QStringLiteral("意大利语"), QStringLiteral("葡萄牙语"),
             QStringLiteral("繁体中文")};
-}
-
-QStringList enabledLanguages() {
-    if (!prefs() || !prefs()->contains(QStringLiteral("enabledLanguages")))
-        return defaultEnabledLanguages();
-    return prefs()->value(QStringLiteral("enabledLanguages")).toStringList();
 }
 
 QStringList allLanguageNames() {

@@ -11,14 +11,8 @@ inline const QString kAutoLanguage = QString::fromUtf8(QT_TRANSLATE_NOOP("Langua
 // tables, the preferences and the panels use to name a language.
 QString shownLanguageName(const QString& name);
 
-// The source language a new panel starts with: the preference "fromLanguage", else "自动".
-QString initTranslationFrom();
-// The target language a new panel starts with: the preference "toLanguage", else "中文".
-QString initTranslationTo();
 // The ten names the language menus list when "enabledLanguages" is not set.
 QStringList defaultEnabledLanguages();
-// The languages the menus list: the preference "enabledLanguages", else the default ten.
-QStringList enabledLanguages();
 // Every language name some service knows, "自动" left out: the default ten first, then the
 // others in the order the services list them.
 QStringList allLanguageNames();

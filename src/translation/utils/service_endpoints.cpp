@@ -1,9 +1,5 @@
 #include "translation/utils/service_endpoints.h"
 
-#include "translation/global.h"
-
-#include <QHash>
-
 namespace {
 
 const QHash<QString, QString>& defaultHosts() {
@@ -26,13 +22,10 @@ const QHash<QString, QString>& defaultHosts() {
 
 } // namespace
 
-QUrl serviceEndpoint(const QString& name) {
-    QString text = defaultHosts().value(name);
-    if (prefs()) {
-        const QString key = QStringLiteral("serviceHosts/") + name;
-        if (prefs()->contains(key))
-            text = prefs()->value(key).toString().trimmed();
-    }
+QUrl serviceEndpoint(const QString& name, const QHash<QString, QString>& overrides) {
+    const auto override = overrides.constFind(name);
+    const QString text =
+        override == overrides.cend() ? defaultHosts().value(name) : override->trimmed();
     const QUrl url(text, QUrl::StrictMode);
     const bool bareHost =
         url.isValid() && !url.host().isEmpty() &&

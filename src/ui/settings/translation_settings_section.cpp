@@ -1,6 +1,5 @@
 #include "ui/settings/translation_settings_section.h"
 
-#include "ui/common/app_theme.h"
 #include "translation/controllers/translator_controller.h"
 #include "translation/global.h"
 #include "translation/services/translation/translation_service.h"
@@ -8,6 +7,7 @@
 #include "translation/utils/failure_reason.h"
 #include "translation/utils/languages.h"
 #include "translation/utils/service_map.h"
+#include "ui/common/app_theme.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/settings/section_title.h"
 #include "ui/settings/setting_section.h"
@@ -28,8 +28,6 @@
 
 namespace {
 
-const QString kAutoCopyKey = QStringLiteral("autoCopyTranslationsResult");
-const QString kAutoCopyServiceKey = QStringLiteral("autoCopyTranslationsService");
 constexpr int kKeyRole = Qt::UserRole;
 
 QString displayName(const QString& service) {
@@ -115,11 +113,10 @@ const QList<TranslationSettingsSection::KeyedService>& TranslationSettingsSectio
 
 TranslationSettingsSection::TranslationSettingsSection(QWidget* parent)
     : QWidget(parent) {
-    // The translation module keeps its own handle on the preferences; it may not have started
-    // yet if no reader has opened its panel.
+    // The translation module reads its settings when it starts; it may not have started yet if
+    // no reader has opened its panel.
     if (!prefs())
         init();
-    _prefs = prefs();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -149,10 +146,10 @@ QWidget* TranslationSettingsSection::_buildServices() {
     const QStringList enabled = TranslatorController::_instance().enabledServices();
     QStringList ordered;
     for (const QString& key : enabled)
-        if (TranslatorController::createService(key) && !ordered.contains(key))
+        if (TranslatorController::implements(key) && !ordered.contains(key))
             ordered << key;
     for (const auto& [key, name] : translationServiceMap())
-        if (TranslatorController::createService(key) && !ordered.contains(key))
+        if (TranslatorController::implements(key) && !ordered.contains(key))
             ordered << key;
     for (const QString& key : ordered)
         _services->addItem(checkItem(displayName(key), key, enabled.contains(key)));
@@ -183,11 +180,19 @@ void TranslationSettingsSection::_moveCurrentService(int step) {
     _saveServices();
 }
 
+TranslationSettings TranslationSettingsSection::_settings() {
+    return TranslatorController::_instance().settings().value_or(TranslationSettings{});
+}
+
+void TranslationSettingsSection::_change(const std::function<void(TranslationSettings&)>& change) {
+    TranslatorController::_instance().changeSettings(change);
+}
+
 void TranslationSettingsSection::_saveServices() {
     QStringList services = checkedKeys(_services);
     // Keys this list does not offer (no implementation yet) stay enabled, behind the others.
     for (const QString& key : TranslatorController::_instance().enabledServices())
-        if (!TranslatorController::createService(key) && !services.contains(key))
+        if (!TranslatorController::implements(key) && !services.contains(key))
             services << key;
     TranslatorController::_instance().setEnabledServices(services);
 }
@@ -199,7 +204,7 @@ QWidget* TranslationSettingsSection::_buildLanguages() {
     filter->setMaximumWidth(420);
     box->layout()->addWidget(filter);
     _languages = checkList(tr("可选语言"), 220, box);
-    const QStringList enabled = enabledLanguages();
+    const QStringList enabled = _settings().enabledLanguages;
     QStringList ordered = enabled;
     for (const QString& name : allLanguageNames())
         if (!ordered.contains(name))
@@ -217,8 +222,9 @@ QWidget* TranslationSettingsSection::_buildLanguages() {
 }
 
 void TranslationSettingsSection::_saveLanguages() {
-    if (_prefs)
-        _prefs->setValue(QStringLiteral("enabledLanguages"), checkedKeys(_languages));
+    _change([this](TranslationSettings& settings) {
+        settings.enabledLanguages = checkedKeys(_languages);
+    });
     _fillLanguageChoices();
 }
 
@@ -235,17 +241,19 @@ QWidget* TranslationSettingsSection::_buildDefaults() {
     grid->addWidget(_to, 1, 1);
     grid->setColumnStretch(2, 1);
     _fillLanguageChoices();
-    for (const auto& [combo, key] : {std::pair{_from, QStringLiteral("fromLanguage")},
-                                     std::pair{_to, QStringLiteral("toLanguage")}})
-        connect(combo, &QComboBox::activated, this, [this, combo, key] {
-            if (_prefs)
-                _prefs->setValue(key, combo->currentData().toString());
+    for (const auto& [combo, field] : {std::pair{_from, &TranslationSettings::fromLanguage},
+                                       std::pair{_to, &TranslationSettings::toLanguage}})
+        connect(combo, &QComboBox::activated, this, [this, combo, field] {
+            _change([combo, field](TranslationSettings& settings) {
+                settings.*field = combo->currentData().toString();
+            });
         });
     return box;
 }
 
 void TranslationSettingsSection::_fillLanguageChoices() {
-    const QStringList languages = enabledLanguages();
+    const TranslationSettings settings = _settings();
+    const QStringList& languages = settings.enabledLanguages;
     const auto fill = [](QComboBox* combo, const QStringList& entries, const QString& current) {
         QSignalBlocker block(combo);
         combo->clear();
@@ -255,8 +263,8 @@ void TranslationSettingsSection::_fillLanguageChoices() {
             combo->addItem(shownLanguageName(current), current);
         combo->setCurrentIndex(combo->findData(current));
     };
-    fill(_from, QStringList{kAutoLanguage} + languages, initTranslationFrom());
-    fill(_to, languages, initTranslationTo());
+    fill(_from, QStringList{kAutoLanguage} + languages, settings.fromLanguage);
+    fill(_to, languages, settings.toLanguage);
 }
 
 QWidget* TranslationSettingsSection::_buildAutoCopy() {
@@ -265,10 +273,9 @@ QWidget* TranslationSettingsSection::_buildAutoCopy() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     auto* toggle = new SwitchButton(tr("自动复制翻译结果"), box);
-    toggle->setChecked(_prefs && _prefs->value(kAutoCopyKey, false).toBool());
+    toggle->setChecked(_settings().autoCopyResult);
     connect(toggle, &SwitchButton::toggled, this, [this](bool on) {
-        if (_prefs)
-            _prefs->setValue(kAutoCopyKey, on);
+        _change([on](TranslationSettings& settings) { settings.autoCopyResult = on; });
     });
     grid->addWidget(fieldLabel(toggle->accessibleName(), toggle), 0, 0);
     grid->addWidget(toggle, 0, 1, Qt::AlignLeft);
@@ -276,19 +283,16 @@ QWidget* TranslationSettingsSection::_buildAutoCopy() {
     _copyService = comboBox(tr("自动复制的服务"), box);
     _copyService->addItem(tr("第一个翻译服务"), QString());
     for (const auto& [key, name] : translationServiceMap())
-        if (TranslatorController::createService(key))
+        if (TranslatorController::implements(key))
             _copyService->addItem(name, key);
-    const QString chosen = _prefs ? _prefs->value(kAutoCopyServiceKey).toString() : QString();
+    const QString chosen = _settings().autoCopyService.value_or(QString());
     _copyService->setCurrentIndex(std::max(0, _copyService->findData(chosen)));
     connect(_copyService, &QComboBox::activated, this, [this] {
-        if (!_prefs)
-            return;
         const QString key = _copyService->currentData().toString();
-        // No choice means the first card's service, which the absent preference stands for.
-        if (key.isEmpty())
-            _prefs->remove(kAutoCopyServiceKey);
-        else
-            _prefs->setValue(kAutoCopyServiceKey, key);
+        // No choice means the first card's service, which no stored service stands for.
+        _change([&key](TranslationSettings& settings) {
+            settings.autoCopyService = key.isEmpty() ? std::nullopt : std::optional(key);
+        });
     });
     grid->addWidget(fieldLabel(_copyService->accessibleName(), _copyService), 1, 0);
     grid->addWidget(_copyService, 1, 1);
@@ -302,21 +306,20 @@ QWidget* TranslationSettingsSection::_buildProxy() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     auto* toggle = new SwitchButton(tr("使用代理"), box);
-    toggle->setChecked(_prefs && _prefs->value(QStringLiteral("useProxy"), false).toBool());
+    toggle->setChecked(_settings().proxy.enabled);
     connect(toggle, &SwitchButton::toggled, this, [this](bool on) {
-        if (_prefs)
-            _prefs->setValue(QStringLiteral("useProxy"), on);
+        _change([on](TranslationSettings& settings) { settings.proxy.enabled = on; });
     });
     grid->addWidget(fieldLabel(toggle->accessibleName(), toggle), 0, 0);
     grid->addWidget(toggle, 0, 1, Qt::AlignLeft);
     auto* address = FormStyle::textField(QStringLiteral("127.0.0.1:7890"), QString(), box);
     address->setAccessibleName(tr("代理地址"));
     address->setMaximumWidth(260);
-    if (_prefs)
-        address->setText(_prefs->value(QStringLiteral("proxyAddress")).toString());
+    address->setText(_settings().proxy.address);
     connect(address, &QLineEdit::editingFinished, this, [this, address] {
-        if (_prefs)
-            _prefs->setValue(QStringLiteral("proxyAddress"), address->text().trimmed());
+        _change([address](TranslationSettings& settings) {
+            settings.proxy.address = address->text().trimmed();
+        });
     });
     grid->addWidget(fieldLabel(address->accessibleName(), address), 1, 0);
     grid->addWidget(address, 1, 1);
@@ -364,16 +367,17 @@ QWidget* TranslationSettingsSection::_buildCredentials(const KeyedService& servi
     _status.insert(service.key, status);
     // Shown masked: the stored values fill the fields so that the user sees one is set.
     QPointer<QLabel> alive(status);
-    readCredentials(names, [alive, fields, names](const QStringList& values) {
-        if (!alive)
-            return;
-        for (int i = 0; i < fields.size(); ++i) {
-            fields[i]->setText(values.value(i));
-            fields[i]->setEnabled(true);
-        }
-        if (std::any_of(names.cbegin(), names.cend(), isSecretHeldInMemory))
-            alive->setText(tr("密钥不在系统钥匙串中：%1").arg(secretHeldInMemoryNotice()));
-    });
+    readCredentials(
+        names, _settings().legacyCredentials, [alive, fields, names](const QStringList& values) {
+            if (!alive)
+                return;
+            for (int i = 0; i < fields.size(); ++i) {
+                fields[i]->setText(values.value(i));
+                fields[i]->setEnabled(true);
+            }
+            if (std::any_of(names.cbegin(), names.cend(), isSecretHeldInMemory))
+                alive->setText(tr("密钥不在系统钥匙串中：%1").arg(secretHeldInMemoryNotice()));
+        });
 
     auto* row = new QHBoxLayout;
     row->addWidget(test);
@@ -387,7 +391,13 @@ void TranslationSettingsSection::_saveCredential(const QString& service, const Q
                                                  const QString& value) {
     ++_pendingWrites[service];
     QPointer<TranslationSettingsSection> self(this);
-    writeCredential(name, value, [self, service, name](const QString& error) {
+    writeSecret(name, value, [self, service, name](const QString& error) {
+        // Once the keychain holds it, a plain copy from an older version goes, even if the
+        // screen has closed meanwhile.
+        if (error.isEmpty())
+            _change([&name](TranslationSettings& settings) {
+                settings.legacyCredentials.remove(name);
+            });
         if (!self)
             return;
         QLabel* status = self->_status.value(service);
@@ -414,7 +424,7 @@ void TranslationSettingsSection::_test(const QString& service) {
 void TranslationSettingsSection::_runTest(const QString& service) {
     QLabel* status = _status.value(service);
     status->setText(tr("正在测试…"));
-    const auto implementation = TranslatorController::createService(service);
+    const auto implementation = TranslatorController::createService(service, _settings());
     QPointer<QLabel> alive(status);
     implementation->translate(
         QStringLiteral("hello"), QStringLiteral("英语"), QStringLiteral("中文"),

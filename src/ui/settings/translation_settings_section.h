@@ -1,7 +1,11 @@
 #pragma once
 
+#include "translation/utils/translation_settings.h"
+
 #include <QHash>
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -9,13 +13,12 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSettings;
 class SwitchButton;
 
 // The "翻译" section of the settings screen: the enabled translation services and their order,
 // the languages of the panel's menus, the default languages, automatic copy, the proxy and the
 // credentials of the keyed services. Unlike the rest of the screen these settings take effect:
-// they go to the translation module's preferences as soon as they change, except credentials,
+// they go to the translation module's settings as soon as they change, except credentials,
 // which go to the system keychain only and show masked.
 class TranslationSettingsSection : public QWidget {
     Q_OBJECT
@@ -43,6 +46,10 @@ private:
     QWidget* _buildProxy();
     QWidget* _buildCredentials(const KeyedService& service);
 
+    // The translation module's settings, or the defaults while none are loaded.
+    static TranslationSettings _settings();
+    // Changes them through the module, which writes them back.
+    static void _change(const std::function<void(TranslationSettings&)>& change);
     void _saveServices();
     void _moveCurrentService(int step);
     void _saveLanguages();
@@ -51,7 +58,6 @@ private:
     void _test(const QString& service);
     void _runTest(const QString& service);
 
-    QSettings* _prefs = nullptr;
     QListWidget* _services = nullptr;
     QListWidget* _languages = nullptr;
     QComboBox* _from = nullptr;

@@ -14,6 +14,8 @@ void TranslationFixture::SetUp() {
     prefs()->clear();
     for (const QString& endpoint : kEndpoints)
         prefs()->setValue("serviceHosts/" + endpoint, server.baseUrl());
+    // The module reads its settings when it starts.
+    init();
     setRequestTimeout(std::chrono::seconds(10));
 }
 
@@ -25,11 +27,13 @@ void TranslationFixture::TearDown() {
 
 void TranslationFixture::setPreference(const QString& key, const QVariant& value) {
     prefs()->setValue(key, value);
+    init();
 }
 
 ServiceReply TranslationFixture::translate(const QString& key, const QString& text,
                                            const QString& from, const QString& to) {
-    const auto service = TranslatorController::createService(key);
+    const auto service = TranslatorController::createService(
+        key, TranslatorController::_instance().settings().value_or(TranslationSettings{}));
     EXPECT_NE(service, nullptr) << key.toStdString();
     if (!service)
         return {};

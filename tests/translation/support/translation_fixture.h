@@ -7,8 +7,9 @@
 
 #include <QStringList>
 
-// Every service endpoint points at one local server; preferences start empty. Credentials come
-// from the preferences, since tests have no system keychain.
+// Every service endpoint points at one local server; preferences start empty, and each one set
+// is read by the module's bootstrap as the program's would be. Credentials come from the
+// preferences, since tests have no system keychain.
 class TranslationFixture : public ::testing::Test {
 protected:
     void SetUp() override;

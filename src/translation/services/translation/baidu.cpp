@@ -1,8 +1,6 @@
 #include "translation/services/translation/baidu.h"
 
-#include "translation/utils/credentials.h"
 #include "translation/utils/digest.h"
-#include "translation/utils/service_endpoints.h"
 
 const LanguageTable& BaiduTranslation::languageTable() {
     static const LanguageTable table{
@@ -20,27 +18,29 @@ const LanguageTable& BaiduTranslation::languageTable() {
 
 void BaiduTranslation::_translate(const QString& text, const QString& source, const QString& target,
                                   ServiceCallback done) {
-    readCredentials({QStringLiteral("baiduAppID"), QStringLiteral("baiduAppKey")},
-                    [=](const QStringList& credentials) {
-                        const QString& appid = credentials[0];
-                        const QString salt = currentMillisText();
-                        const QByteArray sign =
-                            md5Hex((appid + text + salt + credentials[1]).toUtf8());
-                        HttpRequest request;
-                        request.credentialed = true;
-                        request.url = buildUrl(serviceEndpoint(QStringLiteral("baidu")),
-                                               QStringLiteral("/api/trans/vip/translate"),
-                                               {{"q", text},
-                                                {"from", source},
-                                                {"to", target},
-                                                {"appid", appid},
-                                                {"salt", salt},
-                                                {"sign", QString::fromLatin1(sign)}});
-                        _sendForJson(
-                            initClient(), request,
-                            [](const nlohmann::json& reply) {
-                                return joinField(reply.at("trans_result"), "dst");
-                            },
-                            done);
-                    });
+    const auto client = _client();
+    const QUrl endpoint = _endpoint(QStringLiteral("baidu"));
+    _readCredentials({QStringLiteral("baiduAppID"), QStringLiteral("baiduAppKey")},
+                     [=](const QStringList& credentials) {
+                         const QString& appid = credentials[0];
+                         const QString salt = currentMillisText();
+                         const QByteArray sign =
+                             md5Hex((appid + text + salt + credentials[1]).toUtf8());
+                         HttpRequest request;
+                         request.credentialed = true;
+                         request.url =
+                             buildUrl(endpoint, QStringLiteral("/api/trans/vip/translate"),
+                                      {{"q", text},
+                                       {"from", source},
+                                       {"to", target},
+                                       {"appid", appid},
+                                       {"salt", salt},
+                                       {"sign", QString::fromLatin1(sign)}});
+                         _sendForJson(
+                             client, request,
+                             [](const nlohmann::json& reply) {
+                                 return joinField(reply.at("trans_result"), "dst");
+                             },
+                             done);
+                     });
 }

@@ -5,6 +5,8 @@
 // Baidu general text translation, signed with the user's application id and secret.
 class BaiduTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 

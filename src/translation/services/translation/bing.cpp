@@ -1,7 +1,5 @@
 #include "translation/services/translation/bing.h"
 
-#include "translation/utils/service_endpoints.h"
-
 namespace {
 
 const QByteArray kBrowserAgent =
@@ -26,10 +24,11 @@ const LanguageTable& BingTranslation::languageTable() {
 
 void BingTranslation::_translate(const QString& text, const QString& source, const QString& target,
                                  ServiceCallback done) {
-    const auto client = initClient();
+    const auto client = _client();
+    const QUrl endpoint = _endpoint(QStringLiteral("bing"));
     HttpRequest tokenRequest;
-    tokenRequest.url = buildUrl(serviceEndpoint(QStringLiteral("bingAuth")),
-                                QStringLiteral("/translate/auth"), {});
+    tokenRequest.url =
+        buildUrl(_endpoint(QStringLiteral("bingAuth")), QStringLiteral("/translate/auth"), {});
     tokenRequest.headers = {{"User-Agent", kBrowserAgent}};
     // A fresh token for every translation; it lives only as long as this call.
     client->send(tokenRequest, [=](const HttpResponse& token) {
@@ -41,12 +40,11 @@ void BingTranslation::_translate(const QString& text, const QString& source, con
         // The session token is a credential like any key.
         request.credentialed = true;
         request.method = "POST";
-        request.url =
-            buildUrl(serviceEndpoint(QStringLiteral("bing")), QStringLiteral("/translate"),
-                     {{"from", source},
-                      {"to", target},
-                      {"api-version", "3.0"},
-                      {"includeSentenceLength", "true"}});
+        request.url = buildUrl(endpoint, QStringLiteral("/translate"),
+                               {{"from", source},
+                                {"to", target},
+                                {"api-version", "3.0"},
+                                {"includeSentenceLength", "true"}});
         request.headers = {
             {"accept", "*/*"},
             {"accept-language", "zh-TW,zh;q=0.9,ja;q=0.8,zh-CN;q=0.7,en-US;q=0.6,en;q=0.5"},

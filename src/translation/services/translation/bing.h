@@ -6,6 +6,8 @@
 // credentials of the user's, but the token is guarded as one.
 class BingTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 

@@ -1,8 +1,5 @@
 #include "translation/services/translation/caiyun.h"
 
-#include "translation/utils/credentials.h"
-#include "translation/utils/service_endpoints.h"
-
 const LanguageTable& CaiyunTranslation::languageTable() {
     static const LanguageTable table{
         {"自动", "auto"}, {"中文", "zh"}, {"英语", "en"}, {"日语", "ja"}};
@@ -11,7 +8,9 @@ const LanguageTable& CaiyunTranslation::languageTable() {
 
 void CaiyunTranslation::_translate(const QString& text, const QString& source,
                                    const QString& target, ServiceCallback done) {
-    readCredentials({QStringLiteral("caiyunToken")}, [=](const QStringList& credentials) {
+    const auto client = _client();
+    const QUrl endpoint = _endpoint(QStringLiteral("caiyun"));
+    _readCredentials({QStringLiteral("caiyunToken")}, [=](const QStringList& credentials) {
         nlohmann::ordered_json body;
         body["source"] = text.toStdString();
         body["trans_type"] = (source + QLatin1Char('2') + target).toStdString();
@@ -20,13 +19,12 @@ void CaiyunTranslation::_translate(const QString& text, const QString& source,
         HttpRequest request;
         request.credentialed = true;
         request.method = "POST";
-        request.url = buildUrl(serviceEndpoint(QStringLiteral("caiyun")),
-                               QStringLiteral("/v1/translator"), {});
+        request.url = buildUrl(endpoint, QStringLiteral("/v1/translator"), {});
         request.headers = {{"content-type", "application/json"},
                            {"x-authorization", "token " + credentials[0].toUtf8()}};
         request.body = QByteArray::fromStdString(body.dump());
         _sendForJson(
-            initClient(), request,
+            client, request,
             [](const nlohmann::json& reply) { return jsonString(reply.at("target")); }, done);
     });
 }

@@ -5,6 +5,8 @@
 // Caiyun (LingoCloud) translation with the user's token.
 class CaiyunTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 

@@ -1,7 +1,5 @@
 #include "translation/services/translation/deepl_free.h"
 
-#include "translation/utils/service_endpoints.h"
-
 #include <QDateTime>
 #include <QRandomGenerator>
 
@@ -55,13 +53,12 @@ void DeeplFreeTranslation::_translate(const QString& text, const QString& source
     const qint64 id = (qint64(QRandomGenerator::global()->bounded(99999)) + 100000) * 1000;
     HttpRequest request;
     request.method = "POST";
-    request.url =
-        buildUrl(serviceEndpoint(QStringLiteral("deeplFree")), QStringLiteral("/jsonrpc"), {});
+    request.url = buildUrl(_endpoint(QStringLiteral("deeplFree")), QStringLiteral("/jsonrpc"), {});
     request.headers = {{"Content-Type", "application/json"}};
     request.body = deeplRequestBody(text, source, target, id,
                                     deeplTimestamp(QDateTime::currentMSecsSinceEpoch(), text));
     _sendForJson(
-        initClient(), request,
+        _client(), request,
         [](const nlohmann::json& reply) {
             return jsonString(reply.at("result").at("texts").at(0).at("text"));
         },

@@ -12,6 +12,8 @@ QByteArray deeplRequestBody(const QString& text, const QString& source, const QS
 // DeepL through its web JSON-RPC interface; no credentials.
 class DeeplFreeTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 

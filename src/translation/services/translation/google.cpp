@@ -1,7 +1,5 @@
 #include "translation/services/translation/google.h"
 
-#include "translation/utils/service_endpoints.h"
-
 const LanguageTable& GoogleTranslation::languageTable() {
     static const LanguageTable table{
         {"自动", "auto"},   {"中文", "zh-CN"},  {"繁体中文", "zh-TW"},  {"英语", "en"},
@@ -18,7 +16,7 @@ void GoogleTranslation::_translate(const QString& text, const QString& source,
                                    const QString& target, ServiceCallback done) {
     HttpRequest request;
     request.url =
-        buildUrl(serviceEndpoint(QStringLiteral("google")), QStringLiteral("/translate_a/single"),
+        buildUrl(_endpoint(QStringLiteral("google")), QStringLiteral("/translate_a/single"),
                  {{"client", "gtx"},
                   {"sl", source},
                   {"tl", target},
@@ -34,6 +32,6 @@ void GoogleTranslation::_translate(const QString& text, const QString& source,
     request.headers = {{"content-type", "application/json"}};
     // Longer inputs come back in segments; the first segment's translation is the answer.
     _sendForJson(
-        initClient(), request,
+        _client(), request,
         [](const nlohmann::json& reply) { return jsonString(reply.at(0).at(0).at(0)); }, done);
 }

@@ -5,6 +5,8 @@
 // Google's web translation interface; no credentials.
 class GoogleTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 

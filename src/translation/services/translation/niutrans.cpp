@@ -1,8 +1,5 @@
 #include "translation/services/translation/niutrans.h"
 
-#include "translation/utils/credentials.h"
-#include "translation/utils/service_endpoints.h"
-
 const LanguageTable& NiutransTranslation::languageTable() {
     static const LanguageTable table{
         {"阿尔巴尼亚语", "sq"},
@@ -461,17 +458,18 @@ const LanguageTable& NiutransTranslation::languageTable() {
 
 void NiutransTranslation::_translate(const QString& text, const QString& source,
                                      const QString& target, ServiceCallback done) {
-    readCredentials({QStringLiteral("niutransApiKey")}, [=](const QStringList& credentials) {
+    const auto client = _client();
+    const QUrl endpoint = _endpoint(QStringLiteral("niutrans"));
+    _readCredentials({QStringLiteral("niutransApiKey")}, [=](const QStringList& credentials) {
         HttpRequest request;
         request.credentialed = true;
         request.method = "POST";
         request.url = buildUrl(
-            serviceEndpoint(QStringLiteral("niutrans")),
-            QStringLiteral("/NiuTransServer/translation"),
+            endpoint, QStringLiteral("/NiuTransServer/translation"),
             {{"from", source}, {"to", target}, {"apikey", credentials[0]}, {"src_text", text}});
         // The reply is JSON whatever content type it declares.
         _sendForJson(
-            initClient(), request,
+            client, request,
             [](const nlohmann::json& reply) { return jsonString(reply.at("tgt_text")); }, done);
     });
 }

@@ -5,6 +5,8 @@
 // Niutrans text translation with the user's API key.
 class NiutransTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 

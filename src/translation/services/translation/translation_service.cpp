@@ -1,5 +1,8 @@
 #include "translation/services/translation/translation_service.h"
 
+#include "translation/utils/credentials.h"
+#include "translation/utils/service_endpoints.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTimer>
@@ -56,6 +59,19 @@ void TranslationService::_sendForJson(const std::shared_ptr<HttpClient>& client,
 void TranslationService::_answerLater(ServiceCallback done, ServiceReply reply) {
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [done = std::move(done), reply = std::move(reply)] { done(reply); });
+}
+
+std::shared_ptr<HttpClient> TranslationService::_client() const {
+    return initClient(_settings.proxy);
+}
+
+QUrl TranslationService::_endpoint(const QString& name) const {
+    return serviceEndpoint(name, _settings.serviceHosts);
+}
+
+void TranslationService::_readCredentials(const QStringList& names,
+                                          std::function<void(const QStringList&)> done) const {
+    readCredentials(names, _settings.legacyCredentials, std::move(done));
 }
 
 QString jsonString(const nlohmann::json& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "translation/utils/init_client.h"
+#include "translation/utils/translation_settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,10 +32,13 @@ inline const QString kUnsupportedLanguage =
 
 std::optional<QString> lookupLanguage(const LanguageTable& table, const QString& name);
 
-// One online translation service. Each call is independent: it makes its own client and keeps
-// nothing once `done` has been called. `done` is always called once, from the event loop.
+// One online translation service, set up by the settings it is made with (proxy, host overrides,
+// older credentials). Each call is independent: it makes its own client and keeps nothing once
+// `done` has been called. `done` is always called once, from the event loop.
 class TranslationService : public std::enable_shared_from_this<TranslationService> {
 public:
+    explicit TranslationService(TranslationSettings settings)
+        : _settings(std::move(settings)) {}
     virtual ~TranslationService() = default;
 
     virtual const LanguageTable& languages() const = 0;
@@ -55,6 +59,17 @@ protected:
                              Extractor extract, ServiceCallback done);
     // An answer delivered from the event loop, as every answer is.
     static void _answerLater(ServiceCallback done, ServiceReply reply);
+
+    // A client through the configured proxy.
+    std::shared_ptr<HttpClient> _client() const;
+    // The base URL of the endpoint `name` (see serviceEndpoint).
+    QUrl _endpoint(const QString& name) const;
+    // The credentials of `names` (see readCredentials).
+    void _readCredentials(const QStringList& names,
+                          std::function<void(const QStringList&)> done) const;
+
+private:
+    const TranslationSettings _settings;
 };
 
 // Helpers for reading replies; both throw nlohmann::json errors on another shape.

@@ -1,6 +1,5 @@
 #include "translation/services/translation/volcengine.h"
 
-#include "translation/utils/credentials.h"
 #include "translation/utils/digest.h"
 #include "translation/utils/service_endpoints.h"
 
@@ -171,7 +170,9 @@ VolcengineSignedHeaders signVolcengineRequest(const QString& accessKeyId,
 
 void VolcengineTranslation::_translate(const QString& text, const QString& source,
                                        const QString& target, ServiceCallback done) {
-    readCredentials(
+    const auto client = _client();
+    const QUrl endpoint = _endpoint(QStringLiteral("volcengine"));
+    _readCredentials(
         {QStringLiteral("volcengineAccessKeyID"), QStringLiteral("volcengineSecretAccessKey")},
         [=](const QStringList& credentials) {
             nlohmann::ordered_json json;
@@ -179,7 +180,6 @@ void VolcengineTranslation::_translate(const QString& text, const QString& sourc
             json["TargetLanguage"] = target.toStdString();
             json["TextList"] = nlohmann::ordered_json::array({text.toStdString()});
             const QByteArray body = QByteArray::fromStdString(json.dump());
-            const QUrl endpoint = serviceEndpoint(QStringLiteral("volcengine"));
             // The signed host is exactly the Host header sent.
             const QByteArray host = hostHeader(endpoint);
             const VolcengineSignedHeaders signedHeaders = signVolcengineRequest(
@@ -195,7 +195,7 @@ void VolcengineTranslation::_translate(const QString& text, const QString& sourc
                                {"X-Date", signedHeaders.xDate}};
             request.body = body;
             _sendForJson(
-                initClient(), request,
+                client, request,
                 [](const nlohmann::json& reply) {
                     return joinField(reply.at("TranslationList"), "Translation");
                 },

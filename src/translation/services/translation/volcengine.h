@@ -22,6 +22,8 @@ VolcengineSignedHeaders signVolcengineRequest(const QString& accessKeyId,
 // Volcengine machine translation (open API) with the user's access key pair.
 class VolcengineTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 

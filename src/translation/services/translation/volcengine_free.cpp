@@ -1,7 +1,6 @@
 #include "translation/services/translation/volcengine_free.h"
 
 #include "translation/services/translation/volcengine.h"
-#include "translation/utils/service_endpoints.h"
 
 const LanguageTable& VolcengineFreeTranslation::languageTable() {
     return VolcengineTranslation::languageTable();
@@ -15,11 +14,11 @@ void VolcengineFreeTranslation::_translate(const QString& text, const QString& s
     body["text"] = text.toStdString();
     HttpRequest request;
     request.method = "POST";
-    request.url = buildUrl(serviceEndpoint(QStringLiteral("volcengineFree")),
+    request.url = buildUrl(_endpoint(QStringLiteral("volcengineFree")),
                            QStringLiteral("/crx/translate/v1/"), {});
     request.headers = {{"Content-Type", "application/json"}};
     request.body = QByteArray::fromStdString(body.dump());
     _sendForJson(
-        initClient(), request,
+        _client(), request,
         [](const nlohmann::json& reply) { return jsonString(reply.at("translation")); }, done);
 }

@@ -6,6 +6,8 @@
 // VolcengineTranslation.
 class VolcengineFreeTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 

@@ -1,7 +1,5 @@
 #include "translation/services/translation/yandex.h"
 
-#include "translation/utils/service_endpoints.h"
-
 #include <QUuid>
 
 const LanguageTable& YandexTranslation::languageTable() {
@@ -20,14 +18,14 @@ void YandexTranslation::_translate(const QString& text, const QString& source,
     const QString sid = QUuid::createUuid().toString(QUuid::Id128);
     HttpRequest request;
     request.method = "POST";
-    request.url = buildUrl(serviceEndpoint(QStringLiteral("yandex")),
-                           QStringLiteral("/api/v1/tr.json/translate"),
-                           {{"id", sid + QStringLiteral("-0-0")}, {"srv", "android"}});
+    request.url =
+        buildUrl(_endpoint(QStringLiteral("yandex")), QStringLiteral("/api/v1/tr.json/translate"),
+                 {{"id", sid + QStringLiteral("-0-0")}, {"srv", "android"}});
     request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
     request.body = "source_lang=" + QUrl::toPercentEncoding(source) +
                    "&target_lang=" + QUrl::toPercentEncoding(target) +
                    "&text=" + QUrl::toPercentEncoding(text);
     _sendForJson(
-        initClient(), request,
+        _client(), request,
         [](const nlohmann::json& reply) { return joinStrings(reply.at("text")); }, done);
 }

@@ -5,6 +5,8 @@
 // Yandex's mobile translation interface; no credentials.
 class YandexTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 

@@ -1,8 +1,6 @@
 #include "translation/services/translation/youdao.h"
 
-#include "translation/utils/credentials.h"
 #include "translation/utils/digest.h"
-#include "translation/utils/service_endpoints.h"
 
 #include <QDateTime>
 
@@ -138,7 +136,9 @@ QString signedInput(const QString& text) {
 
 void YoudaoTranslation::_translate(const QString& text, const QString& source,
                                    const QString& target, ServiceCallback done) {
-    readCredentials(
+    const auto client = _client();
+    const QUrl endpoint = _endpoint(QStringLiteral("youdao"));
+    _readCredentials(
         {QStringLiteral("youdaoAppID"), QStringLiteral("youdaoAppKey")},
         [=](const QStringList& credentials) {
             const QString& appId = credentials[0];
@@ -150,18 +150,17 @@ void YoudaoTranslation::_translate(const QString& text, const QString& source,
             HttpRequest request;
             request.credentialed = true;
             request.method = "POST";
-            request.url =
-                buildUrl(serviceEndpoint(QStringLiteral("youdao")), QStringLiteral("/api"),
-                         {{"q", text},
-                          {"from", source},
-                          {"to", target},
-                          {"appKey", appId},
-                          {"salt", salt},
-                          {"sign", QString::fromLatin1(sign)},
-                          {"signType", "v3"},
-                          {"curtime", curtime}});
+            request.url = buildUrl(endpoint, QStringLiteral("/api"),
+                                   {{"q", text},
+                                    {"from", source},
+                                    {"to", target},
+                                    {"appKey", appId},
+                                    {"salt", salt},
+                                    {"sign", QString::fromLatin1(sign)},
+                                    {"signType", "v3"},
+                                    {"curtime", curtime}});
             _sendForJson(
-                initClient(), request,
+                client, request,
                 [](const nlohmann::json& reply) { return joinStrings(reply.at("translation")); },
                 done);
         });

@@ -5,6 +5,8 @@
 // Youdao text translation (signature v3) with the user's application id and secret.
 class YoudaoTranslation : public TranslationService {
 public:
+    using TranslationService::TranslationService;
+
     static const LanguageTable& languageTable();
     const LanguageTable& languages() const override { return languageTable(); }
 
