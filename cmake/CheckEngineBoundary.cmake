@@ -1,6 +1,7 @@
 # Run as a script (cmake -P): fails when a source file outside the engine's detail folders
 # includes a MuPDF header or speaks MuPDF (fz_ names, FZ_ constants, pdf_ calls, PDF_NAME), so
-# that only src/pdf/detail and src/pdf/tools/detail depend on the library's interface.
+# that only the detail folders of src/pdf, src/pdf/tools and src/pdf/annotations depend on the
+# library's interface.
 # Expects SOURCE_DIR (the checkout) and STAMP (touched when the tree is clean).
 set(_patterns
   "#[ \t]*include[ \t]*[<\"]mupdf/"
@@ -17,7 +18,7 @@ file(GLOB_RECURSE _files
 set(_found "")
 foreach(_file IN LISTS _files)
   file(RELATIVE_PATH _rel "${SOURCE_DIR}" "${_file}")
-  if(_rel MATCHES "^src/pdf/(tools/)?detail/")
+  if(_rel MATCHES "^src/pdf/((tools|annotations)/)?detail/")
     continue()
   endif()
   file(STRINGS "${_file}" _lines REGEX "${_regex}")
@@ -27,7 +28,7 @@ foreach(_file IN LISTS _files)
   endforeach()
 endforeach()
 if(_found)
-  message(FATAL_ERROR "MuPDF is used outside src/pdf/detail and src/pdf/tools/detail; move it "
+  message(FATAL_ERROR "MuPDF is used outside the engine's detail folders; move it "
                       "into a helper there:${_found}")
 endif()
 file(TOUCH "${STAMP}")

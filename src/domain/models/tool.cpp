@@ -143,32 +143,38 @@ void Shape::draw(QPainter& canvas, const Stroke& stroke) const {
         return;
     const QPointF a = stroke.points.first();
     const QPointF b = stroke.points.last();
-    const QRectF r = QRectF(a, b).normalized();
-    QPainterPath outline;
+    if (shapeType == ShapeType::line || shapeType == ShapeType::arrow) {
+        drawLine(canvas, stroke.paint, a, b);
+        if (shapeType == ShapeType::arrow)
+            stroke.paint.drawPath(canvas, arrowHeads(a, b));
+        return;
+    }
+    const QPainterPath path = outline(a, b);
+    if (fillPaint)
+        fillPaint->drawPath(canvas, path);
+    stroke.paint.drawPath(canvas, path);
+}
+
+QPainterPath Shape::outline(QPointF a, QPointF b) const {
+    QPainterPath path;
     switch (shapeType) {
     case ShapeType::line:
-        drawLine(canvas, stroke.paint, a, b);
-        return;
     case ShapeType::arrow:
-        drawLine(canvas, stroke.paint, a, b);
-        stroke.paint.drawPath(canvas, arrowHeads(a, b));
-        return;
+        break;
     case ShapeType::rectangle:
-        outline.addRect(r);
+        path.addRect(QRectF(a, b).normalized());
         break;
     case ShapeType::circle:
-        outline.addEllipse(r);
+        path.addEllipse(QRectF(a, b).normalized());
         break;
     case ShapeType::triangle:
-        outline = triangle(a, b);
+        path = triangle(a, b);
         break;
     case ShapeType::star:
-        outline = star(a, b);
+        path = star(a, b);
         break;
     }
-    if (fillPaint)
-        fillPaint->drawPath(canvas, outline);
-    stroke.paint.drawPath(canvas, outline);
+    return path;
 }
 
 ordered_json TextTool::toJson() const {

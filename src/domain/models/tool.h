@@ -60,6 +60,9 @@ public:
     ToolType type() const override { return ToolType::shape; }
     ordered_json toJson() const override;
     void draw(QPainter& canvas, const Stroke& stroke) const override;
+    // The closed outline of a rectangle, circle, triangle or star spanned by A and B; empty for
+    // a line or an arrow.
+    QPainterPath outline(QPointF a, QPointF b) const;
 
     ShapeType shapeType;
     std::optional<Paint> fillPaint;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "pdf/annotations/pdf_annotation.h"
+#include "pdf/tools/pdf_tools.h"
+
+// Standard annotations in and out of PDF files. Same rules as the PDF tools (pdf_tools.h): the
+// input is read in place and never changed, the output appears whole or not at all, the
+// functions block (call them from a worker) and fail with PdfError.
+namespace pdfannotations {
+
+// A copy of `input` with `annotations` added; the annotations already in the file stay as
+// they are. A page number outside the document is refused before anything is written.
+void exportAnnotations(const QString& input, const QList<PdfAnnotation>& annotations,
+                       const pdftools::Output& output, const pdftools::Progress& progress = {});
+
+// The annotations of the kinds above in the file, page by page, with their stored values
+// (QuadPoints, InkList, vertices and /Rect corners as the file has them).
+struct StoredAnnotation {
+    PdfAnnotation annotation;
+    QString name;         // /NM
+    bool hasAppearance{}; // a normal appearance stream (/AP /N)
+};
+QList<StoredAnnotation> readAnnotations(const QString& path);
+
+} // namespace pdfannotations

@@ -1,0 +1,264 @@
+#include "pdf/annotations/annotation_export.h"
+#include "pdf/tools/detail/tool_run.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace pdfannotations {
+
+using namespace pdftools::detail;
+
+namespace {
+
+enum pdf_annot_type subtypeOf(PdfAnnotationKind kind) {
+    switch (kind) {
+    case PdfAnnotationKind::highlight:
+        return PDF_ANNOT_HIGHLIGHT;
+    case PdfAnnotationKind::underline:
+        return PDF_ANNOT_UNDERLINE;
+    case PdfAnnotationKind::squiggly:
+        return PDF_ANNOT_SQUIGGLY;
+    case PdfAnnotationKind::strikeOut:
+        return PDF_ANNOT_STRIKE_OUT;
+    case PdfAnnotationKind::ink:
+        return PDF_ANNOT_INK;
+    case PdfAnnotationKind::square:
+        return PDF_ANNOT_SQUARE;
+    case PdfAnnotationKind::circle:
+        return PDF_ANNOT_CIRCLE;
+    case PdfAnnotationKind::line:
+    case PdfAnnotationKind::arrow:
+        return PDF_ANNOT_LINE;
+    case PdfAnnotationKind::polygon:
+        return PDF_ANNOT_POLYGON;
+    case PdfAnnotationKind::freeText:
+        break;
+    }
+    return PDF_ANNOT_FREE_TEXT;
+}
+
+bool isTextMarkup(PdfAnnotationKind kind) {
+    return kind == PdfAnnotationKind::highlight || kind == PdfAnnotationKind::underline ||
+           kind == PdfAnnotationKind::squiggly || kind == PdfAnnotationKind::strikeOut;
+}
+
+fz_point pagePoint(QPointF p) {
+    return fz_make_point(float(p.x()), float(p.y()));
+}
+
+void putRgb(float* out, const QColor& color) {
+    out[0] = float(color.redF());
+    out[1] = float(color.greenF());
+    out[2] = float(color.blueF());
+}
+
+// One annotation in plain C values, made before MuPDF is called so that nothing with a
+// destructor is created inside a fz_try. Points are in page space; MuPDF's setters take them in
+// its page coordinates (after /Rotate and the crop box), so they are mapped on the page.
+struct PlainAnnotation {
+    explicit PlainAnnotation(const PdfAnnotation& a)
+        : type(subtypeOf(a.kind))
+        , arrow(a.kind == PdfAnnotationKind::arrow)
+        , markup(isTextMarkup(a.kind))
+        , textFromPage(markup && a.text.isEmpty())
+        , hasInterior(a.interiorColor.has_value())
+        , opacity(float(a.opacity))
+        , border(float(a.borderWidth))
+        , fontSize(float(a.fontSize))
+        , text(a.text.toUtf8())
+        , author(a.author.toUtf8())
+        , name(a.name().toUtf8())
+        , modified(a.modified.isValid() ? a.modified.toSecsSinceEpoch() : -1) {
+        putRgb(color, a.color);
+        if (hasInterior)
+            putRgb(interior, *a.interiorColor);
+        for (const PdfQuad& q : a.quads)
+            quads.push_back(fz_make_quad(float(q.upperLeft.x()), float(q.upperLeft.y()),
+                                         float(q.upperRight.x()), float(q.upperRight.y()),
+                                         float(q.lowerLeft.x()), float(q.lowerLeft.y()),
+                                         float(q.lowerRight.x()), float(q.lowerRight.y())));
+        for (const QList<QPointF>& line : a.inkList) {
+            inkCounts.push_back(int(line.size()));
+            for (QPointF p : line)
+                points.push_back(pagePoint(p));
+        }
+        for (QPointF p : a.vertices)
+            points.push_back(pagePoint(p));
+    }
+
+    void toPageCoordinates(fz_matrix ctm) {
+        for (fz_quad& q : quads)
+            q = fz_transform_quad(q, ctm);
+        for (fz_point& p : points)
+            p = fz_transform_point(p, ctm);
+    }
+
+    fz_rect box() const {
+        fz_rect r = fz_empty_rect;
+        for (const fz_point& p : points)
+            r = fz_include_point_in_rect(r, p);
+        return r;
+    }
+
+    enum pdf_annot_type type;
+    bool arrow;
+    bool markup;
+    bool textFromPage;
+    bool hasInterior;
+    float color[3] = {};
+    float interior[3] = {};
+    float opacity;
+    float border;
+    float fontSize;
+    QByteArray text;
+    QByteArray author;
+    QByteArray name;
+    int64_t modified;
+    std::vector<fz_quad> quads;
+    std::vector<int> inkCounts;
+    std::vector<fz_point> points; // the ink's points, or the vertices
+};
+
+// The page's text under the quads, a line each, as the annotation's /Contents.
+void setMarkedText(fz_context* ctx, pdf_annot* annot, fz_stext_page* text,
+                   const PlainAnnotation& a) {
+    fz_buffer* buffer = fz_new_buffer(ctx, 256);
+    char* line = nullptr;
+    fz_var(line);
+    fz_try(ctx) {
+        for (size_t i = 0; i < a.quads.size(); ++i) {
+            line = fz_copy_rectangle(ctx, text, fz_rect_from_quad(a.quads[i]), 0);
+            if (i > 0)
+                fz_append_byte(ctx, buffer, '\n');
+            fz_append_string(ctx, buffer, line);
+            fz_free(ctx, line);
+            line = nullptr;
+        }
+        pdf_set_annot_contents(ctx, annot, fz_string_from_buffer(ctx, buffer));
+    }
+    fz_always(ctx) {
+        fz_free(ctx, line);
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
+void setShape(fz_context* ctx, pdf_annot* annot, const PlainAnnotation& a) {
+    const int n = int(a.points.size());
+    if (a.markup) {
+        pdf_set_annot_quad_points(ctx, annot, int(a.quads.size()), a.quads.data());
+    } else if (a.type == PDF_ANNOT_INK) {
+        pdf_set_annot_ink_list(ctx, annot, int(a.inkCounts.size()), a.inkCounts.data(),
+                               a.points.data());
+    } else if (a.type == PDF_ANNOT_LINE && n >= 2) {
+        pdf_set_annot_line(ctx, annot, a.points[0], a.points[n - 1]);
+        pdf_set_annot_line_ending_styles(ctx, annot, PDF_ANNOT_LE_NONE,
+                                         a.arrow ? PDF_ANNOT_LE_OPEN_ARROW : PDF_ANNOT_LE_NONE);
+    } else if (a.type == PDF_ANNOT_POLYGON) {
+        pdf_set_annot_vertices(ctx, annot, n, a.points.data());
+    } else {
+        pdf_set_annot_rect(ctx, annot, a.box());
+    }
+}
+
+void addAnnotation(fz_context* ctx, pdf_page* page, fz_stext_page* text, const PlainAnnotation& a) {
+    pdf_annot* annot = pdf_create_annot(ctx, page, a.type);
+    fz_try(ctx) {
+        setShape(ctx, annot, a);
+        if (a.type == PDF_ANNOT_FREE_TEXT) {
+            // MuPDF picks a font that has the glyphs when it draws the appearance.
+            pdf_set_annot_default_appearance(ctx, annot, "Helv", a.fontSize, 3, a.color);
+            pdf_set_annot_border(ctx, annot, 0);
+        } else {
+            pdf_set_annot_color(ctx, annot, 3, a.color);
+            if (!a.markup)
+                pdf_set_annot_border(ctx, annot, a.border);
+        }
+        if (a.hasInterior)
+            pdf_set_annot_interior_color(ctx, annot, 3, a.interior);
+        pdf_set_annot_opacity(ctx, annot, a.opacity);
+        if (a.textFromPage)
+            setMarkedText(ctx, annot, text, a);
+        else if (!a.text.isEmpty())
+            pdf_set_annot_contents(ctx, annot, a.text.constData());
+        pdf_set_annot_author(ctx, annot, a.author.constData());
+        if (a.modified >= 0)
+            pdf_set_annot_modification_date(ctx, annot, a.modified);
+        // MuPDF has no name constant for /NM.
+        pdf_dict_puts_drop(ctx, pdf_annot_obj(ctx, annot), "NM",
+                           pdf_new_text_string(ctx, a.name.constData()));
+        pdf_update_annot(ctx, annot);
+    }
+    fz_always(ctx) {
+        pdf_drop_annot(ctx, annot);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
+// Adds the page's annotations; false with the failure captured when MuPDF gave up.
+bool annotatePage(ToolDoc& doc, int index, std::vector<PlainAnnotation>& annotations,
+                  ToolFailure& failure) {
+    fz_context* ctx = doc.ctx;
+    pdf_page* page = nullptr;
+    fz_stext_page* text = nullptr;
+    fz_var(page);
+    fz_var(text);
+    fz_try(ctx) {
+        page = pdf_load_page(ctx, doc.doc, index);
+        fz_matrix ctm = fz_identity;
+        pdf_page_transform(ctx, page, nullptr, &ctm);
+        if (std::any_of(annotations.begin(), annotations.end(),
+                        [](const PlainAnnotation& a) { return a.textFromPage; }))
+            text = fz_new_stext_page_from_page(ctx, &page->super, nullptr);
+        for (PlainAnnotation& a : annotations) {
+            a.toPageCoordinates(ctm);
+            addAnnotation(ctx, page, text, a);
+        }
+    }
+    fz_always(ctx) {
+        fz_drop_stext_page(ctx, text);
+        fz_drop_page(ctx, &page->super);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    return !failure.failed;
+}
+
+} // namespace
+
+void exportAnnotations(const QString& input, const QList<PdfAnnotation>& annotations,
+                       const pdftools::Output& output, const pdftools::Progress& progress) {
+    OutputFile out(output.path, output.replace, {input});
+    ToolContext context;
+    auto doc = ToolDoc::open(context, input);
+    const int count = doc->pageCount();
+    QList<int> pages; // in the order they first appear
+    QHash<int, std::vector<PlainAnnotation>> byPage;
+    for (const PdfAnnotation& a : annotations) {
+        if (a.pageNumber < 1 || a.pageNumber > count)
+            fail(PdfError::tr("批注所在的第 %1 页不在文档中（共 %2 页）")
+                     .arg(a.pageNumber)
+                     .arg(count));
+        auto& list = byPage[a.pageNumber];
+        if (list.empty())
+            pages << a.pageNumber;
+        list.emplace_back(a);
+    }
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        ToolFailure failure;
+        if (!annotatePage(*doc, pages[i] - 1, byPage[pages[i]], failure))
+            failure.raiseIfFailed(PdfError::tr("无法在第 %1 页添加批注").arg(pages[i]));
+        advanceOrStop(progress, int(i + 1), int(pages.size()));
+    }
+    doc->save(out.tempPath(), writeOptions());
+    out.commit();
+}
+
+} // namespace pdfannotations

@@ -1,0 +1,293 @@
+#include "pdf/pdf_fixture.h"
+#include "support/file_helpers.h"
+
+#include "pdf/annotations/annotation_export.h"
+#include "pdf/pdf_document.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pdfannotations;
+
+namespace {
+
+// The two lines of the fixture page, Helvetica 12 on baselines 700 and 680 from x = 72.
+const QStringList kLines = {"Marked words on a line", "and the next line too"};
+
+PdfQuad lineQuad(int line) {
+    const double base = 700 - 20 * line;
+    return {{70, base + 11}, {210, base + 11}, {70, base - 3}, {210, base - 3}};
+}
+
+PdfAnnotation annotation(PdfAnnotationKind kind) {
+    PdfAnnotation a;
+    a.kind = kind;
+    a.pageNumber = 1;
+    a.color = QColor(200, 30, 40);
+    a.opacity = 0.6;
+    a.author = "Lu Xun";
+    a.modified = QDateTime::fromSecsSinceEpoch(1700000000);
+    return a;
+}
+
+struct KindCase {
+    const char* name;
+    PdfAnnotation annotation;
+    QString expectedText; // /Contents read back
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+PdfAnnotation markup(PdfAnnotationKind kind, QList<PdfQuad> quads, QString text = {}) {
+    PdfAnnotation a = annotation(kind);
+    a.quads = std::move(quads);
+    a.text = std::move(text);
+    return a;
+}
+
+PdfAnnotation shape(PdfAnnotationKind kind, QList<QPointF> vertices,
+                    std::optional<QColor> fill = std::nullopt) {
+    PdfAnnotation a = annotation(kind);
+    a.vertices = std::move(vertices);
+    a.interiorColor = fill;
+    a.borderWidth = 2.5;
+    return a;
+}
+
+PdfAnnotation ink() {
+    PdfAnnotation a = annotation(PdfAnnotationKind::ink);
+    a.inkList = {{{100, 500}, {120, 520}, {150, 505}}, {{300, 300}, {310, 340}}};
+    a.borderWidth = 3;
+    return a;
+}
+
+PdfAnnotation freeText() {
+    PdfAnnotation a = annotation(PdfAnnotationKind::freeText);
+    a.vertices = {{100, 400}, {260, 380}};
+    a.text = QStringLiteral("读书笔记 notes");
+    a.fontSize = 14;
+    a.opacity = 1;
+    return a;
+}
+
+const KindCase kKindCases[] = {
+    {"HighlightTakesTheTextUnderItsLines",
+     markup(PdfAnnotationKind::highlight, {lineQuad(0), lineQuad(1)}), kLines.join('\n')},
+    {"Underline", markup(PdfAnnotationKind::underline, {lineQuad(1)}), kLines[1]},
+    {"Squiggly", markup(PdfAnnotationKind::squiggly, {lineQuad(0)}), kLines[0]},
+    {"StrikeOutKeepsAGivenText", markup(PdfAnnotationKind::strikeOut, {lineQuad(0)}, "given"),
+     "given"},
+    {"Ink", ink(), ""},
+    {"SquareWithFill", shape(PdfAnnotationKind::square, {{100, 200}, {180, 260}}, Qt::green), ""},
+    {"Circle", shape(PdfAnnotationKind::circle, {{300, 200}, {360, 280}}), ""},
+    {"Line", shape(PdfAnnotationKind::line, {{100, 600}, {400, 560}}), ""},
+    {"Arrow", shape(PdfAnnotationKind::arrow, {{100, 150}, {250, 100}}), ""},
+    {"Polygon", shape(PdfAnnotationKind::polygon, {{400, 400}, {450, 480}, {500, 400}}, Qt::blue),
+     ""},
+    {"FreeTextInChinese", freeText(), QStringLiteral("读书笔记 notes")},
+};
+
+void expectNear(QPointF got, QPointF want) {
+    EXPECT_NEAR(got.x(), want.x(), 0.01);
+    EXPECT_NEAR(got.y(), want.y(), 0.01);
+}
+
+void expectSamePoints(const QList<QPointF>& got, const QList<QPointF>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        expectNear(got[i], want[i]);
+}
+
+void expectSameColor(const QColor& got, const QColor& want) {
+    EXPECT_NEAR(got.redF(), want.redF(), 0.005);
+    EXPECT_NEAR(got.greenF(), want.greenF(), 0.005);
+    EXPECT_NEAR(got.blueF(), want.blueF(), 0.005);
+}
+
+// The box corners as a PDF /Rect stores them: lower-left, upper-right.
+QList<QPointF> boxCorners(const QList<QPointF>& vertices) {
+    QRectF box(vertices[0], vertices[1]);
+    box = box.normalized();
+    return {box.topLeft(), box.bottomRight()};
+}
+
+// Runs an outside program to the end; its exit code, or -1 when it could not run.
+int run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1))
+        return -1;
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool has(const char* program) {
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+// qpdf's structural check of a written file.
+void expectQpdfAccepts(const QString& path) {
+    if (!has("qpdf"))
+        return;
+    QByteArray report;
+    EXPECT_EQ(run("qpdf", {"--check", path}, &report), 0) << report.toStdString();
+}
+
+// Page 1 as poppler draws it, one pixel per point.
+QImage popplerPage(const QString& pdf, const QString& base) {
+    if (run("pdftocairo", {"-png", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf, base}) !=
+        0)
+        return {};
+    return QImage(base + ".png");
+}
+
+class ExportKindTest : public testing::TestWithParam<KindCase> {};
+
+TEST_P(ExportKindTest, ReadsBackAsTheStandardAnnotation) {
+    QTemporaryDir dir;
+    const QString input =
+        pdf_fixture::write(dir.filePath("in.pdf"), {pdf_fixture::textPage(kLines)});
+    const QString output = dir.filePath("out.pdf");
+    const PdfAnnotation& want = GetParam().annotation;
+    exportAnnotations(input, {want}, {output});
+
+    const QList<StoredAnnotation> stored = readAnnotations(output);
+    ASSERT_EQ(stored.size(), 1);
+    const PdfAnnotation& got = stored[0].annotation;
+    EXPECT_EQ(got.kind, want.kind);
+    EXPECT_EQ(got.pageNumber, 1);
+    ASSERT_EQ(got.quads.size(), want.quads.size());
+    for (qsizetype i = 0; i < got.quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectNear(got.quads[i].upperLeft, want.quads[i].upperLeft);
+        expectNear(got.quads[i].upperRight, want.quads[i].upperRight);
+        expectNear(got.quads[i].lowerLeft, want.quads[i].lowerLeft);
+        expectNear(got.quads[i].lowerRight, want.quads[i].lowerRight);
+    }
+    ASSERT_EQ(got.inkList.size(), want.inkList.size());
+    for (qsizetype i = 0; i < got.inkList.size(); ++i)
+        expectSamePoints(got.inkList[i], want.inkList[i]);
+    const bool boxed = want.kind == PdfAnnotationKind::square ||
+                       want.kind == PdfAnnotationKind::circle ||
+                       want.kind == PdfAnnotationKind::freeText;
+    expectSamePoints(got.vertices, boxed ? boxCorners(want.vertices) : want.vertices);
+    if (want.kind != PdfAnnotationKind::freeText)
+        expectSameColor(got.color, want.color);
+    EXPECT_EQ(got.interiorColor.has_value(), want.interiorColor.has_value());
+    if (got.interiorColor && want.interiorColor)
+        expectSameColor(*got.interiorColor, *want.interiorColor);
+    EXPECT_NEAR(got.opacity, want.opacity, 0.005);
+    if (want.quads.isEmpty() && want.kind != PdfAnnotationKind::freeText)
+        EXPECT_NEAR(got.borderWidth, want.borderWidth, 0.01);
+    EXPECT_EQ(got.text, GetParam().expectedText);
+    EXPECT_EQ(got.author, want.author);
+    EXPECT_EQ(got.modified, want.modified);
+    EXPECT_EQ(stored[0].name, want.name());
+    EXPECT_TRUE(stored[0].hasAppearance);
+    expectQpdfAccepts(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExportKindTest, testing::ValuesIn(kKindCases),
+                         [](const testing::TestParamInfo<KindCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ExportAnnotationsTest, KeepsTheFileAndItsOwnAnnotations) {
+    QTemporaryDir dir;
+    const QString input =
+        pdf_fixture::write(dir.filePath("in.pdf"), {pdf_fixture::textPage(kLines)});
+    const QString once = dir.filePath("once.pdf");
+    exportAnnotations(input, {markup(PdfAnnotationKind::highlight, {lineQuad(0)})}, {once});
+    const QByteArray before = file_helpers::read(once);
+    const QString twice = dir.filePath("twice.pdf");
+    exportAnnotations(once, {ink()}, {twice});
+
+    EXPECT_EQ(file_helpers::read(once), before);
+    const QList<StoredAnnotation> stored = readAnnotations(twice);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].annotation.kind, PdfAnnotationKind::highlight);
+    EXPECT_EQ(stored[0].annotation.text, kLines[0]);
+    EXPECT_EQ(stored[1].annotation.kind, PdfAnnotationKind::ink);
+}
+
+// Nothing is written for a request that cannot be met, and the input is never the output.
+TEST(ExportAnnotationsTest, RefusesWithoutWriting) {
+    QTemporaryDir dir;
+    const QString input =
+        pdf_fixture::write(dir.filePath("in.pdf"), {pdf_fixture::textPage(kLines)});
+    const QByteArray original = file_helpers::read(input);
+    PdfAnnotation offPage = ink();
+    offPage.pageNumber = 2;
+    EXPECT_THROW(exportAnnotations(input, {ink(), offPage}, {dir.filePath("out.pdf")}), PdfError);
+    EXPECT_THROW(exportAnnotations(input, {ink()}, {input, true}), PdfError);
+    EXPECT_EQ(file_helpers::entries(dir.path()), QStringList{"in.pdf"});
+    EXPECT_EQ(file_helpers::read(input), original);
+}
+
+TEST(ExportAnnotationsTest, NameFollowsTheContentNotTheDate) {
+    PdfAnnotation a = markup(PdfAnnotationKind::highlight, {lineQuad(0)});
+    PdfAnnotation later = a;
+    later.modified = later.modified.addDays(3);
+    later.author = "someone else";
+    EXPECT_EQ(a.name(), later.name());
+    PdfAnnotation moved = a;
+    moved.quads[0].upperLeft.rx() += 1;
+    PdfAnnotation recoloured = a;
+    recoloured.color = Qt::blue;
+    EXPECT_NE(a.name(), moved.name());
+    EXPECT_NE(a.name(), recoloured.name());
+}
+
+class ExportTurnedPageTest : public testing::TestWithParam<int> {};
+
+// On a page turned by qpdf the highlight stays on its words: MuPDF finds the words under it, and
+// poppler paints it where the words are shown.
+TEST_P(ExportTurnedPageTest, HighlightStaysOnItsWords) {
+    if (!has("qpdf") || !has("pdftocairo"))
+        GTEST_SKIP() << "qpdf or pdftocairo is not installed";
+    QTemporaryDir dir;
+    const QString flat =
+        pdf_fixture::write(dir.filePath("flat.pdf"), {pdf_fixture::textPage(kLines)});
+    const QString input = pdf_fixture::turnedPage(flat, 1, GetParam(), dir.filePath("turned.pdf"));
+    ASSERT_FALSE(input.isEmpty());
+    const QByteArray original = file_helpers::read(input);
+    PdfAnnotation highlight = markup(PdfAnnotationKind::highlight, {lineQuad(1)});
+    highlight.color = QColor(255, 235, 59);
+    highlight.opacity = 1;
+    const QString output = dir.filePath("out.pdf");
+    exportAnnotations(input, {highlight}, {output});
+
+    EXPECT_EQ(file_helpers::read(input), original);
+    const QList<StoredAnnotation> stored = readAnnotations(output);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].annotation.text, kLines[1]);
+    expectNear(stored[0].annotation.quads[0].upperLeft, lineQuad(1).upperLeft);
+    expectQpdfAccepts(output);
+
+    const QImage page = popplerPage(output, dir.filePath("page"));
+    ASSERT_FALSE(page.isNull());
+    const PdfPageGeometry geometry = PdfDocument::open(output)->page(1);
+    // Above the letters inside the highlight, and on the empty page far from it.
+    const QPoint inside = geometry.toPageUnits(QPointF(150, 690)).toPoint();
+    const QPoint outside = geometry.toPageUnits(QPointF(400, 300)).toPoint();
+    const QColor marked = page.pixelColor(inside);
+    EXPECT_GT(marked.red(), 200);
+    EXPECT_GT(marked.green(), 200);
+    EXPECT_LT(marked.blue(), 120) << "no highlight at " << inside.x() << "," << inside.y();
+    EXPECT_EQ(page.pixelColor(outside), QColor(Qt::white));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, ExportTurnedPageTest, testing::Values(0, 90, 180, 270),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Turned" + std::to_string(info.param);
+                         });
+
+} // namespace
