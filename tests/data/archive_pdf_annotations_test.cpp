@@ -198,8 +198,8 @@ TEST_P(ArchiveExportTest, EveryMarkLandsWhereItIsShown) {
 INSTANTIATE_TEST_SUITE_P(Turns, ArchiveExportTest,
                          testing::Values(TurnCase{"Upright", 0}, TurnCase{"Turned90", 90},
                                          TurnCase{"Turned180", 180}, TurnCase{"Turned270", 270}),
-                         [](const testing::TestParamInfo<TurnCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<TurnCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 // Marks on a page the geometry does not know (the document has no such page) and images are left

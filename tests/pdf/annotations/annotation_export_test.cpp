@@ -185,8 +185,9 @@ TEST_P(ExportKindTest, ReadsBackAsTheStandardAnnotation) {
     if (got.interiorColor && want.interiorColor)
         expectSameColor(*got.interiorColor, *want.interiorColor);
     EXPECT_NEAR(got.opacity, want.opacity, 0.005);
-    if (want.quads.isEmpty() && want.kind != PdfAnnotationKind::freeText)
+    if (want.quads.isEmpty() && want.kind != PdfAnnotationKind::freeText) {
         EXPECT_NEAR(got.borderWidth, want.borderWidth, 0.01);
+    }
     EXPECT_EQ(got.text, GetParam().expectedText);
     EXPECT_EQ(got.author, want.author);
     EXPECT_EQ(got.modified, want.modified);
@@ -196,8 +197,8 @@ TEST_P(ExportKindTest, ReadsBackAsTheStandardAnnotation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExportKindTest, testing::ValuesIn(kKindCases),
-                         [](const testing::TestParamInfo<KindCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<KindCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST(ExportAnnotationsTest, KeepsTheFileAndItsOwnAnnotations) {
@@ -286,8 +287,8 @@ TEST_P(ExportTurnedPageTest, HighlightStaysOnItsWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, ExportTurnedPageTest, testing::Values(0, 90, 180, 270),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Turned" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& test) {
+                             return "Turned" + std::to_string(test.param);
                          });
 
 } // namespace
