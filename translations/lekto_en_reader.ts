@@ -1071,6 +1071,30 @@ Error: %2</translation>
         <translation>Wrong password: %1</translation>
     </message>
     <message>
+        <source>无法加载文字识别语言: %1</source>
+        <translation>Cannot load the text recognition languages: %1</translation>
+    </message>
+    <message>
+        <source>请选择识别语言</source>
+        <translation>Choose a recognition language</translation>
+    </message>
+    <message>
+        <source>未安装文字识别语言: %1（已安装: %2）</source>
+        <translation>Text recognition language not installed: %1 (installed: %2)</translation>
+    </message>
+    <message>
+        <source>文字识别失败</source>
+        <translation>Text recognition failed</translation>
+    </message>
+    <message>
+        <source>找不到文字识别的字体文件</source>
+        <translation>The font file for text recognition is missing</translation>
+    </message>
+    <message>
+        <source>第 %1 页无法添加文字层</source>
+        <translation>Cannot add the text layer to page %1</translation>
+    </message>
+    <message>
         <source>无法生成水印</source>
         <translation>Cannot create the watermark</translation>
     </message>
