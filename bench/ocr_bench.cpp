@@ -1,15 +1,17 @@
 // Text recognition of a scan against ocrmypdf in the same run.
 //
-//   lekto-ocr-bench [--pages N] [--first P] [--lang L] [--dpi D] [--no-peer]
+//   lekto-ocr-bench [--pages N] [--first P] [--lang L] [--dpi D] [--no-peer] [--keep]
 //
 // A scan of N pages of source2e.pdf from page P (default 20 from 10) at D dpi (default 300), made
 // with our engine and QPdfWriter, then, each as a whole process under /usr/bin/time:
-//   - `lekto-pdf ocr SCAN OUT --lang L` (default chi_sim+eng);
-//   - `ocrmypdf -l L --output-type pdf SCAN OUT` (the same languages, one job per core, no PDF/A
-//     conversion, which our output does not do either);
+//   - `lekto-pdf ocr SCAN OUT --lang L` (default chi_sim+eng), with its default of pages at once
+//     (3 for these pages: what its memory budget allows);
+//   - `ocrmypdf -l L --output-type pdf --jobs CORES SCAN OUT` (the same languages, a job per core
+//     as by default, no PDF/A conversion, which our output does not do either);
 // and for each: the wall time, pages per second, the peak resident memory, and the word
 // accuracy of its text layer against the original pages' text (read by our engine). Printed as
-// one JSON object. --no-peer skips ocrmypdf (for a long scan measured for memory alone).
+// one JSON object. --no-peer skips ocrmypdf (for a long scan measured for memory alone); --keep
+// leaves the scan and the outputs in the folder the report names.
 #include "pdf/pdf_document.h"
 #include "support/scanned_pdf.h"
 #include "support/word_accuracy.h"
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
     const QString lektoPdf = QStringLiteral(LEKTO_BINARY_DIR "/tools/lekto-pdf");
 
     QTemporaryDir dir;
+    dir.setAutoRemove(!args.contains("--keep"));
     const QString scan = dir.filePath("scan.pdf");
     QList<int> pages;
     for (int i = 0; i < count; ++i)
@@ -102,7 +105,8 @@ int main(int argc, char** argv) {
 
     QJsonObject report{{"file", "source2e.pdf"}, {"pages", count},
                        {"first", first},         {"dpi", dpi},
-                       {"languages", languages}, {"cores", QThread::idealThreadCount()}};
+                       {"languages", languages}, {"cores", QThread::idealThreadCount()},
+                       {"folder", dir.path()}};
     const Measure lekto =
         measure(lektoPdf, {"ocr", scan, dir.filePath("lekto.pdf"), "--lang", languages},
                 dir.filePath("lekto.pdf"), source, first, count);

@@ -173,7 +173,7 @@ std::optional<int> runEditCommand(const QStringList& args) {
         return std::nullopt;
     const Arguments a =
         parse(args.mid(1), {"--level", "--size", "--color", "--opacity", "--angle", "--position",
-                            "--format", "--dpi", "--lang", "--pages"});
+                            "--format", "--dpi", "--lang", "--pages", "--jobs"});
     if (a.options.contains("--help")) {
         std::fputs(kHelp, stdout);
         return 0;
@@ -252,11 +252,14 @@ std::optional<int> runEditCommand(const QStringList& args) {
         return 0;
     }
     if (command == "ocr") {
-        expect(a, 2, {"--force", "--lang", "--pages", "--redo", "--password"});
+        expect(a, 2, {"--force", "--lang", "--pages", "--redo", "--password", "--jobs"});
         ocr::SearchableOptions options;
         options.recognition.languages = a.options.value("--lang", ocr::kDefaultLanguages);
         options.pages = a.options.value("--pages");
         options.redo = a.options.contains("--redo");
+        options.recognition.workers = int(numberOption(a, "--jobs", 0));
+        if (options.recognition.workers < 0)
+            throw std::runtime_error("--jobs must be a number of pages at once");
         if (a.options.contains("--password"))
             options.password = readPassword();
         const int pages =

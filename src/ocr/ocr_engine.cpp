@@ -6,6 +6,8 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <omp.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,7 +125,6 @@ Reading read(tesseract::TessBaseAPI& api, const QImage& gray, double pixelsPerUn
                 word.box = toShown.mapRect(QRectF(l, t, r - l, b - t));
                 word.confidence = it->Confidence(tesseract::RIL_WORD);
                 word.lineHeight = lineHeight;
-                word.advance = (r - l) * unit;
                 word.line = line;
                 // The baseline where the word starts; the bottom of the box for a word that has
                 // none.
@@ -153,18 +154,6 @@ Reading read(tesseract::TessBaseAPI& api, const QImage& gray, double pixelsPerUn
 
 } // namespace
 
-QString OcrPage::text() const {
-    QString result;
-    int line = -1;
-    for (const OcrWord& word : words) {
-        if (!result.isEmpty())
-            result += word.line == line ? QLatin1Char(' ') : QLatin1Char('\n');
-        result += word.text;
-        line = word.line;
-    }
-    return result;
-}
-
 OcrEngine::OcrEngine(const QString& languages)
     : _languages(languages)
     , _recognisers(std::make_unique<ocr_detail::Recognisers>()) {
@@ -184,6 +173,10 @@ OcrPage OcrEngine::recognise(const QImage& image, double pixelsPerUnit,
     OcrPage page;
     if (image.isNull() || pixelsPerUnit <= 0)
         return page;
+    // Pages are recognised side by side, one per thread; Tesseract's own OpenMP teams on top of
+    // that would only fight over the cores (and spin in the kernel waiting for each other). Its
+    // parallel regions ask for their team size outright, so only turning them off stops them.
+    omp_set_max_active_levels(0);
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const QTransform toUnits = QTransform::fromScale(1 / pixelsPerUnit, 1 / pixelsPerUnit);
     Reading best = read(_recognisers->text, gray, pixelsPerUnit, toUnits, cancel);

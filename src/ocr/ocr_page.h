@@ -16,11 +16,10 @@ struct OcrChar {
 struct OcrWord {
     QString text;
     QRectF box;
-    QList<OcrChar> chars;
-    // Where the word's text starts on its baseline, how long it runs along that line and the
-    // height of its line: what an invisible text layer needs to cover the printed word.
+    QList<OcrChar> chars; // sharing the word's box by the characters' usual widths
+    // Where the word's text starts on its baseline and the height of its line: with the
+    // characters' boxes, what an invisible text layer needs to cover the printed word.
     QPointF origin;
-    double advance = 0;
     double lineHeight = 0;
     double confidence = 0; // 0..100
     int line = 0;          // words of one line of text share it; counted from 0 down the page
@@ -32,6 +31,4 @@ struct OcrPage {
     // direction in which every word runs.
     int rotation = 0;
     QList<OcrWord> words;
-
-    QString text() const; // the words of each line joined by spaces, lines by newlines
 };

@@ -24,6 +24,29 @@ namespace {
 // Pages larger than this many pixels at the asked resolution (an A0 scan) are read at less, so
 // that a worker's image stays in the tens of MB.
 constexpr double kMaxPagePixels = 40e6;
+// What the workers together may hold, so that a run stays within about 500 MB: a worker needs
+// about fourteen bytes per pixel of its page (the image and Tesseract's layout of it) beside its
+// models; measured on 300 dpi Letter pages, about 140 MB a worker.
+constexpr double kWorkBudgetBytes = 420e6;
+constexpr double kBytesPerPixel = 14;
+constexpr double kModelBytes = 25e6;
+
+double scaleFor(QSizeF size, double dpi) {
+    const double area = std::max(1.0, size.width() * size.height());
+    return std::min(dpi / 72, std::sqrt(kMaxPagePixels / area));
+}
+
+// As many workers as the cores, and no more than the memory budget holds for pages of this size.
+int workerCount(const PdfDocument& doc, int firstPage, const RecognitionOptions& options) {
+    if (options.workers > 0)
+        return options.workers;
+    const QSizeF size = doc.pageSize(firstPage);
+    const double scale = scaleFor(size, options.dpi);
+    const double perWorker =
+        size.width() * size.height() * scale * scale * kBytesPerPixel + kModelBytes;
+    return std::clamp(int(std::lround(kWorkBudgetBytes / perWorker)), 1,
+                      QThread::idealThreadCount());
+}
 
 // What the workers of one run share with the thread that waits for them.
 struct Run {
@@ -38,10 +61,12 @@ struct Run {
 
 OcrPage recognisePage(PdfDocument& doc, int pageNumber, OcrEngine& engine, double dpi,
                       const std::atomic_bool& cancel) {
-    const QSizeF size = doc.pageSize(pageNumber);
-    const double area = std::max(1.0, size.width() * size.height());
-    const double scale = std::min(dpi / 72, std::sqrt(kMaxPagePixels / area));
-    OcrPage page = engine.recognise(doc.renderPage(pageNumber, scale), scale, &cancel);
+    const double scale = scaleFor(doc.pageSize(pageNumber), dpi);
+    // Grey from the start: the colour image is four times larger and not needed while the page
+    // is read.
+    const QImage gray =
+        doc.renderPage(pageNumber, scale).convertToFormat(QImage::Format_Grayscale8);
+    OcrPage page = engine.recognise(gray, scale, &cancel);
     page.pageNumber = pageNumber;
     return page;
 }
@@ -129,8 +154,7 @@ void recognisePages(const std::shared_ptr<PdfDocument>& doc, const QList<int>& p
     OcrEngine::checkLanguages(options.languages);
     if (pages.isEmpty())
         return;
-    const int workers = std::min<int>(
-        int(pages.size()), options.workers > 0 ? options.workers : QThread::idealThreadCount());
+    const int workers = std::min(int(pages.size()), workerCount(*doc, pages.front(), options));
     auto run = std::make_shared<Run>();
     run->running = workers;
     for (int i = 0; i < workers; ++i)

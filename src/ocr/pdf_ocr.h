@@ -20,7 +20,9 @@ inline const QString kDefaultLanguages = QStringLiteral("chi_sim+eng");
 struct RecognitionOptions {
     QString languages = kDefaultLanguages;
     double dpi = 300;
-    int workers = 0; // pages recognised at once; 0: one per core
+    // Pages recognised at once; 0: one per core, fewer where the pages are so large that the
+    // workers' memory would pass about 420 MB (three at once for 300 dpi Letter pages).
+    int workers = 0;
 };
 
 // Recognises `pages` (1-based) of `doc`, several at once on the work pool, one Tesseract engine
