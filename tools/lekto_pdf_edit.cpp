@@ -2,6 +2,7 @@
 #include "lekto_pdf_edit.h"
 #include "lekto_pdf_text.h"
 
+#include "ocr/pdf_ocr.h"
 #include "pdf/tools/pdf_tools.h"
 
 #include <QFileInfo>
@@ -37,7 +38,11 @@ const char* const kHelp =
     "                        [--position center|top-left|top-right|bottom-left|bottom-right]\n"
     "  convert IN OUT [--format docx|odt|xlsx|pptx|png|jpeg|txt] [--dpi N]\n"
     "                                        the format defaults to OUT's extension; images are\n"
-    "                                        written one per page as OUT-<page>.<ext>\n";
+    "                                        written one per page as OUT-<page>.<ext>\n"
+    "  ocr IN OUT [--lang chi_sim+eng] [--pages R] [--redo] [--password]\n"
+    "                                        an invisible text layer over the pages without text\n"
+    "                                        (every chosen page with --redo); --password reads "
+    "it\n";
 
 struct Arguments {
     QStringList positional;
@@ -167,7 +172,8 @@ const char* const kEditUsage =
     "usage: lekto-pdf merge OUT IN... | extract IN RANGES OUT [--each] | rotate IN PAGES DEGREES "
     "OUT | "
     "delete IN PAGES OUT | move IN ORDER OUT | compress IN OUT [--level L] | encrypt IN OUT | "
-    "decrypt IN OUT | watermark IN OUT TEXT [options] | convert IN OUT [--format F] [--dpi N] "
+    "decrypt IN OUT | watermark IN OUT TEXT [options] | convert IN OUT [--format F] [--dpi N] | "
+    "ocr IN OUT [--lang L] [--pages R] "
     "(lekto-pdf --help for more)";
 
 bool editCommandNeedsFonts(const QString& command) {
@@ -182,12 +188,14 @@ std::optional<int> runEditCommand(const QStringList& args) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    static const QStringList commands = {"merge",    "extract", "rotate",  "delete",    "move",
-                                         "compress", "encrypt", "decrypt", "watermark", "convert"};
+    static const QStringList commands = {"merge",     "extract",  "rotate",  "delete",
+                                         "move",      "compress", "encrypt", "decrypt",
+                                         "watermark", "convert",  "ocr"};
     if (!commands.contains(command))
         return std::nullopt;
-    const Arguments a = parse(args.mid(1), {"--level", "--size", "--color", "--opacity", "--angle",
-                                            "--position", "--format", "--dpi"});
+    const Arguments a =
+        parse(args.mid(1), {"--level", "--size", "--color", "--opacity", "--angle", "--position",
+                            "--format", "--dpi", "--lang", "--pages", "--jobs"});
     if (a.options.contains("--help")) {
         std::fputs(kHelp, stdout);
         return 0;
@@ -271,6 +279,22 @@ std::optional<int> runEditCommand(const QStringList& args) {
         if (a.options.contains("--position"))
             mark.position = positionOf(a.options.value("--position"));
         watermark(a.positional[0], mark, outputOf(a, a.positional[1]));
+        return 0;
+    }
+    if (command == "ocr") {
+        expect(a, 2, {"--force", "--lang", "--pages", "--redo", "--password", "--jobs"});
+        ocr::SearchableOptions options;
+        options.recognition.languages = a.options.value("--lang", ocr::kDefaultLanguages);
+        options.pages = a.options.value("--pages");
+        options.redo = a.options.contains("--redo");
+        options.recognition.workers = int(numberOption(a, "--jobs", 0));
+        if (options.recognition.workers < 0)
+            throw std::runtime_error("--jobs must be a number of pages at once");
+        if (a.options.contains("--password"))
+            options.password = readPassword();
+        const int pages =
+            ocr::makeSearchable(a.positional[0], options, outputOf(a, a.positional[1]));
+        std::printf("%d pages recognised\n", pages);
         return 0;
     }
     // convert

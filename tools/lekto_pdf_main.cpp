@@ -46,7 +46,7 @@ const char* const kUsage =
     "render FILE PAGE OUT.png [--width W] | outline FILE | links FILE PAGE | md5 FILE | "
     "render-range FILE FIRST LAST [ZOOM [WORKERS [STRATEGY]]] | render-all FILE | "
     "bench [--json] [--quick] [--strategies] FILE... | "
-    "merge, extract, rotate, delete, move, compress, encrypt, decrypt, watermark, convert "
+    "merge, extract, rotate, delete, move, compress, encrypt, decrypt, watermark, convert, ocr "
     "(lekto-pdf --help)";
 
 int number(const QString& text, const QString& what) {

@@ -759,10 +759,6 @@ Error: %2</translation>
         <translation>Manage your PDF files, quickly and easily</translation>
     </message>
     <message>
-        <source>此功能暂不支持</source>
-        <translation>This feature is not supported yet</translation>
-    </message>
-    <message>
         <source>常用工具</source>
         <translation>Common tools</translation>
     </message>
@@ -1240,6 +1236,30 @@ Error: %2</translation>
         <translation>Wrong password: %1</translation>
     </message>
     <message>
+        <source>无法加载文字识别语言: %1</source>
+        <translation>Cannot load the text recognition languages: %1</translation>
+    </message>
+    <message>
+        <source>请选择识别语言</source>
+        <translation>Please choose a recognition language</translation>
+    </message>
+    <message>
+        <source>未安装文字识别语言: %1（已安装: %2）</source>
+        <translation>Text recognition language not installed: %1 (installed: %2)</translation>
+    </message>
+    <message>
+        <source>文字识别失败</source>
+        <translation>Text recognition failed</translation>
+    </message>
+    <message>
+        <source>找不到文字识别的字体文件</source>
+        <translation>The font file for text recognition is missing</translation>
+    </message>
+    <message>
+        <source>第 %1 页无法添加文字层</source>
+        <translation>Cannot add the text layer to page %1</translation>
+    </message>
+    <message>
         <source>无法生成水印</source>
         <translation>Cannot create the watermark</translation>
     </message>
@@ -1583,6 +1603,54 @@ Error: %2</translation>
     <message>
         <source>请输入水印文字</source>
         <translation>Please enter the watermark text</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>繁体中文</source>
+        <translation>Traditional Chinese</translation>
+    </message>
+    <message>
+        <source>需要密码才能识别此文件</source>
+        <translation>This file needs its password to be recognised</translation>
+    </message>
+    <message>
+        <source>开始识别</source>
+        <translation>Recognise</translation>
+    </message>
+    <message>
+        <source>识别语言</source>
+        <translation>Recognition languages</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>页码范围</source>
+        <translation>Page range</translation>
+    </message>
+    <message>
+        <source>如 1-10</source>
+        <translation>e.g. 1-10</translation>
+    </message>
+    <message>
+        <source>重新识别</source>
+        <translation>Recognise again</translation>
+    </message>
+    <message>
+        <source>已有文字的页面默认保持不变；选中后也重新识别</source>
+        <translation>Pages that already have text are left as they are; check this to recognise them again</translation>
+    </message>
+    <message>
+        <source>请选择识别语言</source>
+        <translation>Please choose a recognition language</translation>
+    </message>
+    <message>
+        <source>请输入页码范围</source>
+        <translation>Please enter a page range</translation>
     </message>
     <message>
         <source>开始转换</source>

@@ -1,9 +1,14 @@
 #include "ui/pdftools/pdf_tool_forms.h"
 
+#include "ocr/ocr_engine.h"
+#include "ocr/pdf_ocr.h"
+#include "pdf/pdf_document.h"
+#include "pdf/tools/page_selection.h"
 #include "pdf/tools/pdf_tools.h"
 #include "ui/common/icons.h"
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/pdf_tool_form.h"
+#include "ui/viewer/widgets/password_dialog.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -261,6 +266,109 @@ PdfToolForm* convertToPowerPoint() {
     return convertForm(PdfToolForm::tr("PDF 转 PPT"), Icons::slideshow,
                        {{PdfToolForm::tr("PowerPoint 演示文稿 (.pptx)"), ConvertFormat::pptx,
                          QStringLiteral("pptx")}});
+}
+
+namespace {
+
+// How the form names a recognition language; a language without a name here shows its code.
+QString languageName(const QString& code) {
+    if (code == QLatin1String("chi_sim"))
+        return PdfToolForm::tr("中文");
+    if (code == QLatin1String("chi_tra"))
+        return PdfToolForm::tr("繁体中文");
+    if (code == QLatin1String("eng"))
+        return QStringLiteral("English");
+    return code;
+}
+
+// The password of an encrypted source, asked until it opens the file; nothing when the file
+// needs none. False when the user gave up or the file cannot be opened (`error` says why).
+bool askPasswordIfNeeded(QWidget* parent, const QString& source, QString* password,
+                         QString* error) {
+    for (bool wrong = false;; wrong = true) {
+        try {
+            PdfDocument::open(source, *password);
+            return true;
+        } catch (const PdfError& e) {
+            if (e.kind() != PdfError::Kind::passwordProtected &&
+                e.kind() != PdfError::Kind::wrongPassword) {
+                *error = e.message();
+                return false;
+            }
+        }
+        PasswordDialog dialog(QFileInfo(source).fileName(), wrong, parent);
+        if (dialog.exec() != QDialog::Accepted) {
+            *error = PdfToolForm::tr("需要密码才能识别此文件");
+            return false;
+        }
+        *password = dialog.password();
+    }
+}
+
+} // namespace
+
+PdfToolForm* ocr() {
+    auto* form =
+        new PdfToolForm({QStringLiteral("PDF OCR"), Icons::findInPage, QStringLiteral("PDF OCR"),
+                         PdfToolForm::tr("开始识别"), QStringLiteral("_OCR")});
+    form->optionsLayout()->addWidget(FormStyle::label(PdfToolForm::tr("识别语言"), 14, form));
+    QList<std::pair<QString, QCheckBox*>> languages;
+    const QStringList defaults = ocr::kDefaultLanguages.split(QLatin1Char('+'));
+    for (const QString& code : OcrEngine::installedLanguages()) {
+        auto* box = new QCheckBox(languageName(code), form);
+        box->setChecked(defaults.contains(code));
+        form->optionsLayout()->addWidget(box);
+        languages.append({code, box});
+    }
+    form->optionsLayout()->addWidget(FormStyle::label(PdfToolForm::tr("页面"), 14, form));
+    auto* row = new QHBoxLayout;
+    auto* all = new QRadioButton(PdfToolForm::tr("全部"), form);
+    auto* range = new QRadioButton(PdfToolForm::tr("页码范围"), form);
+    all->setChecked(true);
+    row->addWidget(all);
+    row->addWidget(range);
+    row->addStretch(1);
+    form->optionsLayout()->addLayout(row);
+    QLineEdit* pages =
+        FormStyle::textField(PdfToolForm::tr("如 1-10"), PdfToolForm::tr("页码范围"), form);
+    pages->setAccessibleName(PdfToolForm::tr("页码范围"));
+    pages->setEnabled(false);
+    form->optionsLayout()->addWidget(pages);
+    QObject::connect(range, &QRadioButton::toggled, pages, &QLineEdit::setEnabled);
+    auto* redo = new QCheckBox(PdfToolForm::tr("重新识别"), form);
+    form->optionsLayout()->addWidget(redo);
+    form->optionsLayout()->addWidget(
+        FormStyle::label(PdfToolForm::tr("已有文字的页面默认保持不变；选中后也重新识别"), 12,
+                         &FormStyle::mutedColor, form));
+    form->setJobFactory([=](const QString& source, const Output& output,
+                            QString* error) -> PdfToolRunner::Job {
+        ocr::SearchableOptions options;
+        QStringList chosen;
+        for (const auto& [code, box] : languages)
+            if (box->isChecked())
+                chosen.append(code);
+        if (chosen.isEmpty()) {
+            *error = PdfToolForm::tr("请选择识别语言");
+            return {};
+        }
+        options.recognition.languages = chosen.join(QLatin1Char('+'));
+        options.redo = redo->isChecked();
+        if (!askPasswordIfNeeded(form, source, &options.password, error))
+            return {};
+        if (range->isChecked()) {
+            options.pages = pages->text();
+            const PageSelection selection = PageSelection::parse(
+                options.pages, PdfDocument::open(source, options.password)->pageCount());
+            if (options.pages.trimmed().isEmpty() || !selection.isValid()) {
+                *error =
+                    selection.isValid() ? PdfToolForm::tr("请输入页码范围") : selection.error();
+                return {};
+            }
+        }
+        return single([=](const Progress& p) { ocr::makeSearchable(source, options, output, p); },
+                      output.path);
+    });
+    return form;
 }
 
 } // namespace PdfToolForms

@@ -18,5 +18,7 @@ PdfToolForm* convert();
 PdfToolForm* convertToWord();
 PdfToolForm* convertToExcel();
 PdfToolForm* convertToPowerPoint();
+// "PDF OCR": an invisible text layer over the scanned pages, in the installed languages chosen.
+PdfToolForm* ocr();
 
 } // namespace PdfToolForms

@@ -2,7 +2,6 @@
 
 #include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
-#include "ui/common/short_message.h"
 #include "ui/common/tab_requests.h"
 #include "ui/pdftools/aspect_grid_layout.h"
 #include "ui/pdftools/form_style.h"
@@ -77,7 +76,6 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
     const auto form = [](PdfToolForm* (*make)(), const QString& label) {
         return [make, label] { openTab([make] { return make(); }, label); };
     };
-    const auto unsupported = [this] { ShortMessage::showMessage(this, tr("此功能暂不支持")); };
     const QList<std::pair<QString, QList<ToolItem>>> sections = {
         {tr("常用工具"),
          {{tr("PDF 转换"), tr("将 PDF 文件转换为其他格式，或将其他格式转换为 PDF"),
@@ -99,7 +97,8 @@ PDFToolsScreen::PDFToolsScreen(QWidget* parent)
           {tr("页面编辑"), tr("旋转、删除或重新排序 PDF 文件中的页面"), Icons::autoStories,
            tr("批量处理页面"), pageEdit},
           {QStringLiteral("PDF OCR"), tr("识别扫描文档中的文本，使其可搜索和编辑"),
-           Icons::findInPage, tr("支持多种语言"), unsupported}}},
+           Icons::findInPage, tr("支持多种语言"),
+           form(PdfToolForms::ocr, QStringLiteral("PDF OCR"))}}},
         {tr("安全工具"),
          {{tr("PDF 加密"), tr("使用密码保护 PDF 文件，限制查看或编辑"), Icons::lock,
            tr("高级加密选项"), form(PdfToolForms::encrypt, tr("PDF 加密"))},

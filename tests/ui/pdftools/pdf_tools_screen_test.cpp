@@ -1,6 +1,5 @@
 #include "app/qt_translations.h"
 #include "ui/common/app_theme.h"
-#include "ui/common/short_message.h"
 #include "ui/pdftools/page_edit_screen.h"
 #include "ui/pdftools/pdf_extract_screen.h"
 #include "ui/pdftools/pdf_merge_screen.h"
@@ -66,10 +65,10 @@ TEST_F(PDFToolsScreenTest, CategoryTabsMoveOnlyTheHighlight) {
     }
 }
 
-TEST_F(PDFToolsScreenTest, CardsOpenTheirFormsOrSayTheyAreNotSupported) {
+TEST_F(PDFToolsScreenTest, CardsOpenTheirForms) {
     struct Case {
         QString title;
-        std::function<bool(QWidget*)> isForm; // empty: not supported
+        std::function<bool(QWidget*)> isForm;
     };
     const auto isMerge = [](QWidget* w) { return qobject_cast<PDFMergeScreen*>(w) != nullptr; };
     const auto isExtract = [](QWidget* w) {
@@ -77,11 +76,9 @@ TEST_F(PDFToolsScreenTest, CardsOpenTheirFormsOrSayTheyAreNotSupported) {
                WidgetDriver::find<QLabel>(w, "PDF 页面提取") != nullptr;
     };
     const auto isToolForm = [](QWidget* w) { return qobject_cast<PdfToolForm*>(w) != nullptr; };
-    const QStringList unsupported = {"PDF OCR"};
     QList<Case> cases;
     for (const QString& title : kCardTitles)
-        cases << Case{title,
-                      unsupported.contains(title) ? std::function<bool(QWidget*)>() : isToolForm};
+        cases << Case{title, isToolForm};
     cases[1].isForm = isMerge;
     cases[2].isForm = isExtract;
     cases[kCardTitles.indexOf("页面编辑")].isForm = [](QWidget* w) {
@@ -96,14 +93,6 @@ TEST_F(PDFToolsScreenTest, CardsOpenTheirFormsOrSayTheyAreNotSupported) {
         // A second click selects the open tab instead of opening another.
         for (int click = 0; click < 2; ++click) {
             WidgetDriver::click(card);
-            if (!c.isForm) {
-                EXPECT_EQ(tabs()->count(), 1);
-                const QList<ShortMessage*> messages =
-                    _screen.window()->findChildren<ShortMessage*>();
-                ASSERT_FALSE(messages.isEmpty());
-                EXPECT_EQ(messages.last()->text(), "此功能暂不支持");
-                continue;
-            }
             ASSERT_EQ(tabs()->count(), 2);
             EXPECT_EQ(tabs()->tabs()[1].label, c.title);
             EXPECT_EQ(tabs()->selectedIndex(), 1);

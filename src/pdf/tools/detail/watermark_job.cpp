@@ -1,3 +1,4 @@
+#include "pdf/tools/detail/page_edit.h"
 #include "pdf/tools/detail/stamp_text.h"
 #include "pdf/tools/detail/tool_run.h"
 
@@ -8,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace pdftools {
 
@@ -35,42 +35,6 @@ private:
     pdf_obj* _xobject = nullptr; // a reference to the mark, an object of the target document
     QSizeF _size;
 };
-
-// Content streams are added to a page's /Contents, which may be one stream or an array.
-void addContent(fz_context* ctx, pdf_document* doc, pdf_obj* page, const char* text, bool atFront) {
-    fz_buffer* buffer = nullptr;
-    pdf_obj* stream = nullptr;
-    fz_var(buffer);
-    fz_var(stream);
-    fz_try(ctx) {
-        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(text),
-                                                strlen(text));
-        stream = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
-        pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
-        if (pdf_is_array(ctx, contents)) {
-            if (atFront)
-                pdf_array_insert(ctx, contents, stream, 0);
-            else
-                pdf_array_push(ctx, contents, stream);
-        } else {
-            pdf_obj* array = pdf_new_array(ctx, doc, 2);
-            if (atFront)
-                pdf_array_push(ctx, array, stream);
-            if (contents)
-                pdf_array_push(ctx, array, contents);
-            if (!atFront)
-                pdf_array_push(ctx, array, stream);
-            pdf_dict_put_drop(ctx, page, PDF_NAME(Contents), array);
-        }
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, stream);
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-}
 
 Stamp::Stamp(ToolDoc& target, ToolDoc& stamp)
     : _target(target) {
@@ -111,15 +75,10 @@ Stamp::~Stamp() {
 void Stamp::drawOn(int index, const std::function<QTransform(QSizeF)>& placement) {
     fz_context* ctx = _target.ctx;
     pdf_document* doc = _target.doc;
-    fz_rect shown = fz_empty_rect;
-    fz_matrix ctm = fz_identity;
-    pdf_obj* page = nullptr;
+    ShownPage target;
     ToolFailure failure;
-    fz_var(page);
     fz_try(ctx) {
-        page = pdf_lookup_page_obj(ctx, doc, index);
-        pdf_page_obj_transform(ctx, page, &shown, &ctm);
-        shown = fz_transform_rect(shown, ctm);
+        target = shownPage(ctx, doc, index);
     }
     fz_catch(ctx) {
         failure.capture(ctx);
@@ -128,22 +87,17 @@ void Stamp::drawOn(int index, const std::function<QTransform(QSizeF)>& placement
 
     // The mark's space to the page as shown, then back through the page's own transform into
     // the page's content space.
+    const fz_rect& shown = target.shown;
+    pdf_obj* page = target.page;
     const QTransform m = placement(QSizeF(shown.x1 - shown.x0, shown.y1 - shown.y0));
     const fz_matrix toShown{float(m.m11()), float(m.m12()), float(m.m21()),
                             float(m.m22()), float(m.dx()),  float(m.dy())};
-    const fz_matrix toContent = fz_concat(toShown, fz_invert_matrix(ctm));
+    const fz_matrix toContent = fz_concat(toShown, fz_invert_matrix(target.ctm));
     pdf_obj* xobject = _xobject;
     char name[32] = "LektoWatermark";
     char command[256];
     fz_try(ctx) {
-        // The page's own Resources, so that a shared or inherited dictionary is not changed for
-        // other pages behind their back.
-        pdf_obj* resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
-        if (!resources) {
-            pdf_obj* inherited = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
-            resources = inherited ? pdf_copy_dict(ctx, inherited) : pdf_new_dict(ctx, doc, 1);
-            pdf_dict_put_drop(ctx, page, PDF_NAME(Resources), resources);
-        }
+        pdf_obj* resources = ownResources(ctx, doc, page);
         pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
         if (!xobjects)
             xobjects = pdf_dict_put_dict(ctx, resources, PDF_NAME(XObject), 1);
