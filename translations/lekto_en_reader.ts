@@ -1391,6 +1391,18 @@ Error: %2</translation>
         <source>新顺序必须包含每一页，且每页只出现一次</source>
         <translation>The new order must contain every page exactly once</translation>
     </message>
+    <message>
+        <source>无法读取第 %1 页的批注</source>
+        <translation>Cannot read the annotations of page %1</translation>
+    </message>
+    <message>
+        <source>批注所在的第 %1 页不在文档中（共 %2 页）</source>
+        <translation>Page %1 of an annotation is not in the document (%2 pages)</translation>
+    </message>
+    <message>
+        <source>无法在第 %1 页添加批注</source>
+        <translation>Cannot add an annotation on page %1</translation>
+    </message>
 </context>
 <context>
     <name>PdfToolForm</name>
@@ -1691,6 +1703,10 @@ Error: %2</translation>
     <message>
         <source>PDF 转 Word</source>
         <translation>PDF to Word</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Pages</translation>
     </message>
 </context>
 <context>

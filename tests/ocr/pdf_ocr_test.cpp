@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AccuracyCase{"turned90", kEnglish, "chi_sim+eng", 90, 0.95},
                       AccuracyCase{"turned180", kEnglish, "chi_sim+eng", 180, 0.95},
                       AccuracyCase{"turned270", kEnglish, "chi_sim+eng", 270, 0.95}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Each recognised word sits where the printed word is: words found once on both pages have
 // boxes within a few points of the original's (a little more for a large heading, whose printed
@@ -162,7 +162,7 @@ TEST_P(PdfOcrSearchTest, SearchFindsARecognisedWord) {
 INSTANTIATE_TEST_SUITE_P(Terms, PdfOcrSearchTest,
                          ::testing::Values(SearchCase{"english", kEnglish, "eng", "Braunkohle"},
                                            SearchCase{"chinese", kChinese, "chi_sim+eng", "宏集"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A blank page gets no text and no error; the page with print beside it gets its layer.
 TEST_F(PdfOcrTest, BlankPageGetsNoText) {
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CliCase{"range", {"--lang", "eng", "--pages", "2"}, ""},
                       CliCase{"missingLanguage", {"--lang", "eng+xx_missing"}, "xx_missing"},
                       CliCase{"pageOutOfRange", {"--pages", "3-4"}, "3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Only installed languages are offered; the default pair is among them on a set-up machine.
 TEST(OcrEngineTest, InstalledLanguagesHoldTheDefaults) {

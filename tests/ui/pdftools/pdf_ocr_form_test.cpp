@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt, "请选择识别语言"},
         OcrFormRun{"encrypted", true, {}, QStringLiteral("secret"), {}},
         OcrFormRun{"encrypted, password refused", true, {}, QString(), "需要密码才能识别此文件"}),
-    [](const testing::TestParamInfo<OcrFormRun>& info) {
-        QString name = info.param.name;
+    [](const testing::TestParamInfo<OcrFormRun>& test) {
+        QString name = test.param.name;
         return name.replace(QRegularExpression("[^A-Za-z]+"), "_").toStdString();
     });

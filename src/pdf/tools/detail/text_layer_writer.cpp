@@ -175,10 +175,11 @@ bool startsWith(fz_context* ctx, pdf_obj* stream, const char* text) {
 } // namespace
 
 struct TextLayerWriter::State {
-    State(const QString& input, const QString& password, const Output& output, QByteArray glyphless)
+    State(const QString& input, const QString& password, const Output& output,
+          QByteArray initialGlyphless)
         : out(output.path, output.replace, {input})
         , doc(ToolDoc::open(context, input, password))
-        , glyphless(std::move(glyphless)) {}
+        , glyphless(std::move(initialGlyphless)) {}
     OutputFile out;
     ToolContext context;
     std::unique_ptr<ToolDoc> doc;
