@@ -16,6 +16,11 @@ struct PdfPageColours {
     static PdfPageColours mapped(QRgb paper, QRgb ink, float imageDim = 0.0f) {
         return {true, paper, ink, imageDim};
     }
+    // Reading at night: a dark grey sheet (black is harsh beside light glyphs), light grey ink,
+    // photos a little darker so that they do not glare.
+    static PdfPageColours night() { return mapped(0xFF202020, 0xFFD4D4D0, 0.15f); }
+    // Easy on the eyes: sepia paper and dark brown ink.
+    static PdfPageColours sepia() { return mapped(0xFFF4ECD8, 0xFF3B2F22); }
 
     friend bool operator==(const PdfPageColours& a, const PdfPageColours& b) {
         return a.recolour == b.recolour &&

@@ -17,8 +17,8 @@
 
 namespace {
 
-const PdfPageColours kNight = PdfPageColours::mapped(0xFF1E1F22, 0xFFD9D9D6);
-const PdfPageColours kSepia = PdfPageColours::mapped(0xFFF3E9D2, 0xFF3E2F1F);
+const PdfPageColours kNight = PdfPageColours::night();
+const PdfPageColours kSepia = PdfPageColours::sepia();
 
 // A page as a magazine prints it: a red heading, black text, a black bar, and a photo (a noisy
 // colour gradient) at kPhoto, all in points from the page's top-left.

@@ -138,6 +138,7 @@ void drawInto(fz_context* ctx, QImage& image, const QRect& area, const PdfPageCo
               fz_page* page, fz_display_list* list, fz_matrix ctm, fz_cookie* cookie,
               Failure& failure) {
     const fz_irect bbox{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    // MuPDF clears to white at memset's speed, but to any other value pixel by pixel.
     if (colours.recolour)
         image.fill(colours.paper);
     unsigned char* samples = image.bits();

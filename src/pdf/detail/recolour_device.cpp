@@ -2,6 +2,7 @@
 
 #include "pdf/detail/page_colour_map.h"
 
+#include <algorithm>
 #include <new>
 
 namespace pdf_detail {
@@ -42,8 +43,15 @@ Colour mapped(fz_context* ctx, fz_device* dev, fz_colorspace* space, const float
     for (int i = 0; same && i < n; ++i)
         same = color[i] == d->lastIn[i];
     if (!same) {
+        // Grey and RGB, nearly every colour of a typeset page, without a colour-management
+        // round trip per colour.
         float rgb[3];
-        fz_convert_color(ctx, space, color, fz_device_rgb(ctx), rgb, nullptr, params);
+        if (space == fz_device_gray(ctx))
+            rgb[0] = rgb[1] = rgb[2] = color[0];
+        else if (space == fz_device_rgb(ctx))
+            std::copy(color, color + 3, rgb);
+        else
+            fz_convert_color(ctx, space, color, fz_device_rgb(ctx), rgb, nullptr, params);
         const auto bytes = d->map.map(rgb[0], rgb[1], rgb[2]);
         // The draw device truncates colour * 255 to a byte: the middle of the byte's range lands
         // on it exactly.

@@ -2,9 +2,8 @@
 
 #include "data/app_settings.h"
 
-#include "ui/common/app_theme.h"
-#include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
+#include "ui/common/app_theme.h"
 
 #include "ui/common/short_message.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
@@ -75,6 +74,7 @@ void CustomPdfViewer::_applyPageMode() {
 void CustomPdfViewer::_applyRenderSettings(const AppSettings& settings) {
     setRenderCacheBytes(qint64(settings.pageCacheMiB) * 1024 * 1024);
     setPrefetchPages(settings.preloadPages);
+    setPageColours(settings.pageColoursToDraw());
 }
 
 void CustomPdfViewer::_askPassword(bool wrongBefore) {

@@ -164,6 +164,11 @@ void PdfView::_documentLoaded() {
     connect(_renderService.get(), &PdfRenderService::rendered, this, &PdfView::_rendered);
     connect(_renderService.get(), &PdfRenderService::prefetchPagesChanged, this,
             &PdfView::_scheduleRequests);
+    connect(_renderService.get(), &PdfRenderService::pageColoursChanged, this, [this] {
+        _planner.restart();
+        _requestPages();
+        viewport()->update();
+    });
     _content = new PageContentLoader(_document, this);
     connect(_content, &PageContentLoader::loaded, this, [this] { viewport()->update(); });
     delete _sizes;
@@ -195,6 +200,12 @@ void PdfView::setPrefetchPages(int pages) {
     _renderOptions.prefetchPages = pages;
     if (_renderService)
         _renderService->setPrefetchPages(pages);
+}
+
+void PdfView::setPageColours(const PdfPageColours& colours) {
+    _renderOptions.pageColours = colours;
+    if (_renderService)
+        _renderService->setPageColours(colours);
 }
 
 void PdfView::setDoublePageMode(bool on) {

@@ -71,6 +71,8 @@ public:
     // ones are rendered ahead; both apply at once and to the documents opened later.
     void setRenderCacheBytes(qint64 bytes);
     void setPrefetchPages(int pages);
+    // The colours pages are drawn in; the pages in view are drawn again at once.
+    void setPageColours(const PdfPageColours& colours);
     // The opening zoom relative to the usual one (page 1 100 pixels narrower than the view);
     // takes effect for the next document opened.
     void setInitialZoomFactor(double factor) { _initialZoomFactor = factor; }
