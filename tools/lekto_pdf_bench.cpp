@@ -344,6 +344,40 @@ void compareStrategies(const QString& file, bool quick) {
     }
 }
 
+// Reading colours against the page as printed, in the same run: one worker, so that the figures
+// are the drawing's cost alone, and the setups interleaved so that a busy machine weighs on all.
+void compareColours(const QString& file, bool quick) {
+    const int pages = quick ? 30 : 100;
+    const std::pair<const char*, PdfPageColours> setups[] = {
+        {"as printed", PdfPageColours::original()},
+        {"night", PdfPageColours::night()},
+        {"sepia", PdfPageColours::sepia()}};
+    std::vector<Cost> best(std::size(setups));
+    const auto doc = PdfDocument::open(file);
+    for (int run = 0; run < g_runs; ++run) {
+        for (size_t i = 0; i < std::size(setups); ++i) {
+            PdfRenderService::Options options;
+            options.workers = 1;
+            options.cacheBytes = 0;
+            options.pageColours = setups[i].second;
+            const Cost cost = measure([&] {
+                PdfRenderService service(doc, options);
+                renderAndWait(service, wholePages(1, pages, 96.0 / 72.0));
+            });
+            if (run == 0 || cost.cpu < best[i].cpu)
+                best[i] = cost;
+        }
+    }
+    out() << "Page colours on " << QFileInfo(file).fileName() << ", pages 1-" << pages
+          << " at 96 dpi, one worker, best of " << g_runs
+          << " runs:\n\n| colours | wall s | CPU s | CPU vs as printed |\n|---|---|---|---|\n";
+    for (size_t i = 0; i < std::size(setups); ++i)
+        out() << "| " << setups[i].first << " | " << seconds(best[i].wall) << " | "
+              << seconds(best[i].cpu) << " | " << QString::number(best[i].cpu / best[0].cpu, 'f', 3)
+              << " |\n";
+    out().flush();
+}
+
 } // namespace
 
 QList<PdfRenderRequest> wholePages(int first, int last, double zoom) {
@@ -376,6 +410,7 @@ int runPdfBench(const QStringList& args) {
     bool json = false;
     bool quick = false;
     bool strategies = false;
+    bool colours = false;
     QStringList files;
     for (const QString& arg : args) {
         if (arg == "--json")
@@ -384,6 +419,8 @@ int runPdfBench(const QStringList& args) {
             quick = true;
         else if (arg == "--strategies")
             strategies = true;
+        else if (arg == "--colours")
+            colours = true;
         else if (arg.startsWith("--"))
             throw std::invalid_argument("unknown bench option " + arg.toStdString());
         else
@@ -394,6 +431,10 @@ int runPdfBench(const QStringList& args) {
     g_runs = quick ? 1 : 3;
     if (strategies) {
         compareStrategies(files[0], quick);
+        return 0;
+    }
+    if (colours) {
+        compareColours(files[0], quick);
         return 0;
     }
     nlohmann::ordered_json result = {{"files", nlohmann::ordered_json::object()}};

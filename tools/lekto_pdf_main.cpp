@@ -45,7 +45,7 @@ const char* const kUsage =
     "usage: lekto-pdf info FILE | text FILE PAGE | search FILE TERM | "
     "render FILE PAGE OUT.png [--width W] | outline FILE | links FILE PAGE | md5 FILE | "
     "render-range FILE FIRST LAST [ZOOM [WORKERS [STRATEGY]]] | render-all FILE | "
-    "bench [--json] [--quick] [--strategies] FILE... | "
+    "bench [--json] [--quick] [--strategies | --colours] FILE... | "
     "merge, extract, rotate, delete, move, compress, encrypt, decrypt, watermark, convert, ocr "
     "(lekto-pdf --help)";
 

@@ -198,6 +198,37 @@ bool saveSearch(QWidget& window, const QDir& dir, ReaderScreen& reader, const QS
     return save(window, dir, name);
 }
 
+// The reader on pgfmanual pages with a photo (182) and with coloured figures (37), drawn in
+// each reading colour; the store is put back to the page as printed, and the reader to its page,
+// afterwards.
+bool savePageColours(QWidget& window, const QDir& dir, ReaderScreen& reader, const QString& theme) {
+    bool ok = true;
+    const int shown = reader.readerViewModel()->currentBook->lastReadPage;
+    for (const auto& [choice, name] : {std::pair{"夜间", "night"}, std::pair{"护眼", "sepia"}}) {
+        AppSettings settings = AppSettings::load();
+        settings.pageColours = QString::fromUtf8(choice);
+        ok = !settings.save() && ok;
+        emit AppSettings::notifier()->saved();
+        for (int page : {182, 37}) {
+            reader.readerViewModel()->controller()->jumpToPage(page);
+            settle(1500);
+            ok = save(window, dir,
+                      QStringLiteral("reader-%1-p%2%3")
+                          .arg(QLatin1String(name))
+                          .arg(page)
+                          .arg(theme)) &&
+                 ok;
+        }
+    }
+    AppSettings settings = AppSettings::load();
+    settings.pageColours = AppSettings().pageColours;
+    ok = !settings.save() && ok;
+    emit AppSettings::notifier()->saved();
+    reader.readerViewModel()->controller()->jumpToPage(shown);
+    settle(1500);
+    return ok;
+}
+
 // The reader's top bar alone.
 bool saveToolbar(ReaderScreen& reader, const QDir& dir, const QString& name) {
     auto* bar = reader.findChild<TopBar*>();
@@ -420,6 +451,7 @@ int main(int argc, char** argv) {
     if (const BookPtr manual = shelfBook(QStringLiteral("pgfmanual"))) {
         ReaderScreen* reader = openReader(manual, 12);
         ok = save(window, dir, QStringLiteral("reader")) && ok;
+        ok = savePageColours(window, dir, *reader, QString()) && ok;
         markPage(reader, 12);
         ok = save(window, dir, QStringLiteral("reader-markup")) && ok;
         reader->pdfViewer()->clearSelection();
@@ -526,6 +558,7 @@ int main(int argc, char** argv) {
         if (auto* reader = qobject_cast<ReaderScreen*>(tabs->controller()->tabs()[1].content)) {
             ok = saveToolbar(*reader, dir, QStringLiteral("reader-toolbar-dark")) && ok;
             ok = saveSearch(window, dir, *reader, QStringLiteral("reader-search-dark")) && ok;
+            ok = savePageColours(window, dir, *reader, QStringLiteral("-dark")) && ok;
         }
     }
     ok = QProcess::execute(QCoreApplication::applicationFilePath(), {dir.path(), kEnglish}) == 0 &&

@@ -2772,6 +2772,38 @@
         <source>恢复</source>
         <translation>Restore</translation>
     </message>
+    <message>
+        <source>原色</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>夜间</source>
+        <translation>Night</translation>
+    </message>
+    <message>
+        <source>护眼</source>
+        <translation>Sepia</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>纸张颜色</source>
+        <translation>Paper colour</translation>
+    </message>
+    <message>
+        <source>文字颜色</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>页面配色</source>
+        <translation>Page colours</translation>
+    </message>
+    <message>
+        <source>夜间阅读时页面为深色，图片保持原色</source>
+        <translation>Pages for reading at night: dark paper, light text, pictures in their own colours</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutBindings</name>
@@ -2926,6 +2958,10 @@
     <message>
         <source>关闭搜索</source>
         <translation>Close search</translation>
+    </message>
+    <message>
+        <source>切换页面配色</source>
+        <translation>Switch page colours</translation>
     </message>
 </context>
 <context>

@@ -409,6 +409,18 @@
         <source>总页数</source>
         <translation>Page count</translation>
     </message>
+    <message>
+        <source>页面配色</source>
+        <translation>Page colours</translation>
+    </message>
+    <message>
+        <source>页面配色：%1</source>
+        <translation>Page colours: %1</translation>
+    </message>
+    <message>
+        <source>无法保存设置: %1</source>
+        <translation>Could not save the settings: %1</translation>
+    </message>
 </context>
 <context>
     <name>LinkConfirmDialog</name>

@@ -24,6 +24,10 @@ const Choices kReadingModes = {{QStringLiteral("单页"), "single"},
 const Choices kAnimations = {{QStringLiteral("滑动"), "slide"},
                              {QStringLiteral("淡入淡出"), "fade"},
                              {QStringLiteral("无动画"), "none"}};
+const Choices kPageColours = {{QStringLiteral("原色"), "original"},
+                              {QStringLiteral("夜间"), "night"},
+                              {QStringLiteral("护眼"), "sepia"},
+                              {QStringLiteral("自定义"), "custom"}};
 const QList<int> kPreloadChoices = {1, 3, 5};
 constexpr int kMinZoom = 50;
 constexpr int kMaxZoom = 200;
@@ -60,6 +64,19 @@ void readInt(QSettings& prefs, const char* key, const std::function<bool(int)>& 
         AppSettings::reportFallback(name, stored);
 }
 
+// Any opaque colour, stored as #rrggbb.
+void readColour(QSettings& prefs, const char* key, QColor& field) {
+    const QString name = fullKey(key);
+    if (!prefs.contains(name))
+        return;
+    const QString stored = prefs.value(name).toString();
+    const QColor colour = QColor::fromString(stored);
+    if (colour.isValid() && colour.alpha() == 255)
+        field = colour;
+    else
+        AppSettings::reportFallback(name, stored);
+}
+
 QString idOf(const Choices& choices, const QString& text) {
     for (const auto& [choice, id] : choices) {
         if (choice == text)
@@ -90,6 +107,31 @@ const QList<QRgb>& AppSettings::annotationColors() {
     return colors;
 }
 
+const QStringList& AppSettings::pageColourChoices() {
+    static const QStringList choices = [] {
+        QStringList texts;
+        for (const auto& [text, id] : kPageColours)
+            texts << text;
+        return texts;
+    }();
+    return choices;
+}
+
+QString AppSettings::pageColoursAfter(const QString& choice) {
+    const QStringList& choices = pageColourChoices();
+    return choices[(choices.indexOf(choice) + 1) % choices.size()];
+}
+
+PdfPageColours AppSettings::pageColoursToDraw() const {
+    if (pageColours == QStringLiteral("夜间"))
+        return PdfPageColours::night();
+    if (pageColours == QStringLiteral("护眼"))
+        return PdfPageColours::sepia();
+    if (pageColours == QStringLiteral("自定义"))
+        return PdfPageColours::mapped(customPaper.rgb(), customInk.rgb());
+    return PdfPageColours::original();
+}
+
 const QList<int>& AppSettings::pageCacheChoices() {
     static const QList<int> choices = {64, 128, 256, 512};
     return choices;
@@ -110,6 +152,10 @@ AppSettings AppSettings::fromPreferences(QSettings& prefs) {
     readInt(
         prefs, "pageCacheMiB", [](int v) { return pageCacheChoices().contains(v); },
         s.pageCacheMiB);
+
+    readChoice(prefs, "pageColours", kPageColours, s.pageColours);
+    readColour(prefs, "customPaper", s.customPaper);
+    readColour(prefs, "customInk", s.customInk);
 
     const QString colorKey = fullKey("annotationColor");
     if (prefs.contains(colorKey)) {
@@ -136,6 +182,9 @@ QVariantMap AppSettings::toPreferenceValues() const {
         {fullKey("preloadPages"), preloadPages},
         {fullKey("pageCacheMiB"), pageCacheMiB},
         {fullKey("annotationColor"), annotationColor.name(QColor::HexRgb)},
+        {fullKey("pageColours"), idOf(kPageColours, pageColours)},
+        {fullKey("customPaper"), customPaper.name(QColor::HexRgb)},
+        {fullKey("customInk"), customInk.name(QColor::HexRgb)},
     });
     return values;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/shortcut_bindings.h"
+#include "pdf/pdf_page_colours.h"
 
 #include <QColor>
 #include <QList>
@@ -40,7 +41,18 @@ struct AppSettings {
     // The byte budget of the reader's rendered pages, in MiB.
     int pageCacheMiB = 128;
     QColor annotationColor = QColor::fromRgba(0xFFFFA726);
+    // "原色", "夜间", "护眼" or "自定义" (paper and ink below).
+    QString pageColours = QStringLiteral("原色");
+    QColor customPaper = QColor::fromRgb(0x2B, 0x2B, 0x2B);
+    QColor customInk = QColor::fromRgb(0xE8, 0xDD, 0xC8);
     ShortcutBindings shortcuts;
+
+    // The page colour choices in the order the screen and the reader's button offer them.
+    static const QStringList& pageColourChoices();
+    // How the reader's views draw pages with the chosen page colours.
+    PdfPageColours pageColoursToDraw() const;
+    // The choice after `choice` in pageColourChoices(), from the last back to the first.
+    static QString pageColoursAfter(const QString& choice);
 
     bool darkTheme() const { return theme == QStringLiteral("深色"); }
 

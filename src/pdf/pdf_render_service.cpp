@@ -25,21 +25,25 @@ struct Job {
     pdf_detail::Cookie cookie;
 };
 
-// What identifies an image in the cache: page, pixels per page unit (to 1/10000) and tile.
+// What identifies an image in the cache: page, pixels per page unit (to 1/10000), tile and
+// colours.
 struct CacheKey {
     int page = 0;
     qint64 pixelScale = 0;
     QRect tile;
+    PdfPageColours colours;
     friend bool operator==(const CacheKey&, const CacheKey&) = default;
 };
 
 size_t qHash(const CacheKey& key, size_t seed = 0) {
+    // The colours are left out: the cache holds one set at a time.
     return qHashMulti(seed, key.page, key.pixelScale, key.tile.x(), key.tile.y(), key.tile.width(),
                       key.tile.height());
 }
 
 CacheKey keyOf(const PdfRenderRequest& r) {
-    return {r.pageNumber, qint64(std::llround(r.scale * r.devicePixelRatio * 10000.0)), r.tile};
+    return {r.pageNumber, qint64(std::llround(r.scale * r.devicePixelRatio * 10000.0)), r.tile,
+            r.colours};
 }
 
 // Images by key, least recently used dropped first once over the byte budget. UI thread only.
@@ -92,6 +96,16 @@ public:
             if (key.page == page && key.tile.isNull() && image.width() > best.width())
                 best = image;
         return best;
+    }
+
+    // Keeps only the images drawn in `colours`.
+    void keepColours(const PdfPageColours& colours) {
+        for (auto it = _order.begin(); it != _order.end();) {
+            const auto next = std::next(it);
+            if (!(it->first.colours == colours))
+                remove(it->first);
+            it = next;
+        }
     }
 
     qint64 bytes() const { return _bytes; }
@@ -188,7 +202,7 @@ struct PdfRenderService::Private {
     QImage _render(const pdf_detail::ThreadContext& ctx, Job& job) {
         DocumentCore& core = document->core();
         const PdfRenderRequest& r = job.request;
-        const pdf_detail::RenderTarget target{r.scale * r.devicePixelRatio, r.tile};
+        const pdf_detail::RenderTarget target{r.scale * r.devicePixelRatio, r.tile, r.colours};
         if (options.strategy == PdfRenderStrategy::direct) {
             const pdf_detail::PageSetup& setup = core.setup(r.pageNumber);
             DocumentCore::Lease slot = core.lease();
@@ -292,11 +306,13 @@ quint64 PdfRenderService::request(const PdfRenderRequest& request) {
     if (request.pageNumber < 1 || request.pageNumber > _d->document->pageCount())
         throw PdfError(PdfError::Kind::pageOutOfRange,
                        PdfError::tr("页码超出范围：%1").arg(request.pageNumber));
+    PdfRenderRequest coloured = request;
+    coloured.colours = _d->options.pageColours;
     const quint64 id = ++_d->nextId;
-    _d->live.insert(id, request);
-    const QImage cached = _d->cache.find(keyOf(request));
+    _d->live.insert(id, coloured);
+    const QImage cached = _d->cache.find(keyOf(coloured));
     if (!cached.isNull()) {
-        PdfRenderResult result{id, request, cached, QString(), true};
+        PdfRenderResult result{id, coloured, cached, QString(), true};
         QMetaObject::invokeMethod(
             this, [this, result] { _deliver(result); }, Qt::QueuedConnection);
         return id;
@@ -304,13 +320,13 @@ quint64 PdfRenderService::request(const PdfRenderRequest& request) {
     auto job = std::make_shared<Job>();
     job->id = id;
     job->order = id;
-    job->request = request;
+    job->request = coloured;
     {
         std::lock_guard lock(_d->mutex);
         _d->queue.push_back(std::move(job));
     }
     _d->wake.notify_one();
-    emit queued(id, request);
+    emit queued(id, coloured);
     return id;
 }
 
@@ -358,7 +374,9 @@ int PdfRenderService::pendingCount() const {
 }
 
 QImage PdfRenderService::cachedImage(const PdfRenderRequest& request) const {
-    return _d->cache.findConst(keyOf(request));
+    PdfRenderRequest coloured = request;
+    coloured.colours = _d->options.pageColours;
+    return _d->cache.findConst(keyOf(coloured));
 }
 
 QImage PdfRenderService::bestCachedImage(int pageNumber) const {
@@ -393,10 +411,23 @@ int PdfRenderService::prefetchPages() const {
     return _d->options.prefetchPages;
 }
 
+void PdfRenderService::setPageColours(const PdfPageColours& colours) {
+    if (colours == _d->options.pageColours)
+        return;
+    _d->options.pageColours = colours;
+    _d->cache.keepColours(colours);
+    emit pageColoursChanged();
+}
+
+PdfPageColours PdfRenderService::pageColours() const {
+    return _d->options.pageColours;
+}
+
 void PdfRenderService::_deliver(const PdfRenderResult& result) {
     if (!_d->live.remove(result.id))
         return; // cancelled after the worker finished
-    if (!result.image.isNull() && !result.fromCache)
+    if (!result.image.isNull() && !result.fromCache &&
+        result.request.colours == _d->options.pageColours)
         _d->cache.insert(keyOf(result.request), result.image);
     emit rendered(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/pdf_document.h"
+#include "pdf/pdf_page_colours.h"
 
 #include <QImage>
 #include <QMetaType>
@@ -32,6 +33,8 @@ struct PdfRenderRequest {
     QRect tile;
     PdfRenderPriority priority = PdfRenderPriority::visible;
     quint64 tag = 0; // the caller's grouping (a view, a panel) for cancelTag()
+    // Set by the service to its page colours when the request is made.
+    PdfPageColours colours;
 };
 
 struct PdfRenderResult {
@@ -56,6 +59,11 @@ struct PdfRenderResult {
 // bestCachedImage() let a paint event show what is there without waiting, e.g. the old bitmap
 // scaled while the page is re-rendered at a new zoom.
 //
+// Colours: every page is drawn in the service's page colours (the reader's choice for the
+// screen; what leaves the program, exports and printing, is drawn by PdfDocument as printed).
+// The cache holds the images of the current colours only; a result still drawn in the old ones
+// is delivered but not kept.
+//
 // Limits: a page that runs past 30 seconds or 2 GiB is stopped and reported as a failed page
 // ("此页无法显示").
 //
@@ -71,6 +79,7 @@ public:
         PdfRenderStrategy strategy = PdfRenderStrategy::sharedDocument;
         // How many pages before and after the visible ones a view asks for ahead of time.
         int prefetchPages = 3;
+        PdfPageColours pageColours;
     };
 
     explicit PdfRenderService(std::shared_ptr<PdfDocument> document, QObject* parent = nullptr);
@@ -91,7 +100,7 @@ public:
     // Requests still waiting for their result.
     int pendingCount() const;
 
-    // The cached image for exactly this request, or a null image.
+    // The cached image for exactly this request (in the current colours), or a null image.
     QImage cachedImage(const PdfRenderRequest& request) const;
     // The largest cached whole-page image of the page at any scale, or a null image.
     QImage bestCachedImage(int pageNumber) const;
@@ -103,12 +112,16 @@ public:
     qint64 cacheBudgetBytes() const;
     void setPrefetchPages(int pages);
     int prefetchPages() const;
+    // Drops the cached images of other colours; the views showing this document ask again.
+    void setPageColours(const PdfPageColours& colours);
+    PdfPageColours pageColours() const;
 
 signals:
     void rendered(const PdfRenderResult& result);
     // A request went to the workers (one the cache could not answer), in the order asked.
     void queued(quint64 id, const PdfRenderRequest& request);
     void prefetchPagesChanged(int pages);
+    void pageColoursChanged();
 
 private:
     void _deliver(const PdfRenderResult& result);

@@ -56,6 +56,11 @@ TEST_F(AppSettingsTest, EachOptionIsSavedAndReadBackOnItsOwn) {
         {"pageCacheMiB", [](AppSettings& s) { s.pageCacheMiB = 64; }},
         {"pageCacheMiB", [](AppSettings& s) { s.pageCacheMiB = 512; }},
         {"annotationColor", [](AppSettings& s) { s.annotationColor = QColor(0x78909C); }},
+        {"pageColours", [](AppSettings& s) { s.pageColours = "夜间"; }},
+        {"pageColours", [](AppSettings& s) { s.pageColours = "护眼"; }},
+        {"pageColours", [](AppSettings& s) { s.pageColours = "自定义"; }},
+        {"customPaper", [](AppSettings& s) { s.customPaper = QColor(0x10, 0x20, 0x30); }},
+        {"customInk", [](AppSettings& s) { s.customInk = QColor(0xFE, 0xDC, 0xBA); }},
     };
     for (const auto& [key, change] : cases) {
         SCOPED_TRACE(key.toStdString());
@@ -79,6 +84,28 @@ TEST_F(AppSettingsTest, StoredValuesAreIdentifiersNotScreenTexts) {
     EXPECT_EQ(prefs->value("settings/theme").toString(), "dark");
     EXPECT_EQ(prefs->value("settings/startupAction").toString(), "lastDocument");
     EXPECT_EQ(prefs->value("settings/annotationColor").toString(), "#ffa726");
+    EXPECT_EQ(prefs->value("settings/pageColours").toString(), "original");
+}
+
+// Each choice draws in its own colours; the chosen two land on paper and ink.
+TEST_F(AppSettingsTest, PageColourChoicesGiveTheirColours) {
+    AppSettings s;
+    EXPECT_FALSE(s.pageColoursToDraw().recolour);
+    s.pageColours = "夜间";
+    EXPECT_EQ(s.pageColoursToDraw(), PdfPageColours::night());
+    s.pageColours = "护眼";
+    EXPECT_EQ(s.pageColoursToDraw(), PdfPageColours::sepia());
+    s.pageColours = "自定义";
+    s.customPaper = QColor(0x10, 0x20, 0x30);
+    s.customInk = QColor(0xF0, 0xE0, 0xD0);
+    EXPECT_EQ(s.pageColoursToDraw(), PdfPageColours::mapped(0xFF102030, 0xFFF0E0D0));
+    EXPECT_EQ(AppSettings::pageColourChoices(), QStringList({"原色", "夜间", "护眼", "自定义"}));
+    // The reader's button and key go round the choices.
+    QString choice = "原色";
+    QStringList round;
+    for (int i = 0; i < 4; ++i)
+        round << (choice = AppSettings::pageColoursAfter(choice));
+    EXPECT_EQ(round, QStringList({"夜间", "护眼", "自定义", "原色"}));
 }
 
 TEST_F(AppSettingsTest, ABadValueFallsBackForItsOptionOnlyAndTheFileStaysAsItWas) {
@@ -92,6 +119,8 @@ TEST_F(AppSettingsTest, ABadValueFallsBackForItsOptionOnlyAndTheFileStaysAsItWas
     const auto preload = [&](AppSettings& s) { s.preloadPages = d.preloadPages; };
     const auto cache = [&](AppSettings& s) { s.pageCacheMiB = d.pageCacheMiB; };
     const auto color = [&](AppSettings& s) { s.annotationColor = d.annotationColor; };
+    const auto colours = [&](AppSettings& s) { s.pageColours = d.pageColours; };
+    const auto paper = [&](AppSettings& s) { s.customPaper = d.customPaper; };
     const QList<Option> bad = {
         {"language", "klingon", language},
         {"theme", "solarized", theme},
@@ -110,6 +139,10 @@ TEST_F(AppSettingsTest, ABadValueFallsBackForItsOptionOnlyAndTheFileStaysAsItWas
         {"pageCacheMiB", 1024, cache},
         {"annotationColor", "#123456", color},
         {"annotationColor", "red-ish", color},
+        {"pageColours", "夜间", colours},
+        {"pageColours", "inverted", colours},
+        {"customPaper", "paper", paper},
+        {"customPaper", "#80ff0000", paper},
     };
     for (const Option& c : bad) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
@@ -125,6 +158,8 @@ TEST_F(AppSettingsTest, ABadValueFallsBackForItsOptionOnlyAndTheFileStaysAsItWas
         good.preloadPages = 1;
         good.pageCacheMiB = 256;
         good.annotationColor = QColor(0x42A5F5);
+        good.pageColours = "自定义";
+        good.customPaper = QColor(0x33, 0x22, 0x11);
         ASSERT_EQ(good.save(), std::nullopt);
         openPreferences()->setValue(QStringLiteral("settings/") + c.key, c.stored);
         openPreferences()->sync();

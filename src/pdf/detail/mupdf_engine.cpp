@@ -2,6 +2,7 @@
 
 #include "pdf/detail/engine_jobs.h"
 #include "pdf/detail/page_memory.h"
+#include "pdf/detail/recolour_device.h"
 #include "utils/native_path.h"
 
 #include <QLoggingCategory>
@@ -133,26 +134,39 @@ QRect targetArea(const PageSetup& page, const RenderTarget& target) {
 
 // Draws into the image's own pixels: MuPDF's BGRA with alpha is QImage's RGB32 on
 // little-endian machines, so no copy is needed.
-void drawInto(fz_context* ctx, QImage& image, const QRect& area, fz_page* page,
-              fz_display_list* list, fz_matrix ctm, fz_cookie* cookie, Failure& failure) {
+void drawInto(fz_context* ctx, QImage& image, const QRect& area, const PdfPageColours& colours,
+              fz_page* page, fz_display_list* list, fz_matrix ctm, fz_cookie* cookie,
+              Failure& failure) {
     const fz_irect bbox{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    // MuPDF clears to white at memset's speed, but to any other value pixel by pixel.
+    if (colours.recolour)
+        image.fill(colours.paper);
     unsigned char* samples = image.bits();
+    const bool recolour = colours.recolour;
     fz_pixmap* pix = nullptr;
+    fz_device* draw = nullptr;
     fz_device* dev = nullptr;
     fz_var(pix);
+    fz_var(draw);
     fz_var(dev);
     fz_try(ctx) {
         pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), bbox, nullptr, 1, samples);
-        fz_clear_pixmap_with_value(ctx, pix, 255);
-        dev = fz_new_draw_device(ctx, fz_identity, pix);
+        if (!recolour)
+            fz_clear_pixmap_with_value(ctx, pix, 255);
+        draw = fz_new_draw_device(ctx, fz_identity, pix);
+        dev = recolour ? newRecolourDevice(ctx, draw, colours) : draw;
         if (list)
             fz_run_display_list(ctx, list, dev, ctm, fz_rect_from_irect(bbox), cookie);
         else
             fz_run_page(ctx, page, dev, ctm, cookie);
-        fz_close_device(ctx, dev);
+        if (dev != draw)
+            fz_close_device(ctx, dev);
+        fz_close_device(ctx, draw);
     }
     fz_always(ctx) {
-        fz_drop_device(ctx, dev);
+        if (dev != draw)
+            fz_drop_device(ctx, dev);
+        fz_drop_device(ctx, draw);
         fz_drop_pixmap(ctx, pix);
     }
     fz_catch(ctx) {
@@ -657,8 +671,8 @@ QImage renderDirect(Slot& slot, const PageSetup& setup, int pageIndex, const Ren
         failure.capture(ctx);
     }
     if (!failure.failed)
-        drawInto(ctx, image, area, page, nullptr, pageToImage(setup, target.scale), cookie,
-                 failure);
+        drawInto(ctx, image, area, target.colours, page, nullptr, pageToImage(setup, target.scale),
+                 cookie, failure);
     fz_drop_page(ctx, page);
     if (cookie && cookie->abort)
         return QImage();
@@ -706,7 +720,8 @@ QImage rasterise(fz_context* ctx, fz_display_list* list, const PageSetup& setup,
     const QRect area = targetArea(setup, target);
     QImage image = newPageImage(area);
     Failure failure;
-    drawInto(ctx, image, area, nullptr, list, pageToImage(setup, target.scale), cookie, failure);
+    drawInto(ctx, image, area, target.colours, nullptr, list, pageToImage(setup, target.scale),
+             cookie, failure);
     if (cookie && cookie->abort)
         return QImage();
     if (failure.failed)

@@ -16,6 +16,7 @@ extern "C" {
 
 #include "pdf/pdf_error.h"
 #include "pdf/pdf_geometry.h"
+#include "pdf/pdf_page_colours.h"
 #include "pdf/pdf_page_text.h"
 #include "pdf/pdf_types.h"
 
@@ -103,11 +104,12 @@ std::shared_ptr<const PdfPageText> extractText(Slot& slot, const PageSetup& page
 std::shared_ptr<const PdfPageText> extractText(fz_context* ctx, fz_display_list* list,
                                                const PageSetup& page);
 
-// Where a rendered image goes: `scale` image pixels per page unit, and the part of the whole
-// page image to draw (a null tile means the whole page).
+// Where a rendered image goes: `scale` image pixels per page unit, the part of the whole page
+// image to draw (a null tile means the whole page), and the colours to draw it in.
 struct RenderTarget {
     double scale = 1.0;
     QRect tile;
+    PdfPageColours colours;
 };
 QRect fullImageRect(const PageSetup& page, double scale);
 

@@ -25,6 +25,7 @@ inline constexpr char16_t chevronLeft = 0xe5cb;
 inline constexpr char16_t chevronRight = 0xe5cc;
 inline constexpr char16_t zoomIn = 0xe8ff;
 inline constexpr char16_t zoomOut = 0xe900;
+inline constexpr char16_t invertColors = 0xe891;
 inline constexpr char16_t translate = 0xe8e2;
 inline constexpr char16_t undo = 0xe166;
 inline constexpr char16_t redo = 0xe15a;

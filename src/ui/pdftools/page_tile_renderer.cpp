@@ -1,5 +1,7 @@
 #include "ui/pdftools/page_tile_renderer.h"
 
+#include "data/app_settings.h"
+
 #include "pdf/pdf_render_service.h"
 #include "ui/pdftools/page_preview_card.h"
 
@@ -9,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Thumbnails of one form: a few screens of tiles.
@@ -19,6 +22,10 @@ PageTileRenderer::PageTileRenderer(QScrollArea* scroll, QObject* parent)
     : QObject(parent)
     , _scroll(scroll) {
     _scroll->viewport()->installEventFilter(this);
+    connect(AppSettings::notifier(), &SettingsNotifier::saved, this, [this] {
+        if (_service)
+            _service->setPageColours(AppSettings::load().pageColoursToDraw());
+    });
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &PageTileRenderer::_requestVisible);
 }
@@ -32,8 +39,18 @@ void PageTileRenderer::start(std::shared_ptr<PdfDocument> document,
     PdfRenderService::Options options;
     options.workers = 1; // thumbnails; the reader keeps the other cores
     options.cacheBytes = kThumbnailBytes;
+    // The tiles show the pages as the reader does; what the tools write is drawn as printed.
+    options.pageColours = AppSettings::load().pageColoursToDraw();
     _service = std::make_unique<PdfRenderService>(_document, options);
     connect(_service.get(), &PdfRenderService::rendered, this, &PageTileRenderer::_rendered);
+    connect(_service.get(), &PdfRenderService::pageColoursChanged, this, [this] {
+        for (int i = 0; i < _tiles.size(); ++i) {
+            if (_requests[i])
+                _service->cancel(std::exchange(_requests[i], 0));
+            _tiles[i]->setImage(QImage());
+        }
+        _requestVisible();
+    });
     _tiles = tiles;
     _requests = QList<quint64>(tiles.size(), 0);
     refresh();

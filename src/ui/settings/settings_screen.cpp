@@ -8,6 +8,7 @@
 #include "ui/pdftools/form_style.h"
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/color_option.h"
+#include "ui/settings/page_colour_button.h"
 #include "ui/settings/reading_mode_option.h"
 #include "ui/settings/section_list.h"
 #include "ui/settings/section_title.h"
@@ -315,6 +316,33 @@ QWidget* SettingsScreen::_buildReadingSettings() {
                                         QT_TRANSLATE_NOOP("SettingsScreen", "无动画")},
                                        &_options.pageTurnAnimation, Qt::Horizontal),
                            section));
+
+    // The choices are the stored texts of AppSettings::pageColourChoices().
+    auto* colours = new QVBoxLayout;
+    colours->setSpacing(12);
+    colours->addLayout(_radioGroup({QT_TRANSLATE_NOOP("SettingsScreen", "原色"),
+                                    QT_TRANSLATE_NOOP("SettingsScreen", "夜间"),
+                                    QT_TRANSLATE_NOOP("SettingsScreen", "护眼"),
+                                    QT_TRANSLATE_NOOP("SettingsScreen", "自定义")},
+                                   &_options.pageColours, Qt::Horizontal));
+    auto* custom = new QHBoxLayout;
+    custom->setSpacing(16);
+    for (const auto& [name, field] : {std::pair{tr("纸张颜色"), &_options.customPaper},
+                                      std::pair{tr("文字颜色"), &_options.customInk}}) {
+        auto* button = new PageColourButton(name, this);
+        custom->addWidget(button);
+        // Picking a colour means the page is to be drawn in the chosen colours.
+        connect(button, &PageColourButton::colourPicked, this, [this, field](const QColor& c) {
+            *field = c;
+            _options.pageColours = QStringLiteral("自定义");
+            _showOptions();
+        });
+        _showers << [button, field] { button->setColour(*field); };
+    }
+    custom->addStretch(1);
+    colours->addLayout(custom);
+    section->layout()->addWidget(new SettingSection(
+        tr("页面配色"), tr("夜间阅读时页面为深色，图片保持原色"), colours, section));
     return section;
 }
 

@@ -304,15 +304,15 @@ TEST(SettingsScreenTest, ShortcutsShowTheProgramsBindingsAsCaps) {
     auto* list = screen.findChild<ShortcutList*>();
     ASSERT_NE(list, nullptr);
     // Ctrl+O, Ctrl+G, Alt+Left, Alt+Right, PgDown, PgUp, Right, Left, Home, End, J, K, Ctrl+Tab,
-    // Ctrl+Shift+Tab, Ctrl+W, F11, Ctrl+0, Ctrl+1, +, -, Ctrl++, Ctrl+=, Ctrl+-, Ctrl+F, F3,
-    // Shift+F3, Enter, Shift+Enter, Esc, Ctrl+H, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y: twenty-one "+"
-    // between keys and two keys "+". Shift+Tab is shown as the keys are labelled, not as the
-    // Backtab Qt makes of it.
+    // Ctrl+Shift+Tab, Ctrl+W, F11, Ctrl+0, Ctrl+1, +, -, Ctrl++, Ctrl+=, Ctrl+-, Ctrl+Shift+N,
+    // Ctrl+F, F3, Shift+F3, Enter, Shift+Enter, Esc, Ctrl+H, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y:
+    // twenty-three "+" between keys and two keys "+". Shift+Tab is shown as the keys are labelled,
+    // not as the Backtab Qt makes of it.
     const QList<std::pair<QString, int>> caps = {
-        {"Ctrl", 15},   {"Alt", 2},  {"O", 1},     {"H", 1},      {"F11", 1},
-        {"Shift", 4},   {"+", 23},   {"-", 2},     {"=", 1},      {"J", 1},
-        {"PgDown", 1},  {"Home", 1}, {"End", 1},   {"Ctrl+O", 0}, {"Tab", 2},
-        {"Backtab", 0}, {"F3", 2},   {"Enter", 2}, {"Esc", 1},    {"F", 1}};
+        {"Ctrl", 16}, {"Alt", 2},    {"O", 1},   {"H", 1},       {"F11", 1},    {"Shift", 5},
+        {"+", 25},    {"-", 2},      {"=", 1},   {"J", 1},       {"PgDown", 1}, {"Home", 1},
+        {"End", 1},   {"Ctrl+O", 0}, {"Tab", 2}, {"Backtab", 0}, {"F3", 2},     {"Enter", 2},
+        {"Esc", 1},   {"F", 1},      {"N", 1}};
     for (const auto& [text, count] : caps)
         EXPECT_EQ(WidgetDriver::findAll<QLabel>(list, text).size(), count) << text.toStdString();
     for (const char* category : {"文件操作", "导航操作", "视图操作", "搜索操作", "批注操作"})

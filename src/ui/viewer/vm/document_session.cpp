@@ -65,6 +65,12 @@ void DocumentSession::setRenderCacheBytes(qint64 bytes) {
         _renderService->setCacheBudgetBytes(bytes);
 }
 
+void DocumentSession::setPageColours(const PdfPageColours& colours) {
+    _renderOptions.pageColours = colours;
+    if (_renderService)
+        _renderService->setPageColours(colours);
+}
+
 void DocumentSession::setPrefetchPages(int pages) {
     _renderOptions.prefetchPages = pages;
     if (_renderService)

@@ -48,6 +48,8 @@ public:
     // and to the documents opened later.
     void setRenderCacheBytes(qint64 bytes);
     void setPrefetchPages(int pages);
+    // The colours pages are drawn in, now and for the documents opened later.
+    void setPageColours(const PdfPageColours& colours);
 
 Q_SIGNALS:
     void opened();

@@ -116,6 +116,12 @@ bool PageRenderPlanner::plan(const Frame& frame) {
     return waitingForVisible;
 }
 
+void PageRenderPlanner::restart() {
+    for (const Pending& pending : std::as_const(_pending))
+        _service->cancel(pending.id);
+    _pending.clear();
+}
+
 void PageRenderPlanner::rendered(const PdfRenderResult& result) {
     const TileKey key{result.request.pageNumber, result.request.tile};
     if (_pending.value(key).id == result.id)

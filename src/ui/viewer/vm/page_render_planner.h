@@ -39,6 +39,8 @@ public:
     // Asks for what `frame` shows that the cache does not hold, and cancels what it no longer
     // shows. Returns true while a page in view or at the destination waits for its image.
     bool plan(const Frame& frame);
+    // Cancels what was asked for, to ask again (the pages are to be drawn in other colours).
+    void restart();
     // Takes each result of the service, whoever asked: a page that failed once is left alone.
     void rendered(const PdfRenderResult& result);
     // Pages whose rendering failed (damaged, or stopped by the engine's limits).

@@ -31,8 +31,15 @@ void ThumbnailListModel::_documentReady() {
     _pending.clear();
     _images.clear();
     _service = _reader->controller()->renderService();
-    if (_service)
+    if (_service) {
         connect(_service, &PdfRenderService::rendered, this, &ThumbnailListModel::_rendered);
+        // Other page colours: the rows in view are drawn again at once.
+        connect(_service, &PdfRenderService::pageColoursChanged, this, [this] {
+            _forgetImages();
+            const auto [firstVisible, lastVisible, first, last] = _wantedRows;
+            setWantedRows(firstVisible, lastVisible, first, last);
+        });
+    }
     _sizes = _reader->controller()->pageSizes();
     if (_sizes)
         connect(_sizes, &PageSizeLoader::loaded, this, &ThumbnailListModel::_sizesLoaded);
@@ -121,7 +128,10 @@ void ThumbnailListModel::setBox(QSizeF box, double devicePixelRatio) {
         return;
     _box = box;
     _dpr = devicePixelRatio;
-    // Another size: what was rendered or asked for no longer fits.
+    _forgetImages();
+}
+
+void ThumbnailListModel::_forgetImages() {
     if (_service)
         for (quint64 id : std::as_const(_pending))
             _service->cancel(id);
@@ -143,6 +153,7 @@ PdfRenderRequest ThumbnailListModel::_requestFor(int page) const {
 }
 
 void ThumbnailListModel::setWantedRows(int firstVisible, int lastVisible, int first, int last) {
+    _wantedRows = {firstVisible, lastVisible, first, last};
     if (!_service || _box.isEmpty() || _pageCount == 0)
         return;
     first = std::max(first, 0);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSizeF>
 
+#include <array>
+
 class PageSizeLoader;
 class ReaderViewModel;
 
@@ -57,6 +59,8 @@ private:
     QSizeF _pageSize(int page) const;
     void _updateHighlight();
     void _rendered(const PdfRenderResult& result);
+    // Drops what was rendered or asked for, which no longer fits.
+    void _forgetImages();
     PdfRenderRequest _requestFor(int page) const;
 
     ReaderViewModel* _reader;
@@ -67,6 +71,7 @@ private:
     QPointer<PageSizeLoader> _sizes;
     QSizeF _box;
     double _dpr = 1.0;
-    QHash<int, quint64> _pending; // page -> request id
-    QHash<int, QImage> _images;   // page -> bitmap
+    QHash<int, quint64> _pending;                 // page -> request id
+    std::array<int, 4> _wantedRows{0, -1, 0, -1}; // as last given to setWantedRows
+    QHash<int, QImage> _images;                   // page -> bitmap
 };

@@ -2,7 +2,6 @@
 
 #include "data/app_settings.h"
 
-#include "data/app_settings.h"
 #include "pdf/pdf_text_searcher.h"
 #include "ui/common/app_theme.h"
 
@@ -75,6 +74,7 @@ void CustomPdfViewer::_applyPageMode() {
 void CustomPdfViewer::_applyRenderSettings(const AppSettings& settings) {
     setRenderCacheBytes(qint64(settings.pageCacheMiB) * 1024 * 1024);
     setPrefetchPages(settings.preloadPages);
+    setPageColours(settings.pageColoursToDraw());
 }
 
 void CustomPdfViewer::_askPassword(bool wrongBefore) {

@@ -126,6 +126,11 @@ void PdfView::_documentLoaded() {
     _planner.setService(service);
     connect(service, &PdfRenderService::rendered, this, &PdfView::_rendered);
     connect(service, &PdfRenderService::prefetchPagesChanged, this, &PdfView::_scheduleRequests);
+    connect(service, &PdfRenderService::pageColoursChanged, this, [this] {
+        _planner.restart();
+        _requestPages();
+        viewport()->update();
+    });
     connect(_session->content(), &PageContentLoader::loaded, this,
             [this] { viewport()->update(); });
     PageSizeLoader* sizes = _session->pageSizes();

@@ -78,6 +78,8 @@ public:
     // ones are rendered ahead; both apply at once and to the documents opened later.
     void setRenderCacheBytes(qint64 bytes) { _session->setRenderCacheBytes(bytes); }
     void setPrefetchPages(int pages) { _session->setPrefetchPages(pages); }
+    // The colours pages are drawn in; the pages in view are drawn again at once.
+    void setPageColours(const PdfPageColours& colours) { _session->setPageColours(colours); }
     // The opening zoom relative to the usual one (page 1 100 pixels narrower than the view);
     // takes effect for the next document opened.
     void setInitialZoomFactor(double factor) { _initialZoomFactor = factor; }

@@ -2,14 +2,17 @@
 
 #include "ui/common/bound_shortcut.h"
 
+#include "data/app_settings.h"
+
 #include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 #include "ui/common/short_message.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "utils/number_text.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +56,11 @@ QString zoomText(double zoom) {
     // The small nudge keeps exact percentages whole: 0.29 * 100 is 28.999… in binary.
     const auto percent = static_cast<long long>(std::floor(zoom * 100 + 1e-9));
     return QString::number(percent) + QStringLiteral(" %");
+}
+
+// A page colour choice as the settings screen names it.
+QString shownChoice(const QString& choice) {
+    return QCoreApplication::translate("SettingsScreen", choice.toUtf8().constData());
 }
 
 } // namespace
@@ -114,6 +122,11 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
     _layout = _addButton(Icons::article, tr("双页模式"));
     connect(_layout, &QToolButton::clicked, this,
             [this] { _reader->setDoublePageMode(!_reader->isDoublePageMode()); });
+    _pageColours = _addButton(Icons::invertColors, tr("页面配色"));
+    connect(_pageColours, &QToolButton::clicked, this, &LeftFoldedSidebar::_switchPageColours);
+    connect(AppSettings::notifier(), &SettingsNotifier::saved, this,
+            &LeftFoldedSidebar::_showPageColours);
+    _showPageColours();
     column->addSpacing(kGap);
 
     _addShortcuts();
@@ -159,6 +172,18 @@ void LeftFoldedSidebar::_addShortcuts() {
     // Back and forward through the places that links, the outline and typed pages left.
     add(QStringLiteral("goBack"), [this] { _reader->controller()->goBack(); });
     add(QStringLiteral("goForward"), [this] { _reader->controller()->goForward(); });
+    add(QStringLiteral("pageColours"), [this] { _switchPageColours(); });
+}
+
+void LeftFoldedSidebar::_switchPageColours() {
+    AppSettings settings = AppSettings::load();
+    settings.pageColours = AppSettings::pageColoursAfter(settings.pageColours);
+    if (const std::optional<QString> failure = settings.save()) {
+        ShortMessage::showMessage(window(), tr("无法保存设置: %1").arg(*failure));
+        return;
+    }
+    emit AppSettings::notifier()->saved();
+    ShortMessage::showMessage(window(), tr("页面配色：%1").arg(shownChoice(settings.pageColours)));
 }
 
 void LeftFoldedSidebar::_goToTypedPage() {
@@ -213,4 +238,10 @@ void LeftFoldedSidebar::_refresh() {
     const bool doublePage = _reader->isDoublePageMode();
     _layout->setIcon(Icons::icon(doublePage ? Icons::menuBook : Icons::article,
                                  AppTheme::current().onSurface, kIconSize));
+}
+
+void LeftFoldedSidebar::_showPageColours() {
+    const QString colours = shownChoice(AppSettings::load().pageColours);
+    _pageColours->setAccessibleDescription(colours);
+    _pageColours->setToolTip(tr("页面配色：%1").arg(colours));
 }

@@ -14,7 +14,8 @@ class SideViewModel;
 // The page number is a field with the page count under it: Ctrl+G unfolds the rail and focuses
 // it, Enter goes to the typed page; a page that is not there, or Escape, brings back the current
 // one. Ctrl+F opens the search panel. Ctrl+0 fits the width, Ctrl+1 shows 100 %; Alt+Left and
-// Alt+Right go back and forward through the places that jumps left.
+// Alt+Right go back and forward through the places that jumps left. The page colours button
+// (and its key) moves every reader to the next page colours of the settings.
 class LeftFoldedSidebar : public HoverStrip {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ private:
     void _addShortcuts();
     void _goToTypedPage();
     void _showCurrentPage();
+    void _switchPageColours();
+    void _showPageColours();
 
     ReaderViewModel* _reader;
     SideViewModel* _side;
@@ -40,4 +43,5 @@ private:
     QLabel* _pageCount;
     QLabel* _zoom;
     QToolButton* _layout;
+    QToolButton* _pageColours;
 };
