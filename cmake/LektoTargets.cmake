@@ -1,6 +1,7 @@
 # Shared settings for every Lekto library and executable.
+# Braced initialisers may leave out members that have defaults of their own (options, requests).
 function(lekto_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wshadow)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wshadow)
   if(LEKTO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

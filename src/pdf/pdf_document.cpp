@@ -137,8 +137,10 @@ QImage PdfDocument::renderPage(int pageNumber, double scale, double devicePixelR
         if (!(scale > 0) || !(devicePixelRatio > 0))
             throw PdfError(PdfError::Kind::other, PdfError::tr("无效的缩放比例"));
         DocumentCore::Lease slot = _core->lease();
+        // Exports, tools and printing draw the page as printed, never recoloured.
         QImage image = pdf_detail::renderDirect(*slot, setup, pageNumber - 1,
-                                                {scale * devicePixelRatio, tile}, job.cookie());
+                                                {scale * devicePixelRatio, tile, PdfPageColours{}},
+                                                job.cookie());
         if (image.isNull())
             job.check();
         image.setDevicePixelRatio(devicePixelRatio);

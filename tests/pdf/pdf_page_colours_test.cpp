@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(PdfPageColours, PdfNightTextPageTest,
                          testing::Values(TextPageCase{"source2e", "source2e.pdf", 20},
                                          TextPageCase{"pgfmanual", "pgfmanual.pdf", 30},
                                          TextPageCase{"cnbook", "cnbook.pdf", 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The photo keeps its pixels; with a dimming it moves that far towards the paper, no more.
 TEST_F(PdfPageColoursTest, PhotosKeepTheirColours) {
