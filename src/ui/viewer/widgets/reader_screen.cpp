@@ -8,6 +8,7 @@
 #include "ui/overlay_marker/marker_overlay_builder.h"
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/overlay_marker/older_notes_offer.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
@@ -141,6 +142,10 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
                                   parent);
     });
     marker->loadArchive(screen->book());
+    new OlderNotesOffer(marker, this);
+    connect(_viewer, &PdfView::documentOpened, marker, [this, marker] {
+        marker->lookForOlderNotes(_viewer->document(), _screen->book()->md5);
+    });
     connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
     // Markers lie over the search matches, which the viewer paints first.
     auto* markerPainter = new MarkerPainter(marker, this);
