@@ -143,7 +143,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     });
     marker->loadArchive(screen->book());
     new OlderNotesOffer(marker, this);
-    connect(_viewer, &PdfView::documentOpened, marker, [this, marker] {
+    // The first pages' text is read for it: after they are shown, not in their way.
+    connect(_viewer, &PdfView::firstPagesShown, marker, [this, marker] {
         marker->lookForOlderNotes(_viewer->document(), _screen->book()->md5);
     });
     connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
