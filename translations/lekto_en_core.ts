@@ -313,6 +313,10 @@
         <source>无法读取批注文件，本次不显示也不保存批注（原文件未改动）: %1</source>
         <translation>Cannot read the annotation file; annotations are neither shown nor saved this time (the file is left unchanged): %1</translation>
     </message>
+    <message>
+        <source>同步冲突副本无法读取，未合并，两个文件均已保留: %1</source>
+        <translation>A sync conflict copy could not be read and was not merged; both files were kept: %1</translation>
+    </message>
 </context>
 <context>
     <name>FailureReason</name>

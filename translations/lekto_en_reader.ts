@@ -664,6 +664,25 @@ Error: %2</translation>
     </message>
 </context>
 <context>
+    <name>OlderNotesOffer</name>
+    <message>
+        <source>旧版本的批注</source>
+        <translation>Notes of an Earlier Version</translation>
+    </message>
+    <message>
+        <source>发现此文档旧版本的批注，是否载入？</source>
+        <translation>Notes were found for an earlier version of this document. Load them?</translation>
+    </message>
+    <message>
+        <source>载入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>PDFMergeScreen</name>
     <message>
         <source>PDF 合并</source>

@@ -51,15 +51,25 @@ bool ArchiveSaver::flush() {
 }
 
 bool ArchiveSaver::_save() {
+    if (_sync) {
+        const ArchiveSync::Outcome outcome = _sync->reconcile();
+        if (outcome == ArchiveSync::Outcome::merged)
+            emit merged();
+        else if (outcome == ArchiveSync::Outcome::unreadable)
+            _checkedExisting = false; // what replaced the file is kept aside, not written over
+    }
     if (!_checkedExisting) {
         if (!_setAsideUnreadable())
             return false;
         _checkedExisting = true;
     }
-    if (const auto failed = ArchiveRepository::saveArchive(_path, *_archive)) {
+    const QByteArray text = _archive->toText();
+    if (const auto failed = ArchiveRepository::saveArchive(_path, text)) {
         _fail(*failed);
         return false;
     }
+    if (_sync)
+        _sync->saved(text);
     return true;
 }
 

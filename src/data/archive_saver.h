@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/archive_sync.h"
 #include "domain/models/archive.h"
 
 #include <QObject>
@@ -33,6 +34,11 @@ public:
     const QString& path() const { return _path; }
     bool hasPendingChanges() const { return _dirty; }
 
+    // Before each write, what others wrote to the file meanwhile is merged in through `sync`
+    // (which must outlive the saver), and merged() tells the views; without one the file is
+    // simply replaced.
+    void setSync(ArchiveSync* sync) { _sync = sync; }
+
     // The archive changed: save it after the delay.
     void scheduleSave();
     // Saves now if anything is unsaved. Returns false when that save failed.
@@ -42,6 +48,8 @@ signals:
     // A short message the user must see, for example that their annotations are not on disk.
     void messageForUser(const QString& message);
     void saved(const QString& path);
+    // Items others wrote were merged into the archive just before a save.
+    void merged();
 
 private:
     bool _save();
@@ -56,4 +64,5 @@ private:
     bool _dirty = false;
     bool _checkedExisting = false;
     bool _failureShown = false;
+    ArchiveSync* _sync = nullptr;
 };

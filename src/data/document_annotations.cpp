@@ -1,8 +1,10 @@
 #include "data/document_annotations.h"
 
+#include "domain/models/archive_merge.h"
 #include "utils/logger.h"
 #include "utils/work_pool.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -78,12 +80,22 @@ void DocumentAnnotations::load(const ArchiveRepository& repository, const Book& 
         _onLoaded(loaded);
     });
     // The worker gets copies only: the book may change on the UI thread meanwhile.
-    _loading->setFuture(QtConcurrent::run(workPool(), [repository, book] {
+    _loading->setFuture(QtConcurrent::run(workPool(), [repository, book, path = _path] {
         Loaded loaded;
+        // The base is taken before the load: should the file change in between, the first merge
+        // then finds the newer file holding what was loaded, and takes it as it is.
+        loaded.base = ArchiveSnapshot::read(path);
         try {
             loaded.archive = std::make_shared<Archive>(repository.loadArchive(book));
         } catch (const std::exception& e) {
             loaded.error = QString::fromUtf8(e.what());
+            return loaded;
+        }
+        // A file that could not be read is set aside by the first save, never written over here.
+        if (loaded.base.text.isEmpty() || ArchiveRepository::decode(loaded.base.text)) {
+            loaded.copies = ConflictCopies::absorb(path, *loaded.archive);
+            if (loaded.copies.changed && loaded.copies.failed.isEmpty())
+                loaded.base = ArchiveSnapshot::read(path);
         }
         return loaded;
     }));
@@ -101,7 +113,32 @@ void DocumentAnnotations::_onLoaded(const Loaded& loaded) {
     _saver = std::make_unique<ArchiveSaver>(_path, _archive);
     connect(_saver.get(), &ArchiveSaver::messageForUser, this,
             &DocumentAnnotations::messageForUser);
+    _followFile(loaded);
     emit changed();
+}
+
+void DocumentAnnotations::_followFile(const Loaded& loaded) {
+    _sync = std::make_unique<ArchiveSync>(_path, _archive, loaded.base);
+    _saver->setSync(_sync.get());
+    connect(_saver.get(), &ArchiveSaver::merged, this, &DocumentAnnotations::changed);
+    // While edits wait for their save, that save merges; otherwise the change is shown now.
+    connect(_sync.get(), &ArchiveSync::diskChanged, this, [this] {
+        if (!_saver->hasPendingChanges() &&
+            _sync->reconcileIfTouched() == ArchiveSync::Outcome::merged)
+            emit changed();
+    });
+    const ConflictCopies::Outcome& copies = loaded.copies;
+    // The copies' items are in memory only (the copies stay): the saver's tries save them and
+    // say so should they fail.
+    if (!copies.failed.isEmpty())
+        _saver->scheduleSave();
+    if (!copies.unreadable.isEmpty()) {
+        QStringList names;
+        for (const QString& copy : copies.unreadable)
+            names << QFileInfo(copy).fileName();
+        emit messageForUser(tr("同步冲突副本无法读取，未合并，两个文件均已保留: %1")
+                                .arg(names.join(QStringLiteral(", "))));
+    }
 }
 
 void DocumentAnnotations::edited() {
@@ -112,4 +149,11 @@ void DocumentAnnotations::edited() {
 
 bool DocumentAnnotations::flush() {
     return !_saver || _saver->flush();
+}
+
+void DocumentAnnotations::adopt(const Archive& other) {
+    if (!_archive)
+        return;
+    mergeInto(Archive::create(), *_archive, other);
+    edited();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "data/archive_saver.h"
+#include "data/archive_snapshot.h"
+#include "data/archive_sync.h"
+#include "data/conflict_copies.h"
 #include "data/repositories/archive_repository.h"
 #include "domain/models/action.h"
 
@@ -17,7 +20,10 @@
 // acquire() hands out one state per file, reference counted: it lives while a view holds it, and
 // the last release saves what is unsaved. When that save fails, the state outlives its views
 // until a later try succeeds, and a view that opens the file meanwhile gets it back with its
-// edits and history. UI thread only; the file is read on a worker thread.
+// edits and history. Others may write the file too (a synced notes folder): their items are
+// merged in before each save and, while nothing waits to be saved, soon after they arrive
+// (ArchiveSync); sync tools' conflict copies are merged in on load (ConflictCopies). Either
+// ends with changed(). UI thread only; the file is read on a worker thread.
 class DocumentAnnotations : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +45,9 @@ public:
     void edited();
     // Saves unsaved changes now. Returns false when that save failed.
     bool flush();
+    // Adds the items of another archive (notes of an earlier version of the file) to this one,
+    // keeping everything of both, and saves.
+    void adopt(const Archive& other);
 
 signals:
     void changed();
@@ -50,15 +59,20 @@ private:
     struct Loaded {
         std::shared_ptr<Archive> archive;
         QString error;
+        ArchiveSnapshot base;
+        ConflictCopies::Outcome copies;
     };
 
     explicit DocumentAnnotations(QString archivePath);
     static void _release(DocumentAnnotations* state);
     void _onLoaded(const Loaded& loaded);
+    // Merges what others write to the file from now on, and reports the conflict copies.
+    void _followFile(const Loaded& loaded);
 
     QString _path;
     std::shared_ptr<Archive> _archive;
     Action _history;
+    std::unique_ptr<ArchiveSync> _sync; // declared before the saver, which uses it to the end
     std::unique_ptr<ArchiveSaver> _saver;
     QFutureWatcher<Loaded>* _loading = nullptr;
     QMetaObject::Connection _keptUntilSaved;

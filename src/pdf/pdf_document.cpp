@@ -47,8 +47,10 @@ std::shared_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
                 throw PdfError(PdfError::Kind::damaged, PdfError::tr("PDF 文件没有可显示的页面"));
             }
             const QString title = pdf_detail::documentTitle(*slot);
+            const QByteArray permanentId = pdf_detail::permanentId(*slot);
             auto core = std::make_unique<DocumentCore>(path, count, std::move(slot));
             core->title = title;
+            core->permanentId = permanentId;
             core->setup(1);
             return std::shared_ptr<PdfDocument>(new PdfDocument(std::move(core)));
         });
@@ -74,6 +76,10 @@ QString PdfDocument::path() const {
 
 QString PdfDocument::title() const {
     return _core->title;
+}
+
+QByteArray PdfDocument::permanentId() const {
+    return _core->permanentId;
 }
 
 int PdfDocument::pageCount() const {

@@ -71,6 +71,9 @@ public:
 
     QString path() const;
     QString title() const; // the document information's title; often empty
+    // The first string of the trailer's /ID in hexadecimal, empty when the file has none. It
+    // names the document across incremental updates, which change its bytes but keep it.
+    QByteArray permanentId() const;
     int pageCount() const;
 
     // The page's size, rotation and coordinate conversion. The reference stays valid as long as

@@ -65,10 +65,10 @@ std::optional<Archive> ArchiveRepository::decode(const QByteArray& text, QString
     }
 }
 
-std::optional<QString> ArchiveRepository::saveArchive(const QString& path, const Archive& archive) {
+std::optional<QString> ArchiveRepository::saveArchive(const QString& path, const QByteArray& text) {
     if (auto failed = CarefulFile::makeFolderFor(path))
         return failed;
-    return CarefulFile::write(path, archive.toText());
+    return CarefulFile::write(path, text);
 }
 
 ArchiveRepository::SetAside ArchiveRepository::setAsideUnreadable(const QString& path) {

@@ -42,9 +42,10 @@ public:
     // is not an archive.
     static std::optional<Archive> decode(const QByteArray& text, QString* error = nullptr);
 
-    // Writes the archive to its file through CarefulFile, making its folders first. Returns
+    // Writes an archive's text (Archive::toText) to its file through CarefulFile, making its
+    // folders first. Returns
     // nothing on success, or the reason the file was left as it was.
-    static std::optional<QString> saveArchive(const QString& path, const Archive& archive);
+    static std::optional<QString> saveArchive(const QString& path, const QByteArray& text);
     // Renames a file at `path` that exists but does not hold a readable archive to
     // "<name>.unreadable-<yyyyMMddHHmmss>" (with "-2", "-3", ... when that is taken), so that no
     // save writes over what could not be read. A missing or empty file stays as it is.

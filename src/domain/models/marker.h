@@ -21,6 +21,9 @@ struct Marker {
     std::shared_ptr<MarkerTool> tool;
     // The selection the marker was made from; in memory only, absent for markers read back.
     std::optional<PageTextRanges> textRanges;
+    // In memory only: carried over from an earlier version of the file, it found no text at its
+    // place, so a list of annotations can point it out; it is kept and drawn all the same.
+    bool displaced = false;
 
     ordered_json toJson() const;
     static std::shared_ptr<Marker> fromJson(const ordered_json& json);

@@ -56,6 +56,7 @@ private:
 struct DocumentCore {
     QString path;
     QString title;
+    QByteArray permanentId;
 
     // `slot` is the copy the file was opened with; it serves every later use.
     DocumentCore(QString path, PageCount pageCount, std::unique_ptr<Slot> slot);

@@ -420,6 +420,26 @@ QString documentTitle(Slot& slot) {
     return length > 0 ? QString::fromUtf8(buffer) : QString();
 }
 
+QByteArray permanentId(Slot& slot) {
+    fz_context* ctx = slot.ctx;
+    const char* bytes = nullptr;
+    size_t length = 0;
+    fz_var(bytes);
+    fz_var(length);
+    fz_try(ctx) {
+        pdf_obj* id = pdf_dict_get(ctx, pdf_trailer(ctx, slot.doc), PDF_NAME(ID));
+        pdf_obj* first = pdf_array_get(ctx, id, 0);
+        if (pdf_is_string(ctx, first)) {
+            bytes = pdf_to_str_buf(ctx, first);
+            length = pdf_to_str_len(ctx, first);
+        }
+    }
+    fz_catch(ctx) {
+        bytes = nullptr;
+    }
+    return bytes ? QByteArray(bytes, qsizetype(length)).toHex() : QByteArray();
+}
+
 namespace {
 
 std::optional<PdfDestination> destination(int pageCount, const SetupOf& setupOf, int pageIndex,

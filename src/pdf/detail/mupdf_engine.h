@@ -92,6 +92,8 @@ PageSetup loadPageSetup(Slot& slot, int pageIndex); // a page it cannot read is 
 // later costs that page's object stream, a fraction of a millisecond.
 void dropParsedObjects(Slot& slot);
 QString documentTitle(Slot& slot); // empty when the file names none
+// The first string of the trailer's /ID, in hexadecimal; empty when the file has none.
+QByteArray permanentId(Slot& slot);
 
 // Where a destination on page `pageIndex` is converted to page units: that page's setup.
 using SetupOf = std::function<const PageSetup&(int pageIndex)>;

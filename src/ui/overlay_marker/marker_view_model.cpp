@@ -1,10 +1,13 @@
 #include "ui/overlay_marker/marker_view_model.h"
 
+#include "data/older_notes.h"
 #include "domain/models/opacity.h"
 #include "pdf/pdf_page_text.h"
 #include "utils/logger.h"
+#include "utils/work_pool.h"
 
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -224,6 +227,40 @@ void MarkerViewModel::reshapeStrokes(int pageNumber, QList<StrokeReshape> reshap
     history().record(
         {DrawActionType::reshapeStrokes, pageNumber, nullptr, nullptr, std::move(reshapes)});
     _archiveChanged();
+}
+
+void MarkerViewModel::lookForOlderNotes(std::shared_ptr<PdfDocument> document, const QString& md5) {
+    QtConcurrent::run(workPool(),
+                      [document = std::move(document), md5]() -> std::shared_ptr<Archive> {
+                          try {
+                              return OlderNotes::find(*document, md5);
+                          } catch (const std::exception& e) {
+                              logger().warning(QStringLiteral("No earlier notes looked for"),
+                                               QString::fromUtf8(e.what()));
+                              return nullptr;
+                          }
+                      })
+        .then(this, [this](std::shared_ptr<Archive> older) {
+            if (!older)
+                return;
+            _olderNotes = std::move(older);
+            connect(this, &MarkerViewModel::changed, this, &MarkerViewModel::_offerOlderNotes,
+                    Qt::UniqueConnection);
+            _offerOlderNotes();
+        });
+}
+
+void MarkerViewModel::_offerOlderNotes() {
+    if (!_olderNotes || !archive())
+        return;
+    disconnect(this, &MarkerViewModel::changed, this, &MarkerViewModel::_offerOlderNotes);
+    emit olderNotesFound();
+}
+
+void MarkerViewModel::acceptOlderNotes() {
+    if (!_olderNotes || !archive())
+        return;
+    _document->adopt(*std::exchange(_olderNotes, nullptr));
 }
 
 bool MarkerViewModel::flush() {

@@ -4,6 +4,7 @@
 #include "data/repositories/archive_repository.h"
 #include "domain/models/action.h"
 #include "domain/models/annotation.h"
+#include "pdf/pdf_document.h"
 
 #include <QObject>
 
@@ -80,6 +81,14 @@ public:
     // with none left, nothing is recorded.
     void reshapeStrokes(int pageNumber, QList<StrokeReshape> reshapes);
 
+    // Looks on a worker for the notes of an earlier version of the opened file (changed by
+    // another program, so filed under another digest; see OlderNotes) and emits
+    // olderNotesFound() once they and this document's archive are there.
+    void lookForOlderNotes(std::shared_ptr<PdfDocument> document, const QString& md5);
+    // The user took the notes found: added to this document's (the old archive stays as it is)
+    // and saved.
+    void acceptOlderNotes();
+
     // Saves unsaved changes now. Returns false when that save failed.
     bool flush();
     // The tab is closing: saves, then releases the listeners.
@@ -88,6 +97,7 @@ public:
 signals:
     void changed();
     void loadFailed(const QString& error);
+    void olderNotesFound();
     // A short message for the user (a failed save, an unreadable file set aside).
     void messageForUser(const QString& message);
 
@@ -98,6 +108,8 @@ private:
     }
     // Ends every change to the archive: saves later and notifies every tab of the document.
     void _archiveChanged() { _document->edited(); }
+    // Once the archive has loaded.
+    void _offerOlderNotes();
 
     ArchiveRepository _archiveRepository;
     // Before loadArchive(), a state of this model's own that holds nothing.
@@ -107,4 +119,5 @@ private:
     Strikethrough _strikethrough;
     TextHighlighter _highlighter;
     QList<PageTextRanges> _selectedRanges;
+    std::shared_ptr<Archive> _olderNotes;
 };

@@ -8,6 +8,7 @@
 #include "ui/overlay_marker/marker_overlay_builder.h"
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
+#include "ui/overlay_marker/older_notes_offer.h"
 #include "ui/viewer/vm/document_session.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
@@ -143,6 +144,11 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
                                   pageWidget);
     });
     marker->loadArchive(screen->book());
+    new OlderNotesOffer(marker, this);
+    // The first pages' text is read for it: after they are shown, not in their way.
+    connect(_viewer, &PdfView::firstPagesShown, marker, [this, marker] {
+        marker->lookForOlderNotes(_viewer->document(), _screen->book()->md5);
+    });
     connect(_viewer, &PdfView::selectionChanged, marker, &MarkerViewModel::setSelectedRanges);
     // Markers lie over the search matches, which the viewer paints first.
     auto* markerPainter = new MarkerPainter(marker, this);
