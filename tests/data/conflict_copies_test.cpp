@@ -57,8 +57,8 @@ TEST_P(ConflictCopyNames, AreToldFromOtherFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ConflictCopyNames, testing::ValuesIn(kNames),
-                         [](const testing::TestParamInfo<NameCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<NameCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 // Opening the book merges the copies' items into its archive and moves the copies aside; one

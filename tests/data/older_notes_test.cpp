@@ -92,8 +92,9 @@ TEST_P(OlderNotesFinding, FindsTheNotesOfTheSameBookOnly) {
 
     const std::shared_ptr<PdfDocument> changed = PdfDocument::open(newPath);
     EXPECT_EQ(!old->permanentId().isEmpty(), GetParam().withId);
-    if (GetParam().withId && GetParam().offered)
+    if (GetParam().withId && GetParam().offered) {
         EXPECT_EQ(changed->permanentId(), old->permanentId());
+    }
     const std::shared_ptr<Archive> found = OlderNotes::find(*changed, newMd5);
     ASSERT_EQ(found != nullptr, GetParam().offered);
     EXPECT_EQ(file_helpers::read(ArchiveRepository::archivePath(oldMd5)), oldNotes);
@@ -110,8 +111,8 @@ TEST_P(OlderNotesFinding, FindsTheNotesOfTheSameBookOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, OlderNotesFinding, testing::ValuesIn(kChanges),
-                         [](const testing::TestParamInfo<ChangeCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ChangeCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 // The index names each book once, the one seen last at the end, in the file the README names.

@@ -95,14 +95,15 @@ TEST_P(ArchiveMerge, KeepsEveryAdditionAndOneSidedRemoval) {
             const bool oursHasValue =
                 mine && std::any_of(mine->begin(), mine->end(),
                                     [&](const StrokePtr& o) { return o->points == s->points; });
-            if (oursHasValue)
+            if (oursHasValue) {
                 EXPECT_TRUE(mine->contains(s)) << "page " << page;
+            }
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArchiveMerge, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<MergeCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<MergeCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 // A stroke read back from the file carries the time of reading: it is still the same stroke.

@@ -43,8 +43,7 @@ public:
     static std::optional<Archive> decode(const QByteArray& text, QString* error = nullptr);
 
     // Writes an archive's text (Archive::toText) to its file through CarefulFile, making its
-    // folders first. Returns
-    // nothing on success, or the reason the file was left as it was.
+    // folders first. Returns nothing on success, or the reason the file was left as it was.
     static std::optional<QString> saveArchive(const QString& path, const QByteArray& text);
     // Renames a file at `path` that exists but does not hold a readable archive to
     // "<name>.unreadable-<yyyyMMddHHmmss>" (with "-2", "-3", ... when that is taken), so that no

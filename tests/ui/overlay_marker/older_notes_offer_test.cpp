@@ -72,8 +72,8 @@ TEST_P(OlderNotesQuestion, OfferedWhenAChangedFileOpens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OlderNotesQuestion, testing::ValuesIn(kAnswers),
-                         [](const testing::TestParamInfo<Answer>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Answer>& test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace
