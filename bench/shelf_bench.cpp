@@ -6,7 +6,6 @@
 //   - start to the shelf first painted (the window, the shelf read, the first card drawn);
 //   - until every visible cover is shown, with an empty cover cache (cold) and a filled one (warm);
 //   - the longest stall of the UI thread while covers load (a 1 ms timer's longest gap).
-#include "ui/home/vm/app_scope.h"
 #include "app/my_app.h"
 #include "data/cover_loader.h"
 #include "pdf/pdf_document.h"
@@ -14,6 +13,7 @@
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
 #include "ui/home/dashboard_screen.h"
+#include "ui/home/vm/app_scope.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "utils/file_utils.h"
 

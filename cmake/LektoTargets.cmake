@@ -2,6 +2,8 @@
 # Braced initialisers may leave out members that have defaults of their own (options, requests).
 function(lekto_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wshadow)
+  # One spelling for Qt's words: Q_SIGNALS, Q_SLOTS, Q_EMIT.
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   if(LEKTO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

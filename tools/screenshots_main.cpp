@@ -208,7 +208,7 @@ bool savePageColours(QWidget& window, const QDir& dir, ReaderScreen& reader, con
         AppSettings settings = AppSettings::load();
         settings.pageColours = QString::fromUtf8(choice);
         ok = !settings.save() && ok;
-        emit AppSettings::notifier()->saved();
+        Q_EMIT AppSettings::notifier()->saved();
         for (int page : {182, 37}) {
             reader.readerViewModel()->controller()->jumpToPage(page);
             settle(1500);
@@ -223,7 +223,7 @@ bool savePageColours(QWidget& window, const QDir& dir, ReaderScreen& reader, con
     AppSettings settings = AppSettings::load();
     settings.pageColours = AppSettings().pageColours;
     ok = !settings.save() && ok;
-    emit AppSettings::notifier()->saved();
+    Q_EMIT AppSettings::notifier()->saved();
     reader.readerViewModel()->controller()->jumpToPage(shown);
     settle(1500);
     return ok;
@@ -310,12 +310,12 @@ bool saveTranslationPanel(QWidget& window, const QDir& dir, ReaderScreen* reader
     TranslationPage* page = home->translationPage();
     controller.inputController()->setPlainText(
         QStringLiteral("The TikZ package draws pictures inside a TeX document."));
-    emit controller.onStatusChanged(TranslationStatus::translating);
+    Q_EMIT controller.onStatusChanged(TranslationStatus::translating);
     settle(100);
-    emit controller.onResultsChanged(
+    Q_EMIT controller.onResultsChanged(
         {{QStringLiteral("google"), QStringLiteral("TikZ 宏包在 TeX 文档中绘制图片。")},
          {QStringLiteral("bing"), QStringLiteral("TikZ 包在 TeX 文档中绘制图片。")}});
-    emit controller.onServiceFailed(QStringLiteral("baidu"), QStringLiteral("HTTP 401"));
+    Q_EMIT controller.onServiceFailed(QStringLiteral("baidu"), QStringLiteral("HTTP 401"));
     settle(100);
     bool ok = page && save(window, dir, QStringLiteral("reader-translation"));
 

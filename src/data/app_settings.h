@@ -17,7 +17,7 @@ class QSettings;
 // back with AppSettings::load().
 class SettingsNotifier : public QObject {
     Q_OBJECT
-signals:
+Q_SIGNALS:
     void saved();
 };
 

@@ -41,7 +41,7 @@ bool ArchiveSaver::flush() {
         _dirty = false;
         _failureShown = false;
         _retryDelayMs = kFirstRetryMs;
-        emit saved(_path);
+        Q_EMIT saved(_path);
         return true;
     }
     // The edits stay in memory; space may come back without another edit to save them.
@@ -54,7 +54,7 @@ bool ArchiveSaver::_save() {
     if (_sync) {
         const ArchiveSync::Outcome outcome = _sync->reconcile();
         if (outcome == ArchiveSync::Outcome::merged)
-            emit merged();
+            Q_EMIT merged();
         else if (outcome == ArchiveSync::Outcome::unreadable)
             _checkedExisting = false; // what replaced the file is kept aside, not written over
     }
@@ -85,7 +85,8 @@ bool ArchiveSaver::_setAsideUnreadable() {
     logger().warning(QStringLiteral("The archive file could not be read; it was kept as ") +
                          aside.path,
                      aside.reason);
-    emit messageForUser(tr("原批注文件无法读取（%1），已另存为: %2").arg(aside.reason, aside.path));
+    Q_EMIT messageForUser(
+        tr("原批注文件无法读取（%1），已另存为: %2").arg(aside.reason, aside.path));
     return true;
 }
 
@@ -94,5 +95,5 @@ void ArchiveSaver::_fail(const QString& reason) {
     // Once for a streak of failures: the saver keeps trying, and each try would say it again.
     if (std::exchange(_failureShown, true))
         return;
-    emit messageForUser(tr("批注保存失败：%1").arg(reason));
+    Q_EMIT messageForUser(tr("批注保存失败：%1").arg(reason));
 }

@@ -44,7 +44,7 @@ public:
     // Saves now if anything is unsaved. Returns false when that save failed.
     bool flush();
 
-signals:
+Q_SIGNALS:
     // A short message the user must see, for example that their annotations are not on disk.
     void messageForUser(const QString& message);
     void saved(const QString& path);

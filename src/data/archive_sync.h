@@ -38,7 +38,7 @@ public:
     // The live archive was written to the file as `text`: that is the base now.
     void saved(const QByteArray& text);
 
-signals:
+Q_SIGNALS:
     void diskChanged();
 
 private:

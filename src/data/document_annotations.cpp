@@ -104,8 +104,8 @@ void DocumentAnnotations::load(const ArchiveRepository& repository, const Book& 
 void DocumentAnnotations::_onLoaded(const Loaded& loaded) {
     if (!loaded.archive) {
         logger().error(QStringLiteral("The annotation archive could not be loaded"), loaded.error);
-        emit loadFailed(loaded.error);
-        emit messageForUser(
+        Q_EMIT loadFailed(loaded.error);
+        Q_EMIT messageForUser(
             tr("无法读取批注文件，本次不显示也不保存批注（原文件未改动）: %1").arg(_path));
         return;
     }
@@ -114,7 +114,7 @@ void DocumentAnnotations::_onLoaded(const Loaded& loaded) {
     connect(_saver.get(), &ArchiveSaver::messageForUser, this,
             &DocumentAnnotations::messageForUser);
     _followFile(loaded);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DocumentAnnotations::_followFile(const Loaded& loaded) {
@@ -125,7 +125,7 @@ void DocumentAnnotations::_followFile(const Loaded& loaded) {
     connect(_sync.get(), &ArchiveSync::diskChanged, this, [this] {
         if (!_saver->hasPendingChanges() &&
             _sync->reconcileIfTouched() == ArchiveSync::Outcome::merged)
-            emit changed();
+            Q_EMIT changed();
     });
     const ConflictCopies::Outcome& copies = loaded.copies;
     // The copies' items are in memory only (the copies stay): the saver's tries save them and
@@ -136,15 +136,15 @@ void DocumentAnnotations::_followFile(const Loaded& loaded) {
         QStringList names;
         for (const QString& copy : copies.unreadable)
             names << QFileInfo(copy).fileName();
-        emit messageForUser(tr("同步冲突副本无法读取，未合并，两个文件均已保留: %1")
-                                .arg(names.join(QStringLiteral(", "))));
+        Q_EMIT messageForUser(tr("同步冲突副本无法读取，未合并，两个文件均已保留: %1")
+                                  .arg(names.join(QStringLiteral(", "))));
     }
 }
 
 void DocumentAnnotations::edited() {
     if (_saver)
         _saver->scheduleSave();
-    emit changed();
+    Q_EMIT changed();
 }
 
 bool DocumentAnnotations::flush() {

@@ -49,7 +49,7 @@ public:
     // keeping everything of both, and saves.
     void adopt(const Archive& other);
 
-signals:
+Q_SIGNALS:
     void changed();
     void loadFailed(const QString& error);
     // For the views to show: a failed save, an unreadable file set aside or left alone.

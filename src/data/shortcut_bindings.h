@@ -26,7 +26,7 @@ struct ShortcutAction {
 // Tells the program's shortcuts that the bindings were saved (UI thread only).
 class ShortcutNotifier : public QObject {
     Q_OBJECT
-signals:
+Q_SIGNALS:
     void changed();
 };
 

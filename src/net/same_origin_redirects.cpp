@@ -34,7 +34,7 @@ void guard(QNetworkReply* reply) {
     const QUrl origin = reply->request().url();
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl& target) {
         if (sameOrigin(origin, reply->url().resolved(target))) {
-            emit reply->redirectAllowed();
+            Q_EMIT reply->redirectAllowed();
             return;
         }
         reply->setProperty(kRefusedProperty, true);

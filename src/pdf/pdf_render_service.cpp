@@ -326,7 +326,7 @@ quint64 PdfRenderService::request(const PdfRenderRequest& request) {
         _d->queue.push_back(std::move(job));
     }
     _d->wake.notify_one();
-    emit queued(id, coloured);
+    Q_EMIT queued(id, coloured);
     return id;
 }
 
@@ -404,7 +404,7 @@ void PdfRenderService::setPrefetchPages(int pages) {
     if (pages == _d->options.prefetchPages)
         return;
     _d->options.prefetchPages = pages;
-    emit prefetchPagesChanged(pages);
+    Q_EMIT prefetchPagesChanged(pages);
 }
 
 int PdfRenderService::prefetchPages() const {
@@ -416,7 +416,7 @@ void PdfRenderService::setPageColours(const PdfPageColours& colours) {
         return;
     _d->options.pageColours = colours;
     _d->cache.keepColours(colours);
-    emit pageColoursChanged();
+    Q_EMIT pageColoursChanged();
 }
 
 PdfPageColours PdfRenderService::pageColours() const {
@@ -429,5 +429,5 @@ void PdfRenderService::_deliver(const PdfRenderResult& result) {
     if (!result.image.isNull() && !result.fromCache &&
         result.request.colours == _d->options.pageColours)
         _d->cache.insert(keyOf(result.request), result.image);
-    emit rendered(result);
+    Q_EMIT rendered(result);
 }

@@ -116,7 +116,7 @@ public:
     void setPageColours(const PdfPageColours& colours);
     PdfPageColours pageColours() const;
 
-signals:
+Q_SIGNALS:
     void rendered(const PdfRenderResult& result);
     // A request went to the workers (one the cache could not answer), in the order asked.
     void queued(quint64 id, const PdfRenderRequest& request);

@@ -67,11 +67,11 @@ void PdfTextSearcher::startSearch(const QString& text, int fromPage) {
         _searched = 0;
         _scanning = false;
         ++_searchNumber;
-        emit changed();
+        Q_EMIT changed();
         return;
     }
     _debounce.start();
-    emit changed();
+    Q_EMIT changed();
 }
 
 void PdfTextSearcher::stop() {
@@ -79,7 +79,7 @@ void PdfTextSearcher::stop() {
     _stopWorker();
     if (_scanning) {
         _scanning = false;
-        emit changed();
+        Q_EMIT changed();
     }
 }
 
@@ -109,8 +109,8 @@ void PdfTextSearcher::goToMatch(int index) {
     if (index < 0 || index >= _matches.size())
         return;
     _current = index;
-    emit currentMatchChanged(index);
-    emit changed();
+    Q_EMIT currentMatchChanged(index);
+    Q_EMIT changed();
 }
 
 void PdfTextSearcher::_stopWorker() {
@@ -133,7 +133,7 @@ void PdfTextSearcher::_run() {
     _current = -1;
     _searched = 0;
     _scanning = true;
-    emit changed();
+    Q_EMIT changed();
 
     _worker = std::make_shared<Worker>();
     _worker->owner = this;
@@ -182,12 +182,12 @@ void PdfTextSearcher::_pageDone(int generation, int pageNumber, QList<PdfTextMat
         _matches.append(std::move(match));
     }
     _searched = pageNumber;
-    emit pageSearched(pageNumber, int(found.size()));
+    Q_EMIT pageSearched(pageNumber, int(found.size()));
     if (first) {
         _current = firstOnPage;
-        emit currentMatchChanged(_current);
+        Q_EMIT currentMatchChanged(_current);
     }
-    emit changed();
+    Q_EMIT changed();
 }
 
 void PdfTextSearcher::_searchDone(int generation) {
@@ -198,8 +198,8 @@ void PdfTextSearcher::_searchDone(int generation) {
     // Nothing at or after the start page: the search wraps to the document's first match.
     if (_current < 0 && !_matches.isEmpty()) {
         _current = 0;
-        emit currentMatchChanged(0);
+        Q_EMIT currentMatchChanged(0);
     }
-    emit finished();
-    emit changed();
+    Q_EMIT finished();
+    Q_EMIT changed();
 }

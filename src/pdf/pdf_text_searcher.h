@@ -69,7 +69,7 @@ public:
     void goToPreviousMatch();
     void goToMatch(int index);
 
-signals:
+Q_SIGNALS:
     // Any change of the state above: matches, progress, running, current match.
     void changed();
     void pageSearched(int pageNumber, int matchesOnPage);

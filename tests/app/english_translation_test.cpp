@@ -1,4 +1,3 @@
-#include "ui/common/app_theme.h"
 #include "app/qt_translations.h"
 #include "data/app_settings.h"
 #include "data/shortcut_bindings.h"
@@ -8,6 +7,7 @@
 #include "translation/utils/failure_reason.h"
 #include "translation/utils/languages.h"
 #include "translation/utils/service_map.h"
+#include "ui/common/app_theme.h"
 #include "ui/settings/chat_settings_section.h"
 #include "ui/settings/section_list.h"
 #include "ui/settings/settings_screen.h"

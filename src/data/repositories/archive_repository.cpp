@@ -5,15 +5,22 @@
 #include "utils/logger.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
+
+namespace {
+
+// Traces of archive reads (off unless QT_LOGGING_RULES asks for lekto.archive.debug).
+Q_LOGGING_CATEGORY(lcArchive, "lekto.archive", QtWarningMsg)
+
+} // namespace
 
 QString ArchiveRepository::archivePath(const QString& md5) {
     static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{32}$"));
@@ -50,8 +57,8 @@ Archive ArchiveRepository::loadArchive(const Book& book) const {
         logger().error(QStringLiteral("Error parsing archive file: ") + error);
         return Archive::create();
     }
-    qDebug().noquote() << "archive:" << archive->markers.size() << "pages with markers,"
-                       << archive->strokes.size() << "pages with strokes";
+    qCDebug(lcArchive).noquote() << "archive:" << archive->markers.size() << "pages with markers,"
+                                 << archive->strokes.size() << "pages with strokes";
     return std::move(*archive);
 }
 

@@ -164,7 +164,7 @@ void TranslatorController::_translateWithService(const std::shared_ptr<Run>& run
     if (!implementation) {
         later([this, run, service] {
             if (run->id == _runCount)
-                emit onServiceFailed(service, noImplementationReason());
+                Q_EMIT onServiceFailed(service, noImplementationReason());
             _finishService(run);
         });
         return;
@@ -174,7 +174,7 @@ void TranslatorController::_translateWithService(const std::shared_ptr<Run>& run
                                   const bool current = run->id == _runCount;
                                   if (!isTranslation(reply)) {
                                       if (current)
-                                          emit onServiceFailed(service, failureReason(reply));
+                                          Q_EMIT onServiceFailed(service, failureReason(reply));
                                       _finishService(run);
                                       return;
                                   }
@@ -209,7 +209,7 @@ void TranslatorController::_finishService(const std::shared_ptr<Run>& run) {
         } else {
             _updateStatus(TranslationStatus::success);
             const TranslationResults results = run->results;
-            later([this, results] { emit onResultsChanged(results); });
+            later([this, results] { Q_EMIT onResultsChanged(results); });
         }
     }
     // After the results event, so that listeners hold the new results when the caller goes on.
@@ -218,5 +218,5 @@ void TranslatorController::_finishService(const std::shared_ptr<Run>& run) {
 }
 
 void TranslatorController::_updateStatus(TranslationStatus status) {
-    later([this, status] { emit onStatusChanged(status); });
+    later([this, status] { Q_EMIT onStatusChanged(status); });
 }

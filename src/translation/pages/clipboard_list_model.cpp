@@ -71,5 +71,5 @@ void ClipboardListModel::_setState(State state) {
     if (_state == state && state != State::loaded)
         return;
     _state = state;
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }

@@ -48,13 +48,13 @@ QTextDocument* TranslationPageModel::input() const {
 void TranslationPageModel::setFromLanguage(const QString& language) {
     _fromLanguage = language;
     _controller.setFromLanguage(language);
-    emit languagesChanged();
+    Q_EMIT languagesChanged();
 }
 
 void TranslationPageModel::setToLanguage(const QString& language) {
     _toLanguage = language;
     _controller.setToLanguage(language);
-    emit languagesChanged();
+    Q_EMIT languagesChanged();
 }
 
 QStringList TranslationPageModel::sourceLanguages() const {
@@ -92,7 +92,7 @@ void TranslationPageModel::_swapLanguageFunc() {
     std::swap(_fromLanguage, _toLanguage);
     _controller.setFromLanguage(_fromLanguage);
     _controller.setToLanguage(_toLanguage);
-    emit languagesChanged();
+    Q_EMIT languagesChanged();
 }
 
 void TranslationPageModel::moveService(int from, int to) {
@@ -105,7 +105,7 @@ void TranslationPageModel::moveService(int from, int to) {
         return;
     _enabledTranslationServices.move(from, to);
     _controller.setEnabledServices(_enabledTranslationServices);
-    emit servicesChanged();
+    Q_EMIT servicesChanged();
 }
 
 void TranslationPageModel::_copyResultFunc(const QString& service) {
@@ -142,7 +142,7 @@ void TranslationPageModel::_setOutput(const QString& service, CardOutput output)
     if (_outputs.value(service) == output)
         return;
     _outputs.insert(service, std::move(output));
-    emit outputChanged(service);
+    Q_EMIT outputChanged(service);
 }
 
 void TranslationPageModel::_onStatus(TranslationStatus status) {

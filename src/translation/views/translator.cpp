@@ -6,5 +6,5 @@
 
 void Translator::initialize() {
     init();
-    QTimer::singleShot(0, this, [this] { emit initialized(); });
+    QTimer::singleShot(0, this, [this] { Q_EMIT initialized(); });
 }

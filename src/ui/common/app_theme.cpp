@@ -118,7 +118,7 @@ const ColorScheme& AppTheme::current() {
 void AppTheme::apply(const ColorScheme& scheme) {
     currentScheme = &scheme;
     QApplication::setPalette(scheme.palette());
-    emit notifier()->changed();
+    Q_EMIT notifier()->changed();
 }
 
 ThemeNotifier* AppTheme::notifier() {

@@ -35,7 +35,7 @@ struct ColorScheme {
 // Tells its listeners that the program's theme changed (UI thread only).
 class ThemeNotifier : public QObject {
     Q_OBJECT
-signals:
+Q_SIGNALS:
     void changed();
 };
 

@@ -1,7 +1,7 @@
 #include "ui/home/cover.h"
 
-#include "ui/common/icons.h"
 #include "data/cover_loader.h"
+#include "ui/common/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "ui/home/navigation_rail.h"
 
 #include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 
 #include <QEvent>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 #include "ui/overlay_canvas/text_input_overlay.h"
 
-#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 #include "ui/overlay_canvas/vm/text_handler.h"
 
 #include <QInputMethodEvent>
@@ -45,11 +45,11 @@ void TextInputField::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & Qt::ControlModifier)) {
         if (!toPlainText().trimmed().isEmpty())
-            emit submitted();
+            Q_EMIT submitted();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        emit cancelled();
+        Q_EMIT cancelled();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);

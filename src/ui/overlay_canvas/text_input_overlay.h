@@ -13,7 +13,7 @@ class TextInputField : public QPlainTextEdit {
 public:
     TextInputField(TextHandler* handler, QWidget* parent);
 
-signals:
+Q_SIGNALS:
     void submitted();
     void cancelled();
 

@@ -70,7 +70,7 @@ void MarkerViewModel::loadArchive(const BookPtr& book) {
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         logger().error(QStringLiteral("The annotation archive could not be loaded"), error);
-        QTimer::singleShot(0, this, [this, error] { emit loadFailed(error); });
+        QTimer::singleShot(0, this, [this, error] { Q_EMIT loadFailed(error); });
         return;
     }
     _document = DocumentAnnotations::acquire(path);
@@ -80,7 +80,7 @@ void MarkerViewModel::loadArchive(const BookPtr& book) {
             &MarkerViewModel::messageForUser);
     if (_document->archive())
         // Another tab loaded it already; completes like a load, from the event loop.
-        QTimer::singleShot(0, this, [this] { emit changed(); });
+        QTimer::singleShot(0, this, [this] { Q_EMIT changed(); });
     else
         _document->load(_archiveRepository, *book);
 }
@@ -183,7 +183,7 @@ const Annotation& MarkerViewModel::_settings(MarkerType kind) const {
 
 void MarkerViewModel::setUnderlineStyle(UnderlineStyle style) {
     _underline.style = style;
-    emit changed();
+    Q_EMIT changed();
 }
 
 double MarkerViewModel::getMarkupWidth(MarkerType kind) const {
@@ -196,7 +196,7 @@ QRgb MarkerViewModel::markupColor(MarkerType kind) const {
 
 void MarkerViewModel::setMarkupColor(MarkerType kind, QRgb color) {
     _settings(kind).color = color;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void MarkerViewModel::setMarkupWidth(MarkerType kind, double width) {
@@ -208,14 +208,14 @@ void MarkerViewModel::undo() {
     if (archive() && history().undo(*archive()))
         _archiveChanged();
     else
-        emit changed();
+        Q_EMIT changed();
 }
 
 void MarkerViewModel::redo() {
     if (archive() && history().redo(*archive()))
         _archiveChanged();
     else
-        emit changed();
+        Q_EMIT changed();
 }
 
 void MarkerViewModel::reshapeStrokes(int pageNumber, QList<StrokeReshape> reshapes) {
@@ -254,7 +254,7 @@ void MarkerViewModel::_offerOlderNotes() {
     if (!_olderNotes || !archive())
         return;
     disconnect(this, &MarkerViewModel::changed, this, &MarkerViewModel::_offerOlderNotes);
-    emit olderNotesFound();
+    Q_EMIT olderNotesFound();
 }
 
 void MarkerViewModel::acceptOlderNotes() {

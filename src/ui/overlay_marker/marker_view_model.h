@@ -94,7 +94,7 @@ public:
     // The tab is closing: saves, then releases the listeners.
     void dispose();
 
-signals:
+Q_SIGNALS:
     void changed();
     void loadFailed(const QString& error);
     void olderNotesFound();

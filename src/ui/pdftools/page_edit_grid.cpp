@@ -198,7 +198,7 @@ bool PageEditGrid::_keyPressed(const QKeyEvent* key) {
         return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        emit deleteRequested();
+        Q_EMIT deleteRequested();
         return true;
     default:
         return false;

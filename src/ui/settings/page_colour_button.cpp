@@ -36,5 +36,5 @@ void PageColourButton::_pick() {
     if (!picked.isValid())
         return;
     setColour(picked);
-    emit colourPicked(picked);
+    Q_EMIT colourPicked(picked);
 }

@@ -13,7 +13,7 @@ public:
     void setColour(const QColor& colour);
     QColor colour() const { return _colour; }
 
-signals:
+Q_SIGNALS:
     void colourPicked(const QColor& colour);
 
 private:

@@ -477,8 +477,8 @@ bool SettingsScreen::_save() {
     if (error)
         return false;
     _stored = _options;
-    emit ShortcutBindings::notifier()->changed();
-    emit AppSettings::notifier()->saved();
+    Q_EMIT ShortcutBindings::notifier()->changed();
+    Q_EMIT AppSettings::notifier()->saved();
     if (_stored.darkTheme() != AppTheme::current().dark)
         AppTheme::apply(_stored.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
     return true;

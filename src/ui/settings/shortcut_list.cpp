@@ -1,8 +1,8 @@
 #include "ui/settings/shortcut_list.h"
 
+#include "data/shortcut_bindings.h"
 #include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
-#include "data/shortcut_bindings.h"
 #include "ui/common/short_message.h"
 #include "ui/pdftools/form_style.h"
 

@@ -1,5 +1,5 @@
-#include "ui/home/vm/app_scope.h"
 #include "app/my_app.h"
+#include "ui/home/vm/app_scope.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/preferences.h"

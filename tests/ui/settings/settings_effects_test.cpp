@@ -1,9 +1,9 @@
-#include "ui/home/vm/app_scope.h"
-#include "ui/common/app_theme.h"
 #include "app/my_app.h"
 #include "data/app_settings.h"
 #include "data/repositories/book_repository.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/short_message.h"
+#include "ui/home/vm/app_scope.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/pdftools/form_style.h"
@@ -249,7 +249,7 @@ TEST_F(SettingsEffectsTest, AddingAShortcutOffersTheActionsWithoutOne) {
     auto* add = WidgetDriver::find<QPushButton>(screen, "添加自定义快捷键");
     ASSERT_NE(add, nullptr);
     ASSERT_NE(add->menu(), nullptr);
-    emit add->menu()->aboutToShow();
+    Q_EMIT add->menu()->aboutToShow();
     QStringList offered;
     for (QAction* action : add->menu()->actions())
         offered << action->text();

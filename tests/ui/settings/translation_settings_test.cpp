@@ -95,15 +95,15 @@ TEST_F(TranslationSettingsTest, LanguagesDefaultsAutoCopyAndProxyGoToThePreferen
     EXPECT_EQ(from->count(), expected.size() + 1);
     EXPECT_EQ(to->count(), expected.size());
     to->setCurrentText("日语");
-    emit to->activated(to->currentIndex());
+    Q_EMIT to->activated(to->currentIndex());
     EXPECT_EQ(prefs()->value("toLanguage").toString(), "日语");
 
     auto* copyService = find<QComboBox>("自动复制的服务");
     copyService->setCurrentIndex(copyService->findData("bing"));
-    emit copyService->activated(copyService->currentIndex());
+    Q_EMIT copyService->activated(copyService->currentIndex());
     EXPECT_EQ(prefs()->value("autoCopyTranslationsService").toString(), "bing");
     copyService->setCurrentIndex(0);
-    emit copyService->activated(0);
+    Q_EMIT copyService->activated(0);
     EXPECT_FALSE(prefs()->contains("autoCopyTranslationsService"));
     WidgetDriver::click(find<QAbstractButton>("自动复制翻译结果"));
     EXPECT_TRUE(prefs()->value("autoCopyTranslationsResult").toBool());
@@ -112,7 +112,7 @@ TEST_F(TranslationSettingsTest, LanguagesDefaultsAutoCopyAndProxyGoToThePreferen
     EXPECT_TRUE(prefs()->value("useProxy").toBool());
     auto* proxy = find<QLineEdit>("代理地址");
     proxy->setText(" 127.0.0.1:8080 ");
-    emit proxy->editingFinished();
+    Q_EMIT proxy->editingFinished();
     EXPECT_EQ(prefs()->value("proxyAddress").toString(), "127.0.0.1:8080");
 }
 
@@ -132,7 +132,7 @@ TEST_F(TranslationSettingsTest, CredentialsAreMaskedAndNeverWrittenToThePreferen
     QLineEdit* token = credentialField("彩云小译 Token");
     token->setFocus();
     QTest::keyClicks(token, "s3cr3t-token");
-    emit token->editingFinished();
+    Q_EMIT token->editingFinished();
     QLabel* status = section->statusLabel("caiyun");
     ASSERT_TRUE(waitUntil([&] { return status->text().contains("钥匙串"); }));
     EXPECT_FALSE(preferencesFile().contains("s3cr3t-token"));

@@ -169,7 +169,7 @@ TEST_F(ReaderKeysTest, ReboundViewKeysWorkAndTheOldKeysNoLonger) {
         AppSettings settings = AppSettings::load();
         settings.shortcuts = ShortcutBindings();
         EXPECT_EQ(settings.save(), std::nullopt);
-        emit ShortcutBindings::notifier()->changed();
+        Q_EMIT ShortcutBindings::notifier()->changed();
     });
     AppSettings settings = AppSettings::load();
     ASSERT_EQ(settings.shortcuts.bind("nextScreen", QKeySequence(Qt::Key_N)), std::nullopt);
@@ -177,7 +177,7 @@ TEST_F(ReaderKeysTest, ReboundViewKeysWorkAndTheOldKeysNoLonger) {
               std::nullopt);
     ASSERT_EQ(settings.shortcuts.bind("firstPage", QKeySequence()), std::nullopt);
     ASSERT_EQ(settings.save(), std::nullopt);
-    emit ShortcutBindings::notifier()->changed();
+    Q_EMIT ShortcutBindings::notifier()->changed();
 
     const struct {
         const char* name;

@@ -1,9 +1,9 @@
 #include "ui/viewer/vm/file_link.h"
 #include "ui/viewer/vm/outline_view_model.h"
+#include "ui/viewer/vm/page_flipper.h"
 #include "ui/viewer/vm/page_layout.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
-#include "ui/viewer/vm/single_page_paging.h"
 
 #include <gtest/gtest.h>
 

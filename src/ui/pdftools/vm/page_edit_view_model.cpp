@@ -25,7 +25,7 @@ void PageEditViewModel::reset(int pageCount) {
     _turns = QList<int>(_sourcePages, 0);
     _selected.clear();
     _current = _anchor = _sourcePages > 0 ? 1 : 0;
-    emit changed();
+    Q_EMIT changed();
 }
 
 QList<pdftools::PageEdit> PageEditViewModel::pages() const {
@@ -69,7 +69,7 @@ void PageEditViewModel::click(int index, Qt::KeyboardModifiers modifiers) {
         _anchor = page;
     }
     _current = page;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void PageEditViewModel::toggle(int index) {
@@ -88,13 +88,13 @@ void PageEditViewModel::setCurrent(int index, Qt::KeyboardModifiers modifiers) {
         _anchor = page;
     }
     _current = page;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void PageEditViewModel::selectAll() {
     for (int page : std::as_const(_order))
         _selected.insert(page);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void PageEditViewModel::_selectRange(int from, int to, bool add) {
@@ -121,7 +121,7 @@ void PageEditViewModel::rotate(int degrees) {
         return;
     for (int page : targets)
         _turns[page - 1] = ((_turns[page - 1] + degrees) % 360 + 360) % 360;
-    emit changed();
+    Q_EMIT changed();
 }
 
 bool PageEditViewModel::remove() {
@@ -136,7 +136,7 @@ bool PageEditViewModel::remove() {
     _current = _order[std::min(first, count() - 1)];
     if (indexOf(_anchor) < 0)
         _anchor = _current;
-    emit changed();
+    Q_EMIT changed();
     return true;
 }
 
@@ -155,7 +155,7 @@ void PageEditViewModel::_place(const QList<int>& moving, int slot) {
     if (rest == _order)
         return;
     _order = rest;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void PageEditViewModel::move(int slot) {
@@ -220,7 +220,7 @@ QString PageEditViewModel::setOrderText(const QString& text) {
         _current = _order.first();
     if (indexOf(_anchor) < 0)
         _anchor = _current;
-    emit changed();
+    Q_EMIT changed();
     return {};
 }
 
@@ -247,6 +247,6 @@ QString PageEditViewModel::setRotationText(int degrees, const QString& text) {
     if (turns == _turns)
         return {};
     _turns = turns;
-    emit changed();
+    Q_EMIT changed();
     return {};
 }

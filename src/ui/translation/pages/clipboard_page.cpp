@@ -1,8 +1,8 @@
 #include "ui/translation/pages/clipboard_page.h"
 
+#include "translation/pages/clipboard_list_model.h"
 #include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
-#include "translation/pages/clipboard_list_model.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "ui/translation/pages/home_page.h"
 
-#include "ui/common/app_theme.h"
 #include "translation/pages/clipboard_history.h"
+#include "ui/common/app_theme.h"
 #include "ui/translation/pages/clipboard_page.h"
 #include "ui/translation/pages/translation_page.h"
 

@@ -1,9 +1,9 @@
 #include "ui/translation/pages/result_card.h"
 
-#include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "translation/utils/service_map.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 #include "ui/common/plain_label.h"
 #include "ui/translation/views/loading_skeleton.h"
 
@@ -44,7 +44,7 @@ ResultCard::ResultCard(const QString& service, const QString& displayName, QWidg
         auto* action = new QAction(text, this);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, [this, step] { emit moveRequested(step); });
+        connect(action, &QAction::triggered, this, [this, step] { Q_EMIT moveRequested(step); });
         addAction(action);
     };
     addMove(QKeySequence(Qt::ALT | Qt::Key_Up), -1, tr("上移"));

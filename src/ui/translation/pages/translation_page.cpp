@@ -1,10 +1,10 @@
 #include "ui/translation/pages/translation_page.h"
 
-#include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "translation/pages/translation_page_model.h"
 #include "translation/utils/service_map.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 #include "ui/translation/pages/result_card.h"
 #include "ui/translation/views/loading_skeleton.h"
 #include "ui/translation/views/selected_text_button.h"

@@ -1,7 +1,7 @@
 #include "ui/translation/views/selected_text_button.h"
 
-#include "ui/common/app_theme.h"
 #include "translation/utils/languages.h"
+#include "ui/common/app_theme.h"
 
 #include <QMenu>
 
@@ -40,7 +40,7 @@ void SelectedTextButton::_openMenu() {
         QAction* action = menu->addAction(shownLanguageName(entry));
         action->setCheckable(true);
         action->setChecked(entry == _choice);
-        connect(action, &QAction::triggered, this, [this, entry] { emit chosen(entry); });
+        connect(action, &QAction::triggered, this, [this, entry] { Q_EMIT chosen(entry); });
     }
     _menu = menu;
     connect(menu, &QObject::destroyed, this, [this, menu] {

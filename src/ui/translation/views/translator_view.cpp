@@ -1,7 +1,7 @@
 #include "ui/translation/views/translator_view.h"
 
-#include "ui/common/app_theme.h"
 #include "translation/views/translator.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/busy_spinner.h"
 #include "ui/translation/pages/home_page.h"
 

@@ -9,7 +9,7 @@ DrawingViewModel::~DrawingViewModel() = default;
 
 template <typename T> void DrawingViewModel::_set(T& field, T value) {
     field = value;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DrawingViewModel::setArchiveState(ArchiveState state) {
@@ -28,7 +28,7 @@ void DrawingViewModel::switchTool(ToolType toolType) {
     }
     _currentTool = toolType;
     _isDrawingMode = toolType != ToolType::lasso;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DrawingViewModel::setDrawingMode(bool on) {
@@ -39,13 +39,13 @@ void DrawingViewModel::setHandMode(bool on) {
     _isHandMode = on;
     if (on)
         _isDrawingMode = false;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DrawingViewModel::setEraserMode() {
     _currentTool = ToolType::pen;
     _isDrawingMode = false;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DrawingViewModel::setEraserSize(double size) {
@@ -55,7 +55,7 @@ void DrawingViewModel::setEraserSize(double size) {
 void DrawingViewModel::setShapeType(ShapeType type) {
     _settings.shapeType = type;
     _currentTool = ToolType::shape;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DrawingViewModel::setPenColor(QRgb color) {
@@ -129,10 +129,10 @@ void DrawingViewModel::initToolManager(MarkerViewModel* marker) {
         return;
     }
     _toolManager = std::make_unique<ToolManager>(
-        ToolContext{marker, &_settings, [this] { emit toolChanged(); }});
+        ToolContext{marker, &_settings, [this] { Q_EMIT toolChanged(); }});
     // The chosen tool is always one the factory makes: the image tool is never chosen.
     _toolManager->switchTool(_currentTool);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DrawingViewModel::dispose() {

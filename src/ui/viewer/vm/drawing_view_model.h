@@ -77,7 +77,7 @@ public:
     // listeners are released.
     void dispose();
 
-signals:
+Q_SIGNALS:
     void changed();
     void toolChanged();
 

@@ -82,7 +82,7 @@ ColorPicker::ColorPicker(int width, QWidget* parent)
         const Entry& entry = palette()[i];
         auto* swatch = new ColorSwatch(entry.color, tr(entry.name), this);
         connect(swatch, &ColorSwatch::clicked, this,
-                [this, color = entry.color] { emit colorChanged(color); });
+                [this, color = entry.color] { Q_EMIT colorChanged(color); });
         row->addWidget(swatch);
     }
     if (row)

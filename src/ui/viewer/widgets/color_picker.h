@@ -37,6 +37,6 @@ public:
 
     explicit ColorPicker(int width, QWidget* parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void colorChanged(QRgb color);
 };

@@ -2,10 +2,10 @@
 
 #include "ui/common/bound_shortcut.h"
 
-#include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "translation/controllers/translator_controller.h"
+#include "ui/common/app_theme.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/widgets/pdf_view.h"
 
@@ -126,7 +126,7 @@ void CustomTextSelectionControls::_translate() {
     if (text.isEmpty())
         return;
     // The panel first: it shows the run that the text starts.
-    emit translationRequested();
+    Q_EMIT translationRequested();
     TranslatorController::_instance().setSelectedTextFromPdfReader(text);
     hide();
 }

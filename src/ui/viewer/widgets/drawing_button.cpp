@@ -63,7 +63,7 @@ DrawingButton::DrawingButton(ToolType toolType, DrawingViewModel* drawing, QWidg
     });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (isSelected())
-            emit menuRequested();
+            Q_EMIT menuRequested();
         else
             _drawing->switchTool(_toolType);
     });

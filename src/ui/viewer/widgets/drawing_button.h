@@ -22,7 +22,7 @@ public:
     bool isSelected() const;
     QSize sizeHint() const override { return {32, 32}; }
 
-signals:
+Q_SIGNALS:
     void menuRequested();
 
 protected:

@@ -33,7 +33,7 @@ StrokeWidthSlider::StrokeWidthSlider(double value, double min, double max, int d
     connect(_slider, &QSlider::valueChanged, this, [this](int step) {
         _value = _min + (_max - _min) * step / _divisions;
         _showValue();
-        emit valueChanged(_value);
+        Q_EMIT valueChanged(_value);
     });
     setValue(value);
 }

@@ -24,7 +24,7 @@ public:
     QString captionText() const;
     QSlider* slider() const { return _slider; }
 
-signals:
+Q_SIGNALS:
     void valueChanged(double value);
 
 private:

@@ -1,8 +1,8 @@
 #include "ui/viewer/widgets/top_bar.h"
 
 #include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "ui/common/edge_line.h"
+#include "ui/common/icons.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/top_bar_button.h"
 

@@ -153,7 +153,7 @@ TEST(ReaderRenderSettingsTest, TheReaderUsesTheStoredCacheAndPrefetch) {
         stored.pageCacheMiB = 64;
         stored.preloadPages = 1;
         ASSERT_EQ(stored.save(), std::nullopt);
-        emit AppSettings::notifier()->saved();
+        Q_EMIT AppSettings::notifier()->saved();
         EXPECT_EQ(view->renderService()->cacheBudgetBytes(), 64LL << 20);
         EXPECT_EQ(view->renderService()->prefetchPages(), 1);
     }

@@ -182,7 +182,7 @@ void LeftFoldedSidebar::_switchPageColours() {
         ShortMessage::showMessage(window(), tr("无法保存设置: %1").arg(*failure));
         return;
     }
-    emit AppSettings::notifier()->saved();
+    Q_EMIT AppSettings::notifier()->saved();
     ShortMessage::showMessage(window(), tr("页面配色：%1").arg(shownChoice(settings.pageColours)));
 }
 

@@ -1,8 +1,8 @@
 #include "ui/viewer/widgets/rsb/chat_bubble.h"
 
 #include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

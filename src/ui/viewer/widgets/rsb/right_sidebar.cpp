@@ -1,8 +1,8 @@
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
 
 #include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 #include "ui/viewer/vm/side_view_model.h"
 
 #include <QToolButton>

@@ -1,7 +1,7 @@
 #include "ui/viewer/widgets/split/markdown_viewer.h"
 
-#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 #include "ui/common/plain_label.h"
 #include "ui/common/short_message.h"
 #include "ui/viewer/widgets/split/markdown_text_browser.h"

@@ -1,8 +1,8 @@
 #include "ui/viewer/widgets/split/split_pdf_viewer.h"
 
 #include "ui/common/app_theme.h"
-#include "ui/common/icons.h"
 #include "ui/common/icon_button.h"
+#include "ui/common/icons.h"
 #include "ui/common/plain_label.h"
 #include "ui/viewer/vm/markdown_resolver.h"
 #include "ui/viewer/vm/reader_view_model.h"

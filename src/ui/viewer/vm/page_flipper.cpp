@@ -1,4 +1,4 @@
-#include "ui/viewer/vm/single_page_paging.h"
+#include "ui/viewer/vm/page_flipper.h"
 
 #include <cmath>
 
