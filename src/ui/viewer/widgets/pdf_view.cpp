@@ -12,21 +12,14 @@
 #include "ui/viewer/widgets/view_error_label.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 #include <cmath>
-
-namespace {
-
-constexpr int kArrowStep = 25;
-// A move to a place more than this many view heights away jumps instead of sliding.
-constexpr double kLongJumpScreens = 3.0;
-
-} // namespace
 
 PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession* session)
     : QAbstractScrollArea(parent)
@@ -42,6 +35,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession
           },
           this))
     , _zoomAnimation(new QVariantAnimation(this))
+    , _navigator(*this)
     , _planner(quintptr(this))
     , _overlays(viewport())
     , _thumb(new ScrollThumb(viewport()))
@@ -57,8 +51,8 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The page-number thumb is the vertical scroll control.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    verticalScrollBar()->setSingleStep(kArrowStep);
-    horizontalScrollBar()->setSingleStep(kArrowStep);
+    verticalScrollBar()->setSingleStep(PdfViewKeys::kArrowStep);
+    horizontalScrollBar()->setSingleStep(PdfViewKeys::kArrowStep);
     _controller->attach(this);
 
     connect(_scroller, &SmoothScroller::moved, this, [this](QPointF p) {
@@ -83,7 +77,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession
     connect(_thumb, &ScrollThumb::dragged, this, [this](double fraction) {
         _scroller->stop();
         if (_paged()) {
-            _goToPage(1 + qRound(fraction * (document()->pageCount() - 1)), false);
+            _navigator.goToPage(1 + qRound(fraction * (document()->pageCount() - 1)), false);
             return;
         }
         verticalScrollBar()->setValue(qRound(fraction * verticalScrollBar()->maximum()));
@@ -145,7 +139,7 @@ void PdfView::_documentLoaded() {
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     _fit = _fitOf(initialZoom);
     _controller->reportDocument(document(), service, sizes);
-    _goToPage(_initialPage, false);
+    _navigator.goToPage(_initialPage, false);
     // The first page is asked for now, not after the first paint of the view.
     _requestPages();
     Q_EMIT documentOpened();
@@ -175,7 +169,7 @@ void PdfView::_changeLayout(const std::function<void()>& change) {
         _zoomAbout(std::clamp(_fitPage(), minZoom(), kMaxZoom), QPointF(), QPointF());
     }
     if (page)
-        _goToPage(*page, false);
+        _navigator.goToPage(*page, false);
     _viewChanged();
 }
 
@@ -317,7 +311,7 @@ void PdfView::_zoomAbout(double zoom, QPointF docPoint, QPointF anchor) {
 void PdfView::goToPage(int pageNumber) {
     if (_pageTurn == PageTurn::fade && document())
         CrossFade::start(viewport());
-    _goToPage(pageNumber, _pageTurn == PageTurn::slide);
+    _navigator.goToPage(pageNumber, _pageTurn == PageTurn::slide);
 }
 
 void PdfView::_finishZoom() {
@@ -330,86 +324,8 @@ void PdfView::_finishZoom() {
     _scheduleRequests();
 }
 
-void PdfView::_goToPage(int pageNumber, bool animated) {
-    if (!document())
-        return;
-    // Where a page lies depends on the zoom: a zoom still under way ends first.
-    _finishZoom();
-    const int page = std::clamp(pageNumber, 1, document()->pageCount());
-    const QRectF r = _layout.pageRects[page - 1];
-    double y = r.top() * _zoom;
-    if (page == document()->pageCount())
-        y = r.bottom() * _zoom - viewport()->height();
-    if (_paged()) {
-        // The page is the whole scroll range: it is shown from its top, without a slide.
-        _currentPage = page;
-        _updateScrollBars();
-        y = verticalScrollBar()->minimum();
-        animated = false;
-    }
-    // Sideways only as far as needed to show the page (the right one of a row of two).
-    double x = horizontalScrollBar()->value();
-    const double left = (r.left() - 8) * _zoom, right = (r.right() + 8) * _zoom;
-    if (right - x > viewport()->width())
-        x = right - viewport()->width();
-    if (left < x)
-        x = left;
-    _currentPage = page;
-    _controller->reportCurrentPage(page);
-    if (animated)
-        _navigationTarget = page;
-    _scrollTo(QPointF(x, y), animated);
-    _viewChanged();
-}
-
-void PdfView::goToDestination(const PdfDestination& destination) {
-    if (!document())
-        return;
-    _finishZoom();
-    const int page = std::clamp(destination.pageNumber, 1, document()->pageCount());
-    if (!destination.hasY()) {
-        goToPage(page);
-        return;
-    }
-    const QRectF r = _layout.pageRects[page - 1];
-    _currentPage = page;
-    _controller->reportCurrentPage(page);
-    if (_paged()) {
-        _updateScrollBars();
-        const double x = destination.hasX() ? (r.left() + destination.point.x()) * _zoom - 8
-                                            : horizontalScrollBar()->value();
-        _scrollTo(QPointF(x, (r.top() + destination.point.y()) * _zoom), false);
-        _viewChanged();
-        return;
-    }
-    _navigationTarget = page;
-    const double x = destination.hasX() ? (r.left() + destination.point.x()) * _zoom - 8
-                                        : horizontalScrollBar()->value();
-    _scrollTo(QPointF(x, (r.top() + destination.point.y()) * _zoom), true);
-}
-
-std::optional<PdfDestination> PdfView::position() const {
-    if (!document() || !_currentPage)
-        return std::nullopt;
-    const double top = verticalScrollBar()->value() / _zoom;
-    return PdfDestination{*_currentPage,
-                          QPointF(std::nan(""), top - _layout.pageRects[*_currentPage - 1].top())};
-}
-
 bool PdfView::isNavigating() const {
     return _scroller->isRunning();
-}
-
-void PdfView::_scrollTo(QPointF target, bool animated) {
-    // A long jump lands at once: a slide through the pages between would only delay the page
-    // the user asked for.
-    const double distance = std::abs(target.y() - verticalScrollBar()->value());
-    if (animated && distance <= kLongJumpScreens * viewport()->height()) {
-        _scroller->scrollTo(target, true);
-        return;
-    }
-    _navigationTarget.reset();
-    _scroller->scrollTo(target, false);
 }
 
 void PdfView::scrollContentsBy(int, int) {
@@ -470,30 +386,6 @@ void PdfView::_updateThumb() {
     }
     const int max = verticalScrollBar()->maximum();
     _thumb->setPosition(max > 0 ? double(verticalScrollBar()->value()) / max : 0.0);
-}
-
-void PdfView::_scrollVertically(double dy, bool animated, bool wheel) {
-    if (_paged() && _currentPage) {
-        const QScrollBar* bar = verticalScrollBar();
-        const double target = _scroller->target().y();
-        const int turn = wheel ? _flipper.wheelStep(target, dy, bar->minimum(), bar->maximum())
-                               : _flipper.keyStep(target, dy, bar->minimum(), bar->maximum());
-        if (turn != 0) {
-            _turnPage(turn);
-            return;
-        }
-    }
-    _scroller->scrollBy(QPointF(0, dy), animated);
-}
-
-void PdfView::_turnPage(int step) {
-    const int page = *_currentPage + step;
-    if (page < 1 || page > document()->pageCount())
-        return;
-    goToPage(page);
-    // A page gone back to is read on from its end.
-    if (step < 0)
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void PdfView::_updateOverlays() {
@@ -607,7 +499,7 @@ void PdfView::wheelEvent(QWheelEvent* event) {
         if (pixels.x() != 0)
             _scroller->scrollBy(QPointF(-pixels.x(), 0), false);
         if (pixels.y() != 0)
-            _scrollVertically(-pixels.y(), false, true);
+            _navigator.scrollVertically(-pixels.y(), false, true);
     }
     event->accept();
 }
@@ -617,61 +509,7 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    using Action = PdfViewKeys::Action;
-    const Action action = _keys.actionFor(event);
-    if (action == Action::copy) {
-        const QString text = selectedText();
-        if (!text.isEmpty())
-            QApplication::clipboard()->setText(text);
-        return;
-    }
-    const double page = viewport()->height() - kArrowStep;
-    _navigationTarget.reset();
-    // Steps add up: a press while the last one is still moving goes on from where it will end.
-    switch (action) {
-    case Action::nextScreen:
-        _scrollVertically(page, true);
-        break;
-    case Action::previousScreen:
-        _scrollVertically(-page, true);
-        break;
-    case Action::nextPage:
-    case Action::previousPage: {
-        const int step = action == Action::nextPage ? 1 : -1;
-        // With nothing to scroll sideways the keys turn pages, as in any reader.
-        if (horizontalScrollBar()->maximum() == 0)
-            Q_EMIT pageTurnRequested(step);
-        else
-            _scroller->scrollBy(QPointF(step * kArrowStep, 0), false);
-        break;
-    }
-    case Action::firstPage:
-        goToPage(1);
-        break;
-    case Action::lastPage:
-        goToPage(document()->pageCount());
-        break;
-    case Action::zoomIn:
-        _controller->zoomUp();
-        break;
-    case Action::zoomOut:
-        _controller->zoomDown();
-        break;
-    case Action::lineDown:
-        _scrollVertically(kArrowStep, false);
-        break;
-    case Action::lineUp:
-        _scrollVertically(-kArrowStep, false);
-        break;
-    case Action::clearSelection:
-        clearSelection();
-        break;
-    case Action::copy:
-    case Action::none:
-        // Not the scroll area's own handling: a navigation key the user unbound does nothing.
-        event->ignore();
-        break;
-    }
+    _keys.press(event, *this);
 }
 
 bool PdfView::viewportEvent(QEvent* event) {

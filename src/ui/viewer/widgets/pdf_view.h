@@ -5,12 +5,12 @@
 #include "pdf/pdf_match_painter.h"
 #include "pdf/pdf_render_service.h"
 #include "ui/viewer/vm/document_session.h"
-#include "ui/viewer/vm/page_flipper.h"
 #include "ui/viewer/vm/page_layout.h"
 #include "ui/viewer/vm/page_render_planner.h"
 #include "ui/viewer/vm/page_view_geometry.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/widgets/link_follower.h"
+#include "ui/viewer/widgets/page_navigator.h"
 #include "ui/viewer/widgets/page_overlays.h"
 #include "ui/viewer/widgets/pan_tool.h"
 #include "ui/viewer/widgets/pdf_view_keys.h"
@@ -119,11 +119,13 @@ public:
 
     // PdfViewController::View
     void goToPage(int pageNumber) override;
-    void goToDestination(const PdfDestination& destination) override;
+    void goToDestination(const PdfDestination& destination) override {
+        _navigator.goToDestination(destination);
+    }
     void setZoom(double zoom, std::optional<QPointF> anchor) override;
     QList<double> zoomStops() const override;
     double fitWidthZoom() const override { return _fitWidth(); }
-    std::optional<PdfDestination> position() const override;
+    std::optional<PdfDestination> position() const override { return _navigator.position(); }
 
 Q_SIGNALS:
     void documentOpened();
@@ -154,10 +156,13 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The keys and the navigation move the view through its own state.
+    friend class PdfViewKeys;
+    friend class PageNavigator;
+
     void _documentLoaded();
     void _documentFailed(const DocumentSession::Failure& failure);
     void _showError(const QString& text);
-    void _goToPage(int pageNumber, bool animated);
     void _finishZoom();
     void _relayout();
     void _sizesLoaded();
@@ -175,11 +180,6 @@ private:
     void _updateCurrentPage();
     void _updateOverlays();
     void _updateThumb();
-    void _scrollTo(QPointF target, bool animated);
-    // Scrolls by `dy`, or turns the page when pages are shown one at a time and the step pushes
-    // past the shown page's end.
-    void _scrollVertically(double dy, bool animated, bool wheel = false);
-    void _turnPage(int step);
     bool _paged() const;
     // Applies `change` to the layout flags, then lays the pages out again on the page that was
     // current.
@@ -201,7 +201,6 @@ private:
     int _initialPage = 1;
     bool _doublePage = false;
     bool _singlePage = false;
-    PageFlipper _flipper;
     QColor _background;
 
     PageLayout _layout;
@@ -213,6 +212,7 @@ private:
     SmoothScroller* _scroller;
     QVariantAnimation* _zoomAnimation;
     PdfViewKeys _keys;
+    PageNavigator _navigator;
     QPointF _zoomAnchor;
     QTimer _requestTimer;
     PageRenderPlanner _planner;

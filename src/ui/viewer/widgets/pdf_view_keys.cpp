@@ -1,6 +1,13 @@
 #include "ui/viewer/widgets/pdf_view_keys.h"
 
+#include "ui/viewer/vm/pdf_view_controller.h"
+#include "ui/viewer/widgets/pdf_view.h"
+#include "ui/viewer/widgets/smooth_scroller.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <utility>
 
@@ -39,5 +46,62 @@ PdfViewKeys::Action PdfViewKeys::actionFor(const QKeyEvent* event) const {
         return Action::clearSelection;
     default:
         return Action::none;
+    }
+}
+
+void PdfViewKeys::press(QKeyEvent* event, PdfView& view) const {
+    const Action action = actionFor(event);
+    if (action == Action::copy) {
+        const QString text = view.selectedText();
+        if (!text.isEmpty())
+            QApplication::clipboard()->setText(text);
+        return;
+    }
+    const double page = view.viewport()->height() - kArrowStep;
+    view._navigationTarget.reset();
+    // Steps add up: a press while the last one is still moving goes on from where it will end.
+    switch (action) {
+    case Action::nextScreen:
+        view._navigator.scrollVertically(page, true);
+        break;
+    case Action::previousScreen:
+        view._navigator.scrollVertically(-page, true);
+        break;
+    case Action::nextPage:
+    case Action::previousPage: {
+        const int step = action == Action::nextPage ? 1 : -1;
+        // With nothing to scroll sideways the keys turn pages, as in any reader.
+        if (view.horizontalScrollBar()->maximum() == 0)
+            Q_EMIT view.pageTurnRequested(step);
+        else
+            view._scroller->scrollBy(QPointF(step * kArrowStep, 0), false);
+        break;
+    }
+    case Action::firstPage:
+        view.goToPage(1);
+        break;
+    case Action::lastPage:
+        view.goToPage(view.document()->pageCount());
+        break;
+    case Action::zoomIn:
+        view._controller->zoomUp();
+        break;
+    case Action::zoomOut:
+        view._controller->zoomDown();
+        break;
+    case Action::lineDown:
+        view._navigator.scrollVertically(kArrowStep, false);
+        break;
+    case Action::lineUp:
+        view._navigator.scrollVertically(-kArrowStep, false);
+        break;
+    case Action::clearSelection:
+        view.clearSelection();
+        break;
+    case Action::copy:
+    case Action::none:
+        // Not the scroll area's own handling: a navigation key the user unbound does nothing.
+        event->ignore();
+        break;
     }
 }

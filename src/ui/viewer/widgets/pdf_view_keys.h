@@ -2,6 +2,7 @@
 
 #include "ui/common/bound_keys.h"
 
+class PdfView;
 class QKeyEvent;
 
 // What a key pressed in the page view asks it to do: the keys the user can rebind first (among
@@ -27,7 +28,13 @@ public:
         clearSelection,
     };
 
+    // How far an arrow key scrolls, in pixels.
+    static constexpr int kArrowStep = 25;
+
     Action actionFor(const QKeyEvent* event) const;
+    // Does what the key asks of `view`, which has a document; a key that is not the view's is
+    // ignored.
+    void press(QKeyEvent* event, PdfView& view) const;
 
 private:
     BoundKeys _bound;
