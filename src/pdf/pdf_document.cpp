@@ -136,6 +136,14 @@ std::shared_ptr<const PdfPageText> PdfDocument::pageText(int pageNumber) const {
     return asJob(_core.get(), [&](pdf_detail::EngineJob&) { return _core->text(pageNumber); });
 }
 
+void PdfDocument::setRecognisedText(int pageNumber, std::shared_ptr<const PdfPageText> text) {
+    _core->setRecognisedText(pageNumber, std::move(text));
+}
+
+bool PdfDocument::hasRecognisedText(int pageNumber) const {
+    return _core->hasRecognisedText(pageNumber);
+}
+
 QImage PdfDocument::renderPage(int pageNumber, double scale, double devicePixelRatio,
                                const QRect& tile) const {
     return asJob(_core.get(), [&](pdf_detail::EngineJob& job) {

@@ -98,6 +98,12 @@ public:
     // a visible page is cheap; a page rendered recently is read from what its rendering kept,
     // without interpreting it again. The returned object stays valid for as long as it is held.
     std::shared_ptr<const PdfPageText> pageText(int pageNumber) const;
+    // Text recognised in the image of a page (a scan) becomes the page's text for pageText(),
+    // the search and everything that reads it, for as long as the document is open. Costs a
+    // table update: the UI thread may call it. Readers that kept the page's earlier text are not
+    // told; the caller tells them.
+    void setRecognisedText(int pageNumber, std::shared_ptr<const PdfPageText> text);
+    bool hasRecognisedText(int pageNumber) const;
 
     // Renders the page (with its annotations) on white. `scale` is view pixels per page unit
     // (the zoom), `devicePixelRatio` image pixels per view pixel; the image is

@@ -5,12 +5,13 @@
 #include <limits>
 
 PdfPageText::PdfPageText(PdfPageGeometry geometry, QString text, QList<QRectF> boxes,
-                         QList<Line> lines, int readingTurn)
+                         QList<Line> lines, int readingTurn, bool drawsImages)
     : _geometry(std::move(geometry))
     , _toReading(QTransform().rotate(-readingTurn))
     , _text(std::move(text))
     , _boxes(std::move(boxes))
-    , _lines(std::move(lines)) {}
+    , _lines(std::move(lines))
+    , _drawsImages(drawsImages) {}
 
 int PdfPageText::charIndexAt(QPointF p) const {
     for (int i = 0; i < _boxes.size(); ++i)

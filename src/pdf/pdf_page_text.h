@@ -37,13 +37,15 @@ public:
 
     PdfPageText() = default;
     PdfPageText(PdfPageGeometry geometry, QString text, QList<QRectF> boxes, QList<Line> lines,
-                int readingTurn = 0);
+                int readingTurn = 0, bool drawsImages = false);
 
     int pageNumber() const { return _geometry.pageNumber; }
     const PdfPageGeometry& geometry() const { return _geometry; }
     const QString& text() const { return _text; }
     const QList<QRectF>& charBoxes() const { return _boxes; }
     const QList<Line>& lines() const { return _lines; }
+    // Whether the page draws an image: a page that does and has no characters is likely a scan.
+    bool drawsImages() const { return _drawsImages; }
 
     // The character whose box contains the point, or -1.
     int charIndexAt(QPointF pageUnits) const;
@@ -72,6 +74,7 @@ private:
     QString _text;
     QList<QRectF> _boxes;
     QList<Line> _lines;
+    bool _drawsImages = false;
 };
 
 // A point on a page, as a text selection's anchor or focus.

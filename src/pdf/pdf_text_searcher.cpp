@@ -1,7 +1,12 @@
 #include "pdf/pdf_text_searcher.h"
 
 #include "pdf/detail/document_core.h"
+#include "utils/work_pool.h"
 
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -18,6 +23,18 @@ QList<TextRange> findTextMatches(const QString& pageText, const QString& query) 
         out.append({int(at), int(at + needle.size())});
     return out;
 }
+
+namespace {
+
+QList<PdfTextMatch> matchesIn(const PdfPageText& text, int pageNumber, const QString& query) {
+    QList<PdfTextMatch> found;
+    for (const TextRange& range : findTextMatches(text.text(), query))
+        found.append({pageNumber, range, text.text().mid(range.start, range.end - range.start),
+                      text.rangeRects(range)});
+    return found;
+}
+
+} // namespace
 
 // One search's thread and what it shares with the searcher. The thread is never waited for: a
 // stopped search aborts the page it is reading and drops what it finds.
@@ -63,6 +80,7 @@ void PdfTextSearcher::startSearch(const QString& text, int fromPage) {
         _stopWorker();
         _matches.clear();
         _byPage.clear();
+        _reread.clear();
         _current = -1;
         _searched = 0;
         _scanning = false;
@@ -130,6 +148,7 @@ void PdfTextSearcher::_run() {
     ++_searchNumber;
     _matches.clear();
     _byPage.clear();
+    _reread.clear();
     _current = -1;
     _searched = 0;
     _scanning = true;
@@ -152,10 +171,7 @@ void PdfTextSearcher::_run() {
                 std::shared_ptr<const PdfPageText> text = core.cachedText(page);
                 if (!text)
                     text = core.readText(page);
-                for (const TextRange& range : findTextMatches(text->text(), query))
-                    found.append({page, range,
-                                  text->text().mid(range.start, range.end - range.start),
-                                  text->rangeRects(range)});
+                found = matchesIn(*text, page, query);
             } catch (const PdfError& e) {
                 // A damaged page has no text to find; the search goes on with the next one.
                 if (e.kind() == PdfError::Kind::cancelled)
@@ -175,18 +191,83 @@ void PdfTextSearcher::_run() {
 void PdfTextSearcher::_pageDone(int generation, int pageNumber, QList<PdfTextMatch> found) {
     if (generation != _searchNumber)
         return;
-    const bool first = _current < 0 && !found.isEmpty() && pageNumber >= _fromPage;
-    const int firstOnPage = int(_matches.size());
-    for (PdfTextMatch& match : found) {
-        _byPage[pageNumber].append(int(_matches.size()));
-        _matches.append(std::move(match));
-    }
+    // A page read again after its text changed has newer matches than the scan read.
+    if (!_reread.contains(pageNumber))
+        _setPageMatches(pageNumber, std::move(found));
+    const int onPage = int(_byPage.value(pageNumber).size());
     _searched = pageNumber;
-    Q_EMIT pageSearched(pageNumber, int(found.size()));
-    if (first) {
-        _current = firstOnPage;
+    Q_EMIT pageSearched(pageNumber, onPage);
+    if (_current < 0 && onPage > 0 && pageNumber >= _fromPage) {
+        _current = _byPage.value(pageNumber).first();
         Q_EMIT currentMatchChanged(_current);
     }
+    Q_EMIT changed();
+}
+
+void PdfTextSearcher::_setPageMatches(int pageNumber, QList<PdfTextMatch> found) {
+    std::optional<PdfTextMatch> current;
+    if (_current >= 0 && _matches[_current].pageNumber != pageNumber)
+        current = _matches[_current];
+    auto before = std::partition_point(_matches.begin(), _matches.end(),
+                                       [&](const auto& m) { return m.pageNumber < pageNumber; });
+    auto after = std::partition_point(before, _matches.end(),
+                                      [&](const auto& m) { return m.pageNumber <= pageNumber; });
+    const qsizetype at = before - _matches.begin();
+    _matches.erase(before, after);
+    for (qsizetype i = 0; i < found.size(); ++i)
+        _matches.insert(at + i, std::move(found[i]));
+    _byPage.clear();
+    _current = -1;
+    for (int i = 0; i < _matches.size(); ++i) {
+        const PdfTextMatch& m = _matches[i];
+        _byPage[m.pageNumber].append(i);
+        if (current && m.pageNumber == current->pageNumber && m.range == current->range)
+            _current = i;
+    }
+}
+
+void PdfTextSearcher::notePageTextChanged(int pageNumber) {
+    Q_EMIT pageTextChanged(pageNumber);
+    // A search still waiting for its debounce reads every page when it starts.
+    if (_query.simplified().isEmpty() || _debounce.isActive() || _searchNumber == 0)
+        return;
+    QPointer<PdfTextSearcher> self(this);
+    workPool()->start(
+        [self, document = _document, generation = _searchNumber, pageNumber, query = _query] {
+            QList<PdfTextMatch> found;
+            try {
+                found = matchesIn(*document->pageText(pageNumber), pageNumber, query);
+            } catch (const PdfError&) {
+                return; // the document was closed or the page cannot be read: nothing new
+            }
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, generation, pageNumber, found] {
+                    if (self)
+                        self->_pageRead(generation, pageNumber, found);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void PdfTextSearcher::_pageRead(int generation, int pageNumber, QList<PdfTextMatch> found) {
+    if (generation != _searchNumber)
+        return;
+    _reread.insert(pageNumber);
+    _setPageMatches(pageNumber, std::move(found));
+    // A search that had found nothing shows what the page brought.
+    if (_current < 0 && !_scanning && _byPage.contains(pageNumber)) {
+        _current = _byPage.value(pageNumber).first();
+        Q_EMIT currentMatchChanged(_current);
+    }
+    Q_EMIT changed();
+}
+
+void PdfTextSearcher::setPagesAwaitingText(QList<int> pages) {
+    std::sort(pages.begin(), pages.end());
+    if (pages == _awaiting)
+        return;
+    _awaiting = std::move(pages);
     Q_EMIT changed();
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -69,6 +70,15 @@ public:
     void goToPreviousMatch();
     void goToMatch(int index);
 
+    // The page's text changed (recognised from its image): the current search reads the page
+    // again and its matches there replace the earlier ones, wherever the scan is. Emits
+    // pageTextChanged for the lists that keep page texts.
+    void notePageTextChanged(int pageNumber);
+    // Pages whose text is still to come (being recognised), in page order: a search cannot find
+    // anything on them yet. Emits changed().
+    void setPagesAwaitingText(QList<int> pages);
+    const QList<int>& pagesAwaitingText() const { return _awaiting; }
+
 Q_SIGNALS:
     // Any change of the state above: matches, progress, running, current match.
     void changed();
@@ -76,6 +86,7 @@ Q_SIGNALS:
     // The view should show matches()[index] (also emitted when the first match is found).
     void currentMatchChanged(int index);
     void finished();
+    void pageTextChanged(int pageNumber);
 
 private:
     struct Worker;
@@ -83,6 +94,10 @@ private:
     void _stopWorker();
     void _pageDone(int generation, int pageNumber, QList<PdfTextMatch> found);
     void _searchDone(int generation);
+    void _pageRead(int generation, int pageNumber, QList<PdfTextMatch> found);
+    // Puts `found` in the place of the page's matches, keeping the list in page order and the
+    // current match where it was.
+    void _setPageMatches(int pageNumber, QList<PdfTextMatch> found);
 
     std::shared_ptr<PdfDocument> _document;
     QTimer _debounce;
@@ -94,5 +109,7 @@ private:
     int _searched = 0;
     int _searchNumber = 0;
     bool _scanning = false;
+    QSet<int> _reread; // pages of this search read again since their text changed
+    QList<int> _awaiting;
     std::shared_ptr<Worker> _worker;
 };

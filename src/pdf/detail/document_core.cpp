@@ -203,13 +203,31 @@ DocumentCore::Lease::~Lease() {
 std::shared_ptr<const PdfPageText> DocumentCore::cachedText(int pageNumber) {
     _checkPage(pageNumber);
     std::lock_guard lock(_textMutex);
+    if (auto it = _recognised.constFind(pageNumber); it != _recognised.constEnd())
+        return *it;
     return _texts.value(pageNumber);
+}
+
+void DocumentCore::setRecognisedText(int pageNumber, std::shared_ptr<const PdfPageText> text) {
+    _checkPage(pageNumber);
+    std::lock_guard lock(_textMutex);
+    _recognised.insert(pageNumber, std::move(text));
+    _texts.remove(pageNumber);
+    _textOrder.removeOne(pageNumber);
+}
+
+bool DocumentCore::hasRecognisedText(int pageNumber) {
+    _checkPage(pageNumber);
+    std::lock_guard lock(_textMutex);
+    return _recognised.contains(pageNumber);
 }
 
 std::shared_ptr<const PdfPageText> DocumentCore::text(int pageNumber) {
     _checkPage(pageNumber);
     {
         std::lock_guard lock(_textMutex);
+        if (auto it = _recognised.constFind(pageNumber); it != _recognised.constEnd())
+            return *it;
         if (auto it = _texts.constFind(pageNumber); it != _texts.constEnd()) {
             _textOrder.removeOne(pageNumber);
             _textOrder.append(pageNumber);
@@ -218,6 +236,9 @@ std::shared_ptr<const PdfPageText> DocumentCore::text(int pageNumber) {
     }
     std::shared_ptr<const PdfPageText> text = readText(pageNumber);
     std::lock_guard lock(_textMutex);
+    // Recognised text that came in while the file's was read replaces it.
+    if (auto it = _recognised.constFind(pageNumber); it != _recognised.constEnd())
+        return *it;
     if (!_texts.contains(pageNumber)) {
         _texts.insert(pageNumber, text);
         _textOrder.append(pageNumber);
@@ -228,6 +249,11 @@ std::shared_ptr<const PdfPageText> DocumentCore::text(int pageNumber) {
 }
 
 std::shared_ptr<const PdfPageText> DocumentCore::readText(int pageNumber) {
+    {
+        std::lock_guard lock(_textMutex);
+        if (auto it = _recognised.constFind(pageNumber); it != _recognised.constEnd())
+            return *it;
+    }
     // A kept list belongs to a page whose setup was read to render it.
     if (const PageSetup* page = knownSetup(pageNumber)) {
         ThreadContext ctx;

@@ -107,6 +107,10 @@ struct DocumentCore {
     std::shared_ptr<const PdfPageText> readText(int pageNumber);
     // The cached text of the page, or null; does not load and does not touch the cache's order.
     std::shared_ptr<const PdfPageText> cachedText(int pageNumber);
+    // Text recognised in the page's image: from then on the page's text, in place of what the
+    // file draws (nothing, on a scanned page).
+    void setRecognisedText(int pageNumber, std::shared_ptr<const PdfPageText> text);
+    bool hasRecognisedText(int pageNumber);
 
     // Enough for the pages in view and the read-ahead around them; lists of far pages only
     // pin fonts and images.
@@ -144,7 +148,8 @@ private:
 
     std::mutex _textMutex;
     QHash<int, std::shared_ptr<const PdfPageText>> _texts;
-    QList<int> _textOrder; // most recent last
+    QList<int> _textOrder;                                      // most recent last
+    QHash<int, std::shared_ptr<const PdfPageText>> _recognised; // kept for the document's life
     static constexpr int textCacheSize = 16;
 };
 

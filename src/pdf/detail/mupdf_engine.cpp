@@ -558,8 +558,9 @@ fz_stext_page* collectText(fz_context* ctx, fz_document* doc, fz_display_list* l
     fz_stext_page* stext = nullptr;
     fz_device* dev = nullptr;
     fz_stext_options options{};
-    // Characters outside the crop box are not on the page the user sees.
-    options.flags = FZ_STEXT_MEDIABOX_CLIP;
+    // Characters outside the crop box are not on the page the user sees. Images are noted (not
+    // decoded) so that a page of one picture and no text can be told for a scan.
+    options.flags = FZ_STEXT_MEDIABOX_CLIP | FZ_STEXT_PRESERVE_IMAGES;
     fz_var(page);
     fz_var(stext);
     fz_var(dev);
@@ -609,7 +610,9 @@ std::shared_ptr<const PdfPageText> convertText(fz_context* ctx, fz_stext_page* s
     // Characters written in each quarter turn: the page reads the way most of them go.
     std::array<qsizetype, 4> turns{};
     const QPointF origin = setup.origin;
+    bool drawsImages = false;
     for (fz_stext_block* block = stext->first_block; block; block = block->next) {
+        drawsImages = drawsImages || block->type == FZ_STEXT_BLOCK_IMAGE;
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
@@ -645,7 +648,7 @@ std::shared_ptr<const PdfPageText> convertText(fz_context* ctx, fz_stext_page* s
     fz_drop_stext_page(ctx, stext);
     const int readingTurn = int(std::max_element(turns.begin(), turns.end()) - turns.begin()) * 90;
     return std::make_shared<const PdfPageText>(setup.geometry, std::move(text), std::move(boxes),
-                                               std::move(lines), readingTurn);
+                                               std::move(lines), readingTurn, drawsImages);
 }
 
 std::shared_ptr<const PdfPageText> textOf(fz_context* ctx, fz_document* doc, fz_display_list* list,
