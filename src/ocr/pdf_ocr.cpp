@@ -1,6 +1,7 @@
 #include "ocr/pdf_ocr.h"
 
 #include "ocr/ocr_engine.h"
+#include "ocr/ocr_page_text.h"
 #include "pdf/pdf_document.h"
 #include "pdf/tools/page_selection.h"
 #include "pdf/tools/text_layer_writer.h"
@@ -59,6 +60,17 @@ struct Run {
     std::atomic_bool cancel = false;
 };
 
+} // namespace
+
+QString installedDefaultLanguages() {
+    const QStringList installed = OcrEngine::installedLanguages();
+    QStringList chosen;
+    for (const QString& code : kDefaultLanguages.split(QLatin1Char('+')))
+        if (installed.contains(code))
+            chosen.append(code);
+    return chosen.join(QLatin1Char('+'));
+}
+
 OcrPage recognisePage(PdfDocument& doc, int pageNumber, OcrEngine& engine, double dpi,
                       const std::atomic_bool& cancel) {
     const double scale = scaleFor(doc.pageSize(pageNumber), dpi);
@@ -70,6 +82,8 @@ OcrPage recognisePage(PdfDocument& doc, int pageNumber, OcrEngine& engine, doubl
     page.pageNumber = pageNumber;
     return page;
 }
+
+namespace {
 
 // Every character of the page as a run of its own, from where it starts along its line to where
 // the next one starts, so that selecting a word marks exactly the printed word whatever the
@@ -83,8 +97,6 @@ QList<pdftools::LayerWord> layerWords(const OcrPage& page) {
         const double c = position(box.topRight()), d = position(box.bottomLeft());
         return std::pair(std::min({a, b, c, d}), std::max({a, b, c, d}));
     };
-    // Chinese is written without spaces: the recogniser gives each character as a word.
-    auto ideographic = [](QChar c) { return c.unicode() >= 0x2E80; };
     QList<pdftools::LayerWord> result;
     for (int w = 0; w < page.words.size(); ++w) {
         const OcrWord& word = page.words[w];
@@ -100,9 +112,7 @@ QList<pdftools::LayerWord> layerWords(const OcrPage& page) {
         // A space where the word ends: text extraction measures a character up to the one after
         // it, so the word's last letter reaches the end of the printed word, and the words of a
         // line come out apart.
-        const OcrWord* next = w + 1 < page.words.size() ? &page.words[w + 1] : nullptr;
-        if (next && next->line == word.line && !word.text.isEmpty() && !next->text.isEmpty() &&
-            ideographic(word.text.back()) && ideographic(next->text.front()))
+        if (!spaceFollows(page, w))
             continue;
         const double end = span(word.box).second;
         result.append({QStringLiteral(" "), word.origin + along * (end - start), size / 4, size,

@@ -6,9 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
+class OcrEngine;
 class PdfDocument;
 
 // Recognition of PDF pages rendered by our engine, and the searchable copy of a scanned PDF.
@@ -16,6 +18,8 @@ namespace ocr {
 
 // The languages a form offers first, when installed.
 inline const QString kDefaultLanguages = QStringLiteral("chi_sim+eng");
+// Those of kDefaultLanguages that are installed, joined by '+'; empty when none is.
+QString installedDefaultLanguages();
 
 struct RecognitionOptions {
     QString languages = kDefaultLanguages;
@@ -24,6 +28,12 @@ struct RecognitionOptions {
     // workers' memory would pass about 420 MB (three at once for 300 dpi Letter pages).
     int workers = 0;
 };
+
+// One page rendered in grey at `dpi` (less for a page so large that its image would pass about
+// 40 million pixels) and recognised by `engine`; an empty page once `cancel` is set. Blocks;
+// throws PdfError when the page cannot be rendered.
+OcrPage recognisePage(PdfDocument& doc, int pageNumber, OcrEngine& engine, double dpi,
+                      const std::atomic_bool& cancel);
 
 // Recognises `pages` (1-based) of `doc`, several at once on the work pool, one Tesseract engine
 // per worker, each page rendered when a worker takes it, so memory holds a few page images
