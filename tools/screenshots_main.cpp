@@ -42,8 +42,11 @@
 #include "ui/viewer/widgets/rsb/chat_composer.h"
 #include "ui/viewer/widgets/rsb/chat_controller.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
+#include "ui/viewer/widgets/scan_notice_bar.h"
 #include "ui/viewer/widgets/top_bar.h"
 #include "utils/file_utils.h"
+
+#include "support/scanned_pdf.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -356,6 +359,27 @@ ReaderScreen* openReader(const BookPtr& book, int page) {
     return reader;
 }
 
+// The reader's notice on a scan of a pgfmanual page, in both themes.
+bool saveScanNotice(QWidget& window, const QDir& dir) {
+    auto book = std::make_shared<Book>();
+    book->path = QDir::home().filePath(QStringLiteral("scan.pdf"));
+    scanned_pdf::write(QStringLiteral(LEKTO_CORPUS_DIR "/real/pgfmanual.pdf"), {100}, book->path,
+                       150);
+    book->name = QStringLiteral("scan");
+    book->md5 = FileUtils::md5OfFile(book->path).value_or(QString());
+    ReaderScreen* reader = openReader(book, 1);
+    QDeadlineTimer deadline(30000);
+    ScanNoticeBar* bar = nullptr;
+    while (!(bar = reader->findChild<ScanNoticeBar*>(), bar && bar->isVisible()) &&
+           !deadline.hasExpired())
+        settle(100);
+    bool ok = bar && bar->isVisible() && save(window, dir, QStringLiteral("reader-scan-notice"));
+    AppTheme::apply(AppTheme::darkTheme);
+    ok = save(window, dir, QStringLiteral("reader-scan-notice-dark")) && ok;
+    AppTheme::apply(AppTheme::lightTheme);
+    return ok;
+}
+
 // The page-edit form on a corpus file: page 3 turned and moved to the front, page 6 removed,
 // pages 2 and 5 selected and the keyboard on page 5.
 void showPageEditSample(PageEditScreen* form) {
@@ -505,6 +529,7 @@ int main(int argc, char** argv) {
                 button->markupMenu()->close();
         }
         ok = saveTranslationPanel(window, dir, reader) && ok;
+        ok = saveScanNotice(window, dir) && ok;
     }
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },
                  QStringLiteral("示例文档"));

@@ -1078,6 +1078,13 @@ Error: %2</translation>
     </message>
 </context>
 <context>
+    <name>PageRecognition</name>
+    <message>
+        <source>未安装文字识别所需的语言（中文或英文）</source>
+        <translation>The languages that text recognition needs (Chinese or English) are not installed</translation>
+    </message>
+</context>
+<context>
     <name>PageSelection</name>
     <message>
         <source>无法识别: %1</source>
@@ -1759,6 +1766,29 @@ Error: %2</translation>
     </message>
 </context>
 <context>
+    <name>ScanNoticeBar</name>
+    <message>
+        <source>识别文字</source>
+        <translation>Recognise text</translation>
+    </message>
+    <message>
+        <source>关闭提示</source>
+        <translation>Close notice</translation>
+    </message>
+    <message>
+        <source>文字识别</source>
+        <translation>Text recognition</translation>
+    </message>
+    <message>
+        <source>此文档是扫描件，没有文字层</source>
+        <translation>This document is a scan without a text layer</translation>
+    </message>
+    <message>
+        <source>正在识别文字：第 %1 / %2 页</source>
+        <translation>Recognising text: page %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>ScrollThumb</name>
     <message>
         <source>页码</source>
@@ -1906,6 +1936,18 @@ Error: %2</translation>
     <message>
         <source>第 %1 / %2 处</source>
         <translation>Match %1 of %2</translation>
+    </message>
+    <message>
+        <source>第 %1 页仍在识别中</source>
+        <translation>Page %1 is still being recognised</translation>
+    </message>
+    <message>
+        <source>第 %1–%2 页仍在识别中</source>
+        <translation>Pages %1–%2 are still being recognised</translation>
+    </message>
+    <message>
+        <source>第 %1–%2 页中有 %3 页仍在识别中</source>
+        <translation>%3 of pages %1–%2 are still being recognised</translation>
     </message>
 </context>
 <context>

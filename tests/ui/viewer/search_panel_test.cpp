@@ -237,6 +237,33 @@ TEST_F(PageTextCacheTest, AHolderGoneBeforeItsTextArrivesLeavesNothingBehind) {
     EXPECT_TRUE(text->text().contains(QStringLiteral("apple")));
 }
 
+TEST_F(PageTextCacheTest, APageWhoseTextChangedIsLoadedAgainForItsHolders) {
+    const std::shared_ptr<PdfDocument> document = PdfDocument::open(_path);
+    PdfPageTextCache cache(document);
+    QObject context;
+    std::shared_ptr<const PdfPageText> first;
+    cache.loadText(4, &context, [&](const auto& text) { first = text; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first != nullptr; }, 10000));
+    EXPECT_EQ(first->text().trimmed(), QStringLiteral("cherry"));
+
+    const auto recognised = std::make_shared<const PdfPageText>(
+        document->page(4), QStringLiteral("durian"), QList<QRectF>(6, QRectF(1, 1, 1, 1)),
+        QList<PdfPageText::Line>{{0, 6, QRectF(1, 1, 6, 1)}});
+    document->setRecognisedText(4, recognised);
+    cache.reload(4);
+    // A holder that comes while the page loads again waits for the new text.
+    std::shared_ptr<const PdfPageText> later;
+    cache.loadText(4, &context, [&](const auto& text) { later = text; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later != nullptr; }, 10000));
+    EXPECT_EQ(later, recognised);
+    EXPECT_EQ(cache.text(4), recognised);
+    EXPECT_EQ(cache.holderCount(4), 2);
+    // A page nobody holds is not loaded.
+    const int loads = cache.loadsStarted();
+    cache.reload(5);
+    EXPECT_EQ(cache.loadsStarted(), loads);
+}
+
 // The search panel of a real reader tab.
 class SearchPanelTest : public SearchFixture {
 protected:

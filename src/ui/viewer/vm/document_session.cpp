@@ -2,6 +2,7 @@
 
 #include "ui/viewer/vm/document_opening.h"
 #include "ui/viewer/vm/page_content_loader.h"
+#include "ui/viewer/vm/page_recognition.h"
 #include "ui/viewer/vm/page_size_loader.h"
 #include "utils/work_pool.h"
 
@@ -31,6 +32,8 @@ void DocumentSession::open(const QString& path, int firstPage, const QString& pa
 }
 
 void DocumentSession::_close() {
+    delete _recognition;
+    _recognition = nullptr;
     delete _content;
     _content = nullptr;
     delete _sizes;
@@ -56,6 +59,11 @@ void DocumentSession::_finished() {
     _renderService = std::make_unique<PdfRenderService>(_document, _renderOptions);
     _content = new PageContentLoader(_document, this);
     _sizes = new PageSizeLoader(_document, this);
+    _recognition = new PageRecognition(_document, this);
+    connect(_recognition, &PageRecognition::pageTextChanged, this, [this](int page) {
+        _content->reload(page);
+        Q_EMIT pageTextChanged(page);
+    });
     Q_EMIT opened();
 }
 

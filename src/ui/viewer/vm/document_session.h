@@ -10,6 +10,7 @@
 #include <memory>
 
 class PageContentLoader;
+class PageRecognition;
 class PageSizeLoader;
 
 // One tab's open document and what reads it for the screens that show it: the render service,
@@ -43,6 +44,8 @@ public:
     PdfRenderService* renderService() const { return _renderService.get(); }
     PageContentLoader* content() const { return _content; }
     PageSizeLoader* pageSizes() const { return _sizes; }
+    // Text recognition of the document's scanned pages.
+    PageRecognition* recognition() const { return _recognition; }
 
     // The byte budget of the rendered bitmaps and the pages rendered ahead; both apply at once
     // and to the documents opened later.
@@ -54,6 +57,9 @@ public:
 Q_SIGNALS:
     void opened();
     void failed(const DocumentSession::Failure& failure);
+    // The text of a page changed (recognised from its image): whatever kept the page's earlier
+    // text reads it again. The session's own content loader already does.
+    void pageTextChanged(int pageNumber);
 
 private:
     struct Opened {
@@ -71,4 +77,5 @@ private:
     std::unique_ptr<PdfRenderService> _renderService;
     PageContentLoader* _content = nullptr;
     PageSizeLoader* _sizes = nullptr;
+    PageRecognition* _recognition = nullptr;
 };

@@ -23,6 +23,9 @@ public:
         return _texts.value(pageNumber);
     }
     QList<PdfLink> links(int pageNumber) const { return _links.value(pageNumber); }
+    // The page's text changed in the document (recognised from its image): a kept page is loaded
+    // again, and a load under way is repeated once it ends.
+    void reload(int pageNumber);
 
 Q_SIGNALS:
     void loaded(int pageNumber);
@@ -33,10 +36,13 @@ private:
         QList<PdfLink> links;
     };
 
+    void _load(int pageNumber);
+
     std::shared_ptr<PdfDocument> _document;
     QHash<int, std::shared_ptr<const PdfPageText>> _texts;
     QHash<int, QList<PdfLink>> _links;
     QSet<int> _loading;
+    QSet<int> _stale; // loading pages whose load began before their text changed
     int _first = 0;
     int _last = -1;
 };

@@ -18,6 +18,19 @@ void PdfPageTextCache::loadText(int pageNumber, const QObject* context, Ready re
     entry.waiting.append({context, std::move(ready)});
     if (entry.load != 0)
         return; // a load for this page is under way: it serves this holder too
+    _startLoad(pageNumber, entry);
+}
+
+void PdfPageTextCache::reload(int pageNumber) {
+    auto it = _entries.find(pageNumber);
+    if (it == _entries.end())
+        return;
+    it->loaded = false;
+    it->text.reset();
+    _startLoad(pageNumber, *it);
+}
+
+void PdfPageTextCache::_startLoad(int pageNumber, _PdfPageTextRefCount& entry) {
     entry.load = ++_nextLoad;
     ++_loadsStarted;
     const quint64 load = entry.load;

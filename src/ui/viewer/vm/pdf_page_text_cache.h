@@ -27,6 +27,10 @@ public:
     // Counts one holder less; the last one drops the entry (and the result of a load under way).
     void releaseText(int pageNumber);
 
+    // The page's text changed in the document (recognised from its image): a held page is loaded
+    // again; holders that come meanwhile get the new text.
+    void reload(int pageNumber);
+
     // The page's text while it is held and loaded, otherwise null.
     std::shared_ptr<const PdfPageText> text(int pageNumber) const;
     int holderCount(int pageNumber) const;
@@ -47,6 +51,7 @@ private:
         QList<Waiter> waiting;
     };
 
+    void _startLoad(int pageNumber, _PdfPageTextRefCount& entry);
     void _loaded(int pageNumber, quint64 load, std::shared_ptr<const PdfPageText> text);
 
     std::shared_ptr<PdfDocument> _document;

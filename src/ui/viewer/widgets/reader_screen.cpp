@@ -21,6 +21,7 @@
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/markup_button.h"
 #include "ui/viewer/widgets/panel_focus.h"
+#include "ui/viewer/widgets/reader_recognition.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
 #include "ui/viewer/widgets/split/split_pdf_viewer.h"
@@ -126,6 +127,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     bar->toolArea()->layout()->addWidget(tools);
     column->addWidget(bar);
     column->addLayout(row, 1);
+    _recognition = new ReaderRecognition(screen->documentSession(), _viewer, reader,
+                                         screen->book()->md5, column, 1, this);
     // The outline waits for the first page: it would compete with it for the engine.
     connect(_viewer, &PdfView::firstPagesShown, this, &ReaderScreeninner::_loadOutline);
     connect(reader, &ReaderViewModel::changed, this, &ReaderScreeninner::_followSplitMode);

@@ -12,6 +12,7 @@ class DrawingViewModel;
 class MarkerViewModel;
 class OutlineViewModel;
 class QHBoxLayout;
+class ReaderRecognition;
 class ReaderViewModel;
 class RSideBar;
 class SideViewModel;
@@ -58,6 +59,8 @@ public:
     RSideBar* rightPanel() const { return _rightPanel; }
     // The split view while split mode is on, otherwise null.
     SplitPdfViewer* splitView() const { return _split; }
+    // Text recognition of a scanned book: its notice bar and its link to the search.
+    ReaderRecognition* recognition() const { return _recognition; }
 
 private:
     void _loadOutline();
@@ -71,4 +74,5 @@ private:
     RSideBar* _rightPanel;
     QHBoxLayout* _row = nullptr;
     SplitPdfViewer* _split = nullptr;
+    ReaderRecognition* _recognition = nullptr;
 };

@@ -34,6 +34,7 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
     , _position(new QLabel(this))
     , _list(new QListView(this))
     , _noMatches(new QLabel(tr("没有找到匹配项"), this))
+    , _awaiting(new QLabel(this))
     , _scroll(new QVariantAnimation(this)) {
     _progress->setFixedHeight(4);
     _progress->setTextVisible(false);
@@ -54,6 +55,12 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
     _list->viewport()->installEventFilter(this);
     _noMatches->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     _noMatches->setContentsMargins(0, 16, 0, 0);
+    _awaiting->setWordWrap(true);
+    _awaiting->setContentsMargins(12, 0, 12, 4);
+    AppTheme::follow(_awaiting, [label = _awaiting] {
+        label->setStyleSheet(QStringLiteral("color:%1; font-size:12px;")
+                                 .arg(AppTheme::current().onSurfaceVariant.name()));
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 0, 8, 0);
@@ -71,6 +78,7 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
     layout->addWidget(_progressSpace);
     layout->addLayout(buttons);
     layout->addSpacing(4);
+    layout->addWidget(_awaiting);
     layout->addLayout(_results, 1);
 
     _scroll->setDuration(300);
@@ -94,6 +102,7 @@ TextSearchView::TextSearchView(PdfTextSearcher* searcher, QWidget* parent)
             [this] { _scrollToCurrent = true; });
     connect(_previous, &QToolButton::clicked, this, &TextSearchView::goToPreviousMatch);
     connect(_next, &QToolButton::clicked, this, &TextSearchView::goToNextMatch);
+    connect(searcher, &PdfTextSearcher::pageTextChanged, _pageTextStore, &PdfPageTextCache::reload);
     _refresh();
 }
 
@@ -137,7 +146,20 @@ void TextSearchView::_refresh() {
         _position->setText(tr("共 %1 处").arg(spacedNumber(count)));
     else
         _position->setText(tr("第 %1 / %2 处").arg(spacedNumber(current + 1), spacedNumber(count)));
-    const bool none = !running && count == 0 && !_searcher->searchText().trimmed().isEmpty();
+    const QList<int>& awaiting = _searcher->pagesAwaitingText();
+    const bool searching = !_searcher->searchText().trimmed().isEmpty();
+    _awaiting->setVisible(searching && !awaiting.isEmpty());
+    if (!awaiting.isEmpty()) {
+        const int first = awaiting.first(), last = awaiting.last();
+        const QString text =
+            first == last ? tr("第 %1 页仍在识别中").arg(first)
+            : last - first + 1 == awaiting.size()
+                ? tr("第 %1–%2 页仍在识别中").arg(first).arg(last)
+                : tr("第 %1–%2 页中有 %3 页仍在识别中").arg(first).arg(last).arg(awaiting.size());
+        _awaiting->setText(text);
+        _awaiting->setAccessibleName(text);
+    }
+    const bool none = !running && count == 0 && searching && awaiting.isEmpty();
     _results->setCurrentWidget(none ? static_cast<QWidget*>(_noMatches) : _list);
     _followCurrent();
 }

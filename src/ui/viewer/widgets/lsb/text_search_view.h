@@ -17,7 +17,7 @@ class SearchResultListModel;
 // The search's progress, previous/next match buttons beside the current match's place among
 // them ("第 3 / 39 011 处"), and the result list ("搜索结果"): page headers and one tile per
 // match, as a virtual list whose rows are appended while the search runs. A search that ends
-// without matches says so.
+// without matches says so, and pages whose text is still being recognised are named.
 class TextSearchView : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +31,8 @@ public:
     QToolButton* previousButton() const { return _previous; }
     QToolButton* nextButton() const { return _next; }
     QLabel* positionLabel() const { return _position; }
+    // Which pages a search cannot see yet because their text is still being recognised.
+    QLabel* awaitingLabel() const { return _awaiting; }
 
     // What the buttons do: the searcher's next or previous match, its tile scrolled into view.
     void goToNextMatch();
@@ -59,6 +61,7 @@ private:
     QStackedLayout* _results;
     QListView* _list;
     QLabel* _noMatches;
+    QLabel* _awaiting;
     QVariantAnimation* _scroll;
     QTimer _visibleRows;
     bool _scrollToCurrent = true; // a search already there shows its current match too
