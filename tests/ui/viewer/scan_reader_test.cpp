@@ -253,3 +253,46 @@ TEST_F(ScanReaderTest, ClosingTheTabWhileRecognisingLeavesAWholeRecord) {
     ASSERT_TRUE(waitUntil([&] { return recognition()->state() == State::finished; }));
     EXPECT_EQ(recognition()->recognisedCount(), 3 - int(record->pages.size()));
 }
+
+TEST_F(ScanReaderTest, WithoutTheLanguagesTheBarSaysWhy) {
+    QTemporaryDir empty;
+    const QByteArray saved = qgetenv("TESSDATA_PREFIX");
+    qputenv("TESSDATA_PREFIX", empty.path().toUtf8());
+    open(twoPages, QStringLiteral("1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a"));
+    bar()->recogniseButton()->click();
+    if (saved.isEmpty())
+        qunsetenv("TESSDATA_PREFIX");
+    else
+        qputenv("TESSDATA_PREFIX", saved);
+    EXPECT_EQ(recognition()->state(), State::failed);
+    EXPECT_TRUE(bar()->isVisible());
+    EXPECT_EQ(bar()->message()->text(), recognition()->error());
+    EXPECT_FALSE(recognition()->error().isEmpty());
+    EXPECT_FALSE(bar()->recogniseButton()->isVisible());
+}
+
+TEST(PageRecognitionTest, ThePagesNearestTheOneInViewComeFirst) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("blank.pdf");
+    // Blank pages: quick to read, and the order is all that is looked at.
+    scanned_pdf::write(test_paths::corpus(kManual), QList<int>(12, 0), path);
+    DocumentSession session;
+    session.open(path, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.recognition() != nullptr; }, 30000));
+    PageRecognition* recognition = session.recognition();
+    recognition->load(QString(), {1});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->state() != State::loading; }, 30000));
+    QList<int> order;
+    QObject::connect(recognition, &PageRecognition::progressChanged, recognition, [&] {
+        for (int page = 1; page <= 12; ++page)
+            if (!recognition->pagesAwaitingText().contains(page) && !order.contains(page))
+                order << page;
+    });
+    recognition->setCurrentPage(12);
+    recognition->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->state() == State::finished; }, 120000));
+    ASSERT_EQ(order.size(), 12);
+    // At most three pages are read at once: the first done is one of the three nearest.
+    EXPECT_GE(order.first(), 10);
+    EXPECT_EQ(recognition->recognisedCount(), 12);
+}
