@@ -26,7 +26,7 @@ namespace {
 // A zoom eases over this long; a step that joins one under way ends with it, but never sooner
 // than the shorter time, so that quick steps do not each start the whole zoom again.
 constexpr int kZoomMs = 200;
-constexpr int kJoinedZoomMs = 100;
+constexpr int kJoinedZoomMs = 60;
 
 } // namespace
 
@@ -466,7 +466,9 @@ void PdfView::_requestPages() {
     PageRenderPlanner::Frame frame;
     frame.zoom = at.zoom;
     frame.devicePixelRatio = devicePixelRatioF();
-    frame.readAhead = _session->renderService()->prefetchPages();
+    // The pages read ahead wait for the zoom's end: a step may yet change its scale, and they
+    // would take the workers from the pages in view.
+    frame.readAhead = zooming ? 0 : _session->renderService()->prefetchPages();
     frame.view = viewport()->rect();
     frame.visible = at.pagesIn(frame.view);
     // Where a move under way ends comes first: that is what the user is waiting for.
