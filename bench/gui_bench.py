@@ -295,14 +295,17 @@ def run(args):
                         bench.shot(shot + "start")
                         if started is not None and bench.focus(process, book):
                             keys = KEYS[program]
-                            add("End -> last page sharp, " + book, program,
-                                bench.keys(keys["end"]))
-                            bench.shot(shot + "end")
-                            bench.keys(keys["home"])
+                            if not args.zoom_only:
+                                add("End -> last page sharp, " + book, program,
+                                    bench.keys(keys["end"]))
+                                bench.shot(shot + "end")
+                                bench.keys(keys["home"])
                             add("zoom to ~2x on page 1, " + book, program,
                                 bench.keys(keys["zoom"]))
                             bench.shot(shot + "zoom")
                         bench.stop([process])
+                if args.zoom_only:
+                    continue
                 for program in PROGRAMS:
                     process, started = bench.start(program, [pgf])
                     if started is not None and bench.focus(process, "pgfmanual.pdf"):
@@ -359,6 +362,8 @@ def main():
     parser.add_argument("--corpus", required=True, help="the folder of real PDFs")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--shots", help="a folder for a picture of every settled screen")
+    parser.add_argument("--zoom-only", action="store_true",
+                        help="only the start and zoom figures, for work on the zoom")
     args = parser.parse_args()
     for tool in ("Xvfb",):
         if not shutil.which(tool):

@@ -153,7 +153,8 @@ TEST_F(DrawingOverlayTest, WheelScrollsAndCtrlWheelZoomsWhileDrawing) {
     QWheelEvent zoomIn(at, o->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                        Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(overlay(12), &zoomIn);
-    EXPECT_GT(viewer()->zoom(), zoom);
+    // The zoom eases to its new scale.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer()->zoom() > zoom; }, 5000));
 }
 
 // Pages that scroll into view during a stroke get overlays of their own; the stroke goes on,

@@ -31,7 +31,6 @@ bool PageBitmapPainter::paint(QPainter& p, int page, const QRectF& rect, const Q
     p.setRenderHint(QPainter::Antialiasing);
     paintShadow(p, rect);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
 
     bool sharp = true;
     const QList<QRect> tiles = _planner.tilesInView(page, rect, area, dpr);
@@ -39,10 +38,14 @@ bool PageBitmapPainter::paint(QPainter& p, int page, const QRectF& rect, const Q
     const QImage exact =
         whole ? _service.cachedImage(_planner.requestFor(page, QRect(), zoom, dpr)) : QImage();
     if (!exact.isNull()) {
-        p.drawImage(rect, exact);
+        // At its own size, a copy of the pixels: scaled to the page's fractional size it would
+        // be resampled, blurred a little and several times slower.
+        p.drawImage(rect.topLeft(), exact);
     } else {
         p.fillRect(rect, theme.paper);
-        // While the page is rendered at this zoom, its best earlier bitmap stands in for it.
+        // While the page is rendered at this zoom, its best earlier bitmap stands in for it,
+        // scaled the fast way: a zoom draws it every frame (half the time of smooth scaling),
+        // and the sharp one follows.
         const QImage stand = _service.bestCachedImage(page);
         if (!stand.isNull())
             p.drawImage(rect, stand);

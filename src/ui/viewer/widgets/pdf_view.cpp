@@ -21,6 +21,15 @@
 
 #include <cmath>
 
+namespace {
+
+// A zoom eases over this long; a step that joins one under way ends with it, but never sooner
+// than the shorter time, so that quick steps do not each start the whole zoom again.
+constexpr int kZoomMs = 200;
+constexpr int kJoinedZoomMs = 60;
+
+} // namespace
+
 PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession* session)
     : QAbstractScrollArea(parent)
     , _controller(controller)
@@ -63,11 +72,11 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession
         _navigationTarget.reset();
         _viewChanged();
     });
-    _zoomAnimation->setDuration(200);
-    _zoomAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    // Fast at first, so that a step joining a zoom under way goes on without a pause.
+    _zoomAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(_zoomAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { _applyZoom(v.toDouble(), _zoomAnchor); });
-    connect(_zoomAnimation, &QVariantAnimation::finished, this, &PdfView::_scheduleRequests);
+            [this](const QVariant& v) { _zoomAbout(v.toDouble(), _zoomDocPoint, _zoomAnchor); });
+    connect(_zoomAnimation, &QVariantAnimation::finished, this, &PdfView::_endZoom);
 
     _requestTimer.setSingleShot(true);
     _requestTimer.setInterval(0);
@@ -237,19 +246,32 @@ QList<double> PdfView::zoomStops() const {
     return ::zoomStops(_fitPage(), _fitWidth(), kMaxZoom);
 }
 
-void PdfView::_updateScrollBars() {
-    const QSizeF doc = _layout.documentSize * _zoom;
+QRect PdfView::_scrollRange(double zoom) const {
+    const QSizeF doc = _layout.documentSize * zoom;
     const QSize view = viewport()->size();
-    if (_paged() && _currentPage) {
-        const auto [top, bottom] =
-            singlePageScrollRange(_layout.pageRects[*_currentPage - 1], _zoom, view.height());
-        verticalScrollBar()->setRange(top, bottom);
-    } else {
-        verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(doc.height())) - view.height()));
-    }
+    auto [top, bottom] = std::pair(0, std::max(0, int(std::ceil(doc.height())) - view.height()));
+    if (_paged() && _currentPage)
+        std::tie(top, bottom) =
+            singlePageScrollRange(_layout.pageRects[*_currentPage - 1], zoom, view.height());
+    return {QPoint(0, top),
+            QPoint(std::max(0, int(std::ceil(doc.width())) - view.width()), std::max(top, bottom))};
+}
+
+void PdfView::_updateScrollBars() {
+    const QRect range = _scrollRange(_zoom);
+    const QSize view = viewport()->size();
+    verticalScrollBar()->setRange(range.top(), range.bottom());
     verticalScrollBar()->setPageStep(view.height());
-    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(doc.width())) - view.width()));
+    horizontalScrollBar()->setRange(range.left(), range.right());
     horizontalScrollBar()->setPageStep(view.width());
+}
+
+PageViewGeometry PdfView::_geometryAbout(double zoom, QPointF docPoint, QPointF anchor) const {
+    const QRect range = _scrollRange(zoom);
+    const QPoint scroll(
+        std::clamp(qRound(docPoint.x() * zoom - anchor.x()), range.left(), range.right()),
+        std::clamp(qRound(docPoint.y() * zoom - anchor.y()), range.top(), range.bottom()));
+    return {_layout, zoom, viewport()->size(), scroll, _paged(), _currentPage};
 }
 
 PdfView::Fit PdfView::_fitOf(double zoom) const {
@@ -282,16 +304,43 @@ std::optional<std::pair<int, QPointF>> PdfView::pageAt(QPointF point) const {
 void PdfView::setZoom(double zoom, std::optional<QPointF> anchor) {
     if (!document())
         return;
-    _zoomAnchor = anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
-    // A zoom keeps the point under the anchor still, so a scroll still under way ends here.
+    const QPointF at =
+        anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    const double target = std::clamp(zoom, minZoom(), kMaxZoom);
+    // The point under the anchor now stays there to the end, also when a zoom under way is
+    // joined; a scroll still under way ends here.
+    const QPointF docPoint = (at - _geometry().origin()) / _zoom;
     _scroller->stop();
     _navigationTarget.reset();
+    _fit = _fitOf(target);
+    const bool joining = _zooming();
+    if (!joining && target == _zoom)
+        return;
+    const int left = joining ? _zoomAnimation->duration() - _zoomAnimation->currentTime() : 0;
     _zoomAnimation->stop();
+    if (_pageTurn == PageTurn::none) {
+        _zoomAbout(target, docPoint, at);
+        return;
+    }
+    _zoomDocPoint = docPoint;
+    _zoomAnchor = at;
+    _zoomAnimation->setDuration(joining ? std::max(left, kJoinedZoomMs) : kZoomMs);
     _zoomAnimation->setStartValue(_zoom);
-    _zoomAnimation->setEndValue(std::clamp(zoom, minZoom(), kMaxZoom));
-    _fit = _fitOf(_zoomAnimation->endValue().toDouble());
+    _zoomAnimation->setEndValue(target);
     _zoomAnimation->start();
-    _controller->reportZoom(_zoomAnimation->endValue().toDouble());
+    // After start(): its first step, at the old zoom, is reported as though at rest.
+    _controller->reportZoom(target);
+    // The bitmaps at the new scale are asked for now, where the pages lie once the zoom ends;
+    // meanwhile the old ones are shown scaled.
+    _requestPages();
+}
+
+bool PdfView::_zooming() const {
+    return _zoomAnimation->state() == QAbstractAnimation::Running;
+}
+
+double PdfView::_zoomTarget() const {
+    return _zooming() ? _zoomAnimation->endValue().toDouble() : _zoom;
 }
 
 void PdfView::_applyZoom(double zoom, QPointF anchor) {
@@ -301,9 +350,10 @@ void PdfView::_applyZoom(double zoom, QPointF anchor) {
 void PdfView::_zoomAbout(double zoom, QPointF docPoint, QPointF anchor) {
     _zoom = zoom;
     _updateScrollBars();
-    horizontalScrollBar()->setValue(qRound(docPoint.x() * _zoom - anchor.x()));
-    verticalScrollBar()->setValue(qRound(docPoint.y() * _zoom - anchor.y()));
-    if (_zoomAnimation->state() != QAbstractAnimation::Running)
+    const QPoint scroll = _geometryAbout(zoom, docPoint, anchor).scroll;
+    horizontalScrollBar()->setValue(scroll.x());
+    verticalScrollBar()->setValue(scroll.y());
+    if (!_zooming())
         _controller->reportZoom(_zoom);
     _viewChanged();
 }
@@ -315,13 +365,15 @@ void PdfView::goToPage(int pageNumber) {
 }
 
 void PdfView::_finishZoom() {
-    if (_zoomAnimation->state() != QAbstractAnimation::Running)
+    if (!_zooming())
         return;
-    const double target = _zoomAnimation->endValue().toDouble();
     _zoomAnimation->stop();
-    _applyZoom(target, _zoomAnchor);
-    _controller->reportZoom(_zoom);
-    _scheduleRequests();
+    _endZoom();
+}
+
+void PdfView::_endZoom() {
+    // Exactly the scale the bitmaps were asked for at: the last eased step may round off it.
+    _zoomAbout(_zoomAnimation->endValue().toDouble(), _zoomDocPoint, _zoomAnchor);
 }
 
 bool PdfView::isNavigating() const {
@@ -405,23 +457,29 @@ void PdfView::_scheduleRequests() {
 }
 
 void PdfView::_requestPages() {
-    if (!_session->renderService() || _zoomAnimation->state() == QAbstractAnimation::Running)
+    if (!_session->renderService())
         return;
+    // A zoom under way is planned where it ends: the pages in view then, at its last scale.
+    const bool zooming = _zooming();
+    const PageViewGeometry at =
+        zooming ? _geometryAbout(_zoomTarget(), _zoomDocPoint, _zoomAnchor) : _geometry();
     PageRenderPlanner::Frame frame;
-    frame.zoom = _zoom;
+    frame.zoom = at.zoom;
     frame.devicePixelRatio = devicePixelRatioF();
-    frame.readAhead = _session->renderService()->prefetchPages();
+    // The pages read ahead wait for the zoom's end: a step may yet change its scale, and they
+    // would take the workers from the pages in view.
+    frame.readAhead = zooming ? 0 : _session->renderService()->prefetchPages();
     frame.view = viewport()->rect();
-    frame.visible = pagesIn(frame.view);
+    frame.visible = at.pagesIn(frame.view);
     // Where a move under way ends comes first: that is what the user is waiting for.
-    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    frame.landing = frame.view.translated(_scroller->target() - scroll);
-    frame.destination = pagesIn(frame.landing);
-    frame.pageRect = [this](int page) { return pageRectInView(page); };
+    frame.landing =
+        zooming ? frame.view : frame.view.translated(_scroller->target() - QPointF(at.scroll));
+    frame.destination = at.pagesIn(frame.landing);
+    frame.pageRect = [&at](int page) { return at.pageRect(page); };
     const bool waitingForVisible = _planner.plan(frame);
     // Text, links and the rest of opening wait until the pages in view are shown: on a busy
     // machine they would slow the one thing the user is waiting for.
-    if (waitingForVisible || isNavigating())
+    if (waitingForVisible || isNavigating() || zooming)
         return;
     if (!frame.visible.isEmpty())
         _session->content()->keep(frame.visible.first() - 1, frame.visible.last() + 1);
@@ -480,12 +538,10 @@ void PdfView::wheelEvent(QWheelEvent* event) {
     if (!document())
         return;
     if (event->modifiers() & Qt::ControlModifier) {
+        // A step joins a zoom under way: it goes on from where that one ends.
         const double notches = event->angleDelta().y() / 120.0;
-        _zoomAnimation->stop();
-        _applyZoom(std::clamp(_zoom * std::pow(1.1, notches), minZoom(), kMaxZoom),
-                   event->position());
-        _fit = _fitOf(_zoom);
-        _controller->reportZoom(_zoom);
+        setZoom(_zoomTarget() * std::pow(1.1, notches), event->position());
+        event->accept();
         return;
     }
     _navigationTarget.reset();

@@ -163,7 +163,12 @@ private:
     void _documentLoaded();
     void _documentFailed(const DocumentSession::Failure& failure);
     void _showError(const QString& text);
+    // Ends a zoom under way at once, at its last scale.
     void _finishZoom();
+    void _endZoom();
+    bool _zooming() const;
+    // The scale a zoom under way ends at; the zoom at rest.
+    double _zoomTarget() const;
     void _relayout();
     void _sizesLoaded();
     void _updateScrollBars();
@@ -186,6 +191,11 @@ private:
     void _changeLayout(const std::function<void()>& change);
     // Where the pages lie now.
     PageViewGeometry _geometry() const;
+    // The scroll positions the view can take at `zoom`, from its top left to its bottom right.
+    QRect _scrollRange(double zoom) const;
+    // Where the pages lie at `zoom` with the document point `docPoint` (in zoom-1 pixels) at
+    // `anchor`, as far as the scroll range lets it.
+    PageViewGeometry _geometryAbout(double zoom, QPointF docPoint, QPointF anchor) const;
     void _paintPage(QPainter& p, const PageBitmapPainter& bitmaps, int page, const QRectF& rect);
     void _showHoverCursor(QPointF viewportPoint);
     double _fitWidth() const { return _geometry().fitWidth(); }
@@ -213,7 +223,9 @@ private:
     QVariantAnimation* _zoomAnimation;
     PdfViewKeys _keys;
     PageNavigator _navigator;
+    // The zoom under way keeps `_zoomDocPoint` (in zoom-1 pixels) at `_zoomAnchor`.
     QPointF _zoomAnchor;
+    QPointF _zoomDocPoint;
     QTimer _requestTimer;
     PageRenderPlanner _planner;
     QSet<int> _placeholderPages;
