@@ -1434,6 +1434,18 @@ Error: %2</translation>
         <source>无法在第 %1 页添加批注</source>
         <translation>Cannot add an annotation on page %1</translation>
     </message>
+    <message>
+        <source>这本书还没有批注：%1</source>
+        <translation>This book has no annotations yet: %1</translation>
+    </message>
+    <message>
+        <source>无法读取批注文件：%1</source>
+        <translation>Cannot read the annotation file %1</translation>
+    </message>
+    <message>
+        <source>无法读取：%1</source>
+        <translation>Cannot read %1</translation>
+    </message>
 </context>
 <context>
     <name>PdfToolForm</name>

@@ -234,10 +234,12 @@ bool annotatePage(ToolDoc& doc, int index, std::vector<PlainAnnotation>& annotat
 } // namespace
 
 void exportAnnotations(const QString& input, const QList<PdfAnnotation>& annotations,
-                       const pdftools::Output& output, const pdftools::Progress& progress) {
+                       const pdftools::Output& output, const ExportOptions& options,
+                       const pdftools::Progress& progress) {
     OutputFile out(output.path, output.replace, {input});
     ToolContext context;
-    auto doc = ToolDoc::open(context, input);
+    // The write options keep the input's encryption, with its password.
+    auto doc = ToolDoc::open(context, input, options.password);
     const int count = doc->pageCount();
     QList<int> pages; // in the order they first appear
     QHash<int, std::vector<PlainAnnotation>> byPage;
