@@ -82,6 +82,11 @@ TEST_F(AnnotatedCopyCliTest, WritesTheArchivesMarksIntoACopy) {
     EXPECT_EQ(stored[0].annotation.text, kLines[0]);
     EXPECT_EQ(stored[1].annotation.kind, PdfAnnotationKind::freeText);
     EXPECT_EQ(stored[1].annotation.text, QStringLiteral("页边 note"));
+
+    const QString flat = dir.filePath("flat.pdf");
+    ASSERT_EQ(exportCli({input, flat, "--flatten"}).exitCode, 0);
+    EXPECT_TRUE(readAnnotations(flat).isEmpty());
+    EXPECT_EQ(PdfDocument::open(flat)->pageCount(), 1);
     EXPECT_EQ(file_helpers::read(input), original);
 }
 

@@ -291,4 +291,62 @@ INSTANTIATE_TEST_SUITE_P(Turns, ExportTurnedPageTest, testing::Values(0, 90, 180
                              return "Turned" + std::to_string(test.param);
                          });
 
+// The largest difference of a colour channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+// Flattened, every kind's appearance is drawn into the page as the annotation drew it, the
+// annotations are gone, and one already in the file stays an annotation.
+TEST(ExportFlattenTest, AppearancesBecomePageContent) {
+    QTemporaryDir dir;
+    const QString plain =
+        pdf_fixture::write(dir.filePath("plain.pdf"), {pdf_fixture::textPage(kLines)});
+    const QString input = dir.filePath("in.pdf");
+    PdfAnnotation earlier = ink();
+    earlier.inkList = {{{400, 100}, {500, 150}}};
+    exportAnnotations(plain, {earlier}, {input});
+    const QByteArray original = file_helpers::read(input);
+    QList<PdfAnnotation> all;
+    for (const KindCase& c : kKindCases)
+        all << c.annotation;
+    const QString kept = dir.filePath("kept.pdf");
+    const QString flat = dir.filePath("flat.pdf");
+    exportAnnotations(input, all, {kept});
+    exportAnnotations(input, all, {flat}, {.flatten = true});
+
+    EXPECT_EQ(file_helpers::read(input), original);
+    const QList<StoredAnnotation> left = readAnnotations(flat);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].name, earlier.name());
+    EXPECT_EQ(readAnnotations(kept).size(), all.size() + 1);
+    expectQpdfAccepts(flat);
+    EXPECT_TRUE(PdfDocument::open(flat)->pageText(1)->text().contains(kLines[1]));
+
+    // The same drawing, up to the rounding of colours blended in another order.
+    const QImage flatPage = PdfDocument::open(flat)->renderPage(1, 1.0);
+    EXPECT_LE(largestDifference(PdfDocument::open(kept)->renderPage(1, 1.0), flatPage), 24);
+
+    if (!has("pdftocairo"))
+        return;
+    const QImage poppler = popplerPage(flat, dir.filePath("flat"));
+    ASSERT_FALSE(poppler.isNull());
+    // Over the highlighted line, away from its letters: red, as the annotation shows it.
+    const QColor marked = poppler.pixelColor(150, 792 - 690);
+    EXPECT_GT(marked.red(), 200);
+    EXPECT_LT(marked.green(), 150);
+    EXPECT_LE(largestDifference(popplerPage(kept, dir.filePath("kept")), poppler), 24);
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 #include "pdf/annotations/annotation_export.h"
+#include "pdf/tools/detail/page_edit.h"
 #include "pdf/tools/detail/tool_run.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace pdfannotations {
@@ -165,7 +167,9 @@ void setShape(fz_context* ctx, pdf_annot* annot, const PlainAnnotation& a) {
     }
 }
 
-void addAnnotation(fz_context* ctx, pdf_page* page, fz_stext_page* text, const PlainAnnotation& a) {
+// Returns the new annotation, which the caller drops.
+pdf_annot* addAnnotation(fz_context* ctx, pdf_page* page, fz_stext_page* text,
+                         const PlainAnnotation& a) {
     pdf_annot* annot = pdf_create_annot(ctx, page, a.type);
     fz_try(ctx) {
         setShape(ctx, annot, a);
@@ -193,8 +197,60 @@ void addAnnotation(fz_context* ctx, pdf_page* page, fz_stext_page* text, const P
                            pdf_new_text_string(ctx, a.name.constData()));
         pdf_update_annot(ctx, annot);
     }
-    fz_always(ctx) {
+    fz_catch(ctx) {
         pdf_drop_annot(ctx, annot);
+        fz_rethrow(ctx);
+    }
+    return annot;
+}
+
+// Where an appearance goes on the page: its box, through its /Matrix, fitted into the
+// annotation's /Rect (as a reader draws it).
+fz_matrix appearancePlacement(fz_context* ctx, pdf_obj* appearance, fz_rect rect) {
+    const fz_rect shown =
+        fz_transform_rect(pdf_xobject_bbox(ctx, appearance), pdf_xobject_matrix(ctx, appearance));
+    const float width = shown.x1 - shown.x0, height = shown.y1 - shown.y0;
+    const float sx = width > 0 ? (rect.x1 - rect.x0) / width : 1;
+    const float sy = height > 0 ? (rect.y1 - rect.y0) / height : 1;
+    return fz_make_matrix(sx, 0, 0, sy, rect.x0 - shown.x0 * sx, rect.y0 - shown.y0 * sy);
+}
+
+// Draws each annotation's normal appearance into the page's content, on top of what is there,
+// and takes the annotation off the page. The page's own content is put between q and Q first,
+// so that a graphics state it leaves behind cannot move the appearances.
+void flattenInto(fz_context* ctx, pdf_document* doc, pdf_page* page,
+                 const std::vector<pdf_annot*>& annots) {
+    pdf_obj* resources = ownResources(ctx, doc, page->obj);
+    pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
+    if (!xobjects)
+        xobjects = pdf_dict_put_dict(ctx, resources, PDF_NAME(XObject), int(annots.size()));
+    fz_buffer* content = fz_new_buffer(ctx, 64 * annots.size() + 16);
+    fz_try(ctx) {
+        fz_append_string(ctx, content, "Q\n");
+        int n = 0;
+        char name[32];
+        for (pdf_annot* annot : annots) {
+            pdf_obj* obj = pdf_annot_obj(ctx, annot);
+            pdf_obj* appearance = pdf_dict_getl(ctx, obj, PDF_NAME(AP), PDF_NAME(N), nullptr);
+            if (pdf_is_stream(ctx, appearance)) {
+                // A name the page does not use yet.
+                do
+                    std::snprintf(name, sizeof name, "LektoAnnot%d", ++n);
+                while (pdf_dict_gets(ctx, xobjects, name));
+                pdf_dict_puts(ctx, xobjects, name, appearance);
+                const fz_matrix m = appearancePlacement(
+                    ctx, appearance, pdf_dict_get_rect(ctx, obj, PDF_NAME(Rect)));
+                fz_append_printf(ctx, content, "q %g %g %g %g %g %g cm /%s Do Q\n", m.a, m.b, m.c,
+                                 m.d, m.e, m.f, name);
+            }
+            pdf_delete_annot(ctx, page, annot);
+        }
+        fz_terminate_buffer(ctx, content);
+        addContent(ctx, doc, page->obj, "q\n", true);
+        addContent(ctx, doc, page->obj, fz_string_from_buffer(ctx, content), false);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, content);
     }
     fz_catch(ctx) {
         fz_rethrow(ctx);
@@ -202,11 +258,13 @@ void addAnnotation(fz_context* ctx, pdf_page* page, fz_stext_page* text, const P
 }
 
 // Adds the page's annotations; false with the failure captured when MuPDF gave up.
-bool annotatePage(ToolDoc& doc, int index, std::vector<PlainAnnotation>& annotations,
+bool annotatePage(ToolDoc& doc, int index, std::vector<PlainAnnotation>& annotations, bool flatten,
                   ToolFailure& failure) {
     fz_context* ctx = doc.ctx;
     pdf_page* page = nullptr;
     fz_stext_page* text = nullptr;
+    std::vector<pdf_annot*> added;
+    added.reserve(annotations.size());
     fz_var(page);
     fz_var(text);
     fz_try(ctx) {
@@ -218,10 +276,14 @@ bool annotatePage(ToolDoc& doc, int index, std::vector<PlainAnnotation>& annotat
             text = fz_new_stext_page_from_page(ctx, &page->super, nullptr);
         for (PlainAnnotation& a : annotations) {
             a.toPageCoordinates(ctm);
-            addAnnotation(ctx, page, text, a);
+            added.push_back(addAnnotation(ctx, page, text, a));
         }
+        if (flatten)
+            flattenInto(ctx, doc.doc, page, added);
     }
     fz_always(ctx) {
+        for (pdf_annot* annot : added)
+            pdf_drop_annot(ctx, annot);
         fz_drop_stext_page(ctx, text);
         fz_drop_page(ctx, &page->super);
     }
@@ -255,7 +317,7 @@ void exportAnnotations(const QString& input, const QList<PdfAnnotation>& annotat
     }
     for (qsizetype i = 0; i < pages.size(); ++i) {
         ToolFailure failure;
-        if (!annotatePage(*doc, pages[i] - 1, byPage[pages[i]], failure))
+        if (!annotatePage(*doc, pages[i] - 1, byPage[pages[i]], options.flatten, failure))
             failure.raiseIfFailed(PdfError::tr("无法在第 %1 页添加批注").arg(pages[i]));
         advanceOrStop(progress, int(i + 1), int(pages.size()));
     }
