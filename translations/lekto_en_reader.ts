@@ -1446,6 +1446,10 @@ Error: %2</translation>
         <source>无法读取：%1</source>
         <translation>Cannot read %1</translation>
     </message>
+    <message>
+        <source>无法生成第 %1 页的文字批注</source>
+        <translation>Cannot draw the text annotation on page %1</translation>
+    </message>
 </context>
 <context>
     <name>PdfToolForm</name>

@@ -349,4 +349,126 @@ TEST(ExportFlattenTest, AppearancesBecomePageContent) {
     EXPECT_LE(largestDifference(popplerPage(kept, dir.filePath("kept")), poppler), 24);
 }
 
+// Page 1's text as poppler reads it.
+QString popplerText(const QString& pdf) {
+    QByteArray text;
+    if (run("pdftotext", {"-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"}, &text) != 0)
+        return {};
+    return QString::fromUtf8(text);
+}
+
+class ExportFreeTextTest : public testing::TestWithParam<int> {};
+
+// A Chinese free text shows in its own embedded glyphs: flattened, both engines read the text
+// from the page, on a turned page as on a plain one.
+TEST_P(ExportFreeTextTest, ChineseTextReadsBack) {
+    QTemporaryDir dir;
+    pdf_fixture::Page page = pdf_fixture::textPage(kLines);
+    page.rotate = GetParam();
+    const QString input = pdf_fixture::write(dir.filePath("in.pdf"), {page});
+    PdfAnnotation note = freeText();
+    note.text = QStringLiteral("读书笔记 notes\n第二行");
+    note.vertices = {{100, 400}, {260, 360}};
+    const QString kept = dir.filePath("kept.pdf");
+    const QString flat = dir.filePath("flat.pdf");
+    exportAnnotations(input, {note}, {kept});
+    exportAnnotations(input, {note}, {flat}, {.flatten = true});
+
+    const QList<StoredAnnotation> stored = readAnnotations(kept);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].hasAppearance);
+    EXPECT_EQ(stored[0].annotation.text, note.text);
+    expectQpdfAccepts(kept);
+    const QString text = PdfDocument::open(flat)->pageText(1)->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("读书笔记"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第二行"))) << text.toStdString();
+    if (has("pdftotext")) {
+        const QString poppler = popplerText(flat);
+        EXPECT_TRUE(poppler.contains(QStringLiteral("读书笔记 notes"))) << poppler.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, ExportFreeTextTest, testing::Values(0, 90),
+                         [](const testing::TestParamInfo<int>& test) {
+                             return "Turned" + std::to_string(test.param);
+                         });
+
+// How many times the row goes from blank to ink between two columns.
+int inkRuns(const QImage& image, int row, int from, int to) {
+    int runs = 0;
+    bool inInk = false;
+    for (int x = from; x < to; ++x) {
+        const bool ink = qGray(image.pixel(x, row)) < 160;
+        runs += ink && !inInk;
+        inInk = ink;
+    }
+    return runs;
+}
+
+// The darkest row of the underline under the line's words, found below their baseline.
+int underlineRow(const QImage& image, int from, int to, int top, int bottom) {
+    int best = top, bestInk = -1;
+    for (int y = top; y <= bottom; ++y) {
+        int ink = 0;
+        for (int x = from; x < to; ++x)
+            ink += qGray(image.pixel(x, y)) < 160;
+        if (ink > bestInk) {
+            best = y;
+            bestInk = ink;
+        }
+    }
+    return best;
+}
+
+struct LineStyleCase {
+    const char* name;
+    PdfLineStyle style;
+    int minRuns; // breaks along the line, between the words' first and last letter
+    int maxRuns;
+};
+
+class ExportUnderlineStyleTest : public testing::TestWithParam<LineStyleCase> {};
+
+// Solid, dashed and dotted underlines drawn so by both engines: one unbroken line, or many
+// pieces along it.
+TEST_P(ExportUnderlineStyleTest, DrawnInItsStyle) {
+    QTemporaryDir dir;
+    // A line without words under it, so that only the underline is dark there.
+    const QString input = pdf_fixture::write(dir.filePath("in.pdf"), {pdf_fixture::textPage({})});
+    PdfAnnotation line = markup(PdfAnnotationKind::underline, {lineQuad(0)}, "words");
+    line.color = Qt::black;
+    line.opacity = 1;
+    line.lineStyle = GetParam().style;
+    const QString output = dir.filePath("out.pdf");
+    exportAnnotations(input, {line}, {output});
+    ASSERT_EQ(readAnnotations(output).size(), 1);
+    expectQpdfAccepts(output);
+
+    QList<std::pair<const char*, QImage>> pages = {
+        {"MuPDF", PdfDocument::open(output)->renderPage(1, 4.0)}};
+    if (has("pdftocairo")) {
+        const QString base = dir.filePath("page");
+        if (run("pdftocairo", {"-png", "-r", "288", "-singlefile", output, base}) == 0)
+            pages.append({"poppler", QImage(base + ".png")});
+    }
+    for (const auto& [engine, image] : pages) {
+        SCOPED_TRACE(engine);
+        ASSERT_FALSE(image.isNull());
+        // The quad spans x 70..210 and y 697..711 (page space): 4 pixels a point, y down.
+        const int from = 75 * 4, to = 205 * 4;
+        const int row = underlineRow(image, from, to, (792 - 703) * 4, (792 - 696) * 4);
+        const int runs = inkRuns(image, row, from, to);
+        EXPECT_GE(runs, GetParam().minRuns);
+        EXPECT_LE(runs, GetParam().maxRuns);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ExportUnderlineStyleTest,
+                         testing::Values(LineStyleCase{"Solid", PdfLineStyle::solid, 1, 1},
+                                         LineStyleCase{"Dashed", PdfLineStyle::dashed, 20, 80},
+                                         LineStyleCase{"Dotted", PdfLineStyle::dotted, 30, 200}),
+                         [](const testing::TestParamInfo<LineStyleCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "pdf/annotations/annotation_export.h"
+#include "pdf/annotations/detail/markup_appearance.h"
 #include "pdf/tools/detail/page_edit.h"
 #include "pdf/tools/detail/tool_run.h"
 
@@ -61,7 +62,8 @@ void putRgb(float* out, const QColor& color) {
 // its page coordinates (after /Rotate and the crop box), so they are mapped on the page.
 struct PlainAnnotation {
     explicit PlainAnnotation(const PdfAnnotation& a)
-        : type(subtypeOf(a.kind))
+        : source(&a)
+        , type(subtypeOf(a.kind))
         , arrow(a.kind == PdfAnnotationKind::arrow)
         , markup(isTextMarkup(a.kind))
         , textFromPage(markup && a.text.isEmpty())
@@ -72,8 +74,18 @@ struct PlainAnnotation {
         , text(a.text.toUtf8())
         , author(a.author.toUtf8())
         , name(a.name().toUtf8())
-        , modified(a.modified.isValid() ? a.modified.toSecsSinceEpoch() : -1) {
+        , modified(a.modified.isValid() ? a.modified.toSecsSinceEpoch() : -1)
+        , underline(detail::underlineContent(a)) {
         putRgb(color, a.color);
+        if (!underline.isEmpty()) {
+            const QList<double> dash = detail::underlineDashes(a);
+            dashOn = float(dash[0]);
+            dashOff = float(dash[1]);
+        }
+        if (type == PDF_ANNOT_FREE_TEXT) {
+            richText = detail::freeTextRichText(a);
+            style = detail::freeTextStyle(a);
+        }
         if (hasInterior)
             putRgb(interior, *a.interiorColor);
         for (const PdfQuad& q : a.quads)
@@ -104,6 +116,7 @@ struct PlainAnnotation {
         return r;
     }
 
+    const PdfAnnotation* source;
     enum pdf_annot_type type;
     bool arrow;
     bool markup;
@@ -118,6 +131,12 @@ struct PlainAnnotation {
     QByteArray author;
     QByteArray name;
     int64_t modified;
+    QByteArray underline; // a dashed or dotted underline's own appearance content
+    float dashOn = 0;
+    float dashOff = 0;
+    QByteArray richText; // free text
+    QByteArray style;
+    pdf_obj* appearance = nullptr; // a free text's, made before the page is annotated
     std::vector<fz_quad> quads;
     std::vector<int> inkCounts;
     std::vector<fz_point> points; // the ink's points, or the vertices
@@ -167,6 +186,49 @@ void setShape(fz_context* ctx, pdf_annot* annot, const PlainAnnotation& a) {
     }
 }
 
+// MuPDF's appearance of a free text uses a font without Chinese; the writer's own replaces it.
+// The style and rich text are for readers that draw the text afresh.
+void setFreeTextAppearance(fz_context* ctx, pdf_annot* annot, const PlainAnnotation& a) {
+    pdf_obj* obj = pdf_annot_obj(ctx, annot);
+    pdf_dict_putl(ctx, obj, a.appearance, PDF_NAME(AP), PDF_NAME(N), nullptr);
+    pdf_dict_put_text_string(ctx, obj, PDF_NAME(DS), a.style.constData());
+    pdf_dict_put_text_string(ctx, obj, PDF_NAME(RC), a.richText.constData());
+}
+
+// MuPDF draws every underline solid: a dashed or dotted one gets its own appearance, and a
+// border style that says so for readers that draw it afresh.
+void setDashedUnderline(fz_context* ctx, pdf_document* doc, pdf_annot* annot,
+                        const PlainAnnotation& a) {
+    pdf_obj* obj = pdf_annot_obj(ctx, annot);
+    pdf_obj* resources = pdf_new_dict(ctx, doc, 1);
+    fz_buffer* content = nullptr;
+    fz_var(content);
+    fz_try(ctx) {
+        pdf_obj* state = pdf_dict_put_dict(
+            ctx, pdf_dict_put_dict(ctx, resources, PDF_NAME(ExtGState), 1), PDF_NAME(H), 2);
+        pdf_dict_put_real(ctx, state, PDF_NAME(CA), a.opacity);
+        pdf_dict_put_real(ctx, state, PDF_NAME(ca), a.opacity);
+        content = fz_new_buffer_from_copied_data(
+            ctx, reinterpret_cast<const unsigned char*>(a.underline.constData()),
+            size_t(a.underline.size()));
+        pdf_obj* form = pdf_new_xobject(ctx, doc, pdf_dict_get_rect(ctx, obj, PDF_NAME(Rect)),
+                                        fz_identity, resources, content);
+        pdf_dict_putl_drop(ctx, obj, form, PDF_NAME(AP), PDF_NAME(N), nullptr);
+        pdf_obj* border = pdf_dict_put_dict(ctx, obj, PDF_NAME(BS), 3);
+        pdf_dict_put(ctx, border, PDF_NAME(S), PDF_NAME(D));
+        pdf_obj* dash = pdf_dict_put_array(ctx, border, PDF_NAME(D), 2);
+        pdf_array_push_real(ctx, dash, a.dashOn);
+        pdf_array_push_real(ctx, dash, a.dashOff);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, content);
+        pdf_drop_obj(ctx, resources);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
 // Returns the new annotation, which the caller drops.
 pdf_annot* addAnnotation(fz_context* ctx, pdf_page* page, fz_stext_page* text,
                          const PlainAnnotation& a) {
@@ -196,6 +258,10 @@ pdf_annot* addAnnotation(fz_context* ctx, pdf_page* page, fz_stext_page* text,
         pdf_dict_puts_drop(ctx, pdf_annot_obj(ctx, annot), "NM",
                            pdf_new_text_string(ctx, a.name.constData()));
         pdf_update_annot(ctx, annot);
+        if (a.appearance)
+            setFreeTextAppearance(ctx, annot, a);
+        if (!a.underline.isEmpty())
+            setDashedUnderline(ctx, page->doc, annot, a);
     }
     fz_catch(ctx) {
         pdf_drop_annot(ctx, annot);
@@ -257,6 +323,29 @@ void flattenInto(fz_context* ctx, pdf_document* doc, pdf_page* page,
     }
 }
 
+// The appearances of the page's free texts, which need Qt's drawing and so are made outside
+// MuPDF's error handling.
+void makeFreeTextAppearances(ToolContext& context, ToolDoc& doc, int index,
+                             std::vector<PlainAnnotation>& annotations) {
+    if (std::none_of(annotations.begin(), annotations.end(),
+                     [](const PlainAnnotation& a) { return a.type == PDF_ANNOT_FREE_TEXT; }))
+        return;
+    fz_context* ctx = doc.ctx;
+    fz_matrix ctm = fz_identity;
+    ToolFailure failure;
+    fz_try(ctx) {
+        ctm = shownPage(ctx, doc.doc, index).ctm;
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    failure.raiseIfFailed(PdfError::tr("无法在第 %1 页添加批注").arg(index + 1));
+    for (PlainAnnotation& a : annotations)
+        if (a.type == PDF_ANNOT_FREE_TEXT && !a.appearance)
+            a.appearance = detail::freeTextAppearance(context, doc, *a.source,
+                                                      fz_transform_rect(a.box(), ctm), ctm);
+}
+
 // Adds the page's annotations; false with the failure captured when MuPDF gave up.
 bool annotatePage(ToolDoc& doc, int index, std::vector<PlainAnnotation>& annotations, bool flatten,
                   ToolFailure& failure) {
@@ -315,7 +404,18 @@ void exportAnnotations(const QString& input, const QList<PdfAnnotation>& annotat
             pages << a.pageNumber;
         list.emplace_back(a);
     }
+    // Every free text's appearance, dropped when the run ends however it ends.
+    struct Forms {
+        fz_context* ctx;
+        QHash<int, std::vector<PlainAnnotation>>& byPage;
+        ~Forms() {
+            for (auto& list : byPage)
+                for (PlainAnnotation& a : list)
+                    pdf_drop_obj(ctx, a.appearance);
+        }
+    } forms{doc->ctx, byPage};
     for (qsizetype i = 0; i < pages.size(); ++i) {
+        makeFreeTextAppearances(context, *doc, pages[i] - 1, byPage[pages[i]]);
         ToolFailure failure;
         if (!annotatePage(*doc, pages[i] - 1, byPage[pages[i]], options.flatten, failure))
             failure.raiseIfFailed(PdfError::tr("无法在第 %1 页添加批注").arg(pages[i]));
