@@ -1,9 +1,12 @@
 #include "pdf/pdf_fixture.h"
 #include "support/file_helpers.h"
+#include "support/file_size_limit.h"
+#include "support/test_paths.h"
 
 #include "pdf/annotations/annotation_export.h"
 #include "pdf/pdf_document.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -470,5 +473,80 @@ INSTANTIATE_TEST_SUITE_P(Styles, ExportUnderlineStyleTest,
                          [](const testing::TestParamInfo<LineStyleCase>& test) {
                              return std::string(test.param.name);
                          });
+
+// A damaged file is either copied whole with the annotation, or refused with a clear error and
+// nothing written; a file cut short (its pages' content lost) is always refused.
+TEST(ExportBadInputTest, DamagedFilesAreCopiedWholeOrRefused) {
+    QTemporaryDir dir;
+    const QByteArray real = file_helpers::read(test_paths::corpus("real/hyperref.pdf"));
+    ASSERT_FALSE(real.isEmpty());
+    // Cut before its page tree, and after it but before the content of its last pages.
+    const QStringList cuts = {dir.filePath("cut-tree.pdf"), dir.filePath("cut-content.pdf")};
+    ASSERT_TRUE(file_helpers::write(cuts[0], real.left(300 * 1000)));
+    ASSERT_TRUE(file_helpers::write(cuts[1], real.left(2 * 1000 * 1000)));
+    QStringList inputs = cuts;
+    const QDir broken(test_paths::corpus("broken"));
+    for (const QString& name : broken.entryList({"*.pdf"}, QDir::Files))
+        inputs << broken.filePath(name);
+    PdfAnnotation mark = ink();
+    mark.inkList = {{{10, 10}, {40, 40}}};
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const QString output = dir.filePath("out.pdf");
+        try {
+            exportAnnotations(input, {mark}, {output});
+        } catch (const PdfError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            if (cuts.contains(input)) {
+                EXPECT_EQ(e.kind(), PdfError::Kind::damaged) << e.message().toStdString();
+            }
+            EXPECT_FALSE(QFile::exists(output));
+            continue;
+        }
+        EXPECT_FALSE(cuts.contains(input)) << "a file cut short was copied";
+        EXPECT_EQ(readAnnotations(output).size(), 1);
+        QFile::remove(output);
+    }
+    EXPECT_EQ(file_helpers::entries(dir.path()), (QStringList{"cut-content.pdf", "cut-tree.pdf"}));
+}
+
+// Thousands of annotations on a few pages all arrive, each under its own name.
+TEST(ExportBadInputTest, ThousandsOfAnnotations) {
+    QTemporaryDir dir;
+    const pdf_fixture::Page page = pdf_fixture::textPage(kLines);
+    const QString input = pdf_fixture::write(dir.filePath("in.pdf"), {page, page, page});
+    QList<PdfAnnotation> many;
+    for (int i = 0; i < 3000; ++i) {
+        PdfAnnotation a = i % 2 ? ink() : markup(PdfAnnotationKind::highlight, {lineQuad(0)});
+        a.pageNumber = 1 + i % 3;
+        if (i % 2)
+            a.inkList = {{{10.0 + i % 500, 20}, {10.0 + i % 500, 20.0 + i / 500}}};
+        else
+            a.quads[0].upperLeft.rx() += i * 0.05;
+        many << a;
+    }
+    const QString output = dir.filePath("out.pdf");
+    exportAnnotations(input, many, {output});
+    const QList<StoredAnnotation> stored = readAnnotations(output);
+    ASSERT_EQ(stored.size(), many.size());
+    QSet<QString> names;
+    for (const StoredAnnotation& s : stored)
+        names.insert(s.name);
+    EXPECT_EQ(names.size(), many.size());
+    expectQpdfAccepts(output);
+}
+
+// A disk that fills up while the copy is written: an error, and neither the copy nor its
+// temporary file is left.
+TEST(ExportBadInputTest, AFullDiskLeavesNothing) {
+    QTemporaryDir dir;
+    const QString input = test_paths::corpus("real/hyperref.pdf");
+    const QString output = dir.filePath("out.pdf");
+    FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.active());
+    EXPECT_THROW(exportAnnotations(input, {ink(), freeText()}, {output}), PdfError);
+    limit.lift();
+    EXPECT_TRUE(file_helpers::entries(dir.path()).isEmpty());
+}
 
 } // namespace

@@ -391,6 +391,8 @@ void exportAnnotations(const QString& input, const QList<PdfAnnotation>& annotat
     ToolContext context;
     // The write options keep the input's encryption, with its password.
     auto doc = ToolDoc::open(context, input, options.password);
+    // A copy of a repaired file that lost pages would pass for the whole book.
+    doc->requireWhole(input);
     const int count = doc->pageCount();
     QList<int> pages; // in the order they first appear
     QHash<int, std::vector<PlainAnnotation>> byPage;
