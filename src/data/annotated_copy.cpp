@@ -16,7 +16,8 @@ namespace annotatedcopy {
 
 QString defaultPath(const QString& pdf) {
     const QFileInfo info(pdf);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral("_批注.pdf"));
+    return QDir::cleanPath(
+        info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("_批注.pdf")));
 }
 
 Archive archiveOf(const QString& pdf) {
