@@ -2,6 +2,7 @@
 #include "lekto_pdf_edit.h"
 #include "lekto_pdf_text.h"
 
+#include "data/annotated_copy.h"
 #include "ocr/pdf_ocr.h"
 #include "pdf/tools/pdf_tools.h"
 
@@ -42,7 +43,11 @@ const char* const kHelp =
     "  ocr IN OUT [--lang chi_sim+eng] [--pages R] [--redo] [--password]\n"
     "                                        an invisible text layer over the pages without text\n"
     "                                        (every chosen page with --redo); --password reads "
-    "it\n";
+    "it\n"
+    "  export-annotations IN OUT [--flatten] [--password]\n"
+    "                                        a copy of IN with the annotations Lekto keeps for it\n"
+    "                                        as PDF annotations other readers show; --flatten\n"
+    "                                        draws them into the pages instead\n";
 
 struct Arguments {
     QStringList positional;
@@ -173,11 +178,11 @@ const char* const kEditUsage =
     "OUT | "
     "delete IN PAGES OUT | move IN ORDER OUT | compress IN OUT [--level L] | encrypt IN OUT | "
     "decrypt IN OUT | watermark IN OUT TEXT [options] | convert IN OUT [--format F] [--dpi N] | "
-    "ocr IN OUT [--lang L] [--pages R] "
+    "ocr IN OUT [--lang L] [--pages R] | export-annotations IN OUT [--flatten] "
     "(lekto-pdf --help for more)";
 
 bool editCommandNeedsFonts(const QString& command) {
-    return command == "watermark";
+    return command == "watermark" || command == "export-annotations";
 }
 
 std::optional<int> runEditCommand(const QStringList& args) {
@@ -190,7 +195,7 @@ std::optional<int> runEditCommand(const QStringList& args) {
     }
     static const QStringList commands = {"merge",     "extract",  "rotate",  "delete",
                                          "move",      "compress", "encrypt", "decrypt",
-                                         "watermark", "convert",  "ocr"};
+                                         "watermark", "convert",  "ocr",     "export-annotations"};
     if (!commands.contains(command))
         return std::nullopt;
     const Arguments a =
@@ -295,6 +300,17 @@ std::optional<int> runEditCommand(const QStringList& args) {
         const int pages =
             ocr::makeSearchable(a.positional[0], options, outputOf(a, a.positional[1]));
         std::printf("%d pages recognised\n", pages);
+        return 0;
+    }
+    if (command == "export-annotations") {
+        expect(a, 2, {"--force", "--flatten", "--password"});
+        const QString& input = a.positional[0];
+        pdfannotations::ExportOptions options;
+        options.flatten = a.options.contains("--flatten");
+        if (a.options.contains("--password"))
+            options.password = readPassword();
+        annotatedcopy::write(input, annotatedcopy::archiveOf(input), annotatedcopy::userName(),
+                             outputOf(a, a.positional[1]), options);
         return 0;
     }
     // convert

@@ -33,6 +33,8 @@
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
+#include "ui/viewer/widgets/annotation_export_action.h"
+#include "ui/viewer/widgets/annotation_export_dialog.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/lsb/search_bar.h"
@@ -238,6 +240,21 @@ bool saveToolbar(ReaderScreen& reader, const QDir& dir, const QString& name) {
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     const bool saved = bar && bar->grab().save(path);
     QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    return saved;
+}
+
+// The export dialog of the top bar, grabbed alone.
+bool saveExportDialog(ReaderScreen& reader, const QDir& dir, const QString& name) {
+    auto* action = reader.findChild<AnnotationExportAction*>();
+    if (action)
+        action->click();
+    settle(300);
+    AnnotationExportDialog* dialog = action ? action->dialog() : nullptr;
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    const bool saved = dialog && dialog->grab().save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    if (dialog)
+        dialog->close();
     return saved;
 }
 
@@ -515,6 +532,7 @@ int main(int argc, char** argv) {
         drawSampleStrokes(reader, 12);
         ok = save(window, dir, QStringLiteral("reader-drawing")) && ok;
         ok = saveToolbar(*reader, dir, QStringLiteral("reader-toolbar")) && ok;
+        ok = saveExportDialog(*reader, dir, QStringLiteral("reader-export-dialog")) && ok;
         // The underline menu: a pop-up of its own, so it is grabbed alone.
         for (MarkupButton* button : reader->findChildren<MarkupButton*>()) {
             if (button->accessibleName() != QStringLiteral("下划线"))
@@ -582,6 +600,7 @@ int main(int argc, char** argv) {
         ok = save(window, dir, QStringLiteral("reader-dark")) && ok;
         if (auto* reader = qobject_cast<ReaderScreen*>(tabs->controller()->tabs()[1].content)) {
             ok = saveToolbar(*reader, dir, QStringLiteral("reader-toolbar-dark")) && ok;
+            ok = saveExportDialog(*reader, dir, QStringLiteral("reader-export-dialog-dark")) && ok;
             ok = saveSearch(window, dir, *reader, QStringLiteral("reader-search-dark")) && ok;
             ok = savePageColours(window, dir, *reader, QStringLiteral("-dark")) && ok;
         }

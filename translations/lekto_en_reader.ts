@@ -1441,6 +1441,22 @@ Error: %2</translation>
         <source>无法在第 %1 页添加批注</source>
         <translation>Cannot add an annotation on page %1</translation>
     </message>
+    <message>
+        <source>这本书还没有批注：%1</source>
+        <translation>This book has no annotations yet: %1</translation>
+    </message>
+    <message>
+        <source>无法读取批注文件：%1</source>
+        <translation>Cannot read the annotation file %1</translation>
+    </message>
+    <message>
+        <source>无法读取：%1</source>
+        <translation>Cannot read %1</translation>
+    </message>
+    <message>
+        <source>无法生成第 %1 页的文字批注</source>
+        <translation>Cannot draw the text annotation on page %1</translation>
+    </message>
 </context>
 <context>
     <name>PdfToolForm</name>
@@ -2011,6 +2027,67 @@ Error: %2</translation>
         <translation>Cannot display this document
 
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>AnnotationExportViewModel</name>
+    <message>
+        <source>批注尚未载入，无法导出</source>
+        <translation>The annotations have not been loaded yet, so there is nothing to export</translation>
+    </message>
+</context>
+<context>
+    <name>AnnotationExportAction</name>
+    <message>
+        <source>导出带批注的 PDF</source>
+        <translation>Export PDF with annotations</translation>
+    </message>
+</context>
+<context>
+    <name>AnnotationExportDialog</name>
+    <message>
+        <source>导出带批注的 PDF</source>
+        <translation>Export PDF with annotations</translation>
+    </message>
+    <message>
+        <source>%1 已存在，要替换它吗？</source>
+        <translation>%1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>合并到页面</source>
+        <translation>Merge into the pages</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>保存到</source>
+        <translation>Save to</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>批注画进页面内容，不再是可编辑的批注，用于不显示批注的阅读器</source>
+        <translation>The annotations are drawn into the page content and can no longer be edited, for readers that do not show annotations</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>已导出：%1</source>
+        <translation>Exported: %1</translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>请选择保存位置</source>
+        <translation>Choose where to save the copy</translation>
     </message>
 </context>
 </TS>

@@ -51,6 +51,12 @@ std::optional<PdfAnnotation> fromMarker(const Marker& marker, const PdfPageGeome
             a.quads << lineQuad(shown, page);
     }
     a.borderWidth = marker.paint.strokeWidth;
+    if (marker.tool->type() == MarkerType::underline) {
+        const UnderlineStyle style = static_cast<const UnderlineMarkerTool&>(*marker.tool).style;
+        a.lineStyle = style == UnderlineStyle::dashed   ? PdfLineStyle::dashed
+                      : style == UnderlineStyle::dotted ? PdfLineStyle::dotted
+                                                        : PdfLineStyle::solid;
+    }
     if (a.quads.isEmpty())
         return std::nullopt;
     return a;

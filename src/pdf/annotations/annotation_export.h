@@ -8,10 +8,18 @@
 // functions block (call them from a worker) and fail with PdfError.
 namespace pdfannotations {
 
+struct ExportOptions {
+    QString password; // of an encrypted input; the copy is encrypted alike
+    // The annotations' appearances are drawn into the page content instead, and the annotations
+    // left out, for readers that do not show annotations. Those already in the file stay.
+    bool flatten = false;
+};
+
 // A copy of `input` with `annotations` added; the annotations already in the file stay as
 // they are. A page number outside the document is refused before anything is written.
 void exportAnnotations(const QString& input, const QList<PdfAnnotation>& annotations,
-                       const pdftools::Output& output, const pdftools::Progress& progress = {});
+                       const pdftools::Output& output, const ExportOptions& options = {},
+                       const pdftools::Progress& progress = {});
 
 // The annotations of the kinds above in the file, page by page, with their stored values
 // (QuadPoints, InkList, vertices and /Rect corners as the file has them).

@@ -40,6 +40,9 @@ QString PdfAnnotation::name() const {
     hash.addData(interiorColor ? interiorColor->name(QColor::HexRgb).toLatin1() : "none");
     addNumber(hash, borderWidth);
     addNumber(hash, fontSize);
+    // Solid adds nothing, so the names of solid lines stay what they were.
+    if (lineStyle != PdfLineStyle::solid)
+        addNumber(hash, 100 + int(lineStyle));
     hash.addData(text.toUtf8());
     return QStringLiteral("lekto-") + QString::fromLatin1(hash.result().toHex().left(32));
 }

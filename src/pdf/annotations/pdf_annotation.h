@@ -25,6 +25,9 @@ enum class PdfAnnotationKind {
     freeText,
 };
 
+// How an underline is drawn.
+enum class PdfLineStyle { solid, dashed, dotted };
+
 // One line of marked text. The corners are named as the text reads (upper-left is where the
 // line starts, at the top of its letters), which on a turned page is not the page's upper-left.
 struct PdfQuad {
@@ -47,6 +50,7 @@ struct PdfAnnotation {
     double opacity = 1.0;
     std::optional<QColor> interiorColor;
     double borderWidth = 1.0;
+    PdfLineStyle lineStyle = PdfLineStyle::solid; // underline
     // Markup: the marked text (when empty, the writer takes it from the page under the quads);
     // free text: the text shown.
     QString text;

@@ -131,7 +131,7 @@ void ToolResultBar::_finished(bool succeeded, const QString& message, const QStr
     _restyleMessage();
     _message->setText(
         files.size() == 1
-            ? tr("已完成：%1").arg(files.first())
+            ? (_doneText.isEmpty() ? tr("已完成：%1") : _doneText).arg(files.first())
             : tr("已完成：%1 个文件，保存在 %2")
                   .arg(files.size())
                   .arg(files.isEmpty() ? QString() : QFileInfo(files.first()).absolutePath()));

@@ -24,6 +24,8 @@ public:
     void showError(const QString& message);
     // Adds a line under the outcome of a successful run.
     void showNote(const QString& note);
+    // The message of a run that wrote one file, with %1 for its path ("已完成：%1" by default).
+    void setDoneText(const QString& text) { _doneText = text; }
     // A run starts: the progress shows, the last outcome goes.
     void showRunning();
     // The inputs changed: the last outcome no longer applies.
@@ -45,4 +47,5 @@ private:
     QPushButton* _open;
     QPushButton* _reveal;
     QStringList _files;
+    QString _doneText;
 };

@@ -1,9 +1,12 @@
 #include "pdf/pdf_fixture.h"
 #include "support/file_helpers.h"
+#include "support/file_size_limit.h"
+#include "support/test_paths.h"
 
 #include "pdf/annotations/annotation_export.h"
 #include "pdf/pdf_document.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -290,5 +293,260 @@ INSTANTIATE_TEST_SUITE_P(Turns, ExportTurnedPageTest, testing::Values(0, 90, 180
                          [](const testing::TestParamInfo<int>& test) {
                              return "Turned" + std::to_string(test.param);
                          });
+
+// The largest difference of a colour channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+// Flattened, every kind's appearance is drawn into the page as the annotation drew it, the
+// annotations are gone, and one already in the file stays an annotation.
+TEST(ExportFlattenTest, AppearancesBecomePageContent) {
+    QTemporaryDir dir;
+    const QString plain =
+        pdf_fixture::write(dir.filePath("plain.pdf"), {pdf_fixture::textPage(kLines)});
+    const QString input = dir.filePath("in.pdf");
+    PdfAnnotation earlier = ink();
+    earlier.inkList = {{{400, 100}, {500, 150}}};
+    exportAnnotations(plain, {earlier}, {input});
+    const QByteArray original = file_helpers::read(input);
+    QList<PdfAnnotation> all;
+    for (const KindCase& c : kKindCases)
+        all << c.annotation;
+    const QString kept = dir.filePath("kept.pdf");
+    const QString flat = dir.filePath("flat.pdf");
+    exportAnnotations(input, all, {kept});
+    exportAnnotations(input, all, {flat}, {.flatten = true});
+
+    EXPECT_EQ(file_helpers::read(input), original);
+    const QList<StoredAnnotation> left = readAnnotations(flat);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].name, earlier.name());
+    EXPECT_EQ(readAnnotations(kept).size(), all.size() + 1);
+    expectQpdfAccepts(flat);
+    EXPECT_TRUE(PdfDocument::open(flat)->pageText(1)->text().contains(kLines[1]));
+
+    // The same drawing, up to the rounding of colours blended in another order.
+    const QImage flatPage = PdfDocument::open(flat)->renderPage(1, 1.0);
+    EXPECT_LE(largestDifference(PdfDocument::open(kept)->renderPage(1, 1.0), flatPage), 24);
+
+    if (!has("pdftocairo"))
+        return;
+    const QImage poppler = popplerPage(flat, dir.filePath("flat"));
+    ASSERT_FALSE(poppler.isNull());
+    // Over the highlighted line, away from its letters: red, as the annotation shows it.
+    const QColor marked = poppler.pixelColor(150, 792 - 690);
+    EXPECT_GT(marked.red(), 200);
+    EXPECT_LT(marked.green(), 150);
+    EXPECT_LE(largestDifference(popplerPage(kept, dir.filePath("kept")), poppler), 24);
+}
+
+// Page 1's text as poppler reads it.
+QString popplerText(const QString& pdf) {
+    QByteArray text;
+    if (run("pdftotext", {"-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"}, &text) != 0)
+        return {};
+    return QString::fromUtf8(text);
+}
+
+class ExportFreeTextTest : public testing::TestWithParam<int> {};
+
+// A Chinese free text shows in its own embedded glyphs: flattened, both engines read the text
+// from the page, on a turned page as on a plain one.
+TEST_P(ExportFreeTextTest, ChineseTextReadsBack) {
+    QTemporaryDir dir;
+    pdf_fixture::Page page = pdf_fixture::textPage(kLines);
+    page.rotate = GetParam();
+    const QString input = pdf_fixture::write(dir.filePath("in.pdf"), {page});
+    PdfAnnotation note = freeText();
+    note.text = QStringLiteral("读书笔记 notes\n第二行");
+    note.vertices = {{100, 400}, {260, 360}};
+    const QString kept = dir.filePath("kept.pdf");
+    const QString flat = dir.filePath("flat.pdf");
+    exportAnnotations(input, {note}, {kept});
+    exportAnnotations(input, {note}, {flat}, {.flatten = true});
+
+    const QList<StoredAnnotation> stored = readAnnotations(kept);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].hasAppearance);
+    EXPECT_EQ(stored[0].annotation.text, note.text);
+    expectQpdfAccepts(kept);
+    const QString text = PdfDocument::open(flat)->pageText(1)->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("读书笔记"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第二行"))) << text.toStdString();
+    if (has("pdftotext")) {
+        const QString poppler = popplerText(flat);
+        EXPECT_TRUE(poppler.contains(QStringLiteral("读书笔记 notes"))) << poppler.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, ExportFreeTextTest, testing::Values(0, 90),
+                         [](const testing::TestParamInfo<int>& test) {
+                             return "Turned" + std::to_string(test.param);
+                         });
+
+// How many times the row goes from blank to ink between two columns.
+int inkRuns(const QImage& image, int row, int from, int to) {
+    int runs = 0;
+    bool inInk = false;
+    for (int x = from; x < to; ++x) {
+        const bool ink = qGray(image.pixel(x, row)) < 160;
+        runs += ink && !inInk;
+        inInk = ink;
+    }
+    return runs;
+}
+
+// The darkest row of the underline under the line's words, found below their baseline.
+int underlineRow(const QImage& image, int from, int to, int top, int bottom) {
+    int best = top, bestInk = -1;
+    for (int y = top; y <= bottom; ++y) {
+        int ink = 0;
+        for (int x = from; x < to; ++x)
+            ink += qGray(image.pixel(x, y)) < 160;
+        if (ink > bestInk) {
+            best = y;
+            bestInk = ink;
+        }
+    }
+    return best;
+}
+
+struct LineStyleCase {
+    const char* name;
+    PdfLineStyle style;
+    int minRuns; // breaks along the line, between the words' first and last letter
+    int maxRuns;
+};
+
+class ExportUnderlineStyleTest : public testing::TestWithParam<LineStyleCase> {};
+
+// Solid, dashed and dotted underlines drawn so by both engines: one unbroken line, or many
+// pieces along it.
+TEST_P(ExportUnderlineStyleTest, DrawnInItsStyle) {
+    QTemporaryDir dir;
+    // A line without words under it, so that only the underline is dark there.
+    const QString input = pdf_fixture::write(dir.filePath("in.pdf"), {pdf_fixture::textPage({})});
+    PdfAnnotation line = markup(PdfAnnotationKind::underline, {lineQuad(0)}, "words");
+    line.color = Qt::black;
+    line.opacity = 1;
+    line.lineStyle = GetParam().style;
+    const QString output = dir.filePath("out.pdf");
+    exportAnnotations(input, {line}, {output});
+    ASSERT_EQ(readAnnotations(output).size(), 1);
+    expectQpdfAccepts(output);
+
+    QList<std::pair<const char*, QImage>> pages = {
+        {"MuPDF", PdfDocument::open(output)->renderPage(1, 4.0)}};
+    if (has("pdftocairo")) {
+        const QString base = dir.filePath("page");
+        if (run("pdftocairo", {"-png", "-r", "288", "-singlefile", output, base}) == 0)
+            pages.append({"poppler", QImage(base + ".png")});
+    }
+    for (const auto& [engine, image] : pages) {
+        SCOPED_TRACE(engine);
+        ASSERT_FALSE(image.isNull());
+        // The quad spans x 70..210 and y 697..711 (page space): 4 pixels a point, y down.
+        const int from = 75 * 4, to = 205 * 4;
+        const int row = underlineRow(image, from, to, (792 - 703) * 4, (792 - 696) * 4);
+        const int runs = inkRuns(image, row, from, to);
+        EXPECT_GE(runs, GetParam().minRuns);
+        EXPECT_LE(runs, GetParam().maxRuns);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ExportUnderlineStyleTest,
+                         testing::Values(LineStyleCase{"Solid", PdfLineStyle::solid, 1, 1},
+                                         LineStyleCase{"Dashed", PdfLineStyle::dashed, 20, 80},
+                                         LineStyleCase{"Dotted", PdfLineStyle::dotted, 30, 200}),
+                         [](const testing::TestParamInfo<LineStyleCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
+// A damaged file is either copied whole with the annotation, or refused with a clear error and
+// nothing written; a file cut short (its pages' content lost) is always refused.
+TEST(ExportBadInputTest, DamagedFilesAreCopiedWholeOrRefused) {
+    QTemporaryDir dir;
+    const QByteArray real = file_helpers::read(test_paths::corpus("real/hyperref.pdf"));
+    ASSERT_FALSE(real.isEmpty());
+    // Cut before its page tree, and after it but before the content of its last pages.
+    const QStringList cuts = {dir.filePath("cut-tree.pdf"), dir.filePath("cut-content.pdf")};
+    ASSERT_TRUE(file_helpers::write(cuts[0], real.left(300 * 1000)));
+    ASSERT_TRUE(file_helpers::write(cuts[1], real.left(2 * 1000 * 1000)));
+    QStringList inputs = cuts;
+    const QDir broken(test_paths::corpus("broken"));
+    for (const QString& name : broken.entryList({"*.pdf"}, QDir::Files))
+        inputs << broken.filePath(name);
+    PdfAnnotation mark = ink();
+    mark.inkList = {{{10, 10}, {40, 40}}};
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const QString output = dir.filePath("out.pdf");
+        try {
+            exportAnnotations(input, {mark}, {output});
+        } catch (const PdfError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            if (cuts.contains(input)) {
+                EXPECT_EQ(e.kind(), PdfError::Kind::damaged) << e.message().toStdString();
+            }
+            EXPECT_FALSE(QFile::exists(output));
+            continue;
+        }
+        EXPECT_FALSE(cuts.contains(input)) << "a file cut short was copied";
+        EXPECT_EQ(readAnnotations(output).size(), 1);
+        QFile::remove(output);
+    }
+    EXPECT_EQ(file_helpers::entries(dir.path()), (QStringList{"cut-content.pdf", "cut-tree.pdf"}));
+}
+
+// Thousands of annotations on a few pages all arrive, each under its own name.
+TEST(ExportBadInputTest, ThousandsOfAnnotations) {
+    QTemporaryDir dir;
+    const pdf_fixture::Page page = pdf_fixture::textPage(kLines);
+    const QString input = pdf_fixture::write(dir.filePath("in.pdf"), {page, page, page});
+    QList<PdfAnnotation> many;
+    for (int i = 0; i < 3000; ++i) {
+        PdfAnnotation a = i % 2 ? ink() : markup(PdfAnnotationKind::highlight, {lineQuad(0)});
+        a.pageNumber = 1 + i % 3;
+        if (i % 2)
+            a.inkList = {{{10.0 + i % 500, 20}, {10.0 + i % 500, 20.0 + i / 500}}};
+        else
+            a.quads[0].upperLeft.rx() += i * 0.05;
+        many << a;
+    }
+    const QString output = dir.filePath("out.pdf");
+    exportAnnotations(input, many, {output});
+    const QList<StoredAnnotation> stored = readAnnotations(output);
+    ASSERT_EQ(stored.size(), many.size());
+    QSet<QString> names;
+    for (const StoredAnnotation& s : stored)
+        names.insert(s.name);
+    EXPECT_EQ(names.size(), many.size());
+    expectQpdfAccepts(output);
+}
+
+// A disk that fills up while the copy is written: an error, and neither the copy nor its
+// temporary file is left.
+TEST(ExportBadInputTest, AFullDiskLeavesNothing) {
+    QTemporaryDir dir;
+    const QString input = test_paths::corpus("real/hyperref.pdf");
+    const QString output = dir.filePath("out.pdf");
+    FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.active());
+    EXPECT_THROW(exportAnnotations(input, {ink(), freeText()}, {output}), PdfError);
+    limit.lift();
+    EXPECT_TRUE(file_helpers::entries(dir.path()).isEmpty());
+}
 
 } // namespace

@@ -168,7 +168,8 @@ void putToUnicode(fz_context* ctx, pdf_document* doc, pdf_obj* font, const QByte
 
 } // namespace
 
-void writeToUnicode(ToolDoc& doc, int page, const QStringList& glyphTexts) {
+void writeToUnicode(ToolDoc& doc, int page, const QStringList& glyphTexts,
+                    const QString& failureText) {
     fz_context* ctx = doc.ctx;
     fz_buffer* shown = nullptr;
     ToolFailure failure;
@@ -194,12 +195,45 @@ void writeToUnicode(ToolDoc& doc, int page, const QStringList& glyphTexts) {
         }
     }
     fz_drop_buffer(ctx, shown);
-    failure.raiseIfFailed(PdfError::tr("无法生成水印"));
+    failure.raiseIfFailed(failureText);
 
     for (const auto& [font, texts] : maps) {
         putToUnicode(ctx, doc.doc, font, toUnicodeCMap(texts), failure);
-        failure.raiseIfFailed(PdfError::tr("无法生成水印"));
+        failure.raiseIfFailed(failureText);
     }
+}
+
+pdf_obj* firstPageAsForm(ToolDoc& target, ToolDoc& source, fz_rect* box,
+                         const QString& failureText) {
+    fz_context* ctx = target.ctx;
+    pdf_graft_map* map = nullptr;
+    pdf_obj* resources = nullptr;
+    fz_buffer* content = nullptr;
+    pdf_obj* form = nullptr;
+    ToolFailure failure;
+    fz_var(map);
+    fz_var(resources);
+    fz_var(content);
+    fz_var(form);
+    fz_try(ctx) {
+        pdf_obj* page = pdf_lookup_page_obj(ctx, source.doc, 0);
+        *box = pdf_to_rect(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox)));
+        map = pdf_new_graft_map(ctx, target.doc);
+        resources = pdf_graft_mapped_object(
+            ctx, map, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
+        content = pdf_load_stream(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)));
+        form = pdf_new_xobject(ctx, target.doc, *box, fz_identity, resources, content);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, content);
+        pdf_drop_obj(ctx, resources);
+        pdf_drop_graft_map(ctx, map);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    failure.raiseIfFailed(failureText);
+    return form;
 }
 
 } // namespace pdftools::detail

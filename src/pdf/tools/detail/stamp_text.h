@@ -36,7 +36,13 @@ private:
 // Gives the fonts that page `page` of `doc` shows its text with a ToUnicode map made from
 // `glyphTexts`, the text of every glyph in the order the page's content shows them (as Qt writes
 // a page: one glyph code a Tj). Leaves the maps as they are when the content shows another number
-// of glyphs. Throws PdfError.
-void writeToUnicode(pdf_detail::ToolDoc& doc, int page, const QStringList& glyphTexts);
+// of glyphs. Throws PdfError with `failureText`.
+void writeToUnicode(pdf_detail::ToolDoc& doc, int page, const QStringList& glyphTexts,
+                    const QString& failureText);
+
+// The first page of `source` (a drawing Qt made) as a form XObject of `target`, its media box the
+// form's /BBox, put in *box. Returns a new reference. Throws PdfError with `failureText`.
+pdf_obj* firstPageAsForm(pdf_detail::ToolDoc& target, pdf_detail::ToolDoc& source, fz_rect* box,
+                         const QString& failureText);
 
 } // namespace pdftools::detail

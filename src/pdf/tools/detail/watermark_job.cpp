@@ -38,33 +38,8 @@ private:
 
 Stamp::Stamp(ToolDoc& target, ToolDoc& stamp)
     : _target(target) {
-    fz_context* ctx = target.ctx;
-    pdf_graft_map* map = nullptr;
-    pdf_obj* resources = nullptr;
-    fz_buffer* content = nullptr;
     fz_rect box = fz_empty_rect;
-    ToolFailure failure;
-    fz_var(map);
-    fz_var(resources);
-    fz_var(content);
-    fz_try(ctx) {
-        pdf_obj* page = pdf_lookup_page_obj(ctx, stamp.doc, 0);
-        box = pdf_to_rect(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox)));
-        map = pdf_new_graft_map(ctx, target.doc);
-        resources = pdf_graft_mapped_object(
-            ctx, map, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
-        content = pdf_load_stream(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)));
-        _xobject = pdf_new_xobject(ctx, target.doc, box, fz_identity, resources, content);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, content);
-        pdf_drop_obj(ctx, resources);
-        pdf_drop_graft_map(ctx, map);
-    }
-    fz_catch(ctx) {
-        failure.capture(ctx);
-    }
-    failure.raiseIfFailed(PdfError::tr("无法生成水印"));
+    _xobject = firstPageAsForm(target, stamp, &box, PdfError::tr("无法生成水印"));
     _size = QSizeF(box.x1 - box.x0, box.y1 - box.y0);
 }
 
@@ -203,7 +178,7 @@ void watermark(const QString& input, const Watermark& mark, const Output& output
     auto doc = ToolDoc::open(context, input);
     const StampPdf made = makeStamp(mark, text);
     auto stampDoc = ToolDoc::openMemory(context, made.bytes, PdfError::tr("无法生成水印"));
-    writeToUnicode(*stampDoc, 0, made.glyphTexts);
+    writeToUnicode(*stampDoc, 0, made.glyphTexts, PdfError::tr("无法生成水印"));
     Stamp stamp(*doc, *stampDoc);
     const int count = doc->pageCount();
     for (int i = 0; i < count; ++i) {

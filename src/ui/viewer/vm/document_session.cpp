@@ -19,6 +19,7 @@ DocumentSession::~DocumentSession() {
 }
 
 void DocumentSession::open(const QString& path, int firstPage, const QString& password) {
+    _password = password;
     _opening.setFuture(QtConcurrent::run(
         workPool(), [path, password, firstPage = std::max(1, firstPage)]() -> Opened {
             try {

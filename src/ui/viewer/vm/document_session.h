@@ -38,6 +38,8 @@ public:
     // follows. An encrypted file needs its `password`.
     void open(const QString& path, int firstPage, const QString& password = {});
     bool isOpening() const { return _opening.isRunning(); }
+    // The password the last open was given (empty for a file that needs none).
+    const QString& password() const { return _password; }
 
     // Null until a document is open, and again after an open failed.
     const std::shared_ptr<PdfDocument>& document() const { return _document; }
@@ -74,6 +76,7 @@ private:
     QFutureWatcher<Opened> _opening;
     PdfRenderService::Options _renderOptions;
     std::shared_ptr<PdfDocument> _document;
+    QString _password;
     std::unique_ptr<PdfRenderService> _renderService;
     PageContentLoader* _content = nullptr;
     PageSizeLoader* _sizes = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
+#include "ui/viewer/widgets/annotation_export_action.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/drawing_tool_group.h"
@@ -125,6 +126,7 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
         placeholder->setAccessibleName(QString());
     }
     bar->toolArea()->layout()->addWidget(tools);
+    bar->addTrailing(new AnnotationExportAction(screen, bar));
     column->addWidget(bar);
     column->addLayout(row, 1);
     _recognition = new ReaderRecognition(screen->documentSession(), _viewer, reader,

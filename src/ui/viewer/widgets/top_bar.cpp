@@ -35,6 +35,10 @@ TopBar::TopBar(ReaderViewModel* reader, QWidget* parent)
     _refresh();
 }
 
+void TopBar::addTrailing(QWidget* button) {
+    layout()->addWidget(button);
+}
+
 void TopBar::_refresh() {
     _splitView->setHighlighted(_reader->isSplitViewMode());
     _doublePage->setHighlighted(_reader->isDoublePageMode());

@@ -18,6 +18,8 @@ public:
 
     // Holds the tool group; widgets added to its layout line up centred.
     QWidget* toolArea() const { return _toolArea; }
+    // Puts a button at the bar's right end.
+    void addTrailing(QWidget* button);
 
 protected:
     void paintEvent(QPaintEvent*) override;
