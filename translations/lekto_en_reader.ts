@@ -362,6 +362,10 @@
 <context>
     <name>LeftFoldedSidebar</name>
     <message>
+        <source>批注</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
         <source>搜索</source>
         <translation>Search</translation>
     </message>
@@ -1969,6 +1973,31 @@ Error: %2</translation>
         <translation>Cannot display this document
 
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommentPopup</name>
+    <message>
+        <source>批注</source>
+        <translation>Comment</translation>
+    </message>
+</context>
+<context>
+    <name>CommentsPanel</name>
+    <message>
+        <source>此文档没有批注</source>
+        <translation>This document has no comments</translation>
+    </message>
+    <message>
+        <source>批注</source>
+        <translation>Comments</translation>
+    </message>
+</context>
+<context>
+    <name>PdfCommentListModel</name>
+    <message>
+        <source>第 %1 页</source>
+        <translation>Page %1</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "ui/viewer/vm/document_opening.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/page_size_loader.h"
+#include "ui/viewer/vm/pdf_comment_store.h"
 #include "utils/work_pool.h"
 
 #include <QtConcurrent>
@@ -35,6 +36,8 @@ void DocumentSession::_close() {
     _content = nullptr;
     delete _sizes;
     _sizes = nullptr;
+    delete _comments;
+    _comments = nullptr;
     _renderService.reset();
     _document.reset();
 }
@@ -56,6 +59,7 @@ void DocumentSession::_finished() {
     _renderService = std::make_unique<PdfRenderService>(_document, _renderOptions);
     _content = new PageContentLoader(_document, this);
     _sizes = new PageSizeLoader(_document, this);
+    _comments = new PdfCommentStore(_document, this);
     Q_EMIT opened();
 }
 

@@ -10,13 +10,14 @@
 #include <memory>
 
 class PageContentLoader;
+class PdfCommentStore;
 class PageSizeLoader;
 
 // One tab's open document and what reads it for the screens that show it: the render service,
-// the page sizes and the pages' text and links. It opens the file off the UI thread and says why
-// an open failed in the terms the screen answers (a password to ask for, or a message). What it
-// hands out lives as long as the session, which outlives the widgets that show it.
-// UI thread only.
+// the page sizes, the pages' text and links and the comments of its annotations. It opens the file
+// off the UI thread and says why an open failed in the terms the screen answers (a password to ask
+// for, or a message). What it hands out lives as long as the session, which outlives the widgets
+// that show it. UI thread only.
 class DocumentSession : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ public:
     PdfRenderService* renderService() const { return _renderService.get(); }
     PageContentLoader* content() const { return _content; }
     PageSizeLoader* pageSizes() const { return _sizes; }
+    PdfCommentStore* comments() const { return _comments; }
 
     // The byte budget of the rendered bitmaps and the pages rendered ahead; both apply at once
     // and to the documents opened later.
@@ -71,4 +73,5 @@ private:
     std::unique_ptr<PdfRenderService> _renderService;
     PageContentLoader* _content = nullptr;
     PageSizeLoader* _sizes = nullptr;
+    PdfCommentStore* _comments = nullptr;
 };
