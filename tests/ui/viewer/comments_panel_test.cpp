@@ -161,6 +161,14 @@ TEST_F(CommentsReaderTest, ClickingAnAnnotationShowsItsCommentAndEscapeClosesIt)
     EXPECT_EQ(shownText(), u"Check this proof\ntwice"_s);
     EXPECT_TRUE(popup()->geometry().intersects(viewer()->viewport()->rect()));
 
+    // Scrolled away, the card goes with its annotation and comes back with it.
+    viewer()->goToPage(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer()->isNavigating(); }, 5000));
+    EXPECT_FALSE(popup()->isVisible());
+    viewer()->goToPage(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer()->isNavigating(); }, 5000));
+    EXPECT_TRUE(popup()->isVisible());
+
     QTest::keyClick(viewer(), Qt::Key_Escape);
     EXPECT_FALSE(popup()->isVisible());
 

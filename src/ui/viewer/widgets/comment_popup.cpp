@@ -59,16 +59,18 @@ void CommentPopup::showFor(const PdfComment& comment, const QRectF& anchor) {
     _text->setAccessibleName(comment.text);
     setAccessibleDescription(comment.text);
     adjustSize();
-    _place(anchor);
-    show();
+    follow(anchor);
     raise();
     QAccessibleEvent opened(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&opened);
 }
 
 void CommentPopup::follow(const QRectF& anchor) {
-    if (isVisible())
+    // Out of sight while its annotation is scrolled away, back when it returns.
+    const bool inView = anchor.intersects(QRectF(parentWidget()->rect()));
+    if (inView)
         _place(anchor);
+    setVisible(inView);
 }
 
 void CommentPopup::_place(const QRectF& anchor) {

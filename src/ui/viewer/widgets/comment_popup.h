@@ -20,7 +20,7 @@ public:
     // Shows `comment` beside `anchor` (the annotation's box, in the parent's pixels): below it
     // when there is room, else above, kept inside the parent.
     void showFor(const PdfComment& comment, const QRectF& anchor);
-    // Moves the card along with its annotation.
+    // Moves the card along with its annotation; hides it while the annotation is out of view.
     void follow(const QRectF& anchor);
 
     QLabel* heading() const { return _heading; }
