@@ -29,7 +29,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The comment of a row; null for a header or a row that is not there.
+    // The comment of a row; null for a header or a row that is not there. Valid as the store's
+    // lists are: copy what is kept.
     const PdfComment* comment(int row) const;
     // Every page is read and none has a comment.
     bool isEmptyDocument() const;

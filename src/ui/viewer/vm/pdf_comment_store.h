@@ -21,7 +21,8 @@ public:
     explicit PdfCommentStore(std::shared_ptr<PdfDocument> document, QObject* parent = nullptr);
 
     int pageCount() const { return _document->pageCount(); }
-    // The page's comments, or null while they are not read.
+    // The page's comments, or null while they are not read. The list stays where it is only
+    // until the next page is read: copy what is kept.
     const QList<PdfComment>* comments(int pageNumber) const;
     // Reads pages first..last that are not read yet, before anything else.
     void want(int first, int last);
