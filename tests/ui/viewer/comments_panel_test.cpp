@@ -152,6 +152,9 @@ protected:
 
 TEST_F(CommentsReaderTest, ClickingAnAnnotationShowsItsCommentAndEscapeClosesIt) {
     const QPoint note = centreOf(1, {100, 720, 120, 700});
+    // From somewhere else: a move to where the pointer already is moves nothing.
+    QTest::mouseMove(viewer()->viewport(), note + QPoint(200, 200));
+    EXPECT_NE(viewer()->viewport()->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseMove(viewer()->viewport(), note);
     EXPECT_EQ(viewer()->viewport()->cursor().shape(), Qt::PointingHandCursor);
 
