@@ -275,6 +275,11 @@ TEST_F(CommentsReaderTest, TheKeyboardAndTheAccessibilityTreeReachEveryComment) 
         heard << card->child(i)->text(QAccessible::Name);
     EXPECT_TRUE(heard.contains(u"批注 ok"_s)) << heard.join(" | ").toStdString();
     EXPECT_TRUE(heard.contains(u"2024-06-01 00:00"_s)) << heard.join(" | ").toStdString();
+
+    // Escape closes it, the keyboard staying in the list.
+    QTest::keyClick(panel->list(), Qt::Key_Escape);
+    EXPECT_FALSE(popup()->isVisible());
+    EXPECT_TRUE(panel->list()->hasFocus());
 }
 
 TEST_F(CommentsReaderTest, ADocumentWithoutCommentsSaysSo) {

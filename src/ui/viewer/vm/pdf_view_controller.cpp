@@ -44,6 +44,10 @@ void PdfViewController::showComment(const PdfComment& comment) {
     _view->showComment(comment);
 }
 
+bool PdfViewController::closeComment() {
+    return _view && _view->closeComment();
+}
+
 void PdfViewController::goBack() {
     _walk(&NavigationHistory::back);
 }

@@ -37,6 +37,8 @@ public:
         virtual std::optional<PdfDestination> position() const { return std::nullopt; }
         // Scrolls so that the annotation's box is in view and shows its comment beside it.
         virtual void showComment(const PdfComment& comment) {}
+        // Closes the comment shown; false when none was.
+        virtual bool closeComment() { return false; }
     };
 
     explicit PdfViewController(QObject* parent = nullptr);
@@ -67,6 +69,8 @@ public:
     void jumpToDestination(const PdfDestination& destination);
     // A jump to an annotation, whose comment the view then shows.
     void showComment(const PdfComment& comment);
+    // Closes the comment the view shows; false when it showed none.
+    bool closeComment();
     void goBack();
     void goForward();
     const NavigationHistory& history() const { return _history; }

@@ -76,10 +76,6 @@ void CommentFollower::close() {
     _popup->hide();
 }
 
-bool CommentFollower::isShowing() const {
-    return _popup->isVisible();
-}
-
 bool CommentFollower::step(int pageNumber, bool forward) {
     const QList<PdfComment>* comments = _store ? _store->comments(pageNumber) : nullptr;
     if (!comments || comments->isEmpty())

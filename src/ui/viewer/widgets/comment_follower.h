@@ -35,7 +35,6 @@ public:
 
     void show(const PdfComment& comment);
     void close();
-    bool isShowing() const;
     // The comment shown; null when none is.
     const PdfComment* shown() const { return _shown ? &*_shown : nullptr; }
     // Shows the next (or previous) comment of the page after the one shown; false when there is

@@ -587,7 +587,7 @@ void PdfView::mouseReleaseEvent(QMouseEvent* event) {
 bool PdfView::event(QEvent* event) {
     // Escape closes a comment's popup before any screen-wide use of the key.
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && _comments.isShowing()) {
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && _comments.shown()) {
         event->accept();
         if (event->type() == QEvent::KeyPress)
             _comments.close();
@@ -600,6 +600,12 @@ bool PdfView::focusNextPrevChild(bool next) {
     if (document() && _currentPage && hasFocus() && _comments.step(*_currentPage, next))
         return true;
     return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool PdfView::closeComment() {
+    const bool shown = _comments.shown() != nullptr;
+    _comments.close();
+    return shown;
 }
 
 void PdfView::showComment(const PdfComment& comment) {

@@ -128,6 +128,7 @@ public:
     double fitWidthZoom() const override { return _fitWidth(); }
     std::optional<PdfDestination> position() const override { return _navigator.position(); }
     void showComment(const PdfComment& comment) override;
+    bool closeComment() override;
     // The comments of the annotations on the pages, and their popup.
     const CommentFollower& comments() const { return _comments; }
 

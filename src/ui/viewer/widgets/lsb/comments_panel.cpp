@@ -6,6 +6,7 @@
 #include "ui/viewer/vm/pdf_view_controller.h"
 #include "ui/viewer/widgets/lsb/comment_row.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QStackedLayout>
@@ -29,12 +30,20 @@ CommentsPanel::CommentsPanel(PdfViewController* controller, QWidget* parent)
     followTextColor(_empty, AppTheme::role(&ColorScheme::onSurfaceVariant));
     _stack->addWidget(_list);
     _stack->addWidget(_empty);
+    _list->installEventFilter(this);
     connect(_list, &QListView::clicked, this,
             [this](const QModelIndex& index) { _activate(index.row()); });
     connect(_list, &QListView::activated, this,
             [this](const QModelIndex& index) { _activate(index.row()); });
     connect(_controller, &PdfViewController::ready, this, &CommentsPanel::_attach);
     _attach();
+}
+
+bool CommentsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _list && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && _controller->closeComment())
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void CommentsPanel::_attach() {

@@ -12,8 +12,8 @@ class QStackedLayout;
 
 // The left panel's list of the comments in the document ("批注"): page headers and one row per
 // comment, filled in as the pages are read. Enter or a click on a comment goes to its annotation
-// and shows its popup there; on a page header it goes to the page. A document without comments
-// says so once every page is read.
+// and shows its popup there; on a page header it goes to the page; Escape closes the popup. A
+// document without comments says so once every page is read.
 class CommentsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +24,9 @@ public:
     QLabel* emptyNote() const { return _empty; }
     // Null until the document is open.
     PdfCommentListModel* model() const { return _model; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _attach();
