@@ -5,6 +5,8 @@
 #include "pdf/annotations/pdf_comments.h"
 #include "pdf/pdf_document.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -117,6 +119,54 @@ TEST(PdfCommentsCorpusTest, LinksOfARealManualAreNoComments) {
     const auto document = PdfDocument::open(path);
     for (int page = 1; page <= std::min(5, document->pageCount()); ++page)
         EXPECT_TRUE(readComments(*document, page).isEmpty()) << page;
+}
+
+TEST(PdfCommentsManyTest, APageWithThousandsOfNotesIsReadWhole) {
+    constexpr int kNotes = 3000;
+    QByteArray kids;
+    QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", {}};
+    for (int i = 0; i < kNotes; ++i) {
+        kids += QByteArray::number(4 + i) + " 0 R ";
+        const QByteArray x = QByteArray::number(i % 600);
+        objects << "<< /Type /Annot /Subtype /Text /Rect [" + x + " 10 " + x +
+                       " 20] /Contents (note " + QByteArray::number(i) + ") >>";
+    }
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [" + kids + "] >>";
+    QTemporaryDir dir;
+    QFile file(dir.filePath("many.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf_fixture::fromObjects(objects));
+    file.close();
+    const QList<PdfComment> comments = readComments(*PdfDocument::open(file.fileName()), 1);
+    ASSERT_EQ(comments.size(), kNotes);
+    EXPECT_EQ(comments.first().text, "note 0");
+    EXPECT_EQ(comments.last().text, "note 2999");
+}
+
+// Damaged files: every page's comments are read or refused with PdfError, never a crash.
+TEST(PdfCommentsCorpusTest, DamagedFilesAreReadOrRefused) {
+    const QDir broken(test_paths::corpus("broken"));
+    const QStringList files = broken.entryList({"*.pdf"}, QDir::Files);
+    if (files.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        std::shared_ptr<PdfDocument> document;
+        try {
+            document = PdfDocument::open(broken.filePath(name));
+        } catch (const PdfError&) {
+            continue;
+        }
+        for (int page = 1; page <= std::min(50, document->pageCount()); ++page) {
+            try {
+                for (const PdfComment& comment : readComments(*document, page))
+                    EXPECT_FALSE(comment.text.trimmed().isEmpty());
+            } catch (const PdfError& e) {
+                EXPECT_NE(e.kind(), PdfError::Kind::pageOutOfRange) << page;
+            }
+        }
+    }
 }
 
 TEST(PdfDateTest, ReadsTheFormsWritersUse) {
