@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -182,6 +184,18 @@ TEST_F(CommentsReaderTest, ClickingAnAnnotationShowsItsCommentAndEscapeClosesIt)
     EXPECT_FALSE(popup()->isVisible());
 }
 
+TEST_F(CommentsReaderTest, ALongCommentStaysInsideTheViewWhole) {
+    PdfComment comment;
+    comment.pageNumber = 1;
+    comment.rect = {100, 720, 120, 700};
+    comment.text = QString(u"很长的批注，"_s).repeated(800);
+    viewer()->showComment(comment);
+    ASSERT_TRUE(popup()->isVisible());
+    EXPECT_TRUE(viewer()->viewport()->rect().contains(popup()->geometry()));
+    EXPECT_LT(popup()->height(), viewer()->viewport()->height() / 2);
+    EXPECT_EQ(popup()->text()->text(), comment.text) << "scrolled, not cut";
+}
+
 TEST_F(CommentsReaderTest, TabGoesThroughTheCommentsOfThePageThenOn) {
     viewer()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(viewer()->hasFocus());
@@ -271,8 +285,14 @@ TEST_F(CommentsReaderTest, TheKeyboardAndTheAccessibilityTreeReachEveryComment) 
     EXPECT_EQ(card->text(QAccessible::Name), u"批注"_s);
     EXPECT_EQ(card->text(QAccessible::Description), u"批注 ok"_s);
     QStringList heard;
-    for (int i = 0; i < card->childCount(); ++i)
-        heard << card->child(i)->text(QAccessible::Name);
+    std::function<void(QAccessibleInterface*)> listen = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* child = node->child(i)) {
+                heard << child->text(QAccessible::Name);
+                listen(child);
+            }
+    };
+    listen(card);
     EXPECT_TRUE(heard.contains(u"批注 ok"_s)) << heard.join(" | ").toStdString();
     EXPECT_TRUE(heard.contains(u"2024-06-01 00:00"_s)) << heard.join(" | ").toStdString();
 

@@ -8,34 +8,46 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kGap = 6;
 constexpr int kMaxTextHeight = 240;
+constexpr int kMargin = 12;
 
 } // namespace
 
 CommentPopup::CommentPopup(QWidget* parent)
     : QFrame(parent)
     , _heading(new QLabel(this))
-    , _text(new QLabel(this)) {
+    , _text(new QLabel)
+    , _scroll(new QScrollArea(this)) {
     setFocusPolicy(Qt::NoFocus);
     setFixedWidth(kWidth);
     setAccessibleName(tr("批注"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 12);
+    layout->setContentsMargins(kMargin, 10, kMargin, 12);
     layout->setSpacing(6);
     for (QLabel* label : {_heading, _text}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFocusPolicy(Qt::NoFocus);
-        layout->addWidget(label);
     }
     _text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _text->setMaximumHeight(kMaxTextHeight);
     _text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long text scrolls inside the card instead of running off the page.
+    _scroll->setWidget(_text);
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setFocusPolicy(Qt::NoFocus);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _text->setAutoFillBackground(false);
+    layout->addWidget(_heading);
+    layout->addWidget(_scroll);
     AppTheme::follow(this, [this] {
         const ColorScheme& theme = AppTheme::current();
         _heading->setStyleSheet(
@@ -58,6 +70,9 @@ void CommentPopup::showFor(const PdfComment& comment, const QRectF& anchor) {
     _heading->setAccessibleName(_heading->text());
     _text->setAccessibleName(comment.text);
     setAccessibleDescription(comment.text);
+    const int width = kWidth - 2 * kMargin - _scroll->verticalScrollBar()->sizeHint().width();
+    _scroll->setFixedHeight(std::min(kMaxTextHeight, _text->heightForWidth(width)));
+    _scroll->verticalScrollBar()->setValue(0);
     adjustSize();
     follow(anchor);
     raise();

@@ -4,12 +4,13 @@
 
 struct PdfComment;
 class QLabel;
+class QScrollArea;
 
 // The comment of an annotation in a small card beside it: the author and date over the text, in
 // the theme's colours. It never takes the keyboard focus, so that Tab can go on from one
 // annotation to the next; screen readers find it by its name ("批注") with the text as its
-// description, and are told when it opens. Its text is plain, never markup; a long one scrolls no
-// further than the card's height and can be selected.
+// description, and are told when it opens. Its text is plain, never markup, and can be selected
+// with the mouse; a long one scrolls inside the card.
 class CommentPopup : public QFrame {
     Q_OBJECT
 public:
@@ -34,4 +35,5 @@ private:
 
     QLabel* _heading;
     QLabel* _text;
+    QScrollArea* _scroll;
 };
