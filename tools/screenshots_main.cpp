@@ -2,6 +2,7 @@
 // private home directory: the user's own shelf and preferences are never touched.
 #include "app/my_app.h"
 #include "data/app_settings.h"
+#include "pdf/annotations/annotation_export.h"
 #include "pdf/pdf_text_searcher.h"
 #include "translation/controllers/translator_controller.h"
 #include "ui/common/app_theme.h"
@@ -37,6 +38,8 @@
 #include "ui/viewer/widgets/annotation_export_dialog.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
+#include "ui/viewer/widgets/lsb/comments_panel.h"
+#include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/lsb/search_bar.h"
 #include "ui/viewer/widgets/markup_button.h"
 #include "ui/viewer/widgets/reader_screen.h"
@@ -58,6 +61,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -271,6 +275,79 @@ bool savePanels(QWidget& window, const QDir& dir, ReaderScreen& reader) {
     reader.readerViewModel()->setSecondDocument(writeMarkdownSample(QDir(samples.path())));
     settle(2000);
     return save(window, dir, QStringLiteral("reader-split-markdown")) && ok;
+}
+
+// A copy of hyperref.pdf with comments as another program leaves them: remarks on highlighted
+// lines of page 1 and a free text, by two authors. Empty when it could not be written.
+QString writeCommentedSample(const QDir& dir) {
+    const QString source = QStringLiteral(LEKTO_CORPUS_DIR "/real/hyperref.pdf");
+    const QString path = dir.filePath(QStringLiteral("hyperref-comments.pdf"));
+    try {
+        const auto text = PdfDocument::open(source)->pageText(1);
+        const PdfPageGeometry& page = text->geometry();
+        const struct {
+            int line;
+            const char* author;
+            const char* remark;
+        } remarks[] = {
+            {0, "林晓", "标题与正文的字号差太大，建议统一。"},
+            {4, "Alex Chen", "Check this option against the release notes before the next print."},
+            {8, "林晓", "这一段可以移到附录。"},
+        };
+        QList<PdfAnnotation> annotations;
+        int day = 0;
+        for (const auto& r : remarks) {
+            if (r.line >= text->lines().size())
+                continue;
+            const QRectF b = text->lines()[r.line].bounds;
+            PdfAnnotation a;
+            a.pageNumber = 1;
+            a.color = QColor(255, 213, 79);
+            a.opacity = 0.5;
+            a.quads = {{page.toPageSpace(b.topLeft()), page.toPageSpace(b.topRight()),
+                        page.toPageSpace(b.bottomLeft()), page.toPageSpace(b.bottomRight())}};
+            a.text = QString::fromUtf8(r.remark);
+            a.author = QString::fromUtf8(r.author);
+            a.modified = QDateTime(QDate(2024, 5, 20 + day++), QTime(9, 30));
+            annotations << a;
+        }
+        PdfAnnotation note;
+        note.kind = PdfAnnotationKind::freeText;
+        note.pageNumber = 1;
+        note.vertices = {page.toPageSpace(QPointF(page.size.width() - 200, 40)),
+                         page.toPageSpace(QPointF(page.size.width() - 40, 80))};
+        note.color = QColor(180, 30, 40);
+        note.fontSize = 11;
+        note.text = QStringLiteral("请在第二版中补充示例");
+        note.author = QStringLiteral("Alex Chen");
+        note.modified = QDateTime(QDate(2024, 6, 2), QTime(16, 5));
+        annotations << note;
+        pdfannotations::exportAnnotations(source, annotations, {path, true});
+        return path;
+    } catch (const PdfError&) {
+        return {};
+    }
+}
+
+// The comments panel of a commented document, one comment shown in its popup.
+bool saveComments(QWidget& window, const QDir& dir, ReaderScreen& reader, const QString& theme) {
+    reader.sideViewModel()->showLeftPanel(SideViewModel::kCommentPanel);
+    settle(1000);
+    auto* panel = reader.findChild<CommentsPanel*>();
+    const PdfComment* comment = panel && panel->model() ? panel->model()->comment(1) : nullptr;
+    if (!comment)
+        return false;
+    panel->list()->setCurrentIndex(panel->model()->index(1));
+    reader.readerViewModel()->controller()->showComment(*comment);
+    // The rail unfolded, to show the panel's entry in it.
+    auto* rail = reader.findChild<LeftFoldedSidebar*>();
+    if (rail)
+        rail->setExpanded(true);
+    settle(800);
+    const bool saved = save(window, dir, QStringLiteral("reader-comments") + theme);
+    if (rail)
+        rail->setExpanded(false);
+    return saved;
 }
 
 // One stroke of each kind on the page: pen, marker and the six shapes, drawn as drags would.
@@ -549,6 +626,18 @@ int main(int argc, char** argv) {
         ok = saveTranslationPanel(window, dir, reader) && ok;
         ok = saveScanNotice(window, dir) && ok;
     }
+    static QTemporaryDir commentedDir;
+    ReaderScreen* commented = nullptr;
+    int commentedTab = -1;
+    if (const QString path = writeCommentedSample(QDir(commentedDir.path())); !path.isEmpty()) {
+        auto book = std::make_shared<Book>();
+        book->path = path;
+        book->name = QStringLiteral("hyperref-comments");
+        book->md5 = FileUtils::md5OfFile(path).value_or(QString());
+        commented = openReader(book, 1);
+        commentedTab = tabs->controller()->count() - 1;
+        ok = commented && saveComments(window, dir, *commented, QString()) && ok;
+    }
     tabs->addTab([] { return new QLabel(QStringLiteral("第二个标签")); },
                  QStringLiteral("示例文档"));
     ok = save(window, dir, QStringLiteral("second-tab")) && ok;
@@ -604,6 +693,11 @@ int main(int argc, char** argv) {
             ok = saveSearch(window, dir, *reader, QStringLiteral("reader-search-dark")) && ok;
             ok = savePageColours(window, dir, *reader, QStringLiteral("-dark")) && ok;
         }
+    }
+    if (commented) {
+        tabs->controller()->select(commentedTab);
+        settle(500);
+        ok = saveComments(window, dir, *commented, QStringLiteral("-dark")) && ok;
     }
     ok = QProcess::execute(QCoreApplication::applicationFilePath(), {dir.path(), kEnglish}) == 0 &&
          ok;

@@ -362,6 +362,10 @@
 <context>
     <name>LeftFoldedSidebar</name>
     <message>
+        <source>批注</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
         <source>搜索</source>
         <translation>Search</translation>
     </message>
@@ -2088,6 +2092,28 @@ Error: %2</translation>
     <message>
         <source>请选择保存位置</source>
         <translation>Choose where to save the copy</translation>
+    <name>CommentPopup</name>
+    <message>
+        <source>批注</source>
+        <translation>Comment</translation>
+    </message>
+</context>
+<context>
+    <name>CommentsPanel</name>
+    <message>
+        <source>此文档没有批注</source>
+        <translation>This document has no comments</translation>
+    </message>
+    <message>
+        <source>批注</source>
+        <translation>Comments</translation>
+    </message>
+</context>
+<context>
+    <name>PdfCommentListModel</name>
+    <message>
+        <source>第 %1 页</source>
+        <translation>Page %1</translation>
     </message>
 </context>
 </TS>

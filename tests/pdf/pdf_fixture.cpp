@@ -48,6 +48,48 @@ QByteArray fromObjects(const QList<QByteArray>& objects) {
     return file;
 }
 
+QString writeCommented(const QString& path) {
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] ";
+    const QByteArray file = fromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+        page + "/Annots [6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 99 0 R] >>",
+        page + ">>",
+        page + "/Annots [15 0 R 16 0 R] >>",
+        // 6: a sticky note.
+        "<< /Type /Annot /Subtype /Text /Rect [100 700 120 720] /Contents (Check this proof\r"
+        "twice) /T (Ada) /M (D:20240315093000+08'00') /NM (note-1) >>",
+        // 7, 8: a highlight with a comment in UTF-16 and its popup.
+        "<< /Type /Annot /Subtype /Highlight /Rect [72 690 200 705] /QuadPoints [72 705 200 705 "
+        "72 690 200 690] /Contents <FEFF91CD8981> /T <FEFF5F204E09> /CreationDate "
+        "(D:20231201) /Popup 8 0 R /NM (hl-2) >>",
+        "<< /Type /Annot /Subtype /Popup /Parent 7 0 R /Rect [400 600 550 700] /Contents "
+        "<FEFF91CD8981> >>",
+        // 9, 10: a highlight whose text is its popup's.
+        "<< /Type /Annot /Subtype /Highlight /Rect [72 650 200 665] /Popup 10 0 R >>",
+        "<< /Type /Annot /Subtype /Popup /Parent 9 0 R /Rect [400 500 550 600] /Contents "
+        "(from the popup) >>",
+        // 11: typed on the page.
+        "<< /Type /Annot /Subtype /FreeText /Rect [400 540 300 500] /Contents (Typed on the page) "
+        "/DA (/Helv 12 Tf 0 g) /M (D:20240101120000Z) >>",
+        // 12: /Contents that is not a string.
+        "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents 42 /T (Broken) >>",
+        // 13: hidden.
+        "<< /Type /Annot /Subtype /Text /F 2 /Rect [10 40 30 60] /Contents (hidden) >>",
+        // 14: a link's description.
+        "<< /Type /Annot /Subtype /Link /Rect [10 70 30 90] /Contents (Go there) >>",
+        // 15: UTF-8 bytes without a mark (\xE6\x89\xB9\xE6\xB3\xA8 is two characters).
+        "<< /Type /Annot /Subtype /Text /Rect [50 50 70 70] /Contents (\xE6\x89\xB9\xE6\xB3\xA8 "
+        "ok) /M (D:20240601) >>",
+        // 16: UTF-16 cut one byte short.
+        "<< /Type /Annot /Subtype /Square /Rect [200 200 300 300] /Contents <FEFF0041004200> >>",
+    });
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+        return QString();
+    return path;
+}
+
 Page textPage(const QStringList& lines) {
     Page page;
     double y = 700;

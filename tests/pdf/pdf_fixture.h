@@ -46,6 +46,14 @@ QString write(const QString& path, const QList<Page>& pages,
 // The bytes of a PDF file made of these objects, numbered from 1; object 1 is the catalog.
 QByteArray fromObjects(const QList<QByteArray>& objects);
 
+// A PDF with comments as other programs write them, its objects written by hand. Page 1: a Text
+// note at [100 700 120 720] by "Ada" with a date in +08:00, a highlight with UTF-16 /Contents and
+// a /Popup, a highlight whose text is its popup's alone, a FreeText dated in UTC, one whose
+// /Contents is a number, a hidden note, a link with /Contents and a reference to a missing object.
+// Page 2: nothing. Page 3: a note in UTF-8 without a byte order mark, dated without a zone, and a
+// square whose UTF-16 text has an odd byte at its end. Returns the path, empty when not written.
+QString writeCommented(const QString& path);
+
 // A page with one line of text per entry, 20 points apart, from (72, 700) down.
 Page textPage(const QStringList& lines);
 

@@ -66,6 +66,7 @@ inline constexpr char16_t keyboardArrowDown = 0xe313;
 inline constexpr char16_t article = 0xef42;
 inline constexpr char16_t verticalSplit = 0xe949;
 inline constexpr char16_t chatBubbleOutline = 0xe0cb;
+inline constexpr char16_t comment = 0xe0b9;
 // Split view and Markdown viewer.
 inline constexpr char16_t errorOutline = 0xe001;
 inline constexpr char16_t helpOutline = 0xe8fd;

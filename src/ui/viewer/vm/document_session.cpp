@@ -4,6 +4,7 @@
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/page_recognition.h"
 #include "ui/viewer/vm/page_size_loader.h"
+#include "ui/viewer/vm/pdf_comment_store.h"
 #include "utils/work_pool.h"
 
 #include <QtConcurrent>
@@ -39,6 +40,8 @@ void DocumentSession::_close() {
     _content = nullptr;
     delete _sizes;
     _sizes = nullptr;
+    delete _comments;
+    _comments = nullptr;
     _renderService.reset();
     _document.reset();
 }
@@ -65,6 +68,7 @@ void DocumentSession::_finished() {
         _content->reload(page);
         Q_EMIT pageTextChanged(page);
     });
+    _comments = new PdfCommentStore(_document, this);
     Q_EMIT opened();
 }
 

@@ -11,13 +11,14 @@
 
 class PageContentLoader;
 class PageRecognition;
+class PdfCommentStore;
 class PageSizeLoader;
 
 // One tab's open document and what reads it for the screens that show it: the render service,
-// the page sizes and the pages' text and links. It opens the file off the UI thread and says why
-// an open failed in the terms the screen answers (a password to ask for, or a message). What it
-// hands out lives as long as the session, which outlives the widgets that show it.
-// UI thread only.
+// the page sizes, the pages' text and links and the comments of its annotations. It opens the file
+// off the UI thread and says why an open failed in the terms the screen answers (a password to ask
+// for, or a message). What it hands out lives as long as the session, which outlives the widgets
+// that show it. UI thread only.
 class DocumentSession : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +49,7 @@ public:
     PageSizeLoader* pageSizes() const { return _sizes; }
     // Text recognition of the document's scanned pages.
     PageRecognition* recognition() const { return _recognition; }
+    PdfCommentStore* comments() const { return _comments; }
 
     // The byte budget of the rendered bitmaps and the pages rendered ahead; both apply at once
     // and to the documents opened later.
@@ -81,4 +83,5 @@ private:
     PageContentLoader* _content = nullptr;
     PageSizeLoader* _sizes = nullptr;
     PageRecognition* _recognition = nullptr;
+    PdfCommentStore* _comments = nullptr;
 };

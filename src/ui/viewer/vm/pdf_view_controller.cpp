@@ -36,6 +36,18 @@ void PdfViewController::jumpToDestination(const PdfDestination& destination) {
     goToDestination(destination);
 }
 
+void PdfViewController::showComment(const PdfComment& comment) {
+    if (!_view || !isReady())
+        return;
+    if (const auto here = _view->position())
+        _history.leave(*here);
+    _view->showComment(comment);
+}
+
+bool PdfViewController::closeComment() {
+    return _view && _view->closeComment();
+}
+
 void PdfViewController::goBack() {
     _walk(&NavigationHistory::back);
 }
@@ -73,10 +85,12 @@ void PdfViewController::fitWidth() {
 }
 
 void PdfViewController::reportDocument(std::shared_ptr<PdfDocument> document,
-                                       PdfRenderService* renderService, PageSizeLoader* pageSizes) {
+                                       PdfRenderService* renderService, PageSizeLoader* pageSizes,
+                                       PdfCommentStore* comments) {
     _document = std::move(document);
     _renderService = renderService;
     _pageSizes = pageSizes;
+    _comments = comments;
     if (_document)
         Q_EMIT ready();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "pdf/annotations/pdf_comments.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_render_service.h"
 #include "ui/viewer/vm/navigation_history.h"
 #include "ui/viewer/vm/page_size_loader.h"
+#include "ui/viewer/vm/pdf_comment_store.h"
 
 #include <QObject>
 #include <QPointF>
@@ -33,6 +35,10 @@ public:
         virtual double fitWidthZoom() const = 0;
         // Where the view is: the current page and how far down it the view's top edge lies.
         virtual std::optional<PdfDestination> position() const { return std::nullopt; }
+        // Scrolls so that the annotation's box is in view and shows its comment beside it.
+        virtual void showComment(const PdfComment& comment) {}
+        // Closes the comment shown; false when none was.
+        virtual bool closeComment() { return false; }
     };
 
     explicit PdfViewController(QObject* parent = nullptr);
@@ -49,6 +55,9 @@ public:
     // The view's page sizes as they become known, for panels that lay the same pages out; null
     // when the view did not report them. It belongs to the view.
     PageSizeLoader* pageSizes() const { return _pageSizes; }
+    // The comments of the document's annotations, for the panel that lists them; null when the
+    // view did not report them. It belongs to the view's session.
+    PdfCommentStore* comments() const { return _comments; }
     std::optional<int> currentPageNumber() const { return _currentPage; }
     double zoom() const { return _zoom; }
 
@@ -58,6 +67,10 @@ public:
     // typed page number): the place left is remembered for goBack().
     void jumpToPage(int pageNumber);
     void jumpToDestination(const PdfDestination& destination);
+    // A jump to an annotation, whose comment the view then shows.
+    void showComment(const PdfComment& comment);
+    // Closes the comment the view shows; false when it showed none.
+    bool closeComment();
     void goBack();
     void goForward();
     const NavigationHistory& history() const { return _history; }
@@ -70,7 +83,7 @@ public:
     // Reports from the view.
     void reportDocument(std::shared_ptr<PdfDocument> document,
                         PdfRenderService* renderService = nullptr,
-                        PageSizeLoader* pageSizes = nullptr);
+                        PageSizeLoader* pageSizes = nullptr, PdfCommentStore* comments = nullptr);
     void reportCurrentPage(std::optional<int> pageNumber);
     void reportZoom(double zoom);
 
@@ -87,6 +100,7 @@ private:
     std::shared_ptr<PdfDocument> _document;
     QPointer<PdfRenderService> _renderService;
     QPointer<PageSizeLoader> _pageSizes;
+    QPointer<PdfCommentStore> _comments;
     std::optional<int> _currentPage;
     double _zoom = 1.0;
     NavigationHistory _history;

@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-// Which left panel (0 outline, 3 thumbnails, 4 search) and which right panel (0 translation,
-// 1 AI chat) a reader tab has chosen, and whether each is open.
+// Which left panel (0 outline, 3 thumbnails, 4 search, 5 comments) and which right panel (0
+// translation, 1 AI chat) a reader tab has chosen, and whether each is open.
 class SideViewModel : public QObject {
     Q_OBJECT
 public:
@@ -12,6 +12,7 @@ public:
     static constexpr int kOutlinePanel = 0;
     static constexpr int kThumbnailPanel = 3;
     static constexpr int kSearchPanel = 4;
+    static constexpr int kCommentPanel = 5;
     static constexpr int kTranslationPanel = 0;
     static constexpr int kChatPanel = 1;
 

@@ -12,6 +12,7 @@
 #include "ui/viewer/widgets/view_error_label.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -51,6 +52,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent, DocumentSession
     , _errorLabel(new ViewErrorLabel(viewport()))
     , _links(this, controller,
              [this](const QString& url) { LinkConfirmDialog::openAfterAsking(url, this); })
+    , _comments(this)
     , _textSelection(new TextSelectionTool(this))
     , _pan(this) {
     setFrameShape(QFrame::NoFrame);
@@ -147,7 +149,8 @@ void PdfView::_documentLoaded() {
     const double initialZoom = std::clamp(usual * _initialZoomFactor, minZoom(), kMaxZoom);
     _applyZoom(initialZoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
     _fit = _fitOf(initialZoom);
-    _controller->reportDocument(document(), service, sizes);
+    _comments.setStore(_session->comments());
+    _controller->reportDocument(document(), service, sizes, _session->comments());
     _navigator.goToPage(_initialPage, false);
     // The first page is asked for now, not after the first paint of the view.
     _requestPages();
@@ -410,6 +413,7 @@ void PdfView::_viewChanged() {
     viewport()->update();
     if (!document())
         return;
+    _comments.follow();
     _updateCurrentPage();
     _updateOverlays();
     _updateThumb();
@@ -481,8 +485,10 @@ void PdfView::_requestPages() {
     // machine they would slow the one thing the user is waiting for.
     if (waitingForVisible || isNavigating() || zooming)
         return;
-    if (!frame.visible.isEmpty())
+    if (!frame.visible.isEmpty()) {
         _session->content()->keep(frame.visible.first() - 1, frame.visible.last() + 1);
+        _comments.want(frame.visible.first(), frame.visible.last());
+    }
     if (!_firstPagesShown) {
         _firstPagesShown = true;
         Q_EMIT firstPagesShown();
@@ -581,6 +587,7 @@ void PdfView::mousePressEvent(QMouseEvent* event) {
     _doubleClicked = false;
     _activeTool = nullptr;
     _links.press(*event);
+    _comments.press(*event);
     if (!document())
         return;
     if (event->button() == Qt::LeftButton) {
@@ -606,7 +613,7 @@ void PdfView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PdfView::_showHoverCursor(QPointF point) {
-    if (_links.linkAt(point))
+    if (_links.linkAt(point) || _comments.commentAt(point))
         viewport()->setCursor(Qt::PointingHandCursor);
     else if (_textSelection->isNearText(point))
         viewport()->setCursor(Qt::IBeamCursor);
@@ -627,9 +634,56 @@ void PdfView::mouseReleaseEvent(QMouseEvent* event) {
     // The release that ends a double click keeps the word it selected.
     if (_doubleClicked)
         return;
-    // A click drops the selection and follows the link under it.
+    // A click drops the selection and shows the comment, or follows the link, under it.
     clearSelection();
-    _links.click(event->position());
+    if (!_comments.click(event->position()))
+        _links.click(event->position());
+}
+
+bool PdfView::event(QEvent* event) {
+    // Escape closes a comment's popup before any screen-wide use of the key.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && _comments.shown()) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            _comments.close();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool PdfView::focusNextPrevChild(bool next) {
+    if (document() && _currentPage && hasFocus() && _comments.step(*_currentPage, next))
+        return true;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool PdfView::closeComment() {
+    const bool shown = _comments.shown() != nullptr;
+    _comments.close();
+    return shown;
+}
+
+void PdfView::showComment(const PdfComment& comment) {
+    // The store read the page's size with its comments.
+    const PdfPageGeometry* page =
+        document() && comment.pageNumber >= 1 && comment.pageNumber <= document()->pageCount()
+            ? document()->knownPage(comment.pageNumber)
+            : nullptr;
+    if (!page)
+        return;
+    const QRectF box = page->toPageUnits(comment.rect);
+    const QRectF inView = page->unitsToView(box, pageRectInView(comment.pageNumber));
+    if (!QRectF(viewport()->rect()).contains(inView)) {
+        // A margin above the box leaves room to see what it is on.
+        constexpr double kMargin = 48;
+        const bool across = inView.left() < 0 || inView.right() > viewport()->width();
+        _navigator.goToDestination(
+            {comment.pageNumber,
+             QPointF(across ? std::max(0.0, box.left() - kMargin) : std::nan(""),
+                     std::max(0.0, box.top() - kMargin))});
+    }
+    _comments.show(comment);
 }
 
 void PdfView::mouseDoubleClickEvent(QMouseEvent* event) {

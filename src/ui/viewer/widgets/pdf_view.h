@@ -9,6 +9,7 @@
 #include "ui/viewer/vm/page_render_planner.h"
 #include "ui/viewer/vm/page_view_geometry.h"
 #include "ui/viewer/vm/pdf_view_controller.h"
+#include "ui/viewer/widgets/comment_follower.h"
 #include "ui/viewer/widgets/link_follower.h"
 #include "ui/viewer/widgets/page_navigator.h"
 #include "ui/viewer/widgets/page_overlays.h"
@@ -126,6 +127,10 @@ public:
     QList<double> zoomStops() const override;
     double fitWidthZoom() const override { return _fitWidth(); }
     std::optional<PdfDestination> position() const override { return _navigator.position(); }
+    void showComment(const PdfComment& comment) override;
+    bool closeComment() override;
+    // The comments of the annotations on the pages, and their popup.
+    const CommentFollower& comments() const { return _comments; }
 
 Q_SIGNALS:
     void documentOpened();
@@ -154,6 +159,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    // Tab and Shift+Tab go through the comments of the current page's annotations first.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The keys and the navigation move the view through its own state.
@@ -235,9 +243,10 @@ private:
     ScrollThumb* _thumb;
     ViewErrorLabel* _errorLabel;
 
-    // The pointer on the pages: links are followed on a click, and a press goes to the first
-    // tool that takes it.
+    // The pointer on the pages: comments are shown and links followed on a click, and a press
+    // goes to the first tool that takes it.
     LinkFollower _links;
+    CommentFollower _comments;
     TextSelectionTool* _textSelection;
     PanTool _pan;
     ViewTool* _activeTool = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/common/edge_line.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
+#include "ui/viewer/widgets/lsb/comments_panel.h"
 #include "ui/viewer/widgets/lsb/outline.h"
 #include "ui/viewer/widgets/lsb/search_panel.h"
 #include "ui/viewer/widgets/lsb/thumbnail_view.h"
@@ -46,6 +47,8 @@ QWidget* LeftExpandedSideBar::_makePanel(int index) {
         return new ThumbnailView(_reader, _marker, this);
     case SideViewModel::kSearchPanel:
         return new SearchPanel(_reader, _side, this);
+    case SideViewModel::kCommentPanel:
+        return new CommentsPanel(_reader->controller(), this);
     default:
         return nullptr;
     }

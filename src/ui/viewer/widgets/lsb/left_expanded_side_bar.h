@@ -10,9 +10,9 @@ class QVBoxLayout;
 class ReaderViewModel;
 class SideViewModel;
 
-// The reader's 250-wide left panel: the outline, the page thumbnails or the search, as the side
-// model chooses. It shows and hides itself with the side model's left panel; a panel is built the
-// first time it is chosen and then kept, so it keeps its scroll position.
+// The reader's 250-wide left panel: the outline, the page thumbnails, the search or the comments,
+// as the side model chooses. It shows and hides itself with the side model's left panel; a panel is
+// built the first time it is chosen and then kept, so it keeps its scroll position.
 class LeftExpandedSideBar : public QWidget {
     Q_OBJECT
 public:

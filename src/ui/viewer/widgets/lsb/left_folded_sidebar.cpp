@@ -83,6 +83,7 @@ LeftFoldedSidebar::LeftFoldedSidebar(ReaderViewModel* reader, SideViewModel* sid
         {Icons::search, tr("搜索"), SideViewModel::kSearchPanel},
         {Icons::toc, tr("目录"), SideViewModel::kOutlinePanel},
         {Icons::gridView, tr("缩略图"), SideViewModel::kThumbnailPanel},
+        {Icons::comment, tr("批注"), SideViewModel::kCommentPanel},
     };
     for (const auto& panel : panels)
         connect(_addButton(panel.glyph, panel.name), &QToolButton::clicked, this,
