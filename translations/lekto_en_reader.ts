@@ -362,10 +362,6 @@
 <context>
     <name>LeftFoldedSidebar</name>
     <message>
-        <source>批注</source>
-        <translation>Comments</translation>
-    </message>
-    <message>
         <source>搜索</source>
         <translation>Search</translation>
     </message>
@@ -424,6 +420,10 @@
     <message>
         <source>无法保存设置: %1</source>
         <translation>Could not save the settings: %1</translation>
+    </message>
+    <message>
+        <source>批注</source>
+        <translation>Comments</translation>
     </message>
 </context>
 <context>
@@ -2092,6 +2092,9 @@ Error: %2</translation>
     <message>
         <source>请选择保存位置</source>
         <translation>Choose where to save the copy</translation>
+    </message>
+</context>
+<context>
     <name>CommentPopup</name>
     <message>
         <source>批注</source>
