@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace pdf_detail {
@@ -65,6 +66,17 @@ public:
             munmap(b.pixels, b.bytes);
     }
 
+    void trim() {
+        std::deque<Block> drop;
+        {
+            std::lock_guard lock(_mutex);
+            drop.swap(_free);
+            _freeBytes = 0;
+        }
+        for (const Block& b : drop)
+            munmap(b.pixels, b.bytes);
+    }
+
     std::size_t freeBytes() {
         std::lock_guard lock(_mutex);
         return _freeBytes;
@@ -96,6 +108,13 @@ QImage newPageImage(const QRect& area) {
     auto* block = new Block(pool().take(bytes));
     return QImage(static_cast<uchar*>(block->pixels), area.width(), area.height(), stride,
                   QImage::Format_RGB32, giveBack, block);
+}
+
+void releaseIdleMemory() {
+    pool().trim();
+    // What the engine freed (display lists, decoded images) sits in the heap's free pages, which
+    // the C library returns only from the top of the heap unless asked.
+    malloc_trim(0);
 }
 
 std::size_t pooledPageMemoryBytes() {
