@@ -1,6 +1,7 @@
 #include "pdf/pdf_render_service.h"
 
 #include "pdf/detail/document_core.h"
+#include "pdf/detail/mupdf_engine.h"
 #include "pdf/detail/page_memory.h"
 #include "utils/work_pool.h"
 
@@ -25,7 +26,7 @@ using pdf_detail::DocumentCore;
 namespace {
 
 // How long the workers stay without a page before the memory kept for the next one goes back.
-constexpr int kIdleMs = 2000;
+constexpr int kIdleMs = 1000;
 
 struct Job {
     quint64 id = 0;
@@ -393,9 +394,15 @@ PdfRenderService::PdfRenderService(std::shared_ptr<PdfDocument> document, Option
     _idle = new QTimer(this);
     _idle->setSingleShot(true);
     _idle->setInterval(kIdleMs);
-    connect(_idle, &QTimer::timeout, this,
-            [] { workPool()->start([] { pdf_detail::releaseIdleMemory(); }); });
     _d = std::make_shared<Private>(std::move(document), options);
+    connect(_idle, &QTimer::timeout, this, [document = _d->document] {
+        workPool()->start([document] {
+            pdf_detail::trimPageMemory();
+            // The pages drawn left their parsed objects in the file's table (some 20 MB after 200
+            // pages of a manual); this also gives the heap's free pages back.
+            pdf_detail::dropParsedObjects(*document->core().lease());
+        });
+    });
     _d->owner = this;
     _d->workers = options.workers;
     for (int i = 0; i < options.workers; ++i)

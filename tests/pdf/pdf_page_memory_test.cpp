@@ -82,7 +82,7 @@ TEST(PdfPageMemoryTest, ThePoolGivesItsMemoryBackWhenTrimmed) {
     const auto doc = inkedAndBlank(dir);
     doc->renderPage(1, 1.0);
     ASSERT_GT(pdf_detail::pooledPageMemoryBytes(), 0u);
-    pdf_detail::releaseIdleMemory();
+    pdf_detail::trimPageMemory();
     EXPECT_EQ(pdf_detail::pooledPageMemoryBytes(), 0u);
     EXPECT_TRUE(allWhite(doc->renderPage(2, 1.0)));
 
@@ -98,4 +98,12 @@ TEST(PdfPageMemoryTest, ThePoolGivesItsMemoryBackWhenTrimmed) {
     rendered.clear();
     ASSERT_GT(pdf_detail::pooledPageMemoryBytes(), 0u);
     EXPECT_TRUE(QTest::qWaitFor([] { return pdf_detail::pooledPageMemoryBytes() == 0; }, 20000));
+    // What the idle service let go of (the file's parsed objects too) is read again as needed.
+    for (int page : {1, 2}) {
+        request.pageNumber = page;
+        service.request(request);
+        ASSERT_TRUE(rendered.wait(20000));
+        EXPECT_EQ(rendered.takeFirst().first().value<PdfRenderResult>().image,
+                  doc->renderPage(page, request.scale));
+    }
 }

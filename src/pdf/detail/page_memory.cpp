@@ -5,7 +5,6 @@
 #include <deque>
 #include <mutex>
 
-#include <malloc.h>
 #include <sys/mman.h>
 
 namespace pdf_detail {
@@ -110,11 +109,8 @@ QImage newPageImage(const QRect& area) {
                   QImage::Format_RGB32, giveBack, block);
 }
 
-void releaseIdleMemory() {
+void trimPageMemory() {
     pool().trim();
-    // What the engine freed (display lists, decoded images) sits in the heap's free pages, which
-    // the C library returns only from the top of the heap unless asked.
-    malloc_trim(0);
 }
 
 std::size_t pooledPageMemoryBytes() {
