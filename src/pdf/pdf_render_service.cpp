@@ -1,13 +1,20 @@
 #include "pdf/pdf_render_service.h"
 
 #include "pdf/detail/document_core.h"
+#include "pdf/detail/mupdf_engine.h"
+#include "pdf/detail/page_memory.h"
+#include "utils/work_pool.h"
 
 #include <QHash>
+#include <QSet>
 #include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -17,6 +24,9 @@
 using pdf_detail::DocumentCore;
 
 namespace {
+
+// How long the workers stay without a page before the memory kept for the next one goes back.
+constexpr int kIdleMs = 1000;
 
 struct Job {
     quint64 id = 0;
@@ -46,7 +56,33 @@ CacheKey keyOf(const PdfRenderRequest& r) {
             r.colours};
 }
 
-// Images by key, least recently used dropped first once over the byte budget. UI thread only.
+// What a view can need soon, as cache keys of the current colours (the colours left default).
+struct Spot {
+    int page = 0;
+    qint64 pixelScale = 0;
+    QRect tile;
+    friend bool operator==(const Spot&, const Spot&) = default;
+};
+
+size_t qHash(const Spot& spot, size_t seed = 0) {
+    return qHashMulti(seed, spot.page, spot.pixelScale, spot.tile.x(), spot.tile.y(),
+                      spot.tile.width(), spot.tile.height());
+}
+
+Spot spotOf(const CacheKey& key) {
+    return {key.page, key.pixelScale, key.tile};
+}
+
+// Each spot a tag wants, with how soon (0: first).
+using Wants = QHash<Spot, int>;
+
+// Images by key. UI thread only.
+//
+// A tag that says what it can need soon (keep()) has only that kept of its images: what it
+// wants, the other tiles of a page it wants at the same scale, and one earlier whole image of a
+// page it wants until the page's wanted images are all in (the stand-in shown meanwhile). Images
+// of other tags stay while the budget allows. Over the budget, what nobody wants goes first (the
+// least recently used first), then what is wanted latest: the budget is a ceiling, not a target.
 class ImageCache {
 public:
     explicit ImageCache(qint64 budget)
@@ -57,21 +93,31 @@ public:
         if (it == _index.end())
             return QImage();
         _order.splice(_order.begin(), _order, *it);
-        return (*it)->second;
+        return (*it)->image;
     }
 
     QImage findConst(const CacheKey& key) const {
         auto it = _index.constFind(key);
-        return it == _index.constEnd() ? QImage() : (*it)->second;
+        return it == _index.constEnd() ? QImage() : (*it)->image;
     }
 
-    void insert(const CacheKey& key, const QImage& image) {
+    void insert(const CacheKey& key, quint64 tag, const QImage& image) {
         if (image.sizeInBytes() > _budget)
             return;
         remove(key);
-        _order.emplace_front(key, image);
+        _order.push_front({key, tag, image});
         _index.insert(key, _order.begin());
         _bytes += image.sizeInBytes();
+        _trim();
+    }
+
+    // What `tag` can need soon; an empty list: nothing more (the tag is forgotten).
+    void keep(quint64 tag, Wants spots) {
+        if (!spots.isEmpty()) {
+            _wanted.insert(tag, std::move(spots));
+        } else if (_wanted.remove(tag)) {
+            _dropUnwanted(tag);
+        }
         _trim();
     }
 
@@ -85,16 +131,17 @@ public:
         auto it = _index.find(key);
         if (it == _index.end())
             return;
-        _bytes -= (*it)->second.sizeInBytes();
+        _bytes -= (*it)->image.sizeInBytes();
         _order.erase(*it);
         _index.erase(it);
     }
 
     QImage bestWholePage(int page) const {
         QImage best;
-        for (const auto& [key, image] : _order)
-            if (key.page == page && key.tile.isNull() && image.width() > best.width())
-                best = image;
+        for (const Entry& entry : _order)
+            if (entry.key.page == page && entry.key.tile.isNull() &&
+                entry.image.width() > best.width())
+                best = entry.image;
         return best;
     }
 
@@ -102,8 +149,8 @@ public:
     void keepColours(const PdfPageColours& colours) {
         for (auto it = _order.begin(); it != _order.end();) {
             const auto next = std::next(it);
-            if (!(it->first.colours == colours))
-                remove(it->first);
+            if (!(it->key.colours == colours))
+                remove(it->key);
             it = next;
         }
     }
@@ -116,14 +163,83 @@ public:
     }
 
 private:
-    void _trim() {
-        while (_bytes > _budget && !_order.empty())
-            remove(_order.back().first);
+    struct Entry {
+        CacheKey key;
+        quint64 tag = 0; // who asked for it first
+        QImage image;
+    };
+
+    // How soon the spot may be needed (0 soonest), or -1 when nobody wants it.
+    int _rank(const Spot& spot) const {
+        int best = -1;
+        for (const Wants& spots : _wanted)
+            if (const auto it = spots.constFind(spot); it != spots.constEnd())
+                best = best < 0 ? *it : std::min(best, *it);
+        return best;
     }
 
-    using Entry = std::pair<CacheKey, QImage>;
+    // Drops the images of `tag` (of every tag that says what it wants, when `tag` is 0) that no
+    // tag can need soon.
+    void _dropUnwanted(quint64 tag) {
+        // Pages wanted, at which scales, and those still waiting for a wanted image.
+        QSet<std::pair<int, qint64>> pageScales;
+        QSet<int> waiting;
+        for (const Wants& spots : std::as_const(_wanted)) {
+            for (auto spot = spots.keyBegin(); spot != spots.keyEnd(); ++spot) {
+                pageScales.insert({spot->page, spot->pixelScale});
+                if (!_has(*spot))
+                    waiting.insert(spot->page);
+            }
+        }
+        // The largest earlier whole image of each waiting page stays as its stand-in.
+        QHash<int, const Entry*> standIns;
+        for (const Entry& entry : _order) {
+            if (!entry.key.tile.isNull() || !waiting.contains(entry.key.page))
+                continue;
+            const Entry*& best = standIns[entry.key.page];
+            if (!best || entry.image.width() > best->image.width())
+                best = &entry;
+        }
+        for (auto it = _order.begin(); it != _order.end();) {
+            const auto next = std::next(it);
+            const bool ours = tag ? it->tag == tag : _wanted.contains(it->tag);
+            // A page wanted at this scale keeps all of its tiles there, for a scroll back.
+            if (ours && !pageScales.contains({it->key.page, it->key.pixelScale}) &&
+                standIns.value(it->key.page) != &*it)
+                remove(it->key);
+            it = next;
+        }
+    }
+
+    bool _has(const Spot& spot) const {
+        for (const Entry& entry : _order)
+            if (spotOf(entry.key) == spot)
+                return true;
+        return false;
+    }
+
+    void _trim() {
+        if (!_wanted.isEmpty())
+            _dropUnwanted(0);
+        // What nobody wants goes first, least recently used first; then what is wanted latest.
+        while (_bytes > _budget && !_order.empty()) {
+            const Entry* drop = nullptr;
+            int dropRank = 0;
+            for (auto it = _order.rbegin(); it != _order.rend(); ++it) {
+                const int rank = _rank(spotOf(it->key));
+                const int order = rank < 0 ? std::numeric_limits<int>::max() : rank;
+                if (!drop || order > dropRank) {
+                    drop = &*it;
+                    dropRank = order;
+                }
+            }
+            remove(CacheKey(drop->key));
+        }
+    }
+
     std::list<Entry> _order; // most recent first
     QHash<CacheKey, std::list<Entry>::iterator> _index;
+    QHash<quint64, Wants> _wanted; // by tag
     qint64 _bytes = 0;
     qint64 _budget;
 };
@@ -274,7 +390,19 @@ PdfRenderService::PdfRenderService(std::shared_ptr<PdfDocument> document, Option
     : QObject(parent) {
     if (options.workers <= 0)
         options.workers = std::clamp(QThread::idealThreadCount(), 1, 4);
+    // Once nothing has been drawn for a while, the memory kept for the next page goes back.
+    _idle = new QTimer(this);
+    _idle->setSingleShot(true);
+    _idle->setInterval(kIdleMs);
     _d = std::make_shared<Private>(std::move(document), options);
+    connect(_idle, &QTimer::timeout, this, [document = _d->document] {
+        workPool()->start([document] {
+            pdf_detail::trimPageMemory();
+            // The pages drawn left their parsed objects in the file's table (some 20 MB after 200
+            // pages of a manual); this also gives the heap's free pages back.
+            pdf_detail::dropParsedObjects(*document->core().lease());
+        });
+    });
     _d->owner = this;
     _d->workers = options.workers;
     for (int i = 0; i < options.workers; ++i)
@@ -310,6 +438,7 @@ quint64 PdfRenderService::request(const PdfRenderRequest& request) {
     coloured.colours = _d->options.pageColours;
     const quint64 id = ++_d->nextId;
     _d->live.insert(id, coloured);
+    _idle->stop();
     const QImage cached = _d->cache.find(keyOf(coloured));
     if (!cached.isNull()) {
         PdfRenderResult result{id, coloured, cached, QString(), true};
@@ -333,6 +462,7 @@ quint64 PdfRenderService::request(const PdfRenderRequest& request) {
 void PdfRenderService::cancel(quint64 id) {
     if (!_d->live.remove(id))
         return;
+    _idleWhenDone();
     std::lock_guard lock(_d->mutex);
     _d->dropJob(id);
 }
@@ -347,6 +477,7 @@ void PdfRenderService::cancelTag(quint64 tag) {
             ++it;
         }
     }
+    _idleWhenDone();
 }
 
 void PdfRenderService::cancelPage(int pageNumber) {
@@ -359,6 +490,7 @@ void PdfRenderService::cancelPage(int pageNumber) {
             ++it;
         }
     }
+    _idleWhenDone();
 }
 
 void PdfRenderService::cancelAll() {
@@ -367,6 +499,7 @@ void PdfRenderService::cancelAll() {
     for (const auto& job : _d->running)
         job->cookie.abort();
     _d->live.clear();
+    _idleWhenDone();
 }
 
 int PdfRenderService::pendingCount() const {
@@ -389,6 +522,14 @@ qint64 PdfRenderService::cacheBytes() const {
 
 void PdfRenderService::clearCache() {
     _d->cache.clear();
+}
+
+void PdfRenderService::setWantedImages(quint64 tag, const QList<PdfRenderRequest>& wanted) {
+    Wants spots;
+    spots.reserve(wanted.size());
+    for (const PdfRenderRequest& request : wanted)
+        spots.insert(spotOf(keyOf(request)), int(spots.size()));
+    _d->cache.keep(tag, std::move(spots));
 }
 
 void PdfRenderService::setCacheBudgetBytes(qint64 bytes) {
@@ -426,8 +567,14 @@ PdfPageColours PdfRenderService::pageColours() const {
 void PdfRenderService::_deliver(const PdfRenderResult& result) {
     if (!_d->live.remove(result.id))
         return; // cancelled after the worker finished
+    _idleWhenDone();
     if (!result.image.isNull() && !result.fromCache &&
         result.request.colours == _d->options.pageColours)
-        _d->cache.insert(keyOf(result.request), result.image);
+        _d->cache.insert(keyOf(result.request), result.request.tag, result.image);
     Q_EMIT rendered(result);
+}
+
+void PdfRenderService::_idleWhenDone() {
+    if (_d->live.isEmpty())
+        _idle->start();
 }

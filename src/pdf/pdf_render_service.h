@@ -4,12 +4,15 @@
 #include "pdf/pdf_page_colours.h"
 
 #include <QImage>
+#include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QRect>
 #include <QString>
 
 #include <memory>
+
+class QTimer;
 
 // Which requests the workers take first. Within one priority, oldest first.
 enum class PdfRenderPriority { visible = 0, thumbnail = 1, prefetch = 2 };
@@ -54,8 +57,10 @@ struct PdfRenderResult {
 // A request cancelled before its result was delivered never yields one, even if the worker had
 // already finished it.
 //
-// Cache: finished images are kept in a least-recently-used cache of `cacheBytes`; a request that
-// the cache can answer is answered from it (still through the queued signal). cachedImage() and
+// Cache: finished images are kept up to `cacheBytes`, a ceiling: a tag that says which images it
+// can need soon (setWantedImages) has only those kept, and the least recently used of the rest go
+// first once over the ceiling. A request that the cache can answer is answered from it (still
+// through the queued signal). cachedImage() and
 // bestCachedImage() let a paint event show what is there without waiting, e.g. the old bitmap
 // scaled while the page is re-rendered at a new zoom.
 //
@@ -106,6 +111,11 @@ public:
     QImage bestCachedImage(int pageNumber) const;
     qint64 cacheBytes() const;
     void clearCache();
+    // The images `tag` can need soon (its pages in view and read ahead, at its scale). From then
+    // on the cache keeps of what `tag` asked for only these, the other tiles of those pages at
+    // that scale, and a page's best earlier whole image until its wanted ones are all in. An
+    // empty list forgets the tag and drops what only it wanted.
+    void setWantedImages(quint64 tag, const QList<PdfRenderRequest>& wanted);
     // Both apply at once: a smaller budget drops the least recently used images now, and the
     // views showing this document ask for the new number of pages.
     void setCacheBudgetBytes(qint64 bytes);
@@ -125,7 +135,10 @@ Q_SIGNALS:
 
 private:
     void _deliver(const PdfRenderResult& result);
+    // Starts the wait after which idle memory is given back, once nothing is owed.
+    void _idleWhenDone();
 
+    QTimer* _idle = nullptr;
     struct Private;
     std::shared_ptr<Private> _d;
 };

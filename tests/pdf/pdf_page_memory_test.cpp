@@ -2,8 +2,11 @@
 
 #include "pdf/detail/page_memory.h"
 #include "pdf/pdf_document.h"
+#include "pdf/pdf_render_service.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,4 +73,37 @@ TEST(PdfPageMemoryTest, ThePoolKeepsNoMoreThanItsBound) {
     images.clear();
     EXPECT_GT(pdf_detail::pooledPageMemoryBytes(), 0u);
     EXPECT_LE(pdf_detail::pooledPageMemoryBytes(), pdf_detail::kPageMemoryPoolBytes);
+}
+
+// The memory kept for the next page goes back to the system when asked, and by itself once a
+// render service has had nothing to draw for a while; pages drawn afterwards are still right.
+TEST(PdfPageMemoryTest, ThePoolGivesItsMemoryBackWhenTrimmed) {
+    QTemporaryDir dir;
+    const auto doc = inkedAndBlank(dir);
+    doc->renderPage(1, 1.0);
+    ASSERT_GT(pdf_detail::pooledPageMemoryBytes(), 0u);
+    pdf_detail::trimPageMemory();
+    EXPECT_EQ(pdf_detail::pooledPageMemoryBytes(), 0u);
+    EXPECT_TRUE(allWhite(doc->renderPage(2, 1.0)));
+
+    PdfRenderService service(doc);
+    QSignalSpy rendered(&service, &PdfRenderService::rendered);
+    PdfRenderRequest request;
+    request.pageNumber = 1;
+    request.scale = 1.25;
+    service.request(request);
+    ASSERT_TRUE(rendered.wait(20000));
+    // Dropping the image puts its memory in the pool; idle, the service lets it go.
+    service.clearCache();
+    rendered.clear();
+    ASSERT_GT(pdf_detail::pooledPageMemoryBytes(), 0u);
+    EXPECT_TRUE(QTest::qWaitFor([] { return pdf_detail::pooledPageMemoryBytes() == 0; }, 20000));
+    // What the idle service let go of (the file's parsed objects too) is read again as needed.
+    for (int page : {1, 2}) {
+        request.pageNumber = page;
+        service.request(request);
+        ASSERT_TRUE(rendered.wait(20000));
+        EXPECT_EQ(rendered.takeFirst().first().value<PdfRenderResult>().image,
+                  doc->renderPage(page, request.scale));
+    }
 }

@@ -65,6 +65,17 @@ public:
             munmap(b.pixels, b.bytes);
     }
 
+    void trim() {
+        std::deque<Block> drop;
+        {
+            std::lock_guard lock(_mutex);
+            drop.swap(_free);
+            _freeBytes = 0;
+        }
+        for (const Block& b : drop)
+            munmap(b.pixels, b.bytes);
+    }
+
     std::size_t freeBytes() {
         std::lock_guard lock(_mutex);
         return _freeBytes;
@@ -96,6 +107,10 @@ QImage newPageImage(const QRect& area) {
     auto* block = new Block(pool().take(bytes));
     return QImage(static_cast<uchar*>(block->pixels), area.width(), area.height(), stride,
                   QImage::Format_RGB32, giveBack, block);
+}
+
+void trimPageMemory() {
+    pool().trim();
 }
 
 std::size_t pooledPageMemoryBytes() {

@@ -16,6 +16,8 @@ QImage newPageImage(const QRect& area);
 
 // How many bytes of freed page memory the pool keeps for reuse at most.
 constexpr std::size_t kPageMemoryPoolBytes = 24u << 20;
+// Gives the pool's memory back to the system, for when no page is drawn for a while. Any thread.
+void trimPageMemory();
 // The bytes of page memory the pool holds for reuse now (for tests and benchmarks).
 std::size_t pooledPageMemoryBytes();
 

@@ -181,12 +181,16 @@ TEST_F(ThumbnailViewTest, RendersOnlyRowsNearTheScreenAtTheBoxSize) {
     EXPECT_LE(first.height(), std::ceil(box.height() * dpr));
     EXPECT_GE(first.height(), std::floor((box.height() - 2) * dpr) - 1) << "fills its box";
 
-    // Far down the list: the first rows are dropped and the new ones rendered.
+    EXPECT_EQ(_service->cacheBytes(), model()->imageBytes()) << "the cache holds the rows";
+
+    // Far down the list: the first rows are dropped, in the cache too, and the new ones rendered.
     _thumbnails->verticalScrollBar()->setValue(600 * ThumbnailTile::kRowHeight);
     ASSERT_TRUE(QTest::qWaitFor([&] { return renderedPages().contains(601); }, 20000));
     EXPECT_FALSE(renderedPages().contains(1));
     for (int page : renderedPages())
         EXPECT_TRUE(page >= 590 && page <= 615) << page;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->pendingCount() == 0; }, 20000));
+    EXPECT_EQ(_service->cacheBytes(), model()->imageBytes());
 }
 
 TEST_F(ThumbnailViewTest, PressingAThumbnailGoesThereAndOnlyTheHighlightFollows) {

@@ -62,6 +62,7 @@ bool PageRenderPlanner::plan(const Frame& frame) {
         _pendingScale = frame.zoom;
     }
     QSet<TileKey> wanted;
+    QList<PdfRenderRequest> kept; // what the cache is to hold for this view
     bool waitingForVisible = false;
     auto want = [&](int page, const QRectF& area, PdfRenderPriority priority) {
         if (_failedPages.contains(page))
@@ -78,6 +79,7 @@ bool PageRenderPlanner::plan(const Frame& frame) {
             wanted.insert(key);
             PdfRenderRequest request = requestFor(page, tile, frame.zoom, frame.devicePixelRatio);
             request.priority = priority;
+            kept.append(request);
             if (!_service->cachedImage(request).isNull())
                 continue;
             waitingForVisible |= priority == PdfRenderPriority::visible;
@@ -104,6 +106,7 @@ bool PageRenderPlanner::plan(const Frame& frame) {
                 want(frame.destination.first() - step, QRectF(), PdfRenderPriority::prefetch);
         }
     }
+    _service->setWantedImages(_tag, kept);
     // Pages that left the view.
     for (auto it = _pending.begin(); it != _pending.end();) {
         if (!wanted.contains(it.key())) {

@@ -14,7 +14,8 @@
 // under way ends first (what the user is waiting for), then the pages in view, then whole pages
 // read ahead around the destination. A page too big to render whole is asked for in tiles, and
 // only where it is seen. What the cache holds is not asked for; what the view no longer shows,
-// or showed at another zoom, is cancelled; a page that failed is not asked for again.
+// or showed at another zoom, is cancelled; a page that failed is not asked for again. The cache
+// is told to keep for the view what the plan wants and let the rest go.
 class PageRenderPlanner {
 public:
     // What the view shows at one moment.

@@ -14,9 +14,11 @@ ThumbnailListModel::ThumbnailListModel(ReaderViewModel* reader, QObject* parent)
 }
 
 ThumbnailListModel::~ThumbnailListModel() {
-    if (_service)
-        for (quint64 id : std::as_const(_pending))
-            _service->cancel(id);
+    if (!_service)
+        return;
+    for (quint64 id : std::as_const(_pending))
+        _service->cancel(id);
+    _service->setWantedImages(quintptr(this), {});
 }
 
 void ThumbnailListModel::_documentReady() {
@@ -132,9 +134,11 @@ void ThumbnailListModel::setBox(QSizeF box, double devicePixelRatio) {
 }
 
 void ThumbnailListModel::_forgetImages() {
-    if (_service)
+    if (_service) {
         for (quint64 id : std::as_const(_pending))
             _service->cancel(id);
+        _service->setWantedImages(quintptr(this), {});
+    }
     _pending.clear();
     _images.clear();
     if (_pageCount > 0)
@@ -183,6 +187,10 @@ void ThumbnailListModel::setWantedRows(int firstVisible, int lastVisible, int fi
         }
         _pending.insert(page, _service->request(request));
     };
+    QList<PdfRenderRequest> kept;
+    for (int row = first; row <= last; ++row)
+        kept.append(_requestFor(row + 1));
+    _service->setWantedImages(quintptr(this), kept);
     // Rows on screen first, then the screen ahead.
     for (int row = std::max(firstVisible, first); row <= std::min(lastVisible, last); ++row)
         ask(row + 1, PdfRenderPriority::thumbnail);

@@ -101,8 +101,10 @@ PdfView::~PdfView() {
     _controller->detach(this);
     // The pages this view asked for are not wanted any more; the session's service goes on for
     // the panels.
-    if (PdfRenderService* service = _session->renderService())
+    if (PdfRenderService* service = _session->renderService()) {
         service->cancelTag(quintptr(this));
+        service->setWantedImages(quintptr(this), {});
+    }
 }
 
 void PdfView::openDocument(const QString& path, int initialPage, const QString& password) {

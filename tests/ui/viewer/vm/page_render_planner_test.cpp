@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -208,5 +210,81 @@ TEST(PageRenderPlannerTest, AsksForWhatIsSeenFirstAndCancelsWhatIsNoLongerSeen) 
         std::sort(answered.begin(), answered.end());
         EXPECT_EQ(answered, c.answered);
         EXPECT_EQ(planner.failedPages(), QSet<int>(c.failed.begin(), c.failed.end()));
+    }
+}
+
+// The cache keeps for the view what it can need soon, whatever room the budget leaves: each case
+// plans its steps on a fresh service, each step's images all in before the next, and then lists
+// the whole pages the cache holds as "page@zoom".
+TEST(PageRenderPlannerTest, TheCacheKeepsWhatTheViewCanNeedSoon) {
+    struct Case {
+        const char* name;
+        QList<Step> steps;
+        int readAhead = 0;
+        double budgetPages = 0; // the page-cache setting, in pages at zoom 1; 0: the default
+        std::vector<std::string> held = {};
+        bool waiting = true; // a page in view waits for its image after the last plan
+    };
+    const Case cases[] = {
+        {"pages far from the view go once it moved on",
+         {{.top = 1}, {.top = 20}},
+         1,
+         0,
+         {"19@1", "20@1", "21@1", "22@1"}},
+        {"a jump back within the read-ahead finds its pages there",
+         {{.top = 10}, {.top = 12}, {.top = 10}},
+         2,
+         0,
+         {"8@1", "9@1", "10@1", "11@1", "12@1", "13@1"},
+         false},
+        {"the old zoom's bitmaps go once the new zoom's are in",
+         {{.zoom = 1.0}, {.zoom = 1.5}},
+         1,
+         0,
+         {"1@1.5", "2@1.5"}},
+        {"the page-cache setting caps what is held and the pages in view stay",
+         {{.top = 5}},
+         3,
+         2.5,
+         {"5@1", "6@1"}},
+    };
+
+    QTemporaryDir dir;
+    QList<pdf_fixture::Page> pages;
+    for (int i = 1; i <= kPages; ++i)
+        pages << pdf_fixture::textPage({QStringLiteral("Page %1").arg(i)});
+    const auto document = PdfDocument::open(pdf_fixture::write(dir.filePath("p.pdf"), pages));
+    const qint64 pageBytes = qint64(kPage.width()) * qint64(kPage.height()) * 4;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfRenderService::Options options;
+        if (c.budgetPages > 0)
+            options.cacheBytes = qint64(pageBytes * c.budgetPages);
+        PdfRenderService service(document, options);
+        PageRenderPlanner planner(7);
+        planner.setService(&service);
+        QObject::connect(&service, &PdfRenderService::rendered,
+                         [&](const PdfRenderResult& r) { planner.rendered(r); });
+        bool waiting = false;
+        for (const Step& step : c.steps) {
+            const PageRenderPlanner::Frame frame = frameAt(step, c.readAhead);
+            waiting = planner.plan(frame);
+            // Until its image at this zoom is in, a page in view shows the one it had.
+            if (step.zoom != c.steps.first().zoom) {
+                for (int page : frame.visible)
+                    EXPECT_FALSE(service.bestCachedImage(page).isNull()) << "page " << page;
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return service.pendingCount() == 0; }, 20000));
+        }
+        EXPECT_EQ(waiting, c.waiting);
+        std::vector<std::string> held;
+        for (int page = 1; page <= kPages; ++page)
+            for (double zoom : {1.0, 1.5}) {
+                if (!service.cachedImage(planner.requestFor(page, QRect(), zoom, 1.0)).isNull())
+                    held.push_back(QStringLiteral("%1@%2").arg(page).arg(zoom).toStdString());
+            }
+        EXPECT_EQ(held, c.held);
+        EXPECT_LE(service.cacheBytes(), service.cacheBudgetBytes());
     }
 }
