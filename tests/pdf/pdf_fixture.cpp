@@ -60,13 +60,13 @@ Page textPage(const QStringList& lines) {
 
 QString write(const QString& path, const QList<Page>& pages, const QList<OutlineItem>& outline) {
     // Object numbers: 1 catalog, 2 page tree, 3 font, then per page: page, contents, one per
-    // link; then the outline.
+    // link, one per annotation; then the outline.
     QList<QByteArray> objects(3);
     QList<int> pageIds;
     int next = 4;
     for (const Page& page : pages) {
         pageIds.append(next);
-        next += 2 + int(page.links.size());
+        next += 2 + int(page.links.size() + page.annotations.size());
     }
     objects.resize(next - 1);
 
@@ -92,6 +92,11 @@ QString write(const QString& path, const QList<Page>& pages, const QList<Outline
                                   num(l.rect.left()) + " " + num(l.rect.top()) + " " +
                                   num(l.rect.right()) + " " + num(l.rect.bottom()) + "] " + action +
                                   " >>";
+        }
+        for (int k = 0; k < page.annotations.size(); ++k) {
+            const int annotId = id + 2 + int(page.links.size()) + k;
+            annots += QByteArray::number(annotId) + " 0 R ";
+            objects[annotId - 1] = page.annotations[k];
         }
         QByteArray dict = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(page.size.width()) +
                           " " + num(page.size.height()) + "]";

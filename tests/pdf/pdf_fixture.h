@@ -31,6 +31,9 @@ struct Page {
     QRectF cropBox; // page space; empty for none
     QList<Text> texts;
     QList<Link> links;
+    // Annotation dictionaries written as they stand, one object each, after the links: the
+    // form another program leaves them in.
+    QList<QByteArray> annotations;
 };
 
 struct OutlineItem {

@@ -19,7 +19,16 @@ struct StoredAnnotation {
     PdfAnnotation annotation;
     QString name;         // /NM
     bool hasAppearance{}; // a normal appearance stream (/AP /N)
+    // What the renderer knows it by (see PdfDocument::setHiddenAnnotations): the /NM, or for
+    // one without, its object number.
+    QString key;
 };
 QList<StoredAnnotation> readAnnotations(const QString& path);
+// The same for a file that needs its password; throws PdfError(passwordProtected) without it.
+QList<StoredAnnotation> readAnnotations(const QString& path, const QString& password);
+
+// The key of an annotation with this /NM and object number (0 for one stored inside its page's
+// list); empty when it has neither.
+QString annotationKey(const QString& name, int objectNumber);
 
 } // namespace pdfannotations

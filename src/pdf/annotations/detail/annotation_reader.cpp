@@ -85,7 +85,23 @@ bool readOne(fz_context* ctx, pdf_annot* annot, int pageNumber, StoredAnnotation
     a.text = textOf(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Contents)));
     a.author = textOf(ctx, pdf_dict_get(ctx, obj, PDF_NAME(T)));
     a.modified = QDateTime::fromSecsSinceEpoch(pdf_annot_modification_date(ctx, annot));
+    if (type == PDF_ANNOT_FREE_TEXT && pdf_dict_get(ctx, obj, PDF_NAME(DA))) {
+        // A free text's text takes its size and colour from the default appearance; /C, when
+        // there, fills its box.
+        const char* font = nullptr;
+        float size = 0;
+        int n = 0;
+        float color[4] = {};
+        pdf_annot_default_appearance(ctx, annot, &font, &size, &n, color);
+        if (size > 0)
+            a.fontSize = size;
+        if (n == 3)
+            a.color = QColor::fromRgbF(color[0], color[1], color[2]);
+        else if (n == 1)
+            a.color = QColor::fromRgbF(color[0], color[0], color[0]);
+    }
     out.name = textOf(ctx, pdf_dict_gets(ctx, obj, "NM"));
+    out.key = annotationKey(out.name, pdf_to_num(ctx, obj));
     out.hasAppearance =
         pdf_is_stream(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, obj, PDF_NAME(AP)), PDF_NAME(N)));
     return true;
@@ -119,9 +135,19 @@ void readPage(ToolDoc& doc, int index, QList<StoredAnnotation>& found) {
 
 } // namespace
 
+QString annotationKey(const QString& name, int objectNumber) {
+    if (!name.isEmpty())
+        return name;
+    return objectNumber > 0 ? QStringLiteral("#%1").arg(objectNumber) : QString();
+}
+
 QList<StoredAnnotation> readAnnotations(const QString& path) {
+    return readAnnotations(path, {});
+}
+
+QList<StoredAnnotation> readAnnotations(const QString& path, const QString& password) {
     ToolContext context;
-    auto doc = ToolDoc::open(context, path);
+    auto doc = ToolDoc::open(context, path, password);
     QList<StoredAnnotation> found;
     for (int i = 0, count = doc->pageCount(); i < count; ++i)
         readPage(*doc, i, found);
