@@ -1971,4 +1971,50 @@ Error: %2</translation>
 %1</translation>
     </message>
 </context>
+<context>
+    <name>AnnotationImporter</name>
+    <message>
+        <source>批注尚未加载，无法导入</source>
+        <translation>The annotations are not loaded yet; nothing can be imported</translation>
+    </message>
+    <message>
+        <source>无法导入批注：%1</source>
+        <translation>Could not import the annotations: %1</translation>
+    </message>
+    <message>
+        <source>已导入 %1 条批注，%2 条无法导入</source>
+        <translation>Imported %1 annotations; %2 could not be imported</translation>
+    </message>
+    <message>
+        <source>已导入 %1 条批注</source>
+        <translation>Imported %1 annotations</translation>
+    </message>
+    <message>
+        <source>这些批注已经导入过</source>
+        <translation>These annotations were imported before</translation>
+    </message>
+    <message>
+        <source>没有可导入的批注：%1 条不在页面上或无内容</source>
+        <translation>Nothing to import: %1 annotations lie off their page or are empty</translation>
+    </message>
+    <message>
+        <source>此文件中没有可导入的批注</source>
+        <translation>This file has no annotations to import</translation>
+    </message>
+</context>
+<context>
+    <name>AnnotationTransferButton</name>
+    <message>
+        <source>导入批注</source>
+        <translation>Import annotations</translation>
+    </message>
+    <message>
+        <source>从其他 PDF 导入批注…</source>
+        <translation>Import annotations from another PDF…</translation>
+    </message>
+    <message>
+        <source>选择 PDF 文件</source>
+        <translation>Choose a PDF file</translation>
+    </message>
+</context>
 </TS>

@@ -4,7 +4,9 @@
 #include "data/pdf_annotation_import.h"
 #include "pdf/annotations/annotation_export.h"
 #include "pdf/pdf_document.h"
+#include "pdf/pdf_render_service.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,48 +15,7 @@ using namespace pdfannotations;
 
 namespace {
 
-const QStringList kLines = {"Marked words on a line", "and the next line too"};
-
-// Helvetica 12 on baseline 700: "Marked words" runs from x 72 to 147.4; on baseline 680 "and
-// the" from 72 to 112.
-const QByteArray kFirstWords = "71 711 148 711 71 697 148 697";  // upper-left first
-const QByteArray kSecondWords = "71 677 113 677 113 691 71 691"; // counter-clockwise
-
-// A page annotated by another program: every kind Lekto takes, a note it does not take, a
-// highlight off the page and one whose /Contents is not text.
-pdf_fixture::Page foreignPage(int rotate) {
-    pdf_fixture::Page page = pdf_fixture::textPage(kLines);
-    page.rotate = rotate;
-    page.annotations = {
-        "<< /Type /Annot /Subtype /Highlight /Rect [71 697 148 711] /QuadPoints [" + kFirstWords +
-            "] /C [1 1 0] /CA 0.5 /NM (other-hl) /T (Colleague) /M (D:20240102030405Z)"
-            " /Contents (Read this) >>",
-        "<< /Type /Annot /Subtype /Underline /Rect [71 677 113 691] /QuadPoints [" + kSecondWords +
-            "] /C [0 0 1] >>",
-        "<< /Type /Annot /Subtype /Squiggly /Rect [71 697 148 711] /QuadPoints [" + kFirstWords +
-            "] /C [0 0.5 0] /NM (other-sq) >>",
-        "<< /Type /Annot /Subtype /StrikeOut /Rect [71 677 113 691] /QuadPoints [" + kSecondWords +
-            "] /C [1 0 0] /Contents 42 >>",
-        "<< /Type /Annot /Subtype /Ink /Rect [100 440 200 530] /InkList [[100 500 150 520 200 "
-        "510] [100 450 120 460]] /C [1 0 0] /BS << /W 3 >> >>",
-        "<< /Type /Annot /Subtype /Ink /Rect [300 490 350 530] /InkList [[300 500 350 520]]"
-        " /C [1 1 0] /CA 0.4 >>",
-        "<< /Type /Annot /Subtype /Square /Rect [100 300 200 380] /C [0 0 0] /IC [0 1 0] >>",
-        "<< /Type /Annot /Subtype /Circle /Rect [250 300 350 380] /C [0 0 1] >>",
-        "<< /Type /Annot /Subtype /Line /Rect [100 200 200 250] /L [100 200 200 250] /C [0 0 0] >>",
-        "<< /Type /Annot /Subtype /Line /Rect [250 200 350 250] /L [250 200 350 250]"
-        " /LE [/None /OpenArrow] /C [0 0 0] >>",
-        "<< /Type /Annot /Subtype /Polygon /Rect [400 300 500 380] /Vertices [400 300 450 380 500 "
-        "300] /C [0 0 1] >>",
-        "<< /Type /Annot /Subtype /FreeText /Rect [100 100 300 140] /Contents (Margin note)"
-        " /DA (/Helv 14 Tf 0 0 1 rg) >>",
-        "<< /Type /Annot /Subtype /Text /Rect [500 700 520 720] /Contents (A note) /T (Colleague) "
-        ">>",
-        "<< /Type /Annot /Subtype /Highlight /Rect [700 880 800 900] /QuadPoints [700 900 800 900 "
-        "700 880 800 880] /C [1 1 0] >>",
-    };
-    return page;
-}
+const QStringList& kLines = pdf_fixture::kAnnotatedLines;
 
 struct Opened {
     QList<StoredAnnotation> found;
@@ -110,7 +71,8 @@ class PdfAnnotationImportTest : public testing::TestWithParam<int> {};
 // out.
 TEST_P(PdfAnnotationImportTest, AnotherReadersAnnotationsBecomeMarks) {
     QTemporaryDir dir;
-    const QString path = pdf_fixture::write(dir.filePath("other.pdf"), {foreignPage(GetParam())});
+    const QString path = pdf_fixture::write(dir.filePath("other.pdf"),
+                                            {pdf_fixture::anotherReadersPage(GetParam())});
     const Opened file = open(path);
     const PdfPageGeometry& page = file.pages[1];
     const PdfAnnotationImport import = importInto(Archive::create(), file);
@@ -202,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Turns, PdfAnnotationImportTest, testing::Values(0, 90, 
 // each annotation is found as the mark the first import made of it.
 TEST(PdfAnnotationImport, ImportingTheSameFileAgainAddsNothing) {
     QTemporaryDir dir;
-    const QString path = pdf_fixture::write(dir.filePath("other.pdf"), {foreignPage(90)});
+    const QString path =
+        pdf_fixture::write(dir.filePath("other.pdf"), {pdf_fixture::anotherReadersPage(90)});
     const Opened file = open(path);
     Archive archive = Archive::create();
     const PdfAnnotationImport first = importInto(archive, file);
@@ -254,5 +217,74 @@ TEST(PdfAnnotationImport, ALektoExportAddsNothingTwice) {
     EXPECT_EQ(import.alreadyThere, 3);
     EXPECT_EQ(import.keysThere.size(), 3);
 }
+
+} // namespace
+
+namespace {
+
+StrokePtr filledBox(QPointF a, QPointF b, QRgb fill) {
+    return std::make_shared<Stroke>(
+        QList<QPointF>{a, b}, 1, Paint{fill, PaintingStyle::stroke, 2.0f},
+        std::make_shared<Shape>(ShapeType::rectangle, Paint{fill, PaintingStyle::fill, 0.0f}));
+}
+
+struct DrawPath {
+    const char* name;
+    bool throughService; // display lists shared by the workers, else drawn straight from the page
+};
+
+class HiddenAnnotationTest : public testing::TestWithParam<DrawPath> {
+protected:
+    QImage draw(const std::shared_ptr<PdfDocument>& document, PdfRenderService& service) {
+        if (!GetParam().throughService)
+            return document->renderPage(1, 1.0);
+        QSignalSpy spy(&service, &PdfRenderService::rendered);
+        PdfRenderRequest request;
+        request.pageNumber = 1;
+        service.request(request);
+        while (spy.isEmpty() && spy.wait(5000)) {
+        }
+        return spy.isEmpty() ? QImage() : spy.first()[0].value<PdfRenderResult>().image;
+    }
+};
+
+// The annotations whose marks the archive holds are left out of the page, also when the page was
+// drawn with them before; the others are drawn as the file has them.
+TEST_P(HiddenAnnotationTest, ImportedAnnotationsAreNotDrawnTwice) {
+    QTemporaryDir dir;
+    const QString input = pdf_fixture::write(dir.filePath("in.pdf"), {pdf_fixture::Page{}});
+    const PdfPageGeometry page = PdfDocument::open(input)->page(1);
+    Archive exported = Archive::create();
+    const StrokePtr blue = filledBox({100, 100}, {200, 200}, 0xFF0000FF);
+    exported.strokes.append(1, blue);
+    exported.strokes.append(1, filledBox({300, 100}, {400, 200}, 0xFFFF0000));
+    const QString path = dir.filePath("annotated.pdf");
+    exportAnnotations(input, pdfAnnotationsFromArchive(exported, {{1, page}}, {}), {path});
+
+    Archive archive = Archive::create();
+    archive.strokes.append(1, blue);
+    const Opened file = open(path);
+    const PdfAnnotationImport import = importInto(archive, file);
+    ASSERT_EQ(import.keysThere.size(), 1);
+
+    const auto document = PdfDocument::open(path);
+    PdfRenderService service(document);
+    const QImage before = draw(document, service);
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(before.pixel(150, 150), 0xFF0000FF);
+    EXPECT_EQ(before.pixel(350, 150), 0xFFFF0000);
+
+    service.setHiddenAnnotations(import.keysThere);
+    const QImage after = draw(document, service);
+    ASSERT_FALSE(after.isNull());
+    EXPECT_EQ(after.pixel(150, 150), 0xFFFFFFFF);
+    EXPECT_EQ(after.pixel(350, 150), 0xFFFF0000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, HiddenAnnotationTest,
+                         testing::Values(DrawPath{"Service", true}, DrawPath{"Straight", false}),
+                         [](const testing::TestParamInfo<DrawPath>& path) {
+                             return std::string(path.param.name);
+                         });
 
 } // namespace

@@ -52,6 +52,14 @@ QByteArray fromObjects(const QList<QByteArray>& objects);
 // A page with one line of text per entry, 20 points apart, from (72, 700) down.
 Page textPage(const QStringList& lines);
 
+// A page of kAnnotatedLines annotated as another program does (no appearances): a highlight
+// (upper-left corner first), squiggly and strike-out over "Marked words", an underline (corners
+// counter-clockwise) over "and the", two inks (one see-through), a filled square, a circle, a
+// line, an arrow, a polygon and a free text; then a note with a comment and a highlight off the
+// page. Turned by `rotate` degrees.
+extern const QStringList kAnnotatedLines;
+Page anotherReadersPage(int rotate = 0);
+
 // Whether qpdf, which turnedPage() runs, is installed.
 bool hasQpdf();
 // Page `page` of `source` alone, turned `rotate` degrees clockwise by qpdf, written to `path`.

@@ -1,4 +1,6 @@
 #include "pdf/annotations/annotation_export.h"
+#include "pdf/detail/document_core.h"
+#include "pdf/pdf_document.h"
 #include "pdf/tools/detail/tool_run.h"
 
 #include <optional>
@@ -108,8 +110,7 @@ bool readOne(fz_context* ctx, pdf_annot* annot, int pageNumber, StoredAnnotation
 }
 
 // Appends the page's annotations of the kinds above to `found`.
-void readPage(ToolDoc& doc, int index, QList<StoredAnnotation>& found) {
-    fz_context* ctx = doc.ctx;
+void readPage(fz_context* ctx, pdf_document* doc, int index, QList<StoredAnnotation>& found) {
     pdf_page* page = nullptr;
     pdf_annot* annot = nullptr;
     StoredAnnotation current;
@@ -117,7 +118,7 @@ void readPage(ToolDoc& doc, int index, QList<StoredAnnotation>& found) {
     fz_var(page);
     fz_var(annot);
     fz_try(ctx) {
-        page = pdf_load_page(ctx, doc.doc, index);
+        page = pdf_load_page(ctx, doc, index);
         for (annot = pdf_first_annot(ctx, page); annot; annot = pdf_next_annot(ctx, annot)) {
             current = StoredAnnotation();
             if (readOne(ctx, annot, index + 1, current))
@@ -148,9 +149,21 @@ QList<StoredAnnotation> readAnnotations(const QString& path) {
 QList<StoredAnnotation> readAnnotations(const QString& path, const QString& password) {
     ToolContext context;
     auto doc = ToolDoc::open(context, path, password);
+    // A cut file would give the annotations of the pages it still has as if they were all.
+    doc->requireWhole(path);
     QList<StoredAnnotation> found;
     for (int i = 0, count = doc->pageCount(); i < count; ++i)
-        readPage(*doc, i, found);
+        readPage(doc->ctx, doc->doc, i, found);
+    return found;
+}
+
+QList<StoredAnnotation> readAnnotations(const PdfDocument& document) {
+    QList<StoredAnnotation> found;
+    for (int i = 0, count = document.pageCount(); i < count; ++i) {
+        // A page at a time, so that the pages in view are drawn in between.
+        pdf_detail::DocumentCore::Lease slot = document.core().lease();
+        readPage(slot->ctx, slot->doc, i, found);
+    }
     return found;
 }
 

@@ -35,6 +35,11 @@ TopBar::TopBar(ReaderViewModel* reader, QWidget* parent)
     _refresh();
 }
 
+void TopBar::addLeadingWidget(QWidget* widget) {
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->insertWidget(row->indexOf(_toolArea), widget);
+}
+
 void TopBar::_refresh() {
     _splitView->setHighlighted(_reader->isSplitViewMode());
     _doublePage->setHighlighted(_reader->isDoublePageMode());

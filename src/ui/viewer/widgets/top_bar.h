@@ -18,6 +18,8 @@ public:
 
     // Holds the tool group; widgets added to its layout line up centred.
     QWidget* toolArea() const { return _toolArea; }
+    // Puts a button after the toggles at the left.
+    void addLeadingWidget(QWidget* widget);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,0 +1,157 @@
+#include "ui/viewer/vm/annotation_importer.h"
+
+#include "pdf/pdf_render_service.h"
+#include "ui/overlay_marker/marker_view_model.h"
+#include "ui/viewer/vm/document_session.h"
+#include "utils/work_pool.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+struct AnnotationImporter::Read {
+    QList<pdfannotations::StoredAnnotation> found;
+    QHash<int, PdfPageGeometry> pages;
+    QHash<int, std::shared_ptr<const PdfPageText>> texts;
+    std::optional<PdfError> error;
+};
+
+namespace {
+
+bool isMarkup(PdfAnnotationKind kind) {
+    return kind == PdfAnnotationKind::highlight || kind == PdfAnnotationKind::underline ||
+           kind == PdfAnnotationKind::squiggly || kind == PdfAnnotationKind::strikeOut;
+}
+
+// The annotations (read by `read`) with the open document's pages they fall on; the text only of
+// pages with text markup, whose marked text it gives. Runs on a worker.
+template <typename ReadFn>
+AnnotationImporter::Read readWith(const std::shared_ptr<PdfDocument>& document, bool withText,
+                                  ReadFn read) {
+    AnnotationImporter::Read out;
+    try {
+        out.found = read();
+        for (const pdfannotations::StoredAnnotation& stored : out.found) {
+            const int n = stored.annotation.pageNumber;
+            if (n < 1 || n > document->pageCount() || out.pages.contains(n))
+                continue;
+            out.pages.insert(n, document->page(n));
+        }
+        if (withText)
+            for (const pdfannotations::StoredAnnotation& stored : out.found) {
+                const int n = stored.annotation.pageNumber;
+                if (isMarkup(stored.annotation.kind) && out.pages.contains(n) &&
+                    !out.texts.contains(n))
+                    out.texts.insert(n, document->pageText(n));
+            }
+    } catch (const PdfError& e) {
+        out.error = e;
+    }
+    return out;
+}
+
+} // namespace
+
+AnnotationImporter::AnnotationImporter(MarkerViewModel* marker, DocumentSession* session,
+                                       QObject* parent)
+    : QObject(parent)
+    , _marker(marker)
+    , _session(session) {
+    connect(_marker, &MarkerViewModel::changed, this, &AnnotationImporter::_hideShown);
+}
+
+void AnnotationImporter::importOwn() {
+    _run({}, {}, true);
+}
+
+void AnnotationImporter::importFrom(const QString& path, const QString& password) {
+    _run(path, password, false);
+}
+
+void AnnotationImporter::documentShown() {
+    _shown = true;
+    _hideShown();
+}
+
+void AnnotationImporter::_run(const QString& path, const QString& password, bool own) {
+    const std::shared_ptr<PdfDocument> document = _session->document();
+    if (_busy || !document)
+        return;
+    if (!_marker->archive()) {
+        Q_EMIT finished(tr("批注尚未加载，无法导入"));
+        return;
+    }
+    _busy = true;
+    auto* watcher = new QFutureWatcher<Read>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, password, own] {
+        watcher->deleteLater();
+        _busy = false;
+        const Read read = watcher->result();
+        if (read.error) {
+            const PdfError::Kind kind = read.error->kind();
+            if (kind == PdfError::Kind::passwordProtected || kind == PdfError::Kind::wrongPassword)
+                Q_EMIT passwordRequired(path, !password.isEmpty());
+            else
+                Q_EMIT finished(tr("无法导入批注：%1").arg(read.error->message()));
+            return;
+        }
+        _apply(read, own);
+    });
+    watcher->setFuture(QtConcurrent::run(workPool(), [document, path, password, own] {
+        return readWith(document, true, [&] {
+            return own ? pdfannotations::readAnnotations(*document)
+                       : pdfannotations::readAnnotations(path, password);
+        });
+    }));
+}
+
+void AnnotationImporter::_apply(const Read& read, bool own) {
+    const Archive* archive = _marker->archive();
+    if (!archive) {
+        Q_EMIT finished(tr("批注尚未加载，无法导入"));
+        return;
+    }
+    const PdfAnnotationImport import =
+        importPdfAnnotations(read.found, *archive, read.pages, read.texts);
+    _marker->addMarks(import.markers, import.strokes);
+    if (own)
+        if (PdfRenderService* service = _session->renderService())
+            service->setHiddenAnnotations(service->document()->hiddenAnnotations() +
+                                          import.keysThere + import.keysImported);
+    if (import.imported > 0 && import.skipped > 0)
+        Q_EMIT finished(
+            tr("已导入 %1 条批注，%2 条无法导入").arg(import.imported).arg(import.skipped));
+    else if (import.imported > 0)
+        Q_EMIT finished(tr("已导入 %1 条批注").arg(import.imported));
+    else if (import.alreadyThere > 0)
+        Q_EMIT finished(tr("这些批注已经导入过"));
+    else if (import.skipped > 0)
+        Q_EMIT finished(tr("没有可导入的批注：%1 条不在页面上或无内容").arg(import.skipped));
+    else
+        Q_EMIT finished(tr("此文件中没有可导入的批注"));
+}
+
+void AnnotationImporter::_hideShown() {
+    const Archive* archive = _marker->archive();
+    const std::shared_ptr<PdfDocument> document = _session->document();
+    if (_hidingDone || !_shown || !archive || !document)
+        return;
+    _hidingDone = true;
+    // Without marks of its own the archive shows none of the file's annotations.
+    if (archive->markers.isEmpty() && archive->strokes.isEmpty())
+        return;
+    auto* watcher = new QFutureWatcher<Read>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, document] {
+        watcher->deleteLater();
+        const Read read = watcher->result();
+        PdfRenderService* service = _session->renderService();
+        if (read.error || !_marker->archive() || !service || service->document() != document)
+            return;
+        const PdfAnnotationImport import =
+            importPdfAnnotations(read.found, *_marker->archive(), read.pages, {});
+        service->setHiddenAnnotations(document->hiddenAnnotations() + import.keysThere);
+    });
+    watcher->setFuture(QtConcurrent::run(workPool(), [document] {
+        return readWith(document, false,
+                        [&] { return pdfannotations::readAnnotations(*document); });
+    }));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/pdf_annotation_import.h"
+
+#include <QObject>
+#include <QPointer>
+
+class DocumentSession;
+class MarkerViewModel;
+
+// Brings the annotations of a PDF into the open document's archive as one edit (one undo takes
+// them back; saved like any edit), and keeps the open file's annotations that the archive shows
+// from being drawn a second time, also when the book is opened again.
+//
+// UI thread only; the files are read on a worker. One import at a time.
+class AnnotationImporter : public QObject {
+    Q_OBJECT
+public:
+    // What a worker read for an import: the annotations and the pages they fall on.
+    struct Read;
+
+    // Both belong to the reader tab and outlive the importer.
+    AnnotationImporter(MarkerViewModel* marker, DocumentSession* session,
+                       QObject* parent = nullptr);
+
+    bool isBusy() const { return _busy; }
+    // The open PDF's own annotations.
+    void importOwn();
+    // Those of another PDF of the same book, placed on the open document's pages of the same
+    // numbers; asks through passwordRequired() when the file is locked.
+    void importFrom(const QString& path, const QString& password = {});
+    // The first pages are shown: once the archive is there too, the file's annotations it shows
+    // already are left out of the pages. Only the first call has an effect.
+    void documentShown();
+
+Q_SIGNALS:
+    // The import ended: how many came in, or why none did.
+    void finished(const QString& message);
+    void passwordRequired(const QString& path, bool wrongBefore);
+
+private:
+    void _run(const QString& path, const QString& password, bool own);
+    void _apply(const Read& read, bool own);
+    void _hideShown();
+
+    MarkerViewModel* _marker;
+    DocumentSession* _session;
+    bool _busy = false;
+    bool _shown = false;
+    bool _hidingDone = false;
+};
