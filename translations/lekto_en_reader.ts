@@ -1141,6 +1141,26 @@ Error: %2</translation>
 <context>
     <name>PdfError</name>
     <message>
+        <source>XFDF 中有不是数字的坐标：%1</source>
+        <translation>The XFDF file has a coordinate that is not a number: %1</translation>
+    </message>
+    <message>
+        <source>XFDF 中的第 %1 页在文档中不存在</source>
+        <translation>Page %1 named in the XFDF file is not in the document</translation>
+    </message>
+    <message>
+        <source>XFDF 文件格式不正确：%1</source>
+        <translation>The XFDF file is not well-formed: %1</translation>
+    </message>
+    <message>
+        <source>这不是 XFDF 文件</source>
+        <translation>This is not an XFDF file</translation>
+    </message>
+    <message>
+        <source>XFDF 中有未知的元素：%1</source>
+        <translation>The XFDF file has an unknown element: %1</translation>
+    </message>
+    <message>
         <source>第 %1 页</source>
         <translation>Page %1</translation>
     </message>
@@ -2001,6 +2021,14 @@ Error: %2</translation>
         <source>此文件中没有可导入的批注</source>
         <translation>This file has no annotations to import</translation>
     </message>
+    <message>
+        <source>无法导出 XFDF：%1</source>
+        <translation>Could not export the XFDF file: %1</translation>
+    </message>
+    <message>
+        <source>已导出 %1 条批注</source>
+        <translation>Exported %1 annotations</translation>
+    </message>
 </context>
 <context>
     <name>AnnotationTransferButton</name>
@@ -2015,6 +2043,18 @@ Error: %2</translation>
     <message>
         <source>选择 PDF 文件</source>
         <translation>Choose a PDF file</translation>
+    </message>
+    <message>
+        <source>导入 XFDF</source>
+        <translation>Import XFDF</translation>
+    </message>
+    <message>
+        <source>导出 XFDF</source>
+        <translation>Export XFDF</translation>
+    </message>
+    <message>
+        <source>选择 XFDF 文件</source>
+        <translation>Choose an XFDF file</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,15 @@
 #include "ui/viewer/vm/annotation_importer.h"
 
+#include "data/archive_pdf_annotations.h"
+#include "pdf/annotations/xfdf.h"
 #include "pdf/pdf_render_service.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/document_session.h"
+#include "utils/careful_file.h"
 #include "utils/work_pool.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -16,11 +21,6 @@ struct AnnotationImporter::Read {
 };
 
 namespace {
-
-bool isMarkup(PdfAnnotationKind kind) {
-    return kind == PdfAnnotationKind::highlight || kind == PdfAnnotationKind::underline ||
-           kind == PdfAnnotationKind::squiggly || kind == PdfAnnotationKind::strikeOut;
-}
 
 // The annotations (read by `read`) with the open document's pages they fall on; the text only of
 // pages with text markup, whose marked text it gives. Runs on a worker.
@@ -39,7 +39,7 @@ AnnotationImporter::Read readWith(const std::shared_ptr<PdfDocument>& document, 
         if (withText)
             for (const pdfannotations::StoredAnnotation& stored : out.found) {
                 const int n = stored.annotation.pageNumber;
-                if (isMarkup(stored.annotation.kind) && out.pages.contains(n) &&
+                if (pdfannotations::isMarkup(stored.annotation) && out.pages.contains(n) &&
                     !out.texts.contains(n))
                     out.texts.insert(n, document->pageText(n));
             }
@@ -67,12 +67,75 @@ void AnnotationImporter::importFrom(const QString& path, const QString& password
     _run(path, password, false);
 }
 
+void AnnotationImporter::importXfdf(const QString& path) {
+    _start(false, [path](const std::shared_ptr<PdfDocument>& document) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw PdfError(PdfError::Kind::missingFile, file.errorString());
+        return pdfannotations::fromXfdf(file.readAll(), document->pageCount());
+    });
+}
+
+void AnnotationImporter::exportXfdf(const QString& path) {
+    const std::shared_ptr<PdfDocument> document = _session->document();
+    const Archive* archive = _marker->archive();
+    if (_busy || !document || !archive)
+        return;
+    _busy = true;
+    const QList<int> pages = archive->markers.pages() + archive->strokes.pages();
+    auto* watcher = new QFutureWatcher<QHash<int, PdfPageGeometry>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, document, path] {
+        watcher->deleteLater();
+        const Archive* now = _marker->archive();
+        if (!now) {
+            _busy = false;
+            return;
+        }
+        const QList<PdfAnnotation> annotations =
+            pdfAnnotationsFromArchive(*now, watcher->result(), {});
+        const QByteArray xfdf =
+            pdfannotations::toXfdf(annotations, QFileInfo(document->path()).fileName());
+        auto* writing = new QFutureWatcher<std::optional<QString>>(this);
+        connect(writing, &QFutureWatcherBase::finished, this,
+                [this, writing, count = annotations.size()] {
+                    writing->deleteLater();
+                    _busy = false;
+                    const std::optional<QString> failure = writing->result();
+                    Q_EMIT finished(failure ? tr("无法导出 XFDF：%1").arg(*failure)
+                                            : tr("已导出 %1 条批注").arg(count));
+                });
+        writing->setFuture(
+            QtConcurrent::run(workPool(), [path, xfdf] { return CarefulFile::write(path, xfdf); }));
+    });
+    watcher->setFuture(QtConcurrent::run(workPool(), [document, pages] {
+        QHash<int, PdfPageGeometry> geometry;
+        for (int n : pages)
+            try {
+                geometry.insert(n, document->page(n));
+            } catch (const PdfError&) {
+                // A page the document lacks carries no mark out.
+            }
+        return geometry;
+    }));
+}
+
 void AnnotationImporter::documentShown() {
     _shown = true;
     _hideShown();
 }
 
 void AnnotationImporter::_run(const QString& path, const QString& password, bool own) {
+    _start(
+        own,
+        [path, password, own](const std::shared_ptr<PdfDocument>& document) {
+            return own ? pdfannotations::readAnnotations(*document)
+                       : pdfannotations::readAnnotations(path, password);
+        },
+        path, password);
+}
+
+void AnnotationImporter::_start(bool own, ReadAnnotations readFile, const QString& path,
+                                const QString& password) {
     const std::shared_ptr<PdfDocument> document = _session->document();
     if (_busy || !document)
         return;
@@ -85,22 +148,19 @@ void AnnotationImporter::_run(const QString& path, const QString& password, bool
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, password, own] {
         watcher->deleteLater();
         _busy = false;
-        const Read read = watcher->result();
-        if (read.error) {
-            const PdfError::Kind kind = read.error->kind();
+        const Read result = watcher->result();
+        if (result.error) {
+            const PdfError::Kind kind = result.error->kind();
             if (kind == PdfError::Kind::passwordProtected || kind == PdfError::Kind::wrongPassword)
                 Q_EMIT passwordRequired(path, !password.isEmpty());
             else
-                Q_EMIT finished(tr("无法导入批注：%1").arg(read.error->message()));
+                Q_EMIT finished(tr("无法导入批注：%1").arg(result.error->message()));
             return;
         }
-        _apply(read, own);
+        _apply(result, own);
     });
-    watcher->setFuture(QtConcurrent::run(workPool(), [document, path, password, own] {
-        return readWith(document, true, [&] {
-            return own ? pdfannotations::readAnnotations(*document)
-                       : pdfannotations::readAnnotations(path, password);
-        });
+    watcher->setFuture(QtConcurrent::run(workPool(), [document, readFile] {
+        return readWith(document, true, [&] { return readFile(document); });
     }));
 }
 

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class DocumentSession;
 class MarkerViewModel;
 
@@ -29,6 +31,10 @@ public:
     // Those of another PDF of the same book, placed on the open document's pages of the same
     // numbers; asks through passwordRequired() when the file is locked.
     void importFrom(const QString& path, const QString& password = {});
+    // The annotations of an XFDF file, placed on the open document's pages.
+    void importXfdf(const QString& path);
+    // The archive's marks as an XFDF file, written whole or not at all.
+    void exportXfdf(const QString& path);
     // The first pages are shown: once the archive is there too, the file's annotations it shows
     // already are left out of the pages. Only the first call has an effect.
     void documentShown();
@@ -39,7 +45,13 @@ Q_SIGNALS:
     void passwordRequired(const QString& path, bool wrongBefore);
 
 private:
+    using ReadAnnotations = std::function<QList<pdfannotations::StoredAnnotation>(
+        const std::shared_ptr<PdfDocument>& document)>;
     void _run(const QString& path, const QString& password, bool own);
+    // Reads with `readFile` on a worker, then imports what it read; `path` and `password` are for
+    // asking for the password again.
+    void _start(bool own, ReadAnnotations readFile, const QString& path = {},
+                const QString& password = {});
     void _apply(const Read& read, bool own);
     void _hideShown();
 

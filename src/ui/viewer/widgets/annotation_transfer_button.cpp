@@ -15,6 +15,9 @@ AnnotationTransferButton::AnnotationTransferButton(AnnotationImporter* importer,
     , _menu(new QMenu(this)) {
     _menu->addAction(tr("导入批注"), _importer, &AnnotationImporter::importOwn);
     _menu->addAction(tr("从其他 PDF 导入批注…"), this, &AnnotationTransferButton::_importOther);
+    _menu->addSeparator();
+    _menu->addAction(tr("导入 XFDF"), this, &AnnotationTransferButton::_importXfdf);
+    _menu->addAction(tr("导出 XFDF"), this, &AnnotationTransferButton::_exportXfdf);
     // A command, not a toggle; its menu opens without holding up the event loop.
     setCheckable(false);
     connect(this, &QToolButton::clicked, this,
@@ -30,6 +33,22 @@ void AnnotationTransferButton::_importOther() {
                                                       QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
         _importer->importFrom(path);
+}
+
+void AnnotationTransferButton::_importXfdf() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("选择 XFDF 文件"), QString(),
+                                                      QStringLiteral("XFDF (*.xfdf)"));
+    if (!path.isEmpty())
+        _importer->importXfdf(path);
+}
+
+void AnnotationTransferButton::_exportXfdf() {
+    const QString path = QFileDialog::getSaveFileName(this, tr("导出 XFDF"), QString(),
+                                                      QStringLiteral("XFDF (*.xfdf)"));
+    if (!path.isEmpty())
+        _importer->exportXfdf(path.endsWith(QStringLiteral(".xfdf"), Qt::CaseInsensitive)
+                                  ? path
+                                  : path + QStringLiteral(".xfdf"));
 }
 
 void AnnotationTransferButton::_askPassword(const QString& path, bool wrongBefore) {

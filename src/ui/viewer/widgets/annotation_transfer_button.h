@@ -6,8 +6,9 @@ class AnnotationImporter;
 class QMenu;
 
 // The top bar's button for annotations in and out of other programs: a menu that imports the
-// open PDF's own annotations or another PDF's, asking for a file and, for a locked one, its
-// password; the outcome shows as a short message beside the button.
+// open PDF's own annotations, another PDF's (asking for a locked one's password) or an XFDF
+// file's, and exports the archive's marks as XFDF; the outcome shows as a short message beside
+// the button.
 class AnnotationTransferButton : public TopBarButton {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
 
 private:
     void _importOther();
+    void _importXfdf();
+    void _exportXfdf();
     void _askPassword(const QString& path, bool wrongBefore);
 
     AnnotationImporter* _importer;

@@ -140,4 +140,46 @@ TEST_F(AnnotationImporterTest, OtherFilesAskForTheirPasswordOrSayWhyNot) {
     EXPECT_TRUE(_session.document()->hiddenAnnotations().isEmpty());
 }
 
+// The archive's marks go out as XFDF and come into another book's archive as the same marks;
+// XFDF that is broken or names a page the book lacks changes nothing.
+TEST_F(AnnotationImporterTest, XfdfCarriesTheMarksAndBrokenXfdfChangesNothing) {
+    run(_importer, [&] { _importer.importOwn(); });
+    const QString xfdf = _dir.filePath("marks.xfdf");
+    EXPECT_EQ(run(_importer, [&] { _importer.exportXfdf(xfdf); }).message,
+              QStringLiteral("已导出 13 条批注"));
+
+    drawing_test::Document other;
+    DocumentSession otherSession;
+    open(otherSession, _path);
+    AnnotationImporter importer(&other.marker, &otherSession);
+    const QByteArray empty = other.marker.archive()->toText();
+    const QList<std::pair<const char*, QByteArray>> broken = {
+        {"cut", "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\"><annots><square page=\"0\""},
+        {"page", "<xfdf><annots><square page=\"7\" rect=\"1,1,9,9\"/></annots></xfdf>"},
+    };
+    for (const auto& [name, text] : broken) {
+        SCOPED_TRACE(name);
+        const QString path = _dir.filePath(QString::fromLatin1(name) + ".xfdf");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        const QString message = run(importer, [&] { importer.importXfdf(path); }).message;
+        EXPECT_TRUE(message.startsWith(QStringLiteral("无法导入批注："))) << message.toStdString();
+        EXPECT_EQ(other.marker.archive()->toText(), empty);
+        EXPECT_TRUE(other.marker.history().undoStack.isEmpty());
+    }
+
+    EXPECT_EQ(run(importer, [&] { importer.importXfdf(xfdf); }).message,
+              QStringLiteral("已导入 13 条批注"));
+    const Archive* mine = _document.marker.archive();
+    const Archive* theirs = other.marker.archive();
+    ASSERT_EQ(theirs->markers.pages(), mine->markers.pages());
+    EXPECT_EQ(theirs->markers.list(1)->size(), mine->markers.list(1)->size());
+    EXPECT_EQ(theirs->strokes.list(1)->size(), mine->strokes.list(1)->size());
+    // Imported again, the XFDF's marks are known by their names.
+    EXPECT_EQ(run(importer, [&] { importer.importXfdf(xfdf); }).message,
+              QStringLiteral("这些批注已经导入过"));
+}
+
 } // namespace
