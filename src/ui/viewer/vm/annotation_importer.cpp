@@ -57,6 +57,14 @@ AnnotationImporter::AnnotationImporter(MarkerViewModel* marker, DocumentSession*
     , _marker(marker)
     , _session(session) {
     connect(_marker, &MarkerViewModel::changed, this, &AnnotationImporter::_hideShown);
+    // Edits come in bursts (a drag, an undo held down): the set is made again after the last.
+    _edits.setSingleShot(true);
+    _edits.setInterval(200);
+    connect(&_edits, &QTimer::timeout, this, &AnnotationImporter::_hideAgain);
+    connect(_marker, &MarkerViewModel::changed, this, [this] {
+        if (_own)
+            _edits.start();
+    });
 }
 
 void AnnotationImporter::importOwn() {
@@ -172,6 +180,8 @@ void AnnotationImporter::_apply(const Read& read, bool own) {
     }
     const PdfAnnotationImport import =
         importPdfAnnotations(read.found, *archive, read.pages, read.texts);
+    if (own)
+        _own = std::make_shared<const Read>(Read{read.found, read.pages, {}, {}});
     _marker->addMarks(import.markers, import.strokes);
     if (own)
         if (PdfRenderService* service = _session->renderService())
@@ -206,6 +216,7 @@ void AnnotationImporter::_hideShown() {
         PdfRenderService* service = _session->renderService();
         if (read.error || !_marker->archive() || !service || service->document() != document)
             return;
+        _own = std::make_shared<const Read>(read);
         const PdfAnnotationImport import =
             importPdfAnnotations(read.found, *_marker->archive(), read.pages, {});
         service->setHiddenAnnotations(document->hiddenAnnotations() + import.keysThere);
@@ -214,4 +225,13 @@ void AnnotationImporter::_hideShown() {
         return readWith(document, false,
                         [&] { return pdfannotations::readAnnotations(*document); });
     }));
+}
+
+void AnnotationImporter::_hideAgain() {
+    const Archive* archive = _marker->archive();
+    PdfRenderService* service = _session->renderService();
+    if (!_own || !archive || !service)
+        return;
+    service->setHiddenAnnotations(
+        importPdfAnnotations(_own->found, *archive, _own->pages, {}).keysThere);
 }

@@ -4,8 +4,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class DocumentSession;
 class MarkerViewModel;
@@ -54,10 +56,16 @@ private:
                 const QString& password = {});
     void _apply(const Read& read, bool own);
     void _hideShown();
+    // After edits: the file's annotations left out are again those the archive shows, so an
+    // undone import or an erased mark gives the page its own drawing back.
+    void _hideAgain();
 
     MarkerViewModel* _marker;
     DocumentSession* _session;
     bool _busy = false;
     bool _shown = false;
     bool _hidingDone = false;
+    // The open file's annotations, once read, for _hideAgain().
+    std::shared_ptr<const Read> _own;
+    QTimer _edits;
 };

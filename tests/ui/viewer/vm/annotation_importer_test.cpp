@@ -87,10 +87,16 @@ TEST_F(AnnotationImporterTest, OwnAnnotationsComeInOnceAsOneEdit) {
               QStringLiteral("这些批注已经导入过"));
     EXPECT_EQ(marks(), 13);
 
+    // Undone, the import gives the pages the file's own drawing back; redone, it takes it away.
+    QSignalSpy hiddenChanged(_session.renderService(), &PdfRenderService::hiddenAnnotationsChanged);
     _document.marker.undo();
     EXPECT_EQ(marks(), 0);
+    ASSERT_TRUE(hiddenChanged.wait(20000));
+    EXPECT_TRUE(_session.document()->hiddenAnnotations().isEmpty());
     _document.marker.redo();
     EXPECT_EQ(marks(), 13);
+    ASSERT_TRUE(hiddenChanged.wait(20000));
+    EXPECT_EQ(_session.document()->hiddenAnnotations().size(), 12);
 }
 
 // Opened again, the book leaves out of its pages the annotations its archive shows, and only
