@@ -1461,6 +1461,26 @@ Error: %2</translation>
         <source>无法生成第 %1 页的文字批注</source>
         <translation>Cannot draw the text annotation on page %1</translation>
     </message>
+    <message>
+        <source>XFDF 中有不是数字的坐标：%1</source>
+        <translation>The XFDF file has a coordinate that is not a number: %1</translation>
+    </message>
+    <message>
+        <source>XFDF 中的第 %1 页在文档中不存在</source>
+        <translation>Page %1 named in the XFDF file is not in the document</translation>
+    </message>
+    <message>
+        <source>XFDF 文件格式不正确：%1</source>
+        <translation>The XFDF file is not well-formed: %1</translation>
+    </message>
+    <message>
+        <source>这不是 XFDF 文件</source>
+        <translation>This is not an XFDF file</translation>
+    </message>
+    <message>
+        <source>XFDF 中有未知的元素：%1</source>
+        <translation>The XFDF file has an unknown element: %1</translation>
+    </message>
 </context>
 <context>
     <name>PdfToolForm</name>
@@ -2117,6 +2137,72 @@ Error: %2</translation>
     <message>
         <source>第 %1 页</source>
         <translation>Page %1</translation>
+    </message>
+</context>
+<context>
+    <name>AnnotationImporter</name>
+    <message>
+        <source>批注尚未加载，无法导入</source>
+        <translation>The annotations are not loaded yet; nothing can be imported</translation>
+    </message>
+    <message>
+        <source>无法导入批注：%1</source>
+        <translation>Could not import the annotations: %1</translation>
+    </message>
+    <message>
+        <source>已导入 %1 条批注，%2 条无法导入</source>
+        <translation>Imported %1 annotations; %2 could not be imported</translation>
+    </message>
+    <message>
+        <source>已导入 %1 条批注</source>
+        <translation>Imported %1 annotations</translation>
+    </message>
+    <message>
+        <source>这些批注已经导入过</source>
+        <translation>These annotations were imported before</translation>
+    </message>
+    <message>
+        <source>没有可导入的批注：%1 条不在页面上或无内容</source>
+        <translation>Nothing to import: %1 annotations lie off their page or are empty</translation>
+    </message>
+    <message>
+        <source>此文件中没有可导入的批注</source>
+        <translation>This file has no annotations to import</translation>
+    </message>
+    <message>
+        <source>无法导出 XFDF：%1</source>
+        <translation>Could not export the XFDF file: %1</translation>
+    </message>
+    <message>
+        <source>已导出 %1 条批注</source>
+        <translation>Exported %1 annotations</translation>
+    </message>
+</context>
+<context>
+    <name>AnnotationTransferButton</name>
+    <message>
+        <source>导入批注</source>
+        <translation>Import annotations</translation>
+    </message>
+    <message>
+        <source>从其他 PDF 导入批注…</source>
+        <translation>Import annotations from another PDF…</translation>
+    </message>
+    <message>
+        <source>选择 PDF 文件</source>
+        <translation>Choose a PDF file</translation>
+    </message>
+    <message>
+        <source>导入 XFDF</source>
+        <translation>Import XFDF</translation>
+    </message>
+    <message>
+        <source>导出 XFDF</source>
+        <translation>Export XFDF</translation>
+    </message>
+    <message>
+        <source>选择 XFDF 文件</source>
+        <translation>Choose an XFDF file</translation>
     </message>
 </context>
 </TS>

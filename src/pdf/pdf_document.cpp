@@ -154,12 +154,20 @@ QImage PdfDocument::renderPage(int pageNumber, double scale, double devicePixelR
         // Exports, tools and printing draw the page as printed, never recoloured.
         QImage image = pdf_detail::renderDirect(*slot, setup, pageNumber - 1,
                                                 {scale * devicePixelRatio, tile, PdfPageColours{}},
-                                                job.cookie());
+                                                job.cookie(), _core->hiddenAnnotations());
         if (image.isNull())
             job.check();
         image.setDevicePixelRatio(devicePixelRatio);
         return image;
     });
+}
+
+void PdfDocument::setHiddenAnnotations(QSet<QString> keys) {
+    _core->setHiddenAnnotations(std::move(keys));
+}
+
+QSet<QString> PdfDocument::hiddenAnnotations() const {
+    return _core->hiddenAnnotations();
 }
 
 void PdfDocument::preparePage(int pageNumber) const {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -115,6 +116,13 @@ public:
     // Interprets the page ahead of its first rendering, so that a render service showing it
     // next only has to rasterise it: for opening, on a worker, while the view gets ready.
     void preparePage(int pageNumber) const;
+
+    // The file's annotations that pages are drawn without, by key (pdfannotations::
+    // annotationKey): those the reader draws from its own archive instead. Applies to every
+    // drawing made after the call; images drawn before are the caller's to drop (the render
+    // service's setHiddenAnnotations does).
+    void setHiddenAnnotations(QSet<QString> keys);
+    QSet<QString> hiddenAnnotations() const;
     // A cover: page 1 scaled to `width` pixels, as high as width * height / page width truncated.
     QImage renderCover(int width = 200) const;
 

@@ -323,7 +323,7 @@ struct PdfRenderService::Private {
             const pdf_detail::PageSetup& setup = core.setup(r.pageNumber);
             DocumentCore::Lease slot = core.lease();
             return pdf_detail::renderDirect(*slot, setup, r.pageNumber - 1, target,
-                                            job.cookie.get());
+                                            job.cookie.get(), core.hiddenAnnotations());
         }
         return core.rasteriseFromList(ctx, r.pageNumber, target, job.cookie.get());
     }
@@ -558,6 +558,16 @@ void PdfRenderService::setPageColours(const PdfPageColours& colours) {
     _d->options.pageColours = colours;
     _d->cache.keepColours(colours);
     Q_EMIT pageColoursChanged();
+}
+
+void PdfRenderService::setHiddenAnnotations(const QSet<QString>& keys) {
+    if (keys == document()->hiddenAnnotations())
+        return;
+    // What is drawn or being drawn still shows them.
+    cancelAll();
+    document()->setHiddenAnnotations(keys);
+    clearCache();
+    Q_EMIT hiddenAnnotationsChanged();
 }
 
 PdfPageColours PdfRenderService::pageColours() const {

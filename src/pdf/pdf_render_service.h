@@ -125,6 +125,9 @@ public:
     // Drops the cached images of other colours; the views showing this document ask again.
     void setPageColours(const PdfPageColours& colours);
     PdfPageColours pageColours() const;
+    // The file's annotations to draw pages without (PdfDocument::setHiddenAnnotations): drops
+    // every image and pending request, and the views showing this document ask again.
+    void setHiddenAnnotations(const QSet<QString>& keys);
 
 Q_SIGNALS:
     void rendered(const PdfRenderResult& result);
@@ -132,6 +135,7 @@ Q_SIGNALS:
     void queued(quint64 id, const PdfRenderRequest& request);
     void prefetchPagesChanged(int pages);
     void pageColoursChanged();
+    void hiddenAnnotationsChanged();
 
 private:
     void _deliver(const PdfRenderResult& result);

@@ -71,6 +71,32 @@ TEST(EditHistory, MarkersOfOneMarkUndoAndRedoTogether) {
     EXPECT_EQ(*archive.markers.list(6), QList<MarkerPtr>{mark[3]});
 }
 
+// An import adds markers and strokes in one entry: one undo takes both kinds off, one redo puts
+// both back.
+TEST(EditHistory, MarkersAndStrokesOfOneImportUndoAndRedoTogether) {
+    Archive archive = Archive::create();
+    const StrokePtr older = stroke(2);
+    archive.strokes.append(2, older);
+    const QList<MarkerPtr> markers{marker(1), marker(2)};
+    const QList<StrokePtr> strokes{stroke(2), stroke(5)};
+    for (const MarkerPtr& m : markers)
+        archive.markers.append(m->pageNumber, m);
+    for (const StrokePtr& s : strokes)
+        archive.strokes.append(s->pageNumber, s);
+    const QByteArray imported = archive.toText();
+    Action history;
+    history.record({DrawActionType::addMarkers, 0, nullptr, nullptr, {}, markers, strokes});
+
+    ASSERT_TRUE(history.undo(archive));
+    EXPECT_TRUE(archive.markers.isEmpty());
+    EXPECT_EQ(archive.strokes.pages(), QList<int>{2});
+    EXPECT_EQ(*archive.strokes.list(2), QList<StrokePtr>{older});
+    ASSERT_TRUE(history.redo(archive));
+    EXPECT_EQ(*archive.strokes.list(2), (QList<StrokePtr>{older, strokes[0]}));
+    EXPECT_EQ(*archive.strokes.list(5), QList<StrokePtr>{strokes[1]});
+    EXPECT_EQ(archive.toText(), imported);
+}
+
 TEST(EditHistory, FindsObjectsByIdentityNotByValue) {
     Archive archive = Archive::create();
     const StrokePtr original = stroke(1);

@@ -100,15 +100,56 @@ Page textPage(const QStringList& lines) {
     return page;
 }
 
+const QStringList kAnnotatedLines = {"Marked words on a line", "and the next line too"};
+
+// Helvetica 12 on baseline 700: "Marked words" runs from x 72 to 147.4; on baseline 680 "and
+// the" from 72 to 112.
+const QByteArray kFirstWords = "71 711 148 711 71 697 148 697";  // upper-left first
+const QByteArray kSecondWords = "71 677 113 677 113 691 71 691"; // counter-clockwise
+
+Page anotherReadersPage(int rotate) {
+    Page page = textPage(kAnnotatedLines);
+    page.rotate = rotate;
+    page.annotations = {
+        "<< /Type /Annot /Subtype /Highlight /Rect [71 697 148 711] /QuadPoints [" + kFirstWords +
+            "] /C [1 1 0] /CA 0.5 /NM (other-hl) /T (Colleague) /M (D:20240102030405Z)"
+            " /Contents (Read this) >>",
+        "<< /Type /Annot /Subtype /Underline /Rect [71 677 113 691] /QuadPoints [" + kSecondWords +
+            "] /C [0 0 1] >>",
+        "<< /Type /Annot /Subtype /Squiggly /Rect [71 697 148 711] /QuadPoints [" + kFirstWords +
+            "] /C [0 0.5 0] /NM (other-sq) >>",
+        "<< /Type /Annot /Subtype /StrikeOut /Rect [71 677 113 691] /QuadPoints [" + kSecondWords +
+            "] /C [1 0 0] /Contents 42 >>",
+        "<< /Type /Annot /Subtype /Ink /Rect [100 440 200 530] /InkList [[100 500 150 520 200 "
+        "510] [100 450 120 460]] /C [1 0 0] /BS << /W 3 >> >>",
+        "<< /Type /Annot /Subtype /Ink /Rect [300 490 350 530] /InkList [[300 500 350 520]]"
+        " /C [1 1 0] /CA 0.4 >>",
+        "<< /Type /Annot /Subtype /Square /Rect [100 300 200 380] /C [0 0 0] /IC [0 1 0] >>",
+        "<< /Type /Annot /Subtype /Circle /Rect [250 300 350 380] /C [0 0 1] >>",
+        "<< /Type /Annot /Subtype /Line /Rect [100 200 200 250] /L [100 200 200 250] /C [0 0 0] >>",
+        "<< /Type /Annot /Subtype /Line /Rect [250 200 350 250] /L [250 200 350 250]"
+        " /LE [/None /OpenArrow] /C [0 0 0] >>",
+        "<< /Type /Annot /Subtype /Polygon /Rect [400 300 500 380] /Vertices [400 300 450 380 500 "
+        "300] /C [0 0 1] >>",
+        "<< /Type /Annot /Subtype /FreeText /Rect [100 100 300 140] /Contents (Margin note)"
+        " /DA (/Helv 14 Tf 0 0 1 rg) >>",
+        "<< /Type /Annot /Subtype /Text /Rect [500 700 520 720] /Contents (A note) /T (Colleague) "
+        ">>",
+        "<< /Type /Annot /Subtype /Highlight /Rect [700 880 800 900] /QuadPoints [700 900 800 900 "
+        "700 880 800 880] /C [1 1 0] >>",
+    };
+    return page;
+}
+
 QString write(const QString& path, const QList<Page>& pages, const QList<OutlineItem>& outline) {
     // Object numbers: 1 catalog, 2 page tree, 3 font, then per page: page, contents, one per
-    // link; then the outline.
+    // link, one per annotation; then the outline.
     QList<QByteArray> objects(3);
     QList<int> pageIds;
     int next = 4;
     for (const Page& page : pages) {
         pageIds.append(next);
-        next += 2 + int(page.links.size());
+        next += 2 + int(page.links.size() + page.annotations.size());
     }
     objects.resize(next - 1);
 
@@ -134,6 +175,11 @@ QString write(const QString& path, const QList<Page>& pages, const QList<Outline
                                   num(l.rect.left()) + " " + num(l.rect.top()) + " " +
                                   num(l.rect.right()) + " " + num(l.rect.bottom()) + "] " + action +
                                   " >>";
+        }
+        for (int k = 0; k < page.annotations.size(); ++k) {
+            const int annotId = id + 2 + int(page.links.size()) + k;
+            annots += QByteArray::number(annotId) + " 0 R ";
+            objects[annotId - 1] = page.annotations[k];
         }
         QByteArray dict = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(page.size.width()) +
                           " " + num(page.size.height()) + "]";

@@ -31,6 +31,9 @@ struct Page {
     QRectF cropBox; // page space; empty for none
     QList<Text> texts;
     QList<Link> links;
+    // Annotation dictionaries written as they stand, one object each, after the links: the
+    // form another program leaves them in.
+    QList<QByteArray> annotations;
 };
 
 struct OutlineItem {
@@ -56,6 +59,14 @@ QString writeCommented(const QString& path);
 
 // A page with one line of text per entry, 20 points apart, from (72, 700) down.
 Page textPage(const QStringList& lines);
+
+// A page of kAnnotatedLines annotated as another program does (no appearances): a highlight
+// (upper-left corner first), squiggly and strike-out over "Marked words", an underline (corners
+// counter-clockwise) over "and the", two inks (one see-through), a filled square, a circle, a
+// line, an arrow, a polygon and a free text; then a note with a comment and a highlight off the
+// page. Turned by `rotate` degrees.
+extern const QStringList kAnnotatedLines;
+Page anotherReadersPage(int rotate = 0);
 
 // Whether qpdf, which turnedPage() runs, is installed.
 bool hasQpdf();

@@ -39,7 +39,11 @@ void applyEntry(const DrawAction& action, Archive& archive, bool redo) {
         if (redo) {
             for (const MarkerPtr& marker : action.markers)
                 archive.markers.append(marker->pageNumber, marker);
+            for (const StrokePtr& stroke : action.strokes)
+                archive.strokes.append(stroke->pageNumber, stroke);
         } else {
+            for (auto it = action.strokes.crbegin(); it != action.strokes.crend(); ++it)
+                archive.strokes.take((*it)->pageNumber, *it);
             for (auto it = action.markers.crbegin(); it != action.markers.crend(); ++it)
                 archive.markers.take((*it)->pageNumber, *it);
         }

@@ -19,8 +19,9 @@ struct StrokeReshape {
 };
 
 // One history entry: the very stroke or marker that was added to or removed from a page, the
-// strokes of one page that one lasso move, scale or rotation changed, or the markers one mark
-// over a selection added, each on its own page (undone and redone together).
+// strokes of one page that one lasso move, scale or rotation changed, or the markers (and
+// strokes) that one mark over a selection or one import added, each on its own page (undone and
+// redone together).
 struct DrawAction {
     DrawActionType type;
     int pageNumber;
@@ -28,6 +29,7 @@ struct DrawAction {
     MarkerPtr marker;                // for the two marker kinds
     QList<StrokeReshape> reshapes{}; // for reshapeStrokes
     QList<MarkerPtr> markers{};      // for addMarkers
+    QList<StrokePtr> strokes{};      // for addMarkers
 };
 
 // The one edit history of a document, in memory only and without a length limit.

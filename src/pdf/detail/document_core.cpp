@@ -34,6 +34,11 @@ fz_display_list* DisplayListCache::obtain(fz_context* ctx, int pageIndex,
         }
         _building.insert(pageIndex);
     }
+    quint64 clears = 0;
+    {
+        std::lock_guard lock(_mutex);
+        clears = _clears;
+    }
     fz_display_list* list = nullptr;
     try {
         list = build();
@@ -45,7 +50,8 @@ fz_display_list* DisplayListCache::obtain(fz_context* ctx, int pageIndex,
     }
     std::lock_guard lock(_mutex);
     _building.erase(pageIndex);
-    if (list)
+    // A list built while the cache was cleared may show what the clear was for.
+    if (list && clears == _clears)
         _put(ctx, pageIndex, list);
     _built.notify_all();
     return list;
@@ -73,6 +79,7 @@ void DisplayListCache::clear(fz_context* ctx) {
     for (auto& entry : _lru)
         fz_drop_display_list(ctx, entry.second);
     _lru.clear();
+    ++_clears;
 }
 
 DocumentCore::DocumentCore(QString path_, PageCount pageCount, std::unique_ptr<Slot> slot)
@@ -131,9 +138,27 @@ const PageSetup& DocumentCore::setup(int pageNumber, Slot* slot) {
 
 fz_display_list* DocumentCore::displayList(fz_context* ctx, int pageIndex, fz_cookie* cookie) {
     return lists.obtain(ctx, pageIndex, [&] {
+        const QSet<QString> hidden = hiddenAnnotations();
         Lease slot = lease();
-        return buildDisplayList(*slot, pageIndex, cookie);
+        return buildDisplayList(*slot, pageIndex, cookie, hidden);
     });
+}
+
+QSet<QString> DocumentCore::hiddenAnnotations() const {
+    std::lock_guard lock(_hiddenMutex);
+    return _hidden;
+}
+
+void DocumentCore::setHiddenAnnotations(QSet<QString> keys) {
+    keys.remove(QString());
+    {
+        std::lock_guard lock(_hiddenMutex);
+        if (keys == _hidden)
+            return;
+        _hidden = std::move(keys);
+    }
+    ThreadContext ctx;
+    lists.clear(ctx);
 }
 
 QImage DocumentCore::rasteriseFromList(fz_context* ctx, int pageNumber, const RenderTarget& target,

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -41,6 +42,7 @@ public:
     // The list of the page if it is kept (waiting while another thread builds it), else null.
     // Never builds it. The caller owns one reference to the result and drops it.
     fz_display_list* find(fz_context* ctx, int pageIndex);
+    // Drops every list; one still being built when this is called is not kept either.
     void clear(fz_context* ctx);
 
 private:
@@ -50,6 +52,7 @@ private:
     std::condition_variable _built;
     std::list<std::pair<int, fz_display_list*>> _lru; // most recent first
     std::set<int> _building;
+    quint64 _clears = 0;
     int _capacity;
 };
 
@@ -115,6 +118,10 @@ struct DocumentCore {
     // Enough for the pages in view and the read-ahead around them; lists of far pages only
     // pin fonts and images.
     DisplayListCache lists{10};
+    // The keys of the file's annotations that pages are drawn without (see
+    // PdfDocument::setHiddenAnnotations). Setting them drops the display lists.
+    QSet<QString> hiddenAnnotations() const;
+    void setHiddenAnnotations(QSet<QString> keys);
     // The page's display list from `lists`, or interpreted now with the document's copy of the
     // file. `ctx` is the calling thread's; the caller owns one reference. Null when cancelled
     // through the cookie; throws PdfError.
@@ -146,6 +153,8 @@ private:
     quint64 _nextTicket = 0;
     quint64 _serving = 0;
 
+    mutable std::mutex _hiddenMutex;
+    QSet<QString> _hidden;
     std::mutex _textMutex;
     QHash<int, std::shared_ptr<const PdfPageText>> _texts;
     QList<int> _textOrder;                                      // most recent last

@@ -1,5 +1,6 @@
 #include "pdf/detail/mupdf_engine.h"
 
+#include "pdf/annotations/annotation_export.h"
 #include "pdf/detail/engine_jobs.h"
 #include "pdf/detail/page_memory.h"
 #include "pdf/detail/recolour_device.h"
@@ -132,11 +133,37 @@ QRect targetArea(const PageSetup& page, const RenderTarget& target) {
     return area;
 }
 
+// Whether the annotation is one of `hidden`. Its values are read before any C++ object is made,
+// so a MuPDF failure leaves nothing to destroy.
+bool isHidden(fz_context* ctx, pdf_annot* annot, const QSet<QString>& hidden) {
+    pdf_obj* obj = pdf_annot_obj(ctx, annot);
+    const char* name = pdf_to_text_string(ctx, pdf_dict_gets(ctx, obj, "NM"));
+    const int number = pdf_to_num(ctx, obj);
+    const QString key = pdfannotations::annotationKey(QString::fromUtf8(name), number);
+    return !key.isEmpty() && hidden.contains(key);
+}
+
+// The page as fz_run_page draws it, without the annotations in `hidden`.
+void runPage(fz_context* ctx, fz_page* page, fz_device* dev, fz_matrix ctm, fz_cookie* cookie,
+             const QSet<QString>& hidden) {
+    pdf_page* pdfPage = hidden.isEmpty() ? nullptr : pdf_page_from_fz_page(ctx, page);
+    if (!pdfPage) {
+        fz_run_page(ctx, page, dev, ctm, cookie);
+        return;
+    }
+    fz_run_page_contents(ctx, page, dev, ctm, cookie);
+    for (pdf_annot* annot = pdf_first_annot(ctx, pdfPage); annot;
+         annot = pdf_next_annot(ctx, annot))
+        if (!isHidden(ctx, annot, hidden))
+            pdf_run_annot(ctx, annot, dev, ctm, cookie);
+    fz_run_page_widgets(ctx, page, dev, ctm, cookie);
+}
+
 // Draws into the image's own pixels: MuPDF's BGRA with alpha is QImage's RGB32 on
 // little-endian machines, so no copy is needed.
 void drawInto(fz_context* ctx, QImage& image, const QRect& area, const PdfPageColours& colours,
               fz_page* page, fz_display_list* list, fz_matrix ctm, fz_cookie* cookie,
-              Failure& failure) {
+              Failure& failure, const QSet<QString>& hidden = {}) {
     const fz_irect bbox{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
     // MuPDF clears to white at memset's speed, but to any other value pixel by pixel.
     if (colours.recolour)
@@ -158,7 +185,7 @@ void drawInto(fz_context* ctx, QImage& image, const QRect& area, const PdfPageCo
         if (list)
             fz_run_display_list(ctx, list, dev, ctm, fz_rect_from_irect(bbox), cookie);
         else
-            fz_run_page(ctx, page, dev, ctm, cookie);
+            runPage(ctx, page, dev, ctm, cookie, hidden);
         if (dev != draw)
             fz_close_device(ctx, dev);
         fz_close_device(ctx, draw);
@@ -680,7 +707,7 @@ QRect fullImageRect(const PageSetup& page, double scale) {
 }
 
 QImage renderDirect(Slot& slot, const PageSetup& setup, int pageIndex, const RenderTarget& target,
-                    fz_cookie* cookie) {
+                    fz_cookie* cookie, const QSet<QString>& hidden) {
     fz_context* ctx = slot.ctx;
     const QRect area = targetArea(setup, target);
     QImage image = newPageImage(area);
@@ -695,7 +722,7 @@ QImage renderDirect(Slot& slot, const PageSetup& setup, int pageIndex, const Ren
     }
     if (!failure.failed)
         drawInto(ctx, image, area, target.colours, page, nullptr, pageToImage(setup, target.scale),
-                 cookie, failure);
+                 cookie, failure, hidden);
     fz_drop_page(ctx, page);
     if (cookie && cookie->abort)
         return QImage();
@@ -704,7 +731,8 @@ QImage renderDirect(Slot& slot, const PageSetup& setup, int pageIndex, const Ren
     return image;
 }
 
-fz_display_list* buildDisplayList(Slot& slot, int pageIndex, fz_cookie* cookie) {
+fz_display_list* buildDisplayList(Slot& slot, int pageIndex, fz_cookie* cookie,
+                                  const QSet<QString>& hidden) {
     fz_context* ctx = slot.ctx;
     fz_page* page = nullptr;
     fz_display_list* list = nullptr;
@@ -717,7 +745,7 @@ fz_display_list* buildDisplayList(Slot& slot, int pageIndex, fz_cookie* cookie) 
         page = fz_load_page(ctx, &slot.doc->super, pageIndex);
         list = fz_new_display_list(ctx, fz_bound_page(ctx, page));
         dev = fz_new_list_device(ctx, list);
-        fz_run_page(ctx, page, dev, fz_identity, cookie);
+        runPage(ctx, page, dev, fz_identity, cookie, hidden);
         fz_close_device(ctx, dev);
     }
     fz_always(ctx) {

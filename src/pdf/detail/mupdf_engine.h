@@ -25,6 +25,7 @@ extern "C" {
 #include <QList>
 #include <QLoggingCategory>
 #include <QRect>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -117,11 +118,13 @@ QRect fullImageRect(const PageSetup& page, double scale);
 
 // Renders straight from the page (the page is interpreted each time). Returns a null image
 // when cancelled through the cookie; throws PdfError on other failures.
+// `hidden` holds the keys (pdfannotations::annotationKey) of the annotations left undrawn.
 QImage renderDirect(Slot& slot, const PageSetup& page, int pageIndex, const RenderTarget& target,
-                    fz_cookie* cookie);
+                    fz_cookie* cookie, const QSet<QString>& hidden = {});
 
 // A display list of a page: interpreted once, rasterised any number of times by any context.
-fz_display_list* buildDisplayList(Slot& slot, int pageIndex, fz_cookie* cookie); // throws
+fz_display_list* buildDisplayList(Slot& slot, int pageIndex, fz_cookie* cookie,
+                                  const QSet<QString>& hidden = {}); // throws
 QImage rasterise(fz_context* ctx, fz_display_list* list, const PageSetup& page,
                  const RenderTarget& target, fz_cookie* cookie);
 

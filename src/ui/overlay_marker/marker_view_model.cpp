@@ -154,6 +154,17 @@ void MarkerViewModel::addMarker(const MarkerPtr& marker) {
     _archiveChanged();
 }
 
+void MarkerViewModel::addMarks(const QList<MarkerPtr>& markers, const QList<StrokePtr>& strokes) {
+    if (!archive() || (markers.isEmpty() && strokes.isEmpty()))
+        return;
+    for (const MarkerPtr& marker : markers)
+        archive()->markers.append(marker->pageNumber, marker);
+    for (const StrokePtr& stroke : strokes)
+        archive()->strokes.append(stroke->pageNumber, stroke);
+    history().record({DrawActionType::addMarkers, 0, nullptr, nullptr, {}, markers, strokes});
+    _archiveChanged();
+}
+
 void MarkerViewModel::removeMarker(int pageNumber, MarkerPtr marker) {
     if (!archive())
         return;

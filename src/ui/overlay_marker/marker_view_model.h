@@ -50,6 +50,9 @@ public:
     // recorded or notified. The selection stays.
     void applyMark(MarkerType kind);
     void addMarker(const MarkerPtr& marker);
+    // Marks brought in from elsewhere (an import): all in one history entry, saved and notified
+    // once; nothing happens without any or before the archive is loaded.
+    void addMarks(const QList<MarkerPtr>& markers, const QList<StrokePtr>& strokes);
     // Takes the marker by value: callers often pass an element of the very list it leaves.
     void removeMarker(int pageNumber, MarkerPtr marker);
     // The page's markers in drawing order; null when it has none (or the archive is not loaded).

@@ -1,4 +1,6 @@
 #include "pdf/annotations/annotation_export.h"
+#include "pdf/detail/document_core.h"
+#include "pdf/pdf_document.h"
 #include "pdf/tools/detail/tool_run.h"
 
 #include <optional>
@@ -85,15 +87,30 @@ bool readOne(fz_context* ctx, pdf_annot* annot, int pageNumber, StoredAnnotation
     a.text = textOf(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Contents)));
     a.author = textOf(ctx, pdf_dict_get(ctx, obj, PDF_NAME(T)));
     a.modified = QDateTime::fromSecsSinceEpoch(pdf_annot_modification_date(ctx, annot));
+    if (type == PDF_ANNOT_FREE_TEXT && pdf_dict_get(ctx, obj, PDF_NAME(DA))) {
+        // A free text's text takes its size and colour from the default appearance; /C, when
+        // there, fills its box.
+        const char* font = nullptr;
+        float size = 0;
+        int n = 0;
+        float color[4] = {};
+        pdf_annot_default_appearance(ctx, annot, &font, &size, &n, color);
+        if (size > 0)
+            a.fontSize = size;
+        if (n == 3)
+            a.color = QColor::fromRgbF(color[0], color[1], color[2]);
+        else if (n == 1)
+            a.color = QColor::fromRgbF(color[0], color[0], color[0]);
+    }
     out.name = textOf(ctx, pdf_dict_gets(ctx, obj, "NM"));
+    out.key = annotationKey(out.name, pdf_to_num(ctx, obj));
     out.hasAppearance =
         pdf_is_stream(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, obj, PDF_NAME(AP)), PDF_NAME(N)));
     return true;
 }
 
 // Appends the page's annotations of the kinds above to `found`.
-void readPage(ToolDoc& doc, int index, QList<StoredAnnotation>& found) {
-    fz_context* ctx = doc.ctx;
+void readPage(fz_context* ctx, pdf_document* doc, int index, QList<StoredAnnotation>& found) {
     pdf_page* page = nullptr;
     pdf_annot* annot = nullptr;
     StoredAnnotation current;
@@ -101,7 +118,7 @@ void readPage(ToolDoc& doc, int index, QList<StoredAnnotation>& found) {
     fz_var(page);
     fz_var(annot);
     fz_try(ctx) {
-        page = pdf_load_page(ctx, doc.doc, index);
+        page = pdf_load_page(ctx, doc, index);
         for (annot = pdf_first_annot(ctx, page); annot; annot = pdf_next_annot(ctx, annot)) {
             current = StoredAnnotation();
             if (readOne(ctx, annot, index + 1, current))
@@ -119,12 +136,34 @@ void readPage(ToolDoc& doc, int index, QList<StoredAnnotation>& found) {
 
 } // namespace
 
+QString annotationKey(const QString& name, int objectNumber) {
+    if (!name.isEmpty())
+        return name;
+    return objectNumber > 0 ? QStringLiteral("#%1").arg(objectNumber) : QString();
+}
+
 QList<StoredAnnotation> readAnnotations(const QString& path) {
+    return readAnnotations(path, {});
+}
+
+QList<StoredAnnotation> readAnnotations(const QString& path, const QString& password) {
     ToolContext context;
-    auto doc = ToolDoc::open(context, path);
+    auto doc = ToolDoc::open(context, path, password);
+    // A cut file would give the annotations of the pages it still has as if they were all.
+    doc->requireWhole(path);
     QList<StoredAnnotation> found;
     for (int i = 0, count = doc->pageCount(); i < count; ++i)
-        readPage(*doc, i, found);
+        readPage(doc->ctx, doc->doc, i, found);
+    return found;
+}
+
+QList<StoredAnnotation> readAnnotations(const PdfDocument& document) {
+    QList<StoredAnnotation> found;
+    for (int i = 0, count = document.pageCount(); i < count; ++i) {
+        // A page at a time, so that the pages in view are drawn in between.
+        pdf_detail::DocumentCore::Lease slot = document.core().lease();
+        readPage(slot->ctx, slot->doc, i, found);
+    }
     return found;
 }
 

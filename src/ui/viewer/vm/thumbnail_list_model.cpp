@@ -35,12 +35,15 @@ void ThumbnailListModel::_documentReady() {
     _service = _reader->controller()->renderService();
     if (_service) {
         connect(_service, &PdfRenderService::rendered, this, &ThumbnailListModel::_rendered);
-        // Other page colours: the rows in view are drawn again at once.
-        connect(_service, &PdfRenderService::pageColoursChanged, this, [this] {
+        // Pages drawn otherwise (colours, annotations left out): the rows in view are drawn
+        // again at once.
+        const auto redraw = [this] {
             _forgetImages();
             const auto [firstVisible, lastVisible, first, last] = _wantedRows;
             setWantedRows(firstVisible, lastVisible, first, last);
-        });
+        };
+        connect(_service, &PdfRenderService::pageColoursChanged, this, redraw);
+        connect(_service, &PdfRenderService::hiddenAnnotationsChanged, this, redraw);
     }
     _sizes = _reader->controller()->pageSizes();
     if (_sizes)

@@ -133,11 +133,14 @@ void PdfView::_documentLoaded() {
     _planner.setService(service);
     connect(service, &PdfRenderService::rendered, this, &PdfView::_rendered);
     connect(service, &PdfRenderService::prefetchPagesChanged, this, &PdfView::_scheduleRequests);
-    connect(service, &PdfRenderService::pageColoursChanged, this, [this] {
+    // Pages drawn otherwise (colours, annotations left out) are asked for again.
+    const auto redraw = [this] {
         _planner.restart();
         _requestPages();
         viewport()->update();
-    });
+    };
+    connect(service, &PdfRenderService::pageColoursChanged, this, redraw);
+    connect(service, &PdfRenderService::hiddenAnnotationsChanged, this, redraw);
     connect(_session->content(), &PageContentLoader::loaded, this,
             [this] { viewport()->update(); });
     PageSizeLoader* sizes = _session->pageSizes();

@@ -9,12 +9,14 @@
 #include "ui/overlay_marker/marker_painter.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/overlay_marker/older_notes_offer.h"
+#include "ui/viewer/vm/annotation_importer.h"
 #include "ui/viewer/vm/document_session.h"
 #include "ui/viewer/vm/drawing_view_model.h"
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/annotation_export_action.h"
+#include "ui/viewer/widgets/annotation_transfer_button.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/drawing_tool_group.h"
@@ -127,6 +129,10 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     }
     bar->toolArea()->layout()->addWidget(tools);
     bar->addTrailing(new AnnotationExportAction(screen, bar));
+    auto* importer =
+        new AnnotationImporter(screen->markerViewModel(), screen->documentSession(), this);
+    connect(_viewer, &PdfView::firstPagesShown, importer, &AnnotationImporter::documentShown);
+    bar->addLeadingWidget(new AnnotationTransferButton(importer, bar));
     column->addWidget(bar);
     column->addLayout(row, 1);
     _recognition = new ReaderRecognition(screen->documentSession(), _viewer, reader,
