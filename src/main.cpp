@@ -7,6 +7,7 @@
 #include "ui/common/alert_dialog.h"
 #include "ui/common/short_message.h"
 #include "utils/process_memory.h"
+#include "utils/startup_trace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,7 @@ constexpr int kHandOverTimeoutMs = 10000;
 } // namespace
 
 int main(int argc, char** argv) {
+    StartupTrace::mark("main");
     ProcessMemory::configure();
     const CommandLine command = CommandLine::parse(argc, argv, QDir::currentPath());
     switch (command.action) {
@@ -33,12 +35,14 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    StartupTrace::mark("QApplication");
     MyApp::configureApplication();
 
     // One program per shelf: a second start hands its files to the running one, which would
     // otherwise write over the other's shelf and archives.
     InstanceLock lock;
     const InstanceLock::Outcome locked = lock.take();
+    StartupTrace::mark("instance lock");
     if (locked == InstanceLock::Outcome::heldElsewhere ||
         (locked == InstanceLock::Outcome::unavailable && InstanceChannel::isServed())) {
         if (InstanceChannel::handOver(command.files, kHandOverTimeoutMs)) {
@@ -57,12 +61,14 @@ int main(int argc, char** argv) {
     }
 
     MyApp window;
+    StartupTrace::mark("window built");
     InstanceChannel channel;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &window, &MyApp::openFiles);
     QObject::connect(
         &channel, &InstanceChannel::messageForUser, &window,
         [&window](const QString& message) { ShortMessage::showMessage(&window, message); });
     channel.listen();
+    StartupTrace::mark("instance channel");
     // Logout, shutdown and Ctrl+C close the window as its close button does, which saves the
     // shelf; the open tabs save their annotations as they go.
     TerminationSignals terminations;
@@ -71,9 +77,11 @@ int main(int argc, char** argv) {
         QApplication::quit();
     });
     window.showAsLastClosed();
+    StartupTrace::mark("window shown");
     if (!command.files.isEmpty())
         window.openFiles(command.files);
     else
         window.runStartupAction(AppSettings::load().startupAction);
+    StartupTrace::mark("files asked for");
     return app.exec();
 }

@@ -16,6 +16,7 @@
 #include "ui/tabs/new_tabbed_view.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/logger.h"
+#include "utils/startup_trace.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -38,18 +39,25 @@ void MyApp::configureApplication() {
     QApplication::setApplicationName(QStringLiteral("Lekto"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lekto"));
     const AppSettings settings = AppSettings::load();
+    StartupTrace::mark("settings read");
     installInterfaceLanguage(settings.language);
+    StartupTrace::mark("translations");
     QApplication::setStyle(QStringLiteral("Fusion"));
+    StartupTrace::mark("style");
     AppTheme::apply(settings.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
+    StartupTrace::mark("theme");
     // The interface is Chinese: Noto Sans CJK first, so Han characters never fall back to a
     // font that happens to cover them poorly.
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans")});
     font.setPixelSize(14);
     QApplication::setFont(font);
+    StartupTrace::mark("interface font");
     Icons::load();
+    StartupTrace::mark("icon font");
     installButtonAccessibility();
     WorkspaceTabs::install();
+    StartupTrace::mark("accessibility and tab requests");
 }
 
 MyApp::MyApp(QWidget* parent)
@@ -92,6 +100,11 @@ void MyApp::closeEvent(QCloseEvent* event) {
                                 .save())
         logger().warning(QStringLiteral("window placement not saved: ") + *failed);
     QWidget::closeEvent(event);
+}
+
+void MyApp::paintEvent(QPaintEvent* event) {
+    StartupTrace::mark("window painted");
+    QWidget::paintEvent(event);
 }
 
 void MyApp::openFiles(const QStringList& files) {

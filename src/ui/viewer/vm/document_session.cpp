@@ -3,6 +3,7 @@
 #include "ui/viewer/vm/document_opening.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/page_size_loader.h"
+#include "utils/startup_trace.h"
 #include "utils/work_pool.h"
 
 #include <QtConcurrent>
@@ -40,6 +41,7 @@ void DocumentSession::_close() {
 }
 
 void DocumentSession::_finished() {
+    StartupTrace::mark("document opened");
     const Opened result = _opening.result();
     _close();
     if (!result.document) {
