@@ -293,6 +293,9 @@ def run(args):
                         add("start -> first page sharp, " + book, program, started)
                         shot = "%d-%s-%s-" % (round_ + 1, program, book[:-4])
                         bench.shot(shot + "start")
+                        if args.only_start:
+                            bench.stop([process])
+                            continue
                         if started is not None and bench.focus(process, book):
                             keys = KEYS[program]
                             add("End -> last page sharp, " + book, program,
@@ -303,6 +306,8 @@ def run(args):
                                 bench.keys(keys["zoom"]))
                             bench.shot(shot + "zoom")
                         bench.stop([process])
+                if args.only_start:
+                    continue
                 for program in PROGRAMS:
                     process, started = bench.start(program, [pgf])
                     if started is not None and bench.focus(process, "pgfmanual.pdf"):
@@ -359,6 +364,8 @@ def main():
     parser.add_argument("--corpus", required=True, help="the folder of real PDFs")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--shots", help="a folder for a picture of every settled screen")
+    parser.add_argument("--only-start", action="store_true",
+                        help="measure the start of each program on each file and nothing else")
     args = parser.parse_args()
     for tool in ("Xvfb",):
         if not shutil.which(tool):
