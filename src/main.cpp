@@ -6,6 +6,7 @@
 #include "data/app_settings.h"
 #include "ui/common/alert_dialog.h"
 #include "ui/common/short_message.h"
+#include "ui/viewer/vm/document_opening.h"
 #include "utils/process_memory.h"
 #include "utils/startup_trace.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::run:
         break;
     }
+    // The files are read while Qt and the window get ready; their tabs take them open.
+    const EarlyOpening early(command.files);
 
     QApplication app(argc, argv);
     StartupTrace::mark("QApplication");

@@ -17,13 +17,16 @@
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/logger.h"
 #include "utils/startup_trace.h"
+#include "utils/work_pool.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -53,8 +56,13 @@ void MyApp::configureApplication() {
     font.setPixelSize(14);
     QApplication::setFont(font);
     StartupTrace::mark("interface font");
-    Icons::load();
-    StartupTrace::mark("icon font");
+    // Qt reads the list of every installed font at the first use of any, tens of milliseconds
+    // with the CJK families: on a worker, with the icon font before it, while the window is made.
+    (void)QtConcurrent::run(workPool(), [] {
+        Icons::load();
+        (void)QFontDatabase::families();
+        StartupTrace::mark("fonts listed (worker)");
+    });
     installButtonAccessibility();
     WorkspaceTabs::install();
     StartupTrace::mark("accessibility and tab requests");
