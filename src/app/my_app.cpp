@@ -20,6 +20,7 @@
 #include "utils/work_pool.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -62,6 +63,13 @@ void MyApp::configureApplication() {
         Icons::load();
         (void)QFontDatabase::families();
         StartupTrace::mark("fonts listed (worker)");
+    });
+    // Qt's accessibility bridge connects to the session bus at the first widget that gives its
+    // name, and waits for it; where none runs, one is started first (tens of milliseconds).
+    // Connected on a worker from now, the bus is there, or nearly, when the widgets ask.
+    (void)QtConcurrent::run(workPool(), [] {
+        (void)QDBusConnection::sessionBus();
+        StartupTrace::mark("session bus (worker)");
     });
     installButtonAccessibility();
     WorkspaceTabs::install();
