@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 // The shadow's layers: the theme's shadow at 12 %, 2 below the page, blurred over about 10
@@ -51,9 +53,13 @@ const QImage& shadowTile(const QColor& color, qreal dpr) {
 } // namespace
 
 void PageBitmapPainter::paintShadow(QPainter& p, const QRectF& page) {
+    // On whole pixels: a page moved by a fraction of one, as when the real page sizes arrive,
+    // keeps its shadow instead of flickering.
+    const QRectF at(QPointF(std::round(page.left()), std::round(page.top())),
+                    QPointF(std::round(page.right()), std::round(page.bottom())));
     const QColor color = AppTheme::current().shadow;
-    if (page.width() < 2 * kCorner || page.height() < 2 * kCorner) {
-        paintLayers(p, page, color);
+    if (at.width() < 2 * kCorner || at.height() < 2 * kCorner) {
+        paintLayers(p, at, color);
         return;
     }
     // The tile's corners as they are and its sides stretched along the page; the page covers
@@ -64,8 +70,8 @@ void PageBitmapPainter::paintShadow(QPainter& p, const QRectF& page) {
     const qreal tileSide = 2 * edge + kStrip;
     const qreal xs[] = {0, edge, edge + kStrip, tileSide};
     const qreal ys[] = {0, edge, edge + kStrip, tileSide + kDrop};
-    const qreal left = page.left() - kMargin, top = page.top() - kMargin;
-    const qreal right = page.right() + kMargin, bottom = page.bottom() + kMargin + kDrop;
+    const qreal left = at.left() - kMargin, top = at.top() - kMargin;
+    const qreal right = at.right() + kMargin, bottom = at.bottom() + kMargin + kDrop;
     const qreal xd[] = {left, left + edge, right - edge, right};
     const qreal yd[] = {top, top + edge, bottom - (edge + kDrop), bottom};
     for (int row = 0; row < 3; ++row) {

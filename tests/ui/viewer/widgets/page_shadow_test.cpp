@@ -43,7 +43,9 @@ int channelDifference(QRgb a, QRgb b) {
 
 // Around the page the shadow is what its layers drawn whole give, for pages small and large, in
 // both themes: to the rounding of blending the layers first, and to a few levels at fractional
-// places, where a side falls between pixels. Under the page, which covers it, anything goes.
+// places, where a side falls between pixels. Under the page, which covers it, anything goes. A
+// page moved by a fraction of a pixel keeps its shadow: one that changed with it would flicker
+// when the real page sizes arrive after the first pages are shown.
 TEST(PageShadowTest, AroundThePageAsItsLayersDrawnWhole) {
     struct Case {
         QRectF page;
@@ -52,7 +54,7 @@ TEST(PageShadowTest, AroundThePageAsItsLayersDrawnWhole) {
     const Case cases[] = {{{20, 20, 150, 190}, 2},
                           {{20.5, 19.25, 149.5, 190.75}, 6},
                           {{40, 50, 24, 24}, 2},
-                          {{30, 30, 1.5, 1.5}, 0}};
+                          {{30.25, 30.5, 1.5, 1.5}, 6}};
     for (const ColorScheme* theme : {&AppTheme::lightTheme, &AppTheme::darkTheme}) {
         AppTheme::apply(*theme);
         for (const auto& [page, tolerance] : cases) {
@@ -75,6 +77,14 @@ TEST(PageShadowTest, AroundThePageAsItsLayersDrawnWhole) {
                 }
             }
             EXPECT_LE(worst, tolerance);
+            // The real page sizes arrive and move the page by less than a pixel.
+            const QImage moved = paintedShadow(page.translated(0.1, 0.1), false);
+            int changed = 0;
+            for (int y = 0; y < ring.height(); ++y) {
+                for (int x = 0; x < ring.width(); ++x)
+                    changed += moved.pixel(x, y) != ring.pixel(x, y);
+            }
+            EXPECT_EQ(changed, 0);
             // Below the page, where the shadow is darkest.
             EXPECT_NE(ring.pixelColor(int(page.center().x()), int(page.bottom()) + 2), kBackground);
         }
