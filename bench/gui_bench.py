@@ -293,7 +293,7 @@ def run(args):
                         add("start -> first page sharp, " + book, program, started)
                         shot = "%d-%s-%s-" % (round_ + 1, program, book[:-4])
                         bench.shot(shot + "start")
-                        if args.only_start:
+                        if args.only == "start":
                             bench.stop([process])
                             continue
                         if started is not None and bench.focus(process, book):
@@ -306,7 +306,7 @@ def run(args):
                                 bench.keys(keys["zoom"]))
                             bench.shot(shot + "zoom")
                         bench.stop([process])
-                if args.only_start:
+                if args.only:
                     continue
                 for program in PROGRAMS:
                     process, started = bench.start(program, [pgf])
@@ -364,8 +364,8 @@ def main():
     parser.add_argument("--corpus", required=True, help="the folder of real PDFs")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--shots", help="a folder for a picture of every settled screen")
-    parser.add_argument("--only-start", action="store_true",
-                        help="measure the start of each program on each file and nothing else")
+    parser.add_argument("--only", choices=["start", "keys"],
+                        help="measure only the starts, or the starts and the keys (no memory)")
     args = parser.parse_args()
     for tool in ("Xvfb",):
         if not shutil.which(tool):
