@@ -137,8 +137,9 @@ def ensure_peers():
 
 
 class Bench:
-    def __init__(self, lekto, display, home, shots):
+    def __init__(self, lekto, display, home, shots, lekto_before=None):
         self.lekto = lekto
+        self.lekto_before = lekto_before
         self.shots = shots
         self.display = display
         self.home = home
@@ -159,6 +160,8 @@ class Bench:
     def command(self, program, files):
         if program == "lekto":
             return [self.lekto] + files
+        if program == "lekto-before":
+            return [self.lekto_before] + files
         if program == "zathura":
             return ["zathura", "-c", self.zathura_config, "-d",
                     os.path.join(self.home, "zathura-data")] + files
@@ -278,7 +281,11 @@ def run(args):
                 time.sleep(0.05)
             if args.shots:
                 os.makedirs(args.shots, exist_ok=True)
-            bench = Bench(os.path.abspath(args.lekto), display, home, args.shots)
+            before = os.path.abspath(args.lekto_before) if args.lekto_before else None
+            bench = Bench(os.path.abspath(args.lekto), display, home, args.shots, before)
+            if before:
+                PROGRAMS.insert(1, "lekto-before")
+                KEYS["lekto-before"] = KEYS["lekto"]
             tens = ten_files(args.corpus, home)
             # One untimed start of each program: the first run fills caches and databases.
             for program in PROGRAMS:
@@ -341,8 +348,10 @@ def run(args):
 
     print("\nMedians of %d rounds; ratios are Lekto over the peer (below 1: Lekto is ahead).\n"
           % args.rounds)
-    print("| figure | Lekto | MuPDF viewer | ratio | zathura | ratio |")
-    print("|---|---|---|---|---|---|")
+    compared = args.lekto_before is not None
+    print("| figure | Lekto | MuPDF viewer | ratio | zathura | ratio |"
+          + (" Lekto before | ratio |" if compared else ""))
+    print("|---|---|---|---|---|---|" + ("---|---|" if compared else ""))
     seen = []
     for figure, _ in figures:
         if figure not in seen:
@@ -352,10 +361,14 @@ def run(args):
         ours = median(figures.get((figure, "lekto"), []))
         mupdf = median(figures.get((figure, "mupdf"), []))
         zathura = median(figures.get((figure, "zathura"), []))
-        print("| %s | %s | %s | %s | %s | %s |" % (
+        row = "| %s | %s | %s | %s | %s | %s |" % (
             figure, cell(ours, unit), cell(mupdf, unit), ratio(ours, mupdf),
             cell(zathura, unit) if (figure, "zathura") in figures else "",
-            ratio(ours, zathura) if (figure, "zathura") in figures else ""))
+            ratio(ours, zathura) if (figure, "zathura") in figures else "")
+        if compared:
+            earlier = median(figures.get((figure, "lekto-before"), []))
+            row += " %s | %s |" % (cell(earlier, unit), ratio(ours, earlier))
+        print(row)
 
 
 def main():
@@ -363,6 +376,7 @@ def main():
     parser.add_argument("--lekto", required=True, help="the built program")
     parser.add_argument("--corpus", required=True, help="the folder of real PDFs")
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--lekto-before", help="an earlier build, measured in the same loop")
     parser.add_argument("--shots", help="a folder for a picture of every settled screen")
     parser.add_argument("--only", choices=["start", "keys"],
                         help="measure only the starts, or the starts and the keys (no memory)")
