@@ -137,8 +137,9 @@ def ensure_peers():
 
 
 class Bench:
-    def __init__(self, lekto, display, home, shots):
+    def __init__(self, lekto, display, home, shots, lekto_before=None):
         self.lekto = lekto
+        self.lekto_before = lekto_before
         self.shots = shots
         self.display = display
         self.home = home
@@ -159,6 +160,8 @@ class Bench:
     def command(self, program, files):
         if program == "lekto":
             return [self.lekto] + files
+        if program == "lekto-before":
+            return [self.lekto_before] + files
         if program == "zathura":
             return ["zathura", "-c", self.zathura_config, "-d",
                     os.path.join(self.home, "zathura-data")] + files
@@ -278,7 +281,11 @@ def run(args):
                 time.sleep(0.05)
             if args.shots:
                 os.makedirs(args.shots, exist_ok=True)
-            bench = Bench(os.path.abspath(args.lekto), display, home, args.shots)
+            before = os.path.abspath(args.lekto_before) if args.lekto_before else None
+            bench = Bench(os.path.abspath(args.lekto), display, home, args.shots, before)
+            if before:
+                PROGRAMS.insert(1, "lekto-before")
+                KEYS["lekto-before"] = KEYS["lekto"]
             tens = ten_files(args.corpus, home)
             # One untimed start of each program: the first run fills caches and databases.
             for program in PROGRAMS:
@@ -293,9 +300,12 @@ def run(args):
                         add("start -> first page sharp, " + book, program, started)
                         shot = "%d-%s-%s-" % (round_ + 1, program, book[:-4])
                         bench.shot(shot + "start")
+                        if args.only == "start":
+                            bench.stop([process])
+                            continue
                         if started is not None and bench.focus(process, book):
                             keys = KEYS[program]
-                            if not args.zoom_only:
+                            if args.only != "zoom":
                                 add("End -> last page sharp, " + book, program,
                                     bench.keys(keys["end"]))
                                 bench.shot(shot + "end")
@@ -304,7 +314,7 @@ def run(args):
                                 bench.keys(keys["zoom"]))
                             bench.shot(shot + "zoom")
                         bench.stop([process])
-                if args.zoom_only:
+                if args.only:
                     continue
                 for program in PROGRAMS:
                     process, started = bench.start(program, [pgf])
@@ -339,8 +349,10 @@ def run(args):
 
     print("\nMedians of %d rounds; ratios are Lekto over the peer (below 1: Lekto is ahead).\n"
           % args.rounds)
-    print("| figure | Lekto | MuPDF viewer | ratio | zathura | ratio |")
-    print("|---|---|---|---|---|---|")
+    compared = args.lekto_before is not None
+    print("| figure | Lekto | MuPDF viewer | ratio | zathura | ratio |"
+          + (" Lekto before | ratio |" if compared else ""))
+    print("|---|---|---|---|---|---|" + ("---|---|" if compared else ""))
     seen = []
     for figure, _ in figures:
         if figure not in seen:
@@ -350,10 +362,14 @@ def run(args):
         ours = median(figures.get((figure, "lekto"), []))
         mupdf = median(figures.get((figure, "mupdf"), []))
         zathura = median(figures.get((figure, "zathura"), []))
-        print("| %s | %s | %s | %s | %s | %s |" % (
+        row = "| %s | %s | %s | %s | %s | %s |" % (
             figure, cell(ours, unit), cell(mupdf, unit), ratio(ours, mupdf),
             cell(zathura, unit) if (figure, "zathura") in figures else "",
-            ratio(ours, zathura) if (figure, "zathura") in figures else ""))
+            ratio(ours, zathura) if (figure, "zathura") in figures else "")
+        if compared:
+            earlier = median(figures.get((figure, "lekto-before"), []))
+            row += " %s | %s |" % (cell(earlier, unit), ratio(ours, earlier))
+        print(row)
 
 
 def main():
@@ -361,9 +377,11 @@ def main():
     parser.add_argument("--lekto", required=True, help="the built program")
     parser.add_argument("--corpus", required=True, help="the folder of real PDFs")
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--lekto-before", help="an earlier build, measured in the same loop")
     parser.add_argument("--shots", help="a folder for a picture of every settled screen")
-    parser.add_argument("--zoom-only", action="store_true",
-                        help="only the start and zoom figures, for work on the zoom")
+    parser.add_argument("--only", choices=["start", "keys", "zoom"],
+                        help="measure only the starts, the starts and the keys, or the starts "
+                        "and the zoom (no memory)")
     args = parser.parse_args()
     for tool in ("Xvfb",):
         if not shutil.which(tool):

@@ -6,7 +6,9 @@
 #include "data/app_settings.h"
 #include "ui/common/alert_dialog.h"
 #include "ui/common/short_message.h"
+#include "ui/viewer/vm/document_opening.h"
 #include "utils/process_memory.h"
+#include "utils/startup_trace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,7 @@ constexpr int kHandOverTimeoutMs = 10000;
 } // namespace
 
 int main(int argc, char** argv) {
+    StartupTrace::mark("main");
     ProcessMemory::configure();
     const CommandLine command = CommandLine::parse(argc, argv, QDir::currentPath());
     switch (command.action) {
@@ -31,14 +34,18 @@ int main(int argc, char** argv) {
     case CommandLine::Action::run:
         break;
     }
+    // The files are read while Qt and the window get ready; their tabs take them open.
+    const EarlyOpening early(command.files);
 
     QApplication app(argc, argv);
+    StartupTrace::mark("QApplication");
     MyApp::configureApplication();
 
     // One program per shelf: a second start hands its files to the running one, which would
     // otherwise write over the other's shelf and archives.
     InstanceLock lock;
     const InstanceLock::Outcome locked = lock.take();
+    StartupTrace::mark("instance lock");
     if (locked == InstanceLock::Outcome::heldElsewhere ||
         (locked == InstanceLock::Outcome::unavailable && InstanceChannel::isServed())) {
         if (InstanceChannel::handOver(command.files, kHandOverTimeoutMs)) {
@@ -57,12 +64,14 @@ int main(int argc, char** argv) {
     }
 
     MyApp window;
+    StartupTrace::mark("window built");
     InstanceChannel channel;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &window, &MyApp::openFiles);
     QObject::connect(
         &channel, &InstanceChannel::messageForUser, &window,
         [&window](const QString& message) { ShortMessage::showMessage(&window, message); });
     channel.listen();
+    StartupTrace::mark("instance channel");
     // Logout, shutdown and Ctrl+C close the window as its close button does, which saves the
     // shelf; the open tabs save their annotations as they go.
     TerminationSignals terminations;
@@ -71,9 +80,11 @@ int main(int argc, char** argv) {
         QApplication::quit();
     });
     window.showAsLastClosed();
+    StartupTrace::mark("window shown");
     if (!command.files.isEmpty())
         window.openFiles(command.files);
     else
         window.runStartupAction(AppSettings::load().startupAction);
+    StartupTrace::mark("files asked for");
     return app.exec();
 }

@@ -16,13 +16,18 @@
 #include "ui/tabs/new_tabbed_view.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
 #include "utils/logger.h"
+#include "utils/startup_trace.h"
+#include "utils/work_pool.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -38,18 +43,37 @@ void MyApp::configureApplication() {
     QApplication::setApplicationName(QStringLiteral("Lekto"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lekto"));
     const AppSettings settings = AppSettings::load();
+    StartupTrace::mark("settings read");
     installInterfaceLanguage(settings.language);
+    StartupTrace::mark("translations");
     QApplication::setStyle(QStringLiteral("Fusion"));
+    StartupTrace::mark("style");
     AppTheme::apply(settings.darkTheme() ? AppTheme::darkTheme : AppTheme::lightTheme);
+    StartupTrace::mark("theme");
     // The interface is Chinese: Noto Sans CJK first, so Han characters never fall back to a
     // font that happens to cover them poorly.
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans")});
     font.setPixelSize(14);
     QApplication::setFont(font);
-    Icons::load();
+    StartupTrace::mark("interface font");
+    // Qt reads the list of every installed font at the first use of any, tens of milliseconds
+    // with the CJK families: on a worker, with the icon font before it, while the window is made.
+    (void)QtConcurrent::run(workPool(), [] {
+        Icons::load();
+        (void)QFontDatabase::families();
+        StartupTrace::mark("fonts listed (worker)");
+    });
+    // Qt's accessibility bridge connects to the session bus at the first widget that gives its
+    // name, and waits for it; where none runs, one is started first (tens of milliseconds).
+    // Connected on a worker from now, the bus is there, or nearly, when the widgets ask.
+    (void)QtConcurrent::run(workPool(), [] {
+        (void)QDBusConnection::sessionBus();
+        StartupTrace::mark("session bus (worker)");
+    });
     installButtonAccessibility();
     WorkspaceTabs::install();
+    StartupTrace::mark("accessibility and tab requests");
 }
 
 MyApp::MyApp(QWidget* parent)
@@ -92,6 +116,11 @@ void MyApp::closeEvent(QCloseEvent* event) {
                                 .save())
         logger().warning(QStringLiteral("window placement not saved: ") + *failed);
     QWidget::closeEvent(event);
+}
+
+void MyApp::paintEvent(QPaintEvent* event) {
+    StartupTrace::mark("window painted");
+    QWidget::paintEvent(event);
 }
 
 void MyApp::openFiles(const QStringList& files) {

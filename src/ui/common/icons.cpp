@@ -12,22 +12,27 @@ static void initFontResource() {
 namespace Icons {
 
 namespace {
-QString family;
+
+// Made once, by whichever thread asks first; the others wait for it.
+const QString& family() {
+    static const QString registered = [] {
+        initFontResource();
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
+    }();
+    return registered;
 }
 
+} // namespace
+
 void load() {
-    if (!family.isEmpty())
-        return;
-    initFontResource();
-    const int id =
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    family = families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
+    (void)family();
 }
 
 QFont font(int pixelSize) {
-    load();
-    QFont f(family);
+    QFont f(family());
     f.setPixelSize(pixelSize);
     f.setStyleStrategy(QFont::NoFontMerging);
     return f;

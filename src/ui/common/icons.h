@@ -89,7 +89,7 @@ inline constexpr char16_t highlightAlt = 0xef52;
 inline constexpr char16_t textFields = 0xe262;
 inline constexpr char16_t check = 0xe5ca;
 
-// Registers the bundled font with the application; safe to call more than once.
+// Registers the bundled font with the application; safe to call more than once, from any thread.
 void load();
 // The icon font at a pixel size.
 QFont font(int pixelSize);

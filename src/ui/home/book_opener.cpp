@@ -30,6 +30,10 @@ QString BookOpener::pickPdf(QWidget* parent) {
 
 void BookOpener::openFiles(const QStringList& paths) {
     _waiting << paths;
+    // Files named at start are what the user waits for: with the shelf read now (a millisecond)
+    // their reader tabs are made before the window's first frame, instead of after the shelf's.
+    if (!_shelf->isLoaded())
+        _shelf->loadBooks();
     _openWaiting();
 }
 

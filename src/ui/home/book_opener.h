@@ -21,7 +21,7 @@ public:
     // Asks for one PDF file with the system's picker; empty when cancelled.
     static QString pickPdf(QWidget* parent);
 
-    // Opens each file in its tab, in order, once the shelf has been read.
+    // Opens each file in its tab, in order; reads the shelf first when it has not been read.
     void openFiles(const QStringList& paths);
     // Opens the book read last at its page, once the shelf has been read; nothing when no book
     // was ever opened.

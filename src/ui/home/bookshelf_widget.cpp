@@ -10,6 +10,7 @@
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "utils/native_path.h"
+#include "utils/startup_trace.h"
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -170,6 +171,7 @@ void BookshelfWidget::openBook(const BookPtr& book, DashboardViewModel* shelf) {
     TabRequests::installed()->openDocument(
         [book, shelf] {
             auto* screen = new ReaderScreen(book);
+            StartupTrace::mark("reader tab built");
             connect(screen->readerViewModel(), &ReaderViewModel::readingPositionChanged, shelf,
                     &DashboardViewModel::readingPositionChanged);
             shelf->readingPositionChanged(); // opening it set its last-read time

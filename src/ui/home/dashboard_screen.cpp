@@ -142,8 +142,12 @@ void DashboardScreen::showEvent(QShowEvent*) {
     if (_loaded)
         return;
     _loaded = true;
-    // After the first frame, so the window appears before the shelf is read.
-    QTimer::singleShot(0, _viewModel, &DashboardViewModel::loadBooks);
+    // After the first frame, so the window appears before the shelf is read; a file opened at
+    // start may have had it read already, and its book is the one on the shelf.
+    QTimer::singleShot(0, _viewModel, [viewModel = _viewModel] {
+        if (!viewModel->isLoaded())
+            viewModel->loadBooks();
+    });
 }
 
 void DashboardScreen::_openNewTab(const QString& id) {

@@ -2,6 +2,7 @@
 #include "ui/common/alert_dialog.h"
 #include "ui/common/short_message.h"
 #include "ui/home/book_card.h"
+#include "ui/home/book_opener.h"
 #include "ui/home/bookshelf_widget.h"
 #include "ui/home/cover.h"
 #include "ui/home/dashboard_screen.h"
@@ -261,6 +262,41 @@ TEST_F(HomeScreenTest, DragOverTheEmptyShelfShowsTheDropHintUntilItLeaves) {
                             Qt::NoModifier);
     QApplication::sendEvent(shelf, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+// A book on the shelf named at start is in its reader tab before the window's first frame, with
+// no event run yet, and is the shelf's own book: the home screen shown after it does not read the
+// shelf again, which would part the open book from the one whose reading position is saved.
+TEST(BookOpenerTest, AFileNamedAtStartIsInItsTabBeforeTheFirstFrame) {
+    openPreferences()->clear();
+    NewTabbedViewController::resetInstance();
+    auto stored = std::make_shared<Book>();
+    stored->md5 = QStringLiteral("00000000000000000000000000000000");
+    stored->name = QStringLiteral("hyperref");
+    stored->path = test_paths::corpus(QStringLiteral("real/hyperref.pdf"));
+    stored->lastReadPage = 3;
+    ASSERT_EQ(BookRepository(QStringLiteral("bookshelf")).saveBooks({stored}), std::nullopt);
+
+    DashboardViewModel shelf(std::make_unique<BookRepository>(QStringLiteral("bookshelf")));
+    BookOpener opener(&shelf, nullptr);
+    opener.openFiles({stored->path});
+    const TabController* tabs = NewTabbedViewController::_instance()->controller();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(tabs->tabs()[1].documentPath, stored->path);
+    const BookPtr opened = shelf.bookAt(stored->path);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->lastReadPage, 3);
+
+    QTemporaryDir dir;
+    CoverLoader covers(
+        CoverCache(dir.filePath(QStringLiteral("covers"))),
+        [](const QString&, int width) { return QImage(width, width, QImage::Format_RGB32); });
+    DashboardScreen home(&shelf, &covers);
+    home.show();
+    QApplication::processEvents();
+    EXPECT_EQ(shelf.bookAt(stored->path), opened);
+    NewTabbedViewController::resetInstance();
 }
 
 TEST_F(HomeScreenTest, CardsFollowTheShelfOrderAndOpenTheirBookInATab) {

@@ -3,6 +3,7 @@
 #include "utils/logger.h"
 #include "utils/native_path.h"
 #include "utils/preferences.h"
+#include "utils/startup_trace.h"
 
 #include <QHash>
 
@@ -71,6 +72,7 @@ void DashboardViewModel::loadBooks() {
             book->fileSize = QString::number(file.size);
     }
     _sortBooks();
+    StartupTrace::mark("shelf read");
     logger().info(QStringLiteral("Bookshelf loaded: ") + QString::number(_books.size()) +
                   QStringLiteral(" books"));
     Q_EMIT changed();

@@ -5,6 +5,7 @@
 #include "ui/viewer/vm/page_recognition.h"
 #include "ui/viewer/vm/page_size_loader.h"
 #include "ui/viewer/vm/pdf_comment_store.h"
+#include "utils/startup_trace.h"
 #include "utils/work_pool.h"
 
 #include <QtConcurrent>
@@ -47,6 +48,7 @@ void DocumentSession::_close() {
 }
 
 void DocumentSession::_finished() {
+    StartupTrace::mark("document opened");
     const Opened result = _opening.result();
     _close();
     if (!result.document) {

@@ -6,24 +6,85 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
-void paintShadow(QPainter& p, const QRectF& page) {
-    // The theme's shadow at 12 %, 2 below the page, blurred over about 10 pixels.
+// The shadow's layers: the theme's shadow at 12 %, 2 below the page, blurred over about 10
+// pixels.
+constexpr int kLayers = 5;
+constexpr qreal kDrop = 2;
+constexpr qreal kReach = kLayers; // half the widest layer's spread
+// A tile's page: its corners hold the layers' roundings, and a strip between them the sides.
+constexpr int kCorner = 2 * kLayers + 2;
+constexpr int kStrip = 2;
+constexpr int kMargin = int(kReach) + 1; // with the antialiased rim
+
+void paintLayers(QPainter& p, const QRectF& page, QColor color) {
     p.setPen(Qt::NoPen);
-    constexpr int kSteps = 5;
-    QColor color = AppTheme::current().shadow;
-    color.setAlpha(int(255 * 0.12 / kSteps));
-    for (int i = kSteps; i >= 1; --i) {
+    color.setAlpha(int(255 * 0.12 / kLayers));
+    p.setBrush(color);
+    for (int i = kLayers; i >= 1; --i) {
         const qreal spread = i * 2.0;
-        p.setBrush(color);
         p.drawRoundedRect(
-            page.translated(0, 2).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
+            page.translated(0, kDrop).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
             spread, spread);
     }
 }
 
+// The shadow of a small page, drawn once per colour and pixel ratio: rasterising the layers for
+// every page took longer than the rest of a frame.
+const QImage& shadowTile(const QColor& color, qreal dpr) {
+    static QImage tile;
+    static QRgb tileColor = 0;
+    if (tile.isNull() || tileColor != color.rgba() || tile.devicePixelRatio() != dpr) {
+        const int side = 2 * (kMargin + kCorner) + kStrip;
+        tile = QImage(QSize(side, side + int(kDrop)) * dpr, QImage::Format_ARGB32_Premultiplied);
+        tile.setDevicePixelRatio(dpr);
+        tile.fill(Qt::transparent);
+        QPainter p(&tile);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintLayers(p, QRectF(kMargin, kMargin, 2 * kCorner + kStrip, 2 * kCorner + kStrip), color);
+        tileColor = color.rgba();
+    }
+    return tile;
+}
+
 } // namespace
+
+void PageBitmapPainter::paintShadow(QPainter& p, const QRectF& page) {
+    // On whole pixels: a page moved by a fraction of one, as when the real page sizes arrive,
+    // keeps its shadow instead of flickering.
+    const QRectF at(QPointF(std::round(page.left()), std::round(page.top())),
+                    QPointF(std::round(page.right()), std::round(page.bottom())));
+    const QColor color = AppTheme::current().shadow;
+    if (at.width() < 2 * kCorner || at.height() < 2 * kCorner) {
+        paintLayers(p, at, color);
+        return;
+    }
+    // The tile's corners as they are and its sides stretched along the page; the page covers
+    // the middle.
+    const QImage& tile = shadowTile(color, p.device()->devicePixelRatioF());
+    const qreal dpr = tile.devicePixelRatio();
+    const qreal edge = kMargin + kCorner;
+    const qreal tileSide = 2 * edge + kStrip;
+    const qreal xs[] = {0, edge, edge + kStrip, tileSide};
+    const qreal ys[] = {0, edge, edge + kStrip, tileSide + kDrop};
+    const qreal left = at.left() - kMargin, top = at.top() - kMargin;
+    const qreal right = at.right() + kMargin, bottom = at.bottom() + kMargin + kDrop;
+    const qreal xd[] = {left, left + edge, right - edge, right};
+    const qreal yd[] = {top, top + edge, bottom - (edge + kDrop), bottom};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1)
+                continue;
+            const QRectF source(QPointF(xs[column], ys[row]) * dpr,
+                                QPointF(xs[column + 1], ys[row + 1]) * dpr);
+            p.drawImage(QRectF(QPointF(xd[column], yd[row]), QPointF(xd[column + 1], yd[row + 1])),
+                        tile, source);
+        }
+    }
+}
 
 bool PageBitmapPainter::paint(QPainter& p, int page, const QRectF& rect, const QRectF& area,
                               double zoom, double dpr) const {

@@ -21,6 +21,8 @@ public:
     // when some of it was not there at `zoom` and stood in scaled or blank.
     bool paint(QPainter& p, int page, const QRectF& rect, const QRectF& area, double zoom,
                double dpr) const;
+    // The shadow around a page at `page`, left out where the page itself covers it. UI thread.
+    static void paintShadow(QPainter& p, const QRectF& page);
 
 private:
     const PageRenderPlanner& _planner;

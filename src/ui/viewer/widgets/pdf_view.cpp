@@ -10,6 +10,7 @@
 #include "ui/viewer/widgets/scroll_thumb.h"
 #include "ui/viewer/widgets/smooth_scroller.h"
 #include "ui/viewer/widgets/view_error_label.h"
+#include "utils/startup_trace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -501,6 +502,7 @@ void PdfView::_requestPages() {
 }
 
 void PdfView::_rendered(const PdfRenderResult& result) {
+    StartupTrace::mark("first page rendered");
     _planner.rendered(result);
     // A file cut or replaced under the view gives failed or blank pages: say why, once.
     if (_error.isEmpty() && document()->fileChanged())
@@ -529,6 +531,8 @@ void PdfView::_paintPage(QPainter& p, const PageBitmapPainter& bitmaps, int page
                          const QRectF& rect) {
     if (!bitmaps.paint(p, page, rect, viewport()->rect(), _zoom, devicePixelRatioF()))
         _placeholderPages.insert(page);
+    else
+        StartupTrace::mark("first page painted");
 
     // A page whose size is not read yet is not drawn on; it is repainted once it is rendered.
     const PdfPageGeometry* known = document()->knownPage(page);

@@ -1,3 +1,4 @@
+#include "ui/viewer/vm/document_opening.h"
 #include "ui/viewer/vm/document_session.h"
 #include "ui/viewer/vm/page_content_loader.h"
 #include "ui/viewer/vm/page_size_loader.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -127,6 +129,49 @@ TEST_F(DocumentSessionTest, TheRightPasswordOpensAndALaterFailureClosesIt) {
     EXPECT_EQ(again.failure->kind, Kind::wrongPassword);
     EXPECT_EQ(session.document(), nullptr);
     EXPECT_EQ(session.renderService(), nullptr);
+}
+
+// The files named at start are opened while the window gets ready, and each is taken by the
+// first session that reads it (however its path is spelled), which then opens as it would have:
+// with the password it is given, or failing as the file deserves. Later sessions read the file
+// again; nothing is taken once the early opening is gone.
+TEST_F(DocumentSessionTest, FilesOpenedAtStartAreTakenOnceByTheirFirstReading) {
+    const QString broken = test_paths::corpus(QStringLiteral("broken/poppler-742-0-fuzzed.pdf"));
+    const QString spelled =
+        QFileInfo(_source).absolutePath() + QStringLiteral("/./") + QFileInfo(_source).fileName();
+    std::optional<EarlyOpening> early;
+    early.emplace(QStringList{spelled, _locked, broken});
+    const struct {
+        const char* name;
+        QString path;
+        QString password;
+        std::optional<Kind> failure;
+    } opens[] = {
+        {"named file", _source, {}, std::nullopt},
+        {"encrypted, no password", _locked, {}, Kind::passwordNeeded},
+        {"encrypted, right password", _locked, QStringLiteral("secret"), std::nullopt},
+        {"damaged file", broken, {}, Kind::unreadable},
+        {"named file again", _source, {}, std::nullopt},
+    };
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.name);
+        DocumentSession session;
+        const Outcome outcome = openAndWait(session, open.path, open.password);
+        ASSERT_EQ(outcome.failure.has_value(), open.failure.has_value());
+        if (open.failure) {
+            EXPECT_EQ(outcome.failure->kind, *open.failure);
+            continue;
+        }
+        ASSERT_NE(session.document(), nullptr);
+        EXPECT_EQ(session.document()->pageCount(), PdfDocument::open(_source)->pageCount());
+        EXPECT_EQ(EarlyOpening::take(open.path), nullptr) << "taken by the session";
+    }
+
+    early.emplace(QStringList{_source});
+    ASSERT_NE(EarlyOpening::take(spelled), nullptr);
+    early.emplace(QStringList{_source});
+    early.reset();
+    EXPECT_EQ(EarlyOpening::take(_source), nullptr);
 }
 
 // A view shows the session's document; when the view goes, the session and what it handed out
