@@ -595,6 +595,21 @@ Error: %2</translation>
     </message>
 </context>
 <context>
+    <name>NotesExportButton</name>
+    <message>
+        <source>导出笔记</source>
+        <translation>Export notes</translation>
+    </message>
+    <message>
+        <source>笔记已导出：%1</source>
+        <translation>Notes exported: %1</translation>
+    </message>
+    <message>
+        <source>笔记导出失败：%1</source>
+        <translation>Could not export the notes: %1</translation>
+    </message>
+</context>
+<context>
     <name>Outline</name>
     <message>
         <source>此文档没有目录</source>

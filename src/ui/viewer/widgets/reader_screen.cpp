@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
+#include "ui/viewer/widgets/notes_export_button.h"
+
 #include "data/app_settings.h"
 
 #include "ui/common/bound_shortcut.h"
@@ -20,6 +22,7 @@
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/markup_button.h"
+#include "ui/viewer/widgets/notes_export_button.h"
 #include "ui/viewer/widgets/panel_focus.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
 #include "ui/viewer/widgets/rsb/right_sidebar.h"
@@ -124,6 +127,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
         placeholder->setAccessibleName(QString());
     }
     bar->toolArea()->layout()->addWidget(tools);
+    bar->layout()->addWidget(
+        new NotesExportButton(screen->documentSession(), screen->markerViewModel(), bar));
     column->addWidget(bar);
     column->addLayout(row, 1);
     // The outline waits for the first page: it would compete with it for the engine.
