@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     const InstanceLock::Outcome locked = lock.take();
     if (locked == InstanceLock::Outcome::heldElsewhere ||
         (locked == InstanceLock::Outcome::unavailable && InstanceChannel::isServed())) {
-        if (InstanceChannel::handOver(command.files, kHandOverTimeoutMs)) {
+        if (InstanceChannel::handOver(command.books, kHandOverTimeoutMs)) {
             QTextStream(stdout) << QCoreApplication::translate("main",
                                                                "Lekto 已在运行，已交给运行中的窗口")
                                 << Qt::endl;
@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
         QApplication::quit();
     });
     window.showAsLastClosed();
-    if (!command.files.isEmpty())
-        window.openFiles(command.files);
+    if (!command.books.isEmpty())
+        window.openFiles(command.books);
     else
         window.runStartupAction(AppSettings::load().startupAction);
     return app.exec();
