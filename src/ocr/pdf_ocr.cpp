@@ -111,6 +111,18 @@ QList<pdftools::LayerWord> layerWords(const OcrPage& page) {
     return result;
 }
 
+// Leaves out the words over text the page already shows (its print, or a layer another program
+// gave it), so that recognising such a page again does not give its text twice.
+void dropWordsOverText(OcrPage& page, const QList<QRectF>& text) {
+    if (text.isEmpty())
+        return;
+    page.words.removeIf([&](const OcrWord& word) {
+        return std::any_of(text.begin(), text.end(), [&](const QRectF& box) {
+            return word.box.contains(box.center()) || box.contains(word.box.center());
+        });
+    });
+}
+
 void work(const std::shared_ptr<Run>& run, const std::shared_ptr<PdfDocument>& doc,
           const QList<int>& pages, const RecognitionOptions& options) {
     auto finish = [&](std::optional<PdfError> error) {
@@ -222,8 +234,10 @@ int makeSearchable(const QString& input, const SearchableOptions& options,
     recognisePages(
         doc, pages, options.recognition,
         [&](OcrPage&& page) {
-            if (options.redo)
+            if (options.redo) {
                 writer.removeEarlierLayer(page.pageNumber);
+                dropWordsOverText(page, writer.textBoxes(page.pageNumber));
+            }
             const QList<pdftools::LayerWord> words = layerWords(page);
             writer.addWords(page.pageNumber, words);
             layered += words.isEmpty() ? 0 : 1;
