@@ -55,6 +55,10 @@ struct Run {
     std::map<int, OcrPage> ready; // by index into the pages
     std::optional<PdfError> error;
     int claimed = 0;
+    int delivered = 0;
+    // Pages taken ahead of the one delivered next at most: a page that takes long must not let
+    // the others pile up their results behind it.
+    int ahead = 0;
     int running = 0;
     std::atomic_bool cancel = false;
 };
@@ -64,8 +68,7 @@ OcrPage recognisePage(PdfDocument& doc, int pageNumber, OcrEngine& engine, doubl
     const double scale = scaleFor(doc.pageSize(pageNumber), dpi);
     // Grey from the start: the colour image is four times larger and not needed while the page
     // is read.
-    const QImage gray =
-        doc.renderPage(pageNumber, scale).convertToFormat(QImage::Format_Grayscale8);
+    const QImage gray = doc.renderPageGray(pageNumber, scale);
     OcrPage page = engine.recognise(gray, scale, &cancel);
     page.pageNumber = pageNumber;
     return page;
@@ -137,7 +140,11 @@ void work(const std::shared_ptr<Run>& run, const std::shared_ptr<PdfDocument>& d
         for (;;) {
             int index = 0;
             {
-                std::lock_guard lock(run->mutex);
+                std::unique_lock lock(run->mutex);
+                run->changed.wait(lock, [&] {
+                    return run->cancel || run->error || run->claimed >= pages.size() ||
+                           run->claimed - run->delivered < run->ahead;
+                });
                 if (run->cancel || run->error || run->claimed >= pages.size())
                     break;
                 index = run->claimed++;
@@ -169,6 +176,7 @@ void recognisePages(const std::shared_ptr<PdfDocument>& doc, const QList<int>& p
     const int workers = std::min(int(pages.size()), workerCount(*doc, pages.front(), options));
     auto run = std::make_shared<Run>();
     run->running = workers;
+    run->ahead = 2 * workers;
     for (int i = 0; i < workers; ++i)
         workPool()->start([run, doc, pages, options] { work(run, doc, pages, options); });
 
@@ -178,6 +186,7 @@ void recognisePages(const std::shared_ptr<PdfDocument>& doc, const QList<int>& p
         ~Stop() {
             std::unique_lock lock(run.mutex);
             run.cancel = true;
+            run.changed.notify_all();
             run.changed.wait(lock, [&] { return run.running == 0; });
         }
     } stop{*run};
@@ -194,6 +203,8 @@ void recognisePages(const std::shared_ptr<PdfDocument>& doc, const QList<int>& p
                 if (const auto it = run->ready.find(delivered); it != run->ready.end()) {
                     page = std::move(it->second);
                     run->ready.erase(it);
+                    run->delivered = delivered + 1;
+                    run->changed.notify_all();
                     break;
                 }
                 // The cancel callback is asked, not signalled: look at it a few times a second.

@@ -284,7 +284,9 @@ void TextLayerWriter::addWords(int pageNumber, const QList<LayerWord>& words) {
     const fz_matrix toContent =
         fz_concat(fz_translate(target.shown.x0, target.shown.y0), fz_invert_matrix(target.ctm));
     pdf_obj* page = target.page;
-    const QByteArray content = layerContent(words, toContent);
+    // A page's layer is some 100 KB of text, held until the whole file is written: deflated
+    // now, a thousand pages take tens of megabytes rather than a hundred or more.
+    const QByteArray content = qCompress(layerContent(words, toContent)).sliced(4);
     pdf_obj* font = _state->font;
     fz_try(ctx) {
         pdf_obj* resources = ownResources(ctx, doc, page);
@@ -293,7 +295,9 @@ void TextLayerWriter::addWords(int pageNumber, const QList<LayerWord>& words) {
             fonts = pdf_dict_put_dict(ctx, resources, PDF_NAME(Font), 1);
         pdf_dict_puts(ctx, fonts, kFontName, font);
         addContent(ctx, doc, page, "q\n", true);
-        addContent(ctx, doc, page, content.constData(), false);
+        addDeflatedContent(ctx, doc, page,
+                           reinterpret_cast<const unsigned char*>(content.constData()),
+                           size_t(content.size()), false);
     }
     fz_catch(ctx) {
         failure.capture(ctx);
