@@ -26,6 +26,8 @@ NotesExportButton::NotesExportButton(DocumentSession* session, MarkerViewModel* 
     , _session(session)
     , _marker(marker)
     , _pick(askWhere) {
+    // An action, not a state: screen readers hear a push button.
+    setCheckable(false);
     connect(this, &QToolButton::clicked, this, &NotesExportButton::_export);
     connect(this, &NotesExportButton::exported, this,
             [this](const QString& path, const QString& failure) {
