@@ -24,10 +24,12 @@ namespace {
 // Pages larger than this many pixels at the asked resolution (an A0 scan) are read at less, so
 // that a worker's image stays in the tens of MB.
 constexpr double kMaxPagePixels = 40e6;
-// What the workers together may hold, so that a run stays within about 500 MB: a worker needs
-// about fourteen bytes per pixel of its page (the image and Tesseract's layout of it) beside its
-// models; measured on 300 dpi Letter pages, about 140 MB a worker.
-constexpr double kWorkBudgetBytes = 420e6;
+// What the workers together may hold, so that a run stays within about 500 MB beside the rest of
+// the process (the engine's caches, the output document, the program: some 120 MB measured): a
+// worker needs about fourteen bytes per pixel of its page (the image and Tesseract's layout of
+// it) beside its models; measured on 300 dpi Letter pages, about 130 MB a worker. Three such
+// workers took the process to 510-545 MB over a long scan; two stay near 370 MB.
+constexpr double kWorkBudgetBytes = 370e6;
 constexpr double kBytesPerPixel = 14;
 constexpr double kModelBytes = 25e6;
 
@@ -44,8 +46,7 @@ int workerCount(const PdfDocument& doc, int firstPage, const RecognitionOptions&
     const double scale = scaleFor(size, options.dpi);
     const double perWorker =
         size.width() * size.height() * scale * scale * kBytesPerPixel + kModelBytes;
-    return std::clamp(int(std::lround(kWorkBudgetBytes / perWorker)), 1,
-                      QThread::idealThreadCount());
+    return std::clamp(int(kWorkBudgetBytes / perWorker), 1, QThread::idealThreadCount());
 }
 
 // What the workers of one run share with the thread that waits for them.
