@@ -5,7 +5,7 @@
 // A scan of N pages of source2e.pdf from page P (default 20 from 10) at D dpi (default 300), made
 // with our engine and QPdfWriter, then, each as a whole process under /usr/bin/time:
 //   - `lekto-pdf ocr SCAN OUT --lang L` (default chi_sim+eng), with its default of pages at once
-//     (3 for these pages: what its memory budget allows);
+//     (2 for these pages: what its memory budget allows);
 //   - `ocrmypdf -l L --output-type pdf --jobs CORES SCAN OUT` (the same languages, a job per core
 //     as by default, no PDF/A conversion, which our output does not do either);
 // and for each: the wall time, pages per second, the peak resident memory, and the word

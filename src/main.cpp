@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     StartupTrace::mark("instance lock");
     if (locked == InstanceLock::Outcome::heldElsewhere ||
         (locked == InstanceLock::Outcome::unavailable && InstanceChannel::isServed())) {
-        if (InstanceChannel::handOver(command.files, kHandOverTimeoutMs)) {
+        if (InstanceChannel::handOver(command.books, kHandOverTimeoutMs)) {
             QTextStream(stdout) << QCoreApplication::translate("main",
                                                                "Lekto 已在运行，已交给运行中的窗口")
                                 << Qt::endl;
@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
     });
     window.showAsLastClosed();
     StartupTrace::mark("window shown");
-    if (!command.files.isEmpty())
-        window.openFiles(command.files);
+    if (!command.books.isEmpty())
+        window.openFiles(command.books);
     else
         window.runStartupAction(AppSettings::load().startupAction);
     StartupTrace::mark("files asked for");

@@ -2,9 +2,13 @@
 //   lekto-archive check FILE   reads FILE with the program's reader and prints the archive as the
 //                              program would write it (exit 0), or the reader's error (exit 1)
 //   lekto-archive path PDF     prints where the program keeps the annotations of PDF
+//   lekto-archive export-notes PDF OUT
+//                              writes the notes the program keeps for PDF to OUT as Markdown
 //   lekto-archive --help       prints the above in short
 
+#include "data/notes_markdown.h"
 #include "data/repositories/archive_repository.h"
+#include "pdf/pdf_error.h"
 #include "utils/file_utils.h"
 
 #include <QCoreApplication>
@@ -14,7 +18,8 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: lekto-archive check FILE\n       lekto-archive path PDF\n";
+constexpr char kUsage[] = "usage: lekto-archive check FILE\n       lekto-archive path PDF\n"
+                          "       lekto-archive export-notes PDF OUT\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -47,6 +52,28 @@ int path(const QString& pdf) {
     return 0;
 }
 
+int exportNotes(const QString& pdf, const QString& output) {
+    try {
+        const std::shared_ptr<PdfDocument> document = PdfDocument::open(pdf);
+        Book book;
+        book.path = document->path();
+        if (const std::optional<QString> md5 = FileUtils::md5OfFile(pdf))
+            book.md5 = *md5;
+        const Archive archive = ArchiveRepository().loadArchive(book);
+        if (const std::optional<QString> failed =
+                NotesMarkdown::write(*document, archive, output)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(output), qPrintable(*failed));
+            return 1;
+        }
+        return 0;
+    } catch (const PdfError& error) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(pdf), qPrintable(error.message()));
+    } catch (const ArchiveStoreError& error) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(pdf), error.what());
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +84,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (args.size() == 4 && args[1] == QLatin1String("export-notes"))
+        return exportNotes(args[2], args[3]);
     if (args.size() != 3)
         return usage();
     if (args[1] == QLatin1String("check"))

@@ -5,6 +5,7 @@
 #include "data/annotated_copy.h"
 #include "ocr/pdf_ocr.h"
 #include "pdf/tools/pdf_tools.h"
+#include "utils/process_memory.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -297,6 +298,7 @@ std::optional<int> runEditCommand(const QStringList& args) {
             throw std::runtime_error("--jobs must be a number of pages at once");
         if (a.options.contains("--password"))
             options.password = readPassword();
+        ProcessMemory::returnLargeBlocks();
         const int pages =
             ocr::makeSearchable(a.positional[0], options, outputOf(a, a.positional[1]));
         std::printf("%d pages recognised\n", pages);

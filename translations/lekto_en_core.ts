@@ -2417,6 +2417,29 @@
     </message>
 </context>
 <context>
+    <name>NotesMarkdown</name>
+    <message>
+        <source>（此处没有文字）</source>
+        <translation>(no text here)</translation>
+    </message>
+    <message>
+        <source>笔记</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>《%1》笔记</source>
+        <translation>Notes on “%1”</translation>
+    </message>
+    <message>
+        <source>没有笔记。</source>
+        <translation>No notes.</translation>
+    </message>
+    <message>
+        <source>第 %1 页</source>
+        <translation>Page %1</translation>
+    </message>
+</context>
+<context>
     <name>Preferences</name>
     <message>
         <source>写入不完整</source>

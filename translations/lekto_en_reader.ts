@@ -2205,4 +2205,19 @@ Error: %2</translation>
         <translation>Choose an XFDF file</translation>
     </message>
 </context>
+<context>
+    <name>NotesExportButton</name>
+    <message>
+        <source>导出笔记</source>
+        <translation>Export notes</translation>
+    </message>
+    <message>
+        <source>笔记已导出：%1</source>
+        <translation>Notes exported: %1</translation>
+    </message>
+    <message>
+        <source>笔记导出失败：%1</source>
+        <translation>Could not export the notes: %1</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "ui/viewer/vm/file_link.h"
 #include "utils/native_path.h"
 
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@ const QString kUsage =
                    "Lekto 已在运行时，文件交给正在运行的窗口打开。\n"
                    "\n"
                    "选项:\n"
+                   "  --page N       在第 N 页打开文件；链接 file:///…/文件.pdf#page=N 也可以\n"
                    "  -h, --help     显示此帮助\n"
                    "  -v, --version  显示版本\n");
 
@@ -30,6 +32,9 @@ CommandLine CommandLine::parse(int argc, char** argv, const QString& workingDire
                                   QStringLiteral("显示此帮助"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("显示版本"));
+    const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("在第 N 页打开"),
+                                  QStringLiteral("N"));
+    parser.addOption(page);
     parser.addOption(help);
     parser.addOption(version);
 
@@ -49,8 +54,15 @@ CommandLine CommandLine::parse(int argc, char** argv, const QString& workingDire
         result.text = QStringLiteral("Lekto " LEKTO_VERSION "\n");
         return result;
     }
+    const int asked = std::max(0, parser.value(page).toInt());
     const QDir base(workingDirectory);
-    for (const QString& file : parser.positionalArguments())
-        result.files << QDir::cleanPath(base.absoluteFilePath(file));
+    for (const QString& argument : parser.positionalArguments()) {
+        // A relative link is taken from a document's folder: here, the working folder.
+        if (const auto link = resolveFileLink(argument, base.filePath(QStringLiteral("lekto")))) {
+            result.books << BookToOpen{link->path, link->page > 0 ? link->page : asked};
+            continue;
+        }
+        result.books << BookToOpen{QDir::cleanPath(base.absoluteFilePath(argument)), asked};
+    }
     return result;
 }

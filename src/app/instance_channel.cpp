@@ -16,6 +16,9 @@
 namespace {
 
 constexpr char kTaken = '1';
+// An entry that gives the page of the file in the entry after it. No path starts so: a path
+// handed over is absolute.
+constexpr char kPagePrefix[] = "#page=";
 
 // Whether the other end of a connected local socket runs as this user (Linux peer credentials;
 // the socket lives in a shared folder, so its name alone proves nothing).
@@ -70,7 +73,8 @@ void InstanceChannel::_accept() {
         QTimer::singleShot(kIdleTimeoutMs, socket, [socket] { socket->abort(); });
         socket->setReadBufferSize(kMaxMessageBytes + qint64(sizeof(quint32)));
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            // A message is its length (4 bytes) and the paths, each ended by a NUL byte.
+            // A message is its length (4 bytes) and the entries, each ended by a NUL byte: the
+            // paths, each after the entry of its page when it has one.
             QDataStream in(socket);
             in.startTransaction();
             quint32 length = 0;
@@ -99,14 +103,20 @@ void InstanceChannel::_accept() {
 }
 
 void InstanceChannel::_take(const QByteArray& body) {
-    QStringList files;
+    QList<BookToOpen> files;
     qsizetype dropped = 0;
+    int page = 0; // for the next path
     for (qsizetype at = 0; at < body.size();) {
         qsizetype end = body.indexOf('\0', at);
         if (end < 0)
             end = body.size(); // no terminator: the last entry was cut
         const QByteArrayView entry(body.constData() + at, end - at);
         at = end + 1;
+        if (entry.startsWith(kPagePrefix)) {
+            page = std::max(0, entry.sliced(qsizetype(sizeof kPagePrefix) - 1).toInt());
+            continue;
+        }
+        const int pageOfEntry = std::exchange(page, 0);
         if (entry.isEmpty() || files.size() >= kMaxFiles) {
             ++dropped;
             continue;
@@ -114,7 +124,7 @@ void InstanceChannel::_take(const QByteArray& body) {
         const QString path = NativePath::fromBytes(entry.toByteArray());
         const QFileInfo info(path);
         if (info.isAbsolute() && info.isFile())
-            files << path;
+            files << BookToOpen{path, pageOfEntry};
         else
             ++dropped;
     }
@@ -129,11 +139,14 @@ void InstanceChannel::_take(const QByteArray& body) {
     }
 }
 
-bool InstanceChannel::handOver(const QStringList& files, int timeoutMs) {
+bool InstanceChannel::handOver(const QList<BookToOpen>& books, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     QByteArray body;
-    for (const QString& file : files)
-        body += NativePath::toBytes(file) + '\0';
+    for (const BookToOpen& book : books) {
+        if (book.page > 0)
+            body += kPagePrefix + QByteArray::number(book.page) + '\0';
+        body += NativePath::toBytes(book.path) + '\0';
+    }
     QByteArray message;
     QDataStream(&message, QIODevice::WriteOnly) << quint32(body.size());
     message += body;

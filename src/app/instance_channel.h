@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ui/home/book_opener.h"
+
+#include <QList>
 #include <QLocalServer>
 #include <QObject>
-#include <QStringList>
 
 // How a second start reaches the program already running on the same shelf: the running one
 // listens on a local socket named after the user and the configuration folder; a second start
-// sends its files there (none: just show the window) and exits. Both ends accept only a peer of
+// sends its files there (none: just show the window), each with the page it was asked to open
+// at, and exits. Both ends accept only a peer of
 // the same user, whatever the socket file's permissions.
 //
 // What a peer sends is bounded so that no message can hold up the window: a hand-over of at most
@@ -27,9 +30,9 @@ public:
     // without taking hand-overs.
     bool listen();
 
-    // Sends `files` to the running program and waits until it has taken them. False when no
+    // Sends `books` to the running program and waits until it has taken them. False when no
     // program answered within `timeoutMs` (one busy with other peers is tried again meanwhile).
-    static bool handOver(const QStringList& files, int timeoutMs);
+    static bool handOver(const QList<BookToOpen>& books, int timeoutMs);
 
     static QString serverName();
     // Whether a program of this user takes hand-overs now; the lock where no lock file can be
@@ -38,7 +41,7 @@ public:
 
 Q_SIGNALS:
     // Files another start was asked to open; empty when it was started without files.
-    void filesReceived(const QStringList& files);
+    void filesReceived(const QList<BookToOpen>& books);
     // Once for a hand-over that was not taken whole, after filesReceived().
     void messageForUser(const QString& message);
 

@@ -123,11 +123,11 @@ void MyApp::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
 }
 
-void MyApp::openFiles(const QStringList& files) {
+void MyApp::openFiles(const QList<BookToOpen>& books) {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     _windowManager->focus();
-    _opener->openFiles(files);
+    _opener->openFiles(books);
 }
 
 void MyApp::showCentred() {
@@ -183,5 +183,5 @@ void MyApp::runStartupAction(const QString& startupAction) {
 void MyApp::_pickAndOpen() {
     const QString picked = _pickFile(this);
     if (!picked.isEmpty())
-        openFiles({QFileInfo(picked).absoluteFilePath()});
+        openFiles({BookToOpen{QFileInfo(picked).absoluteFilePath()}});
 }

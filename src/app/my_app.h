@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/home/book_opener.h"
+
 #include <QWidget>
 
 #include <functional>
 
-class BookOpener;
 class NewTabbedView;
 class WindowManager;
 
@@ -25,9 +26,9 @@ public:
     // when that is not known or would lie off every screen.
     void showAsLastClosed();
 
-    // Opens each file in a reader tab (putting it on the shelf first) and brings the window to
-    // the front; with no files it only brings the window to the front.
-    void openFiles(const QStringList& files);
+    // Opens each file in a reader tab (putting it on the shelf first), at the page asked for,
+    // and brings the window to the front; with no files it only brings the window to the front.
+    void openFiles(const QList<BookToOpen>& books);
 
     // What the program does once its window is up, by the "启动设置" choice of AppSettings:
     // nothing more than the home tab, the book read last, or the file picker. Files named on the

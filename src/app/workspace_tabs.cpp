@@ -14,9 +14,12 @@ QWidget* WorkspaceTabs::openScreen(const ContentFactory& makeContent, const QStr
     return controller->tabs().value(controller->indexOf(label)).content;
 }
 
-void WorkspaceTabs::openDocument(const ContentFactory& makeContent, const QString& label,
-                                 const QString& path) {
-    NewTabbedViewController::_instance()->addDocumentTab(makeContent, label, path);
+QWidget* WorkspaceTabs::openDocument(const ContentFactory& makeContent, const QString& label,
+                                     const QString& path) {
+    NewTabbedViewController* tabs = NewTabbedViewController::_instance();
+    tabs->addDocumentTab(makeContent, label, path);
+    TabController* controller = tabs->controller();
+    return controller->tabs().value(controller->indexOfDocument(path)).content;
 }
 
 void WorkspaceTabs::closeScreen(const QWidget* content) {

@@ -9,7 +9,7 @@ public:
     static void install();
 
     QWidget* openScreen(const ContentFactory& makeContent, const QString& label) override;
-    void openDocument(const ContentFactory& makeContent, const QString& label,
-                      const QString& path) override;
+    QWidget* openDocument(const ContentFactory& makeContent, const QString& label,
+                          const QString& path) override;
     void closeScreen(const QWidget* content) override;
 };

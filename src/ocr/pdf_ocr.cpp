@@ -25,10 +25,12 @@ namespace {
 // Pages larger than this many pixels at the asked resolution (an A0 scan) are read at less, so
 // that a worker's image stays in the tens of MB.
 constexpr double kMaxPagePixels = 40e6;
-// What the workers together may hold, so that a run stays within about 500 MB: a worker needs
-// about fourteen bytes per pixel of its page (the image and Tesseract's layout of it) beside its
-// models; measured on 300 dpi Letter pages, about 140 MB a worker.
-constexpr double kWorkBudgetBytes = 420e6;
+// What the workers together may hold, so that a run stays within about 500 MB beside the rest of
+// the process (the engine's caches, the output document, the program: some 120 MB measured): a
+// worker needs about fourteen bytes per pixel of its page (the image and Tesseract's layout of
+// it) beside its models; measured on 300 dpi Letter pages, about 130 MB a worker. Three such
+// workers took the process to 510-545 MB over a long scan; two stay near 370 MB.
+constexpr double kWorkBudgetBytes = 370e6;
 constexpr double kBytesPerPixel = 14;
 constexpr double kModelBytes = 25e6;
 
@@ -45,8 +47,7 @@ int workerCount(const PdfDocument& doc, int firstPage, const RecognitionOptions&
     const double scale = scaleFor(size, options.dpi);
     const double perWorker =
         size.width() * size.height() * scale * scale * kBytesPerPixel + kModelBytes;
-    return std::clamp(int(std::lround(kWorkBudgetBytes / perWorker)), 1,
-                      QThread::idealThreadCount());
+    return std::clamp(int(kWorkBudgetBytes / perWorker), 1, QThread::idealThreadCount());
 }
 
 // What the workers of one run share with the thread that waits for them.
@@ -56,6 +57,10 @@ struct Run {
     std::map<int, OcrPage> ready; // by index into the pages
     std::optional<PdfError> error;
     int claimed = 0;
+    int delivered = 0;
+    // Pages taken ahead of the one delivered next at most: a page that takes long must not let
+    // the others pile up their results behind it.
+    int ahead = 0;
     int running = 0;
     std::atomic_bool cancel = false;
 };
@@ -76,8 +81,7 @@ OcrPage recognisePage(PdfDocument& doc, int pageNumber, OcrEngine& engine, doubl
     const double scale = scaleFor(doc.pageSize(pageNumber), dpi);
     // Grey from the start: the colour image is four times larger and not needed while the page
     // is read.
-    const QImage gray =
-        doc.renderPage(pageNumber, scale).convertToFormat(QImage::Format_Grayscale8);
+    const QImage gray = doc.renderPageGray(pageNumber, scale);
     OcrPage page = engine.recognise(gray, scale, &cancel);
     page.pageNumber = pageNumber;
     return page;
@@ -121,6 +125,18 @@ QList<pdftools::LayerWord> layerWords(const OcrPage& page) {
     return result;
 }
 
+// Leaves out the words over text the page already shows (its print, or a layer another program
+// gave it), so that recognising such a page again does not give its text twice.
+void dropWordsOverText(OcrPage& page, const QList<QRectF>& text) {
+    if (text.isEmpty())
+        return;
+    page.words.removeIf([&](const OcrWord& word) {
+        return std::any_of(text.begin(), text.end(), [&](const QRectF& box) {
+            return word.box.contains(box.center()) || box.contains(word.box.center());
+        });
+    });
+}
+
 void work(const std::shared_ptr<Run>& run, const std::shared_ptr<PdfDocument>& doc,
           const QList<int>& pages, const RecognitionOptions& options) {
     auto finish = [&](std::optional<PdfError> error) {
@@ -135,7 +151,11 @@ void work(const std::shared_ptr<Run>& run, const std::shared_ptr<PdfDocument>& d
         for (;;) {
             int index = 0;
             {
-                std::lock_guard lock(run->mutex);
+                std::unique_lock lock(run->mutex);
+                run->changed.wait(lock, [&] {
+                    return run->cancel || run->error || run->claimed >= pages.size() ||
+                           run->claimed - run->delivered < run->ahead;
+                });
                 if (run->cancel || run->error || run->claimed >= pages.size())
                     break;
                 index = run->claimed++;
@@ -167,6 +187,7 @@ void recognisePages(const std::shared_ptr<PdfDocument>& doc, const QList<int>& p
     const int workers = std::min(int(pages.size()), workerCount(*doc, pages.front(), options));
     auto run = std::make_shared<Run>();
     run->running = workers;
+    run->ahead = 2 * workers;
     for (int i = 0; i < workers; ++i)
         workPool()->start([run, doc, pages, options] { work(run, doc, pages, options); });
 
@@ -176,6 +197,7 @@ void recognisePages(const std::shared_ptr<PdfDocument>& doc, const QList<int>& p
         ~Stop() {
             std::unique_lock lock(run.mutex);
             run.cancel = true;
+            run.changed.notify_all();
             run.changed.wait(lock, [&] { return run.running == 0; });
         }
     } stop{*run};
@@ -192,6 +214,8 @@ void recognisePages(const std::shared_ptr<PdfDocument>& doc, const QList<int>& p
                 if (const auto it = run->ready.find(delivered); it != run->ready.end()) {
                     page = std::move(it->second);
                     run->ready.erase(it);
+                    run->delivered = delivered + 1;
+                    run->changed.notify_all();
                     break;
                 }
                 // The cancel callback is asked, not signalled: look at it a few times a second.
@@ -232,8 +256,10 @@ int makeSearchable(const QString& input, const SearchableOptions& options,
     recognisePages(
         doc, pages, options.recognition,
         [&](OcrPage&& page) {
-            if (options.redo)
+            if (options.redo) {
                 writer.removeEarlierLayer(page.pageNumber);
+                dropWordsOverText(page, writer.textBoxes(page.pageNumber));
+            }
             const QList<pdftools::LayerWord> words = layerWords(page);
             writer.addWords(page.pageNumber, words);
             layered += words.isEmpty() ? 0 : 1;

@@ -25,7 +25,7 @@ struct RecognitionOptions {
     QString languages = kDefaultLanguages;
     double dpi = 300;
     // Pages recognised at once; 0: one per core, fewer where the pages are so large that the
-    // workers' memory would pass about 420 MB (three at once for 300 dpi Letter pages).
+    // workers' memory would pass about 370 MB (two at once for 300 dpi Letter pages).
     int workers = 0;
 };
 
@@ -53,7 +53,8 @@ struct SearchableOptions {
 };
 
 // The input with an invisible text layer over every chosen page that draws no text (every chosen
-// page with `redo`, replacing the layer an earlier run gave it), the rest of the file unchanged.
+// page with `redo`, replacing the layer an earlier run gave it and leaving out the words read
+// over text the page shows, so no text is there twice), the rest of the file unchanged.
 // Written through the PDF tools' careful output path: a failure or cancel leaves no file. Returns
 // the number of pages that got a layer. Blocks; call it from a worker.
 int makeSearchable(const QString& input, const SearchableOptions& options,

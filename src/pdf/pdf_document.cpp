@@ -26,6 +26,23 @@ pdf_detail::SetupOf setupsWith(DocumentCore& core, pdf_detail::Slot& slot) {
     };
 }
 
+// Exports, tools, printing and recognition draw the page as printed, never recoloured.
+QImage renderAsPrinted(DocumentCore* core, int pageNumber, const pdf_detail::RenderTarget& target) {
+    return asJob(core, [&](pdf_detail::EngineJob& job) {
+        const pdf_detail::PageSetup& setup = core->setup(pageNumber);
+        if (!(target.scale > 0))
+            throw PdfError(PdfError::Kind::other, PdfError::tr("无效的缩放比例"));
+        DocumentCore::Lease slot = core->lease();
+        // Exports, tools and printing draw the page as printed, never recoloured, and without the
+        // annotations the reader's own marks stand for.
+        QImage image = pdf_detail::renderDirect(*slot, setup, pageNumber - 1, target, job.cookie(),
+                                                core->hiddenAnnotations());
+        if (image.isNull())
+            job.check();
+        return image;
+    });
+}
+
 } // namespace
 
 PdfDocument::PdfDocument(std::unique_ptr<DocumentCore> core)
@@ -146,20 +163,19 @@ bool PdfDocument::hasRecognisedText(int pageNumber) const {
 
 QImage PdfDocument::renderPage(int pageNumber, double scale, double devicePixelRatio,
                                const QRect& tile) const {
-    return asJob(_core.get(), [&](pdf_detail::EngineJob& job) {
-        const pdf_detail::PageSetup& setup = _core->setup(pageNumber);
-        if (!(scale > 0) || !(devicePixelRatio > 0))
-            throw PdfError(PdfError::Kind::other, PdfError::tr("无效的缩放比例"));
-        DocumentCore::Lease slot = _core->lease();
-        // Exports, tools and printing draw the page as printed, never recoloured.
-        QImage image = pdf_detail::renderDirect(*slot, setup, pageNumber - 1,
-                                                {scale * devicePixelRatio, tile, PdfPageColours{}},
-                                                job.cookie(), _core->hiddenAnnotations());
-        if (image.isNull())
-            job.check();
-        image.setDevicePixelRatio(devicePixelRatio);
-        return image;
-    });
+    if (!(devicePixelRatio > 0))
+        throw PdfError(PdfError::Kind::other, PdfError::tr("无效的缩放比例"));
+    QImage image = renderAsPrinted(_core.get(), pageNumber,
+                                   {scale * devicePixelRatio, tile, PdfPageColours{}});
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+QImage PdfDocument::renderPageGray(int pageNumber, double scale) const {
+    pdf_detail::RenderTarget target;
+    target.scale = scale;
+    target.gray = true;
+    return renderAsPrinted(_core.get(), pageNumber, target);
 }
 
 void PdfDocument::setHiddenAnnotations(QSet<QString> keys) {

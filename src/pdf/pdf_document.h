@@ -113,6 +113,9 @@ public:
     // page. Format RGB32.
     QImage renderPage(int pageNumber, double scale, double devicePixelRatio = 1.0,
                       const QRect& tile = {}) const;
+    // The whole page the same way in grey (Format_Grayscale8): a quarter of the memory, for
+    // reading the page (text recognition) rather than showing it.
+    QImage renderPageGray(int pageNumber, double scale) const;
     // Interprets the page ahead of its first rendering, so that a render service showing it
     // next only has to rasterise it: for opening, on a worker, while the view gets ready.
     void preparePage(int pageNumber) const;

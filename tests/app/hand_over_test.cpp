@@ -45,7 +45,7 @@ TEST_F(HandOverTest, AHandedOverFileThatCannotBeOpenedSaysSoInTheWindow) {
         SCOPED_TRACE(c.name);
         // The second start blocks until the window has taken the file: off this thread.
         std::atomic<bool> taken = false;
-        std::thread second([&] { taken = InstanceChannel::handOver({c.path}, 10000); });
+        std::thread second([&] { taken = InstanceChannel::handOver({{c.path}}, 10000); });
         // The event loop runs until both happened: the answer to the second start goes out
         // through it.
         const bool told = QTest::qWaitFor(

@@ -54,6 +54,14 @@ template <typename Done> int spinUntil(Done done) {
     return ticks;
 }
 
+// What the window was asked to open, as "path" or "path#page" for a book asked for at a page.
+QStringList received(const QSignalSpy& spy) {
+    QStringList out;
+    for (const BookToOpen& b : spy.first().first().value<QList<BookToOpen>>())
+        out << (b.page > 0 ? b.path + QLatin1Char('#') + QString::number(b.page) : b.path);
+    return out;
+}
+
 class InstanceChannelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,6 +81,13 @@ struct HandOverCase {
     int files;   // how many of `book` the window is asked to open
     int dropped; // entries left out, told in one message; 0: no message
 };
+
+QByteArray entries(const QList<QByteArray>& list) {
+    QByteArray body;
+    for (const QByteArray& entry : list)
+        body += entry + '\0';
+    return body;
+}
 
 QByteArray repeated(const QByteArray& entry, int times) {
     QByteArray body;
@@ -107,7 +122,7 @@ TEST_F(InstanceChannelTest, AHandOverIsBoundedFilteredAndToldInOneMessage) {
         });
         ASSERT_TRUE(answered.get());
         ASSERT_EQ(received.size(), 1);
-        EXPECT_EQ(received.first().first().toStringList(), QStringList(c.files, book));
+        EXPECT_EQ(::received(received), QStringList(c.files, book));
         if (c.dropped == 0) {
             EXPECT_EQ(messages.size(), 0);
             continue;
@@ -129,8 +144,8 @@ TEST_F(InstanceChannelTest, IdleConnectionsAreClosedAndAHandOverStillGetsThrough
         idle.push_back(std::move(socket));
     }
     QSignalSpy received(&channel, &InstanceChannel::filesReceived);
-    std::future<bool> answered =
-        std::async(std::launch::async, [this] { return InstanceChannel::handOver({book}, 30000); });
+    std::future<bool> answered = std::async(
+        std::launch::async, [this] { return InstanceChannel::handOver({{book}}, 30000); });
     const int ticks = spinUntil([&] {
         return closed == int(idle.size()) && received.size() == 1 &&
                answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -140,7 +155,54 @@ TEST_F(InstanceChannelTest, IdleConnectionsAreClosedAndAHandOverStillGetsThrough
     EXPECT_EQ(closed, int(idle.size()));
     ASSERT_TRUE(answered.get());
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.first().first().toStringList(), QStringList{book});
+    EXPECT_EQ(::received(received), QStringList{book});
+}
+
+// A page goes with the path after it, and only with that one; pages that are no number, or below
+// 1, are no page; a page entry is no file, so nothing about it is told as left out.
+TEST_F(InstanceChannelTest, APageGoesWithTheFileAfterIt) {
+    const QByteArray path = QFile::encodeName(book);
+    const QByteArray missing = QFile::encodeName(dir.filePath(QStringLiteral("missing.pdf")));
+    const struct {
+        const char* name;
+        QByteArray body;
+        QStringList opened;
+        int dropped;
+    } cases[] = {
+        {"page", entries({"#page=12", path, path}), {book + "#12", book}, 0},
+        {"zero", entries({"#page=0", path}), {book}, 0},
+        {"negative", entries({"#page=-4", path}), {book}, 0},
+        {"not a number", entries({"#page=zwölf", path}), {book}, 0},
+        {"too big", entries({"#page=99999999999999", path}), {book}, 0},
+        {"a dropped file takes its page along", entries({"#page=3", missing, path}), {book}, 1},
+        {"last page wins", entries({"#page=3", "#page=7", path}), {book + "#7"}, 0},
+        {"page without a file", entries({path, "#page=5"}), {book}, 0},
+    };
+    // What the window is asked to open by the one hand-over `answered` waits for, and how many
+    // messages it was told.
+    const auto take = [this](std::future<bool> answered) -> std::pair<QStringList, qsizetype> {
+        QSignalSpy spy(&channel, &InstanceChannel::filesReceived);
+        QSignalSpy messages(&channel, &InstanceChannel::messageForUser);
+        spinUntil([&] {
+            return spy.size() == 1 &&
+                   answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        EXPECT_TRUE(answered.get());
+        EXPECT_EQ(spy.size(), 1);
+        return {spy.isEmpty() ? QStringList() : ::received(spy), messages.size()};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(take(sendFromAnotherThread(message(c.body))),
+                  std::pair(c.opened, qsizetype(c.dropped > 0 ? 1 : 0)));
+    }
+
+    // The program's own sender writes the same.
+    EXPECT_EQ(take(std::async(std::launch::async,
+                              [this] {
+                                  return InstanceChannel::handOver({{book, 12}, {book}}, 30000);
+                              })),
+              std::pair(QStringList{book + "#12", book}, qsizetype(0)));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <csignal>
 #include <optional>
@@ -136,6 +137,9 @@ TEST_F(ProgramLifecycleTest, ASecondStartHandsItsFilesToTheRunningProgram) {
     const QString other = elsewhere + QStringLiteral("/other.pdf");
     ASSERT_TRUE(QFile::copy(test_paths::corpus(QStringLiteral("real/hyperref.pdf")), other));
     ASSERT_TRUE(file_helpers::write(elsewhere + QStringLiteral("/notes.pdf"), "plain text"));
+    // Named by a link to its page, as the exported notes name it.
+    const QString linked = elsewhere + QStringLiteral("/第三 本.pdf");
+    ASSERT_TRUE(QFile::copy(test_paths::corpus(QStringLiteral("real/hyperref.pdf")), linked));
 
     Program first(_home.path());
     ASSERT_TRUE(first.waitForOutput(kLoaded)) << first.output().toStdString();
@@ -153,6 +157,9 @@ TEST_F(ProgramLifecycleTest, ASecondStartHandsItsFilesToTheRunningProgram) {
         {{QStringLiteral("notes.pdf")},
          QStringLiteral("Handed over by another start: 1 files"),
          {}},
+        {{QUrl::fromLocalFile(linked).toString(QUrl::FullyEncoded) + QStringLiteral("#page=3")},
+         QStringLiteral("Handed over by another start: 1 files"),
+         QStringLiteral("ReaderScreeninner start: 第三 本")},
     };
     QHash<QString, int> seen;
     for (const Case& c : cases) {
@@ -170,18 +177,25 @@ TEST_F(ProgramLifecycleTest, ASecondStartHandsItsFilesToTheRunningProgram) {
     first.signal(SIGTERM);
     ASSERT_TRUE(first.waitForExit());
 
-    // The handed-over PDF is on the shelf; the text file is not.
+    // The handed-over PDFs are on the shelf, the linked one read at its page; the text file is
+    // not.
     QSettings ini(iniPath(), QSettings::IniFormat);
     QStringList paths;
     for (const BookPtr& book :
-         BookRepository::decode(ini.value(QStringLiteral("bookshelf")).toString()))
+         BookRepository::decode(ini.value(QStringLiteral("bookshelf")).toString())) {
         paths << book->path;
+        if (book->path == linked) {
+            EXPECT_EQ(book->lastReadPage, 3);
+        }
+    }
     paths.sort();
-    EXPECT_EQ(paths, QStringList({_pdf, other}));
+    QStringList expected{_pdf, other, linked};
+    expected.sort();
+    EXPECT_EQ(paths, expected);
 
     // Once the first has quit, the next one starts.
     Program third(_home.path());
-    EXPECT_TRUE(third.waitForOutput(QStringLiteral("Bookshelf loaded: 2 books")))
+    EXPECT_TRUE(third.waitForOutput(QStringLiteral("Bookshelf loaded: 3 books")))
         << third.output().toStdString();
     third.signal(SIGTERM);
     EXPECT_TRUE(third.waitForExit());

@@ -193,6 +193,29 @@ TEST_F(PdfOcrTest, PagesWithTextAreLeftUnlessRedone) {
     EXPECT_GE(accuracy(sourceText(kEnglish), pageText(redone, 1)), 0.95);
 }
 
+// Recognising again a page whose text is printed, or was recognised by an earlier run (here both,
+// the second run over the first one's output), gives its text once: the earlier layer goes, the
+// printed text stays, and the words read over it are not added.
+TEST_F(PdfOcrTest, RedoingAPageWithTextGivesItsTextOnce) {
+    const QString source = test_paths::corpus(kEnglish.file);
+    const QString printed = sourceText(kEnglish);
+    ocr::SearchableOptions options;
+    options.recognition.languages = QStringLiteral("eng");
+    options.pages = QString::number(kEnglish.page);
+    options.redo = true;
+    const QString once = path("printed_redone.pdf");
+    ocr::makeSearchable(source, options, {once});
+    const QString twice = path("printed_redone_twice.pdf");
+    ocr::makeSearchable(once, options, {twice});
+    for (const QString& out : {once, twice}) {
+        SCOPED_TRACE(out.toStdString());
+        const QString text = pageText(out, kEnglish.page);
+        EXPECT_LE(word_accuracy::words(text).size(),
+                  word_accuracy::words(printed).size() * 11 / 10);
+        EXPECT_GE(accuracy(printed, text), 0.95);
+    }
+}
+
 // Cancelling after the first page stops the run with no output and no temporary file left.
 TEST_F(PdfOcrTest, CancelLeavesNothingBehind) {
     const QString in =

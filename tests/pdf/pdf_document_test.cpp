@@ -198,6 +198,34 @@ TEST_F(PdfDocumentTest, RendersAtScaleAndDevicePixelRatio) {
     EXPECT_EQ(doc->renderPage(3, 1.0).size(), QSize(792, 612));
 }
 
+// The grey page is the colour page in grey, whatever its width (grey lines are padded to four
+// bytes, which the engine must step over) and its turn.
+TEST_F(PdfDocumentTest, RendersInGreyAsInColour) {
+    const auto doc = PdfDocument::open(threePages());
+    const struct {
+        int page;
+        double scale;
+    } cases[] = {{2, 1.0}, {2, 301.0 / 300}, {2, 0.51}, {3, 0.7}, {1, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " at " << c.scale);
+        const QImage colour = doc->renderPage(c.page, c.scale);
+        const QImage gray = doc->renderPageGray(c.page, c.scale);
+        ASSERT_EQ(gray.format(), QImage::Format_Grayscale8);
+        ASSERT_EQ(gray.size(), colour.size());
+        int worst = 0;
+        qint64 ink = 0;
+        for (int y = 0; y < gray.height(); ++y) {
+            const uchar* line = gray.constScanLine(y);
+            for (int x = 0; x < gray.width(); ++x) {
+                worst = std::max(worst, std::abs(int(line[x]) - qGray(colour.pixel(x, y))));
+                ink += line[x] < 128;
+            }
+        }
+        EXPECT_LE(worst, 8);
+        EXPECT_GT(ink, 0);
+    }
+}
+
 TEST_F(PdfDocumentTest, CoverIsTwoHundredWideAndTruncatedHigh) {
     pdf_fixture::Page page = pdf_fixture::textPage({"Cover"});
     page.size = {600, 1001};

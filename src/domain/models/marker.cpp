@@ -19,3 +19,16 @@ MarkerPtr Marker::fromJson(const ordered_json& json) {
     marker->tool = MarkerTool::fromJson(json_fields::object(json, "tool"));
     return marker;
 }
+
+QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry& page) {
+    QList<QRectF> rects;
+    const QRectF area(QPointF(0, 0), page.size);
+    for (qsizetype i = 0; i + 1 < marker.points.size(); i += 2) {
+        const QPointF& a = marker.points[i];
+        const QPointF& b = marker.points[i + 1];
+        const QRectF r = page.toPageUnits(PageSpaceRect{a.x(), a.y(), b.x(), b.y()}) & area;
+        if (!r.isEmpty())
+            rects << r;
+    }
+    return rects;
+}

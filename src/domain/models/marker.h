@@ -3,10 +3,12 @@
 #include "domain/models/marker_tool.h"
 #include "domain/models/paint.h"
 #include "pdf/page_text_ranges.h"
+#include "pdf/pdf_geometry.h"
 #include "utils/date_time.h"
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 
 #include <memory>
 #include <optional>
@@ -30,3 +32,7 @@ struct Marker {
 };
 
 using MarkerPtr = std::shared_ptr<Marker>;
+
+// The marker's rectangles in page units, cut to the page; rectangles that miss the page are left
+// out. What is drawn, what takes a click and whose text a marker marks.
+QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry& page);

@@ -160,7 +160,7 @@ void runPage(fz_context* ctx, fz_page* page, fz_device* dev, fz_matrix ctm, fz_c
 }
 
 // Draws into the image's own pixels: MuPDF's BGRA with alpha is QImage's RGB32 on
-// little-endian machines, so no copy is needed.
+// little-endian machines, and its grey without alpha QImage's Grayscale8, so no copy is needed.
 void drawInto(fz_context* ctx, QImage& image, const QRect& area, const PdfPageColours& colours,
               fz_page* page, fz_display_list* list, fz_matrix ctm, fz_cookie* cookie,
               Failure& failure, const QSet<QString>& hidden = {}) {
@@ -169,7 +169,9 @@ void drawInto(fz_context* ctx, QImage& image, const QRect& area, const PdfPageCo
     if (colours.recolour)
         image.fill(colours.paper);
     unsigned char* samples = image.bits();
-    const bool recolour = colours.recolour;
+    const bool gray = image.format() == QImage::Format_Grayscale8;
+    const bool recolour = colours.recolour && !gray;
+    const int stride = int(image.bytesPerLine());
     fz_pixmap* pix = nullptr;
     fz_device* draw = nullptr;
     fz_device* dev = nullptr;
@@ -177,7 +179,15 @@ void drawInto(fz_context* ctx, QImage& image, const QRect& area, const PdfPageCo
     fz_var(draw);
     fz_var(dev);
     fz_try(ctx) {
-        pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), bbox, nullptr, 1, samples);
+        if (gray) {
+            pix = fz_new_pixmap_with_data(ctx, fz_device_gray(ctx), bbox.x1 - bbox.x0,
+                                          bbox.y1 - bbox.y0, nullptr, 0, stride, samples);
+            pix->x = bbox.x0;
+            pix->y = bbox.y0;
+        } else {
+            pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), bbox, nullptr, 1,
+                                                   samples);
+        }
         if (!recolour)
             fz_clear_pixmap_with_value(ctx, pix, 255);
         draw = fz_new_draw_device(ctx, fz_identity, pix);
@@ -710,7 +720,8 @@ QImage renderDirect(Slot& slot, const PageSetup& setup, int pageIndex, const Ren
                     fz_cookie* cookie, const QSet<QString>& hidden) {
     fz_context* ctx = slot.ctx;
     const QRect area = targetArea(setup, target);
-    QImage image = newPageImage(area);
+    QImage image =
+        newPageImage(area, target.gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     fz_page* page = nullptr;
     Failure failure;
     fz_var(page);

@@ -113,6 +113,9 @@ struct RenderTarget {
     double scale = 1.0;
     QRect tile;
     PdfPageColours colours;
+    // A Grayscale8 image, a quarter of the memory, for reading the page rather than showing it
+    // (the colours are not applied).
+    bool gray = false;
 };
 QRect fullImageRect(const PageSetup& page, double scale);
 

@@ -101,12 +101,14 @@ void giveBack(void* info) {
 
 } // namespace
 
-QImage newPageImage(const QRect& area) {
-    const qsizetype stride = qsizetype(area.width()) * 4;
+QImage newPageImage(const QRect& area, QImage::Format format) {
+    const qsizetype stride = format == QImage::Format_Grayscale8
+                                 ? (qsizetype(area.width()) + 3) / 4 * 4
+                                 : qsizetype(area.width()) * 4;
     const std::size_t bytes = std::size_t(stride) * std::size_t(area.height());
     auto* block = new Block(pool().take(bytes));
-    return QImage(static_cast<uchar*>(block->pixels), area.width(), area.height(), stride,
-                  QImage::Format_RGB32, giveBack, block);
+    return QImage(static_cast<uchar*>(block->pixels), area.width(), area.height(), stride, format,
+                  giveBack, block);
 }
 
 void trimPageMemory() {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -43,6 +44,9 @@ public:
     // Drops the layer an earlier run of this writer gave the page (1-based), if any; any other
     // text stays.
     void removeEarlierLayer(int pageNumber);
+    // The boxes (page units) of the characters the page shows as text now, in this copy: what a
+    // new layer must not say a second time.
+    QList<QRectF> textBoxes(int pageNumber);
     void addWords(int pageNumber, const QList<LayerWord>& words);
     // Writes the document and puts it in place; throws PdfError.
     void finish();

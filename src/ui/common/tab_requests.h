@@ -18,8 +18,8 @@ public:
     // label; the content is made only when a new tab is needed. Returns the tab's content.
     virtual QWidget* openScreen(const ContentFactory& makeContent, const QString& label) = 0;
     // The same for a document: keyed by its path, labelled `label`, with the path as tooltip.
-    virtual void openDocument(const ContentFactory& makeContent, const QString& label,
-                              const QString& path) = 0;
+    virtual QWidget* openDocument(const ContentFactory& makeContent, const QString& label,
+                                  const QString& path) = 0;
     // Closes the tab showing `content`, if one does.
     virtual void closeScreen(const QWidget* content) = 0;
 

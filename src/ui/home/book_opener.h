@@ -2,9 +2,19 @@
 
 #include "domain/models/book.h"
 
+#include <QHash>
+#include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+
+// A file to open and, when one was asked for, the page to show.
+struct BookToOpen {
+    QString path;
+    int page = 0; // 1-based; 0: where the book was left
+};
+Q_DECLARE_METATYPE(BookToOpen)
 
 class BookImporter;
 class DashboardViewModel;
@@ -21,8 +31,10 @@ public:
     // Asks for one PDF file with the system's picker; empty when cancelled.
     static QString pickPdf(QWidget* parent);
 
-    // Opens each file in its tab, in order; reads the shelf first when it has not been read.
-    void openFiles(const QStringList& paths);
+    // Opens each file in its tab, in order; reads the shelf first when it has not been read. A
+    // book asked for at a page goes there, in the tab that already shows it too (a page past the
+    // end: the last).
+    void openFiles(const QList<BookToOpen>& books);
     // Opens the book read last at its page, once the shelf has been read; nothing when no book
     // was ever opened.
     void openLastRead();
@@ -30,10 +42,13 @@ public:
 private:
     void _openWaiting();
     void _imported(const QString& path);
+    void _open(const BookPtr& book, int page);
 
     DashboardViewModel* _shelf;
     QPointer<QWidget> _anchor;
     BookImporter* _importer;
-    QStringList _waiting;
+    QList<BookToOpen> _waiting;
+    QHash<QString, int> _importedAtPage; // books on their way to the shelf, by path
+
     bool _lastReadWaiting = false;
 };

@@ -167,8 +167,8 @@ void BookshelfWidget::resizeEvent(QResizeEvent*) {
     _layoutCards();
 }
 
-void BookshelfWidget::openBook(const BookPtr& book, DashboardViewModel* shelf) {
-    TabRequests::installed()->openDocument(
+QWidget* BookshelfWidget::openBook(const BookPtr& book, DashboardViewModel* shelf) {
+    return TabRequests::installed()->openDocument(
         [book, shelf] {
             auto* screen = new ReaderScreen(book);
             StartupTrace::mark("reader tab built");

@@ -38,8 +38,9 @@ public:
     static int columnsFor(int width);
     static QSize cellSizeFor(int width);
 
-    // Opens the book in its reader tab (or selects the tab that shows it).
-    static void openBook(const BookPtr& book, DashboardViewModel* shelf);
+    // Opens the book in its reader tab (or selects the tab that shows it); returns the tab's
+    // content.
+    static QWidget* openBook(const BookPtr& book, DashboardViewModel* shelf);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

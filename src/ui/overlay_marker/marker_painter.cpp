@@ -9,31 +9,6 @@
 #include <cmath>
 #include <optional>
 
-QString markerLabel(MarkerType type) {
-    switch (type) {
-    case MarkerType::highlight:
-        return MarkerPainter::tr("高亮");
-    case MarkerType::underline:
-        return MarkerPainter::tr("下划线");
-    case MarkerType::strikethrough:
-        break;
-    }
-    return MarkerPainter::tr("删除线");
-}
-
-QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry& page) {
-    QList<QRectF> rects;
-    const QRectF area(QPointF(0, 0), page.size);
-    for (qsizetype i = 0; i + 1 < marker.points.size(); i += 2) {
-        const QPointF& a = marker.points[i];
-        const QPointF& b = marker.points[i + 1];
-        const QRectF r = page.toPageUnits(PageSpaceRect{a.x(), a.y(), b.x(), b.y()}) & area;
-        if (!r.isEmpty())
-            rects << r;
-    }
-    return rects;
-}
-
 void drawMarkerRect(QPainter& canvas, const Marker& marker, const QRectF& r) {
     switch (marker.tool->type()) {
     case MarkerType::highlight:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/models/marker.h"
+#include "domain/models/marker_names.h"
 #include "pdf/pdf_match_painter.h"
 
 #include <QHash>
@@ -20,13 +21,6 @@ class QPainter;
 // per line; a marker read from an older file has one pair, and an odd last point is ignored.
 // Everything is drawn in layout units (page points scaled by the zoom), so line widths, dashes,
 // dots and waves grow with the page.
-
-// The kind's name as the interface shows it: "高亮", "下划线" or "删除线".
-QString markerLabel(MarkerType type);
-
-// The marker's rectangles in page units, cut to the page; rectangles that miss the page are left
-// out. What is drawn and what takes a click.
-QList<QRectF> markerRectsInPageUnits(const Marker& marker, const PdfPageGeometry& page);
 
 // Draws one rectangle of a marker, in page units on a canvas that maps page units to the view.
 void drawMarkerRect(QPainter& canvas, const Marker& marker, const QRectF& rect);

@@ -4,15 +4,23 @@
 
 namespace pdftools::detail {
 
-void addContent(fz_context* ctx, pdf_document* doc, pdf_obj* page, const char* text, bool atFront) {
+namespace {
+
+void addStream(fz_context* ctx, pdf_document* doc, pdf_obj* page, const unsigned char* data,
+               size_t size, bool deflated, bool atFront) {
     fz_buffer* buffer = nullptr;
     pdf_obj* stream = nullptr;
+    pdf_obj* filter = nullptr;
     fz_var(buffer);
     fz_var(stream);
+    fz_var(filter);
     fz_try(ctx) {
-        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(text),
-                                                strlen(text));
-        stream = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
+        buffer = fz_new_buffer_from_copied_data(ctx, data, size);
+        if (deflated) {
+            filter = pdf_new_dict(ctx, doc, 1);
+            pdf_dict_put(ctx, filter, PDF_NAME(Filter), PDF_NAME(FlateDecode));
+        }
+        stream = pdf_add_stream(ctx, doc, buffer, filter, deflated);
         pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
         if (pdf_is_array(ctx, contents)) {
             if (atFront)
@@ -31,12 +39,25 @@ void addContent(fz_context* ctx, pdf_document* doc, pdf_obj* page, const char* t
         }
     }
     fz_always(ctx) {
+        pdf_drop_obj(ctx, filter);
         pdf_drop_obj(ctx, stream);
         fz_drop_buffer(ctx, buffer);
     }
     fz_catch(ctx) {
         fz_rethrow(ctx);
     }
+}
+
+} // namespace
+
+void addContent(fz_context* ctx, pdf_document* doc, pdf_obj* page, const char* text, bool atFront) {
+    addStream(ctx, doc, page, reinterpret_cast<const unsigned char*>(text), strlen(text), false,
+              atFront);
+}
+
+void addDeflatedContent(fz_context* ctx, pdf_document* doc, pdf_obj* page,
+                        const unsigned char* deflated, size_t size, bool atFront) {
+    addStream(ctx, doc, page, deflated, size, true, atFront);
 }
 
 pdf_obj* ownResources(fz_context* ctx, pdf_document* doc, pdf_obj* page) {

@@ -10,6 +10,10 @@ namespace pdftools::detail {
 // Adds a content stream of `text` to the page's /Contents (one stream or an array), before the
 // page's own content when `atFront`.
 void addContent(fz_context* ctx, pdf_document* doc, pdf_obj* page, const char* text, bool atFront);
+// The same for content already deflated (zlib): `size` bytes at `deflated`, kept so in memory
+// until the file is written, for content too large to hold plainly for every page at once.
+void addDeflatedContent(fz_context* ctx, pdf_document* doc, pdf_obj* page,
+                        const unsigned char* deflated, size_t size, bool atFront);
 
 // The page's own Resources, made from inherited ones when it has none, so that a change does not
 // reach other pages sharing a dictionary.

@@ -225,6 +225,44 @@ void TextLayerWriter::removeEarlierLayer(int pageNumber) {
     failure.raiseIfFailed(PdfError::tr("第 %1 页无法读取").arg(pageNumber));
 }
 
+QList<QRectF> TextLayerWriter::textBoxes(int pageNumber) {
+    fz_context* ctx = _state->context.ctx;
+    pdf_document* doc = _state->doc->doc;
+    fz_page* page = nullptr;
+    fz_stext_page* text = nullptr;
+    fz_rect shown = fz_empty_rect;
+    fz_var(page);
+    fz_var(text);
+    ToolFailure failure;
+    fz_try(ctx) {
+        page = fz_load_page(ctx, &doc->super, pageNumber - 1);
+        shown = fz_bound_page(ctx, page);
+        text = fz_new_stext_page_from_page(ctx, page, nullptr);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
+    QList<QRectF> boxes;
+    if (!failure.failed) {
+        for (fz_stext_block* block = text->first_block; block; block = block->next) {
+            if (block->type != FZ_STEXT_BLOCK_TEXT)
+                continue;
+            for (fz_stext_line* line = block->u.t.first_line; line; line = line->next)
+                for (fz_stext_char* c = line->first_char; c; c = c->next) {
+                    if (c->c == ' ' || c->c == '\t')
+                        continue;
+                    const fz_rect r = fz_rect_from_quad(c->quad);
+                    boxes.append(
+                        QRectF(r.x0 - shown.x0, r.y0 - shown.y0, r.x1 - r.x0, r.y1 - r.y0));
+                }
+        }
+    }
+    fz_drop_stext_page(ctx, text);
+    fz_drop_page(ctx, page);
+    failure.raiseIfFailed(PdfError::tr("第 %1 页无法读取").arg(pageNumber));
+    return boxes;
+}
+
 void TextLayerWriter::addWords(int pageNumber, const QList<LayerWord>& words) {
     if (words.isEmpty())
         return;
@@ -246,7 +284,9 @@ void TextLayerWriter::addWords(int pageNumber, const QList<LayerWord>& words) {
     const fz_matrix toContent =
         fz_concat(fz_translate(target.shown.x0, target.shown.y0), fz_invert_matrix(target.ctm));
     pdf_obj* page = target.page;
-    const QByteArray content = layerContent(words, toContent);
+    // A page's layer is some 100 KB of text, held until the whole file is written: deflated
+    // now, a thousand pages take tens of megabytes rather than a hundred or more.
+    const QByteArray content = qCompress(layerContent(words, toContent)).sliced(4);
     pdf_obj* font = _state->font;
     fz_try(ctx) {
         pdf_obj* resources = ownResources(ctx, doc, page);
@@ -255,7 +295,9 @@ void TextLayerWriter::addWords(int pageNumber, const QList<LayerWord>& words) {
             fonts = pdf_dict_put_dict(ctx, resources, PDF_NAME(Font), 1);
         pdf_dict_puts(ctx, fonts, kFontName, font);
         addContent(ctx, doc, page, "q\n", true);
-        addContent(ctx, doc, page, content.constData(), false);
+        addDeflatedContent(ctx, doc, page,
+                           reinterpret_cast<const unsigned char*>(content.constData()),
+                           size_t(content.size()), false);
     }
     fz_catch(ctx) {
         failure.capture(ctx);

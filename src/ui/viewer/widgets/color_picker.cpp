@@ -48,19 +48,7 @@ void ColorSwatch::keyPressEvent(QKeyEvent* event) {
 }
 
 const QList<ColorPicker::Entry>& ColorPicker::palette() {
-    static const QList<Entry> entries = {
-        {0xFFFFEB3B, QT_TRANSLATE_NOOP("ColorPicker", "黄色")},
-        {0xFFFF9800, QT_TRANSLATE_NOOP("ColorPicker", "橙色")},
-        {0xFFF44336, QT_TRANSLATE_NOOP("ColorPicker", "红色")},
-        {0xFFE91E63, QT_TRANSLATE_NOOP("ColorPicker", "粉色")},
-        {0xFF4CAF50, QT_TRANSLATE_NOOP("ColorPicker", "绿色")},
-        {0xFF2196F3, QT_TRANSLATE_NOOP("ColorPicker", "蓝色")},
-        {0xFF9C27B0, QT_TRANSLATE_NOOP("ColorPicker", "紫色")},
-        {0xFF795548, QT_TRANSLATE_NOOP("ColorPicker", "棕色")},
-        {0xFF9E9E9E, QT_TRANSLATE_NOOP("ColorPicker", "灰色")},
-        {0xFF000000, QT_TRANSLATE_NOOP("ColorPicker", "黑色")},
-    };
-    return entries;
+    return markerPalette();
 }
 
 ColorPicker::ColorPicker(int width, QWidget* parent)

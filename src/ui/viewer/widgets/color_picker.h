@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/models/marker_names.h"
+
 #include <QAbstractButton>
 #include <QRgb>
 #include <QWidget>
@@ -28,10 +30,7 @@ private:
 class ColorPicker : public QWidget {
     Q_OBJECT
 public:
-    struct Entry {
-        QRgb color;
-        const char* name;
-    };
+    using Entry = NamedColor;
     // Yellow, orange, red, pink, green, blue, purple, brown, grey, black (Material 500 shades).
     static const QList<Entry>& palette();
 

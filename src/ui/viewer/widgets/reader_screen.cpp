@@ -1,5 +1,7 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
+#include "ui/viewer/widgets/notes_export_button.h"
+
 #include "data/app_settings.h"
 
 #include "ui/common/bound_shortcut.h"
@@ -23,6 +25,7 @@
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/markup_button.h"
+#include "ui/viewer/widgets/notes_export_button.h"
 #include "ui/viewer/widgets/panel_focus.h"
 #include "ui/viewer/widgets/reader_recognition.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
@@ -133,6 +136,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
         new AnnotationImporter(screen->markerViewModel(), screen->documentSession(), this);
     connect(_viewer, &PdfView::firstPagesShown, importer, &AnnotationImporter::documentShown);
     bar->addLeadingWidget(new AnnotationTransferButton(importer, bar));
+    bar->addTrailing(
+        new NotesExportButton(screen->documentSession(), screen->markerViewModel(), bar));
     column->addWidget(bar);
     column->addLayout(row, 1);
     _recognition = new ReaderRecognition(screen->documentSession(), _viewer, reader,
