@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
         break;
     }
     // The files are read while Qt and the window get ready; their tabs take them open.
-    const EarlyOpening early(command.files);
+    QStringList paths;
+    for (const BookToOpen& book : command.books)
+        paths << book.path;
+    const EarlyOpening early(paths);
 
     QApplication app(argc, argv);
     StartupTrace::mark("QApplication");

@@ -279,7 +279,7 @@ TEST(BookOpenerTest, AFileNamedAtStartIsInItsTabBeforeTheFirstFrame) {
 
     DashboardViewModel shelf(std::make_unique<BookRepository>(QStringLiteral("bookshelf")));
     BookOpener opener(&shelf, nullptr);
-    opener.openFiles({stored->path});
+    opener.openFiles({BookToOpen{stored->path}});
     const TabController* tabs = NewTabbedViewController::_instance()->controller();
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->selectedIndex(), 1);
