@@ -2,6 +2,8 @@
 
 #include "domain/models/archive.h"
 
+#include <QStringList>
+
 enum class DrawActionType {
     addStroke,
     removeStroke,
@@ -30,6 +32,9 @@ struct DrawAction {
     QList<StrokeReshape> reshapes{}; // for reshapeStrokes
     QList<MarkerPtr> markers{};      // for addMarkers
     QList<StrokePtr> strokes{};      // for addMarkers
+    // For an import of the open file's own annotations: the keys of those it brought in, which
+    // the pages leave out while the entry stands (undone, they are drawn from the file again).
+    QStringList importedKeys{};
 };
 
 // The one edit history of a document, in memory only and without a length limit.

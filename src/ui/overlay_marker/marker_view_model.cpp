@@ -64,6 +64,7 @@ void MarkerViewModel::loadArchive(const BookPtr& book) {
     if (_loadRequested)
         return;
     _loadRequested = true;
+    _md5 = book->md5;
     QString path;
     try {
         path = ArchiveRepository::archivePath(book->md5);
@@ -154,14 +155,16 @@ void MarkerViewModel::addMarker(const MarkerPtr& marker) {
     _archiveChanged();
 }
 
-void MarkerViewModel::addMarks(const QList<MarkerPtr>& markers, const QList<StrokePtr>& strokes) {
+void MarkerViewModel::addMarks(const QList<MarkerPtr>& markers, const QList<StrokePtr>& strokes,
+                               const QStringList& importedKeys) {
     if (!archive() || (markers.isEmpty() && strokes.isEmpty()))
         return;
     for (const MarkerPtr& marker : markers)
         archive()->markers.append(marker->pageNumber, marker);
     for (const StrokePtr& stroke : strokes)
         archive()->strokes.append(stroke->pageNumber, stroke);
-    history().record({DrawActionType::addMarkers, 0, nullptr, nullptr, {}, markers, strokes});
+    history().record(
+        {DrawActionType::addMarkers, 0, nullptr, nullptr, {}, markers, strokes, importedKeys});
     _archiveChanged();
 }
 

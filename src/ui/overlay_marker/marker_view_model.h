@@ -30,6 +30,8 @@ public:
     ~MarkerViewModel() override;
 
     const ArchiveRepository& archiveRepository() const { return _archiveRepository; }
+    // The content digest of the book whose archive this is; empty before loadArchive().
+    const QString& md5() const { return _md5; }
     // Null until loadArchive() has completed, and for good when it failed.
     Archive* archive() const { return _document->archive(); }
     Action& history() { return _document->history(); }
@@ -51,8 +53,10 @@ public:
     void applyMark(MarkerType kind);
     void addMarker(const MarkerPtr& marker);
     // Marks brought in from elsewhere (an import): all in one history entry, saved and notified
-    // once; nothing happens without any or before the archive is loaded.
-    void addMarks(const QList<MarkerPtr>& markers, const QList<StrokePtr>& strokes);
+    // once; nothing happens without any or before the archive is loaded. `importedKeys` goes
+    // with the entry (DrawAction::importedKeys).
+    void addMarks(const QList<MarkerPtr>& markers, const QList<StrokePtr>& strokes,
+                  const QStringList& importedKeys = {});
     // Takes the marker by value: callers often pass an element of the very list it leaves.
     void removeMarker(int pageNumber, MarkerPtr marker);
     // The page's markers in drawing order; null when it has none (or the archive is not loaded).
@@ -118,6 +122,7 @@ private:
     // Before loadArchive(), a state of this model's own that holds nothing.
     std::shared_ptr<DocumentAnnotations> _document = std::make_shared<DocumentAnnotations>();
     bool _loadRequested = false;
+    QString _md5;
     Underline _underline;
     Strikethrough _strikethrough;
     TextHighlighter _highlighter;

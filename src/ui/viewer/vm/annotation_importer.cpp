@@ -1,16 +1,19 @@
 #include "ui/viewer/vm/annotation_importer.h"
 
 #include "data/archive_pdf_annotations.h"
+#include "data/imported_annotation_store.h"
 #include "pdf/annotations/xfdf.h"
 #include "pdf/pdf_render_service.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/document_session.h"
 #include "utils/careful_file.h"
+#include "utils/logger.h"
 #include "utils/work_pool.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 struct AnnotationImporter::Read {
@@ -18,6 +21,8 @@ struct AnnotationImporter::Read {
     QHash<int, PdfPageGeometry> pages;
     QHash<int, std::shared_ptr<const PdfPageText>> texts;
     std::optional<PdfError> error;
+    // The book's record of imported annotations, read with the open file's own.
+    std::optional<QSet<QString>> recorded;
 };
 
 namespace {
@@ -49,6 +54,45 @@ AnnotationImporter::Read readWith(const std::shared_ptr<PdfDocument>& document, 
     return out;
 }
 
+// Writes to the record one after another, in the order asked, so that the last keys win even
+// when a closed tab's write is still under way.
+QThreadPool& recordWrites() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+// The book's record; none for a digest that names no notes file. Read after the writes asked
+// before, so that a book opened again finds what its last tab kept. Runs on a worker.
+QSet<QString> recordOf(const QString& md5) {
+    return QtConcurrent::run(&recordWrites(),
+                             [md5] {
+                                 try {
+                                     return ImportedAnnotationStore::load(md5);
+                                 } catch (const std::exception&) {
+                                     return QSet<QString>();
+                                 }
+                             })
+        .result();
+}
+
+void writeRecord(const QString& md5, const QSet<QString>& keys) {
+    QThreadPool& pool = recordWrites();
+    pool.start([md5, keys] {
+        try {
+            if (const std::optional<QString> failure = ImportedAnnotationStore::save(md5, keys))
+                logger().warning(
+                    QStringLiteral("The record of imported annotations was not written"), *failure);
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("The record of imported annotations was not written"),
+                             QString::fromUtf8(e.what()));
+        }
+    });
+}
+
 } // namespace
 
 AnnotationImporter::AnnotationImporter(MarkerViewModel* marker, DocumentSession* session,
@@ -62,8 +106,9 @@ AnnotationImporter::AnnotationImporter(MarkerViewModel* marker, DocumentSession*
     _edits.setInterval(200);
     connect(&_edits, &QTimer::timeout, this, &AnnotationImporter::_hideAgain);
     connect(_marker, &MarkerViewModel::changed, this, [this] {
-        if (_own)
+        if (_own || _recorded)
             _edits.start();
+        _keep();
     });
 }
 
@@ -167,8 +212,13 @@ void AnnotationImporter::_start(bool own, ReadAnnotations readFile, const QStrin
         }
         _apply(result, own);
     });
-    watcher->setFuture(QtConcurrent::run(workPool(), [document, readFile] {
-        return readWith(document, true, [&] { return readFile(document); });
+    const QString md5 = _marker->md5();
+    const bool withRecord = own && !_recorded;
+    watcher->setFuture(QtConcurrent::run(workPool(), [document, readFile, md5, withRecord] {
+        Read read = readWith(document, true, [&] { return readFile(document); });
+        if (withRecord)
+            read.recorded = recordOf(md5);
+        return read;
     }));
 }
 
@@ -180,9 +230,20 @@ void AnnotationImporter::_apply(const Read& read, bool own) {
     }
     const PdfAnnotationImport import =
         importPdfAnnotations(read.found, *archive, read.pages, read.texts);
-    if (own)
-        _own = std::make_shared<const Read>(Read{read.found, read.pages, {}, {}});
-    _marker->addMarks(import.markers, import.strokes);
+    QStringList keys;
+    if (own) {
+        _own = std::make_shared<const Read>(Read{read.found, read.pages, {}, {}, {}});
+        if (!_recorded && read.recorded) {
+            _recorded = read.recorded;
+            _written = *read.recorded;
+        }
+        // Only the keys new to the record go with the entry: undone, it leaves the others kept.
+        const QSet<QString> kept = _kept();
+        for (const QString& key : import.keysImported)
+            if (!kept.contains(key))
+                keys << key;
+    }
+    _marker->addMarks(import.markers, import.strokes, keys);
     if (own)
         if (PdfRenderService* service = _session->renderService())
             service->setHiddenAnnotations(service->document()->hiddenAnnotations() +
@@ -206,32 +267,65 @@ void AnnotationImporter::_hideShown() {
     if (_hidingDone || !_shown || !archive || !document)
         return;
     _hidingDone = true;
-    // Without marks of its own the archive shows none of the file's annotations.
-    if (archive->markers.isEmpty() && archive->strokes.isEmpty())
-        return;
+    // Without marks of its own the archive shows none of the file's annotations: only those of
+    // the record are left out.
+    const bool noMarks = archive->markers.isEmpty() && archive->strokes.isEmpty();
     auto* watcher = new QFutureWatcher<Read>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, document] {
         watcher->deleteLater();
         const Read read = watcher->result();
         PdfRenderService* service = _session->renderService();
-        if (read.error || !_marker->archive() || !service || service->document() != document)
+        if (!_marker->archive() || !service || service->document() != document)
             return;
-        _own = std::make_shared<const Read>(read);
-        const PdfAnnotationImport import =
-            importPdfAnnotations(read.found, *_marker->archive(), read.pages, {});
-        service->setHiddenAnnotations(document->hiddenAnnotations() + import.keysThere);
+        if (!_recorded && read.recorded) {
+            _recorded = read.recorded;
+            _written = *read.recorded;
+        }
+        if (!read.error && !read.found.isEmpty())
+            _own = std::make_shared<const Read>(read);
+        _hideAgain();
     });
-    watcher->setFuture(QtConcurrent::run(workPool(), [document] {
-        return readWith(document, false,
-                        [&] { return pdfannotations::readAnnotations(*document); });
+    watcher->setFuture(QtConcurrent::run(workPool(), [document, noMarks, md5 = _marker->md5()] {
+        Read read;
+        const QSet<QString> recorded = recordOf(md5);
+        if (!noMarks)
+            read = readWith(document, false,
+                            [&] { return pdfannotations::readAnnotations(*document); });
+        read.recorded = recorded;
+        return read;
     }));
 }
 
 void AnnotationImporter::_hideAgain() {
     const Archive* archive = _marker->archive();
     PdfRenderService* service = _session->renderService();
-    if (!_own || !archive || !service)
+    if ((!_own && !_recorded) || !archive || !service)
         return;
-    service->setHiddenAnnotations(
-        importPdfAnnotations(_own->found, *archive, _own->pages, {}).keysThere);
+    QSet<QString> keys = _kept();
+    if (_own)
+        keys += importPdfAnnotations(_own->found, *archive, _own->pages, {}).keysThere;
+    service->setHiddenAnnotations(keys);
+    Q_EMIT leftOutUpdated();
+}
+
+QSet<QString> AnnotationImporter::_kept() const {
+    QSet<QString> keys = _recorded.value_or(QSet<QString>());
+    const Action& history = _marker->history();
+    for (const DrawAction& entry : history.redoStack)
+        for (const QString& key : entry.importedKeys)
+            keys.remove(key);
+    for (const DrawAction& entry : history.undoStack)
+        for (const QString& key : entry.importedKeys)
+            keys.insert(key);
+    return keys;
+}
+
+void AnnotationImporter::_keep() {
+    if (!_recorded)
+        return;
+    const QSet<QString> keys = _kept();
+    if (keys == _written)
+        return;
+    _written = keys;
+    writeRecord(_marker->md5(), keys);
 }

@@ -3,16 +3,20 @@
 #include "pdf/pdf_fixture.h"
 #include "ui/overlay_canvas/drawing_document.h"
 
+#include "data/imported_annotation_store.h"
 #include "pdf/pdf_render_service.h"
 #include "pdf/tools/pdf_tools.h"
 #include "ui/viewer/vm/document_session.h"
 
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "support/file_helpers.h"
 
 namespace {
 
@@ -57,8 +61,9 @@ protected:
         return said;
     }
 
-    qsizetype marks() const {
-        const Archive* archive = _document.marker.archive();
+    qsizetype marks() const { return marks(_document.marker); }
+    static qsizetype marks(const MarkerViewModel& marker) {
+        const Archive* archive = marker.archive();
         qsizetype n = 0;
         for (const auto& [page, list] : archive->markers)
             n += list.size();
@@ -97,25 +102,6 @@ TEST_F(AnnotationImporterTest, OwnAnnotationsComeInOnceAsOneEdit) {
     EXPECT_EQ(marks(), 13);
     ASSERT_TRUE(hiddenChanged.wait(20000));
     EXPECT_EQ(_session.document()->hiddenAnnotations().size(), 12);
-}
-
-// Opened again, the book leaves out of its pages the annotations its archive shows, and only
-// those.
-TEST_F(AnnotationImporterTest, ReopenedBookKeepsImportedAnnotationsOutOfItsPages) {
-    run(_importer, [&] { _importer.importOwn(); });
-    const QSet<QString> hidden = _session.document()->hiddenAnnotations();
-    // The square's mark is erased: its annotation is drawn from the file again.
-    const StrokePtr square = _document.marker.archive()->strokes.list(1)->at(3);
-    _document.marker.removeStroke(1, square);
-
-    DocumentSession reopened;
-    open(reopened, _path);
-    AnnotationImporter importer(&_document.marker, &reopened);
-    QSignalSpy changed(reopened.renderService(), &PdfRenderService::hiddenAnnotationsChanged);
-    importer.documentShown();
-    ASSERT_TRUE(changed.wait(20000));
-    EXPECT_EQ(reopened.document()->hiddenAnnotations().size(), hidden.size() - 1);
-    EXPECT_TRUE(hidden.contains(reopened.document()->hiddenAnnotations()));
 }
 
 // Another PDF of the book: a locked one asks for its password (again when it was wrong); a
@@ -186,6 +172,185 @@ TEST_F(AnnotationImporterTest, XfdfCarriesTheMarksAndBrokenXfdfChangesNothing) {
     // Imported again, the XFDF's marks are known by their names.
     EXPECT_EQ(run(importer, [&] { importer.importXfdf(xfdf); }).message,
               QStringLiteral("这些批注已经导入过"));
+}
+
+// The file's own annotations as the page draws them: the filled square and the highlight of the
+// unturned page, each looked for by its colour inside its own box.
+struct Drawn {
+    bool square = false;
+    bool highlight = false;
+    bool operator==(const Drawn&) const = default;
+};
+
+void PrintTo(const Drawn& d, std::ostream* os) {
+    *os << "{square " << d.square << ", highlight " << d.highlight << "}";
+}
+
+Drawn drawn(const PdfDocument& document) {
+    const QImage page = document.renderPage(1, 1.0).convertToFormat(QImage::Format_RGB32);
+    // Page space boxes (y up) on the 792 points high page drawn one pixel per point.
+    auto any = [&page](QRectF box, auto is) {
+        for (int x = int(box.left()) + 3; x < int(box.right()) - 3; ++x)
+            for (int y = 792 - int(box.bottom()) + 3; y < 792 - int(box.top()) - 3; ++y)
+                if (is(QColor(page.pixel(x, y))))
+                    return true;
+        return false;
+    };
+    Drawn d;
+    d.square = any(QRectF(100, 300, 100, 80), [](const QColor& c) {
+        return c.green() > 200 && c.red() < 100 && c.blue() < 100;
+    });
+    d.highlight = any(QRectF(71, 697, 77, 14), [](const QColor& c) {
+        return c.red() > 200 && c.green() > 200 && c.blue() < 180;
+    });
+    return d;
+}
+
+// The book's own annotations imported, then its marks edited: the page never draws the file's
+// annotations again while the import stands, also after the book is opened again; undone, the
+// import gives them back; a record that is not one is ignored.
+class KeptImportTest : public AnnotationImporterTest {
+protected:
+    void SetUp() override {
+        _path = pdf_fixture::write(_dir.filePath("plain.pdf"), {pdf_fixture::anotherReadersPage()});
+        open(_session, _path);
+    }
+
+    // Runs `edit` and waits until the importer has worked out again what the pages leave out.
+    static void settle(AnnotationImporter& importer, const std::function<void()>& edit) {
+        QSignalSpy updated(&importer, &AnnotationImporter::leftOutUpdated);
+        edit();
+        ASSERT_TRUE(updated.wait(20000));
+    }
+
+    // The record as written, once the writes asked so far are done.
+    static bool recordHolds(const QString& md5, const QSet<QString>& keys) {
+        return QTest::qWaitFor([&] { return ImportedAnnotationStore::load(md5) == keys; }, 20000);
+    }
+
+    const Drawn _both{true, true};
+    const Drawn _neither{false, false};
+};
+
+// The page's one highlight (the squiggle comes in as an underline).
+MarkerPtr highlightOf(const MarkerViewModel& marker) {
+    for (const MarkerPtr& m : *marker.archive()->markers.list(1))
+        if (m->tool && m->tool->type() == MarkerType::highlight)
+            return m;
+    return nullptr;
+}
+
+struct Edit {
+    const char* name;
+    std::function<void(MarkerViewModel&)> apply;
+};
+
+const Edit kEdits[] = {
+    {"SquareMoved",
+     [](MarkerViewModel& marker) {
+         const StrokePtr square = marker.archive()->strokes.list(1)->at(3);
+         QList<QPointF> moved = square->points;
+         for (QPointF& p : moved)
+             p += QPointF(40, 40);
+         marker.reshapeStrokes(1, {{square, square->points, moved}});
+     }},
+    {"SquareErased",
+     [](MarkerViewModel& marker) {
+         marker.removeStroke(1, marker.archive()->strokes.list(1)->at(3));
+     }},
+    {"HighlightMarkedAgainInRed",
+     [](MarkerViewModel& marker) {
+         const MarkerPtr highlight = highlightOf(marker);
+         auto red = std::make_shared<Marker>(*highlight);
+         red->paint.color = 0xB3FF0000;
+         marker.removeMarker(1, highlight);
+         marker.addMarker(red);
+     }},
+    {"HighlightErased",
+     [](MarkerViewModel& marker) { marker.removeMarker(1, highlightOf(marker)); }},
+};
+
+TEST_F(KeptImportTest, EditedOrErasedMarksLeaveTheirAnnotationsOutOfThePage) {
+    const std::shared_ptr<PdfDocument> document = _session.document();
+    ASSERT_EQ(drawn(*document), _both);
+    run(_importer, [&] { _importer.importOwn(); });
+    const QSet<QString> imported = document->hiddenAnnotations();
+    ASSERT_EQ(imported.size(), 12);
+    EXPECT_EQ(drawn(*document), _neither);
+    EXPECT_TRUE(recordHolds(_document.marker.md5(), imported));
+
+    for (const Edit& edit : kEdits) {
+        SCOPED_TRACE(edit.name);
+        settle(_importer, [&] { edit.apply(_document.marker); });
+        EXPECT_EQ(document->hiddenAnnotations(), imported);
+        EXPECT_EQ(drawn(*document), _neither);
+    }
+
+    // Every edit undone, then the import: the file draws its own again, and the record is empty.
+    while (_document.marker.history().undoStack.size() > 1)
+        _document.marker.undo();
+    EXPECT_EQ(marks(), 13);
+    settle(_importer, [&] { _document.marker.undo(); });
+    EXPECT_TRUE(document->hiddenAnnotations().isEmpty());
+    EXPECT_EQ(drawn(*document), _both);
+    EXPECT_TRUE(recordHolds(_document.marker.md5(), {}));
+    settle(_importer, [&] { _document.marker.redo(); });
+    EXPECT_EQ(document->hiddenAnnotations(), imported);
+    EXPECT_EQ(drawn(*document), _neither);
+    EXPECT_TRUE(recordHolds(_document.marker.md5(), imported));
+}
+
+TEST_F(KeptImportTest, ReopenedBookLeavesOutWhatWasImportedEvenErased) {
+    const QString md5 = drawing_test::freshMd5();
+    QSet<QString> imported;
+    {
+        drawing_test::Document first(md5);
+        AnnotationImporter importer(&first.marker, &_session);
+        run(importer, [&] { importer.importOwn(); });
+        imported = _session.document()->hiddenAnnotations();
+        // Every mark erased: the archive shows none of the file's annotations.
+        for (const MarkerPtr& marker : *first.marker.archive()->markers.list(1))
+            first.marker.removeMarker(1, marker);
+        for (const StrokePtr& stroke : *first.marker.archive()->strokes.list(1))
+            first.marker.removeStroke(1, stroke);
+        ASSERT_EQ(marks(first.marker), 0);
+        ASSERT_TRUE(first.marker.flush());
+    }
+    ASSERT_EQ(imported.size(), 12);
+
+    drawing_test::Document again(md5);
+    ASSERT_EQ(marks(again.marker), 0);
+    DocumentSession reopened;
+    open(reopened, _path);
+    ASSERT_EQ(drawn(*reopened.document()), _both);
+    AnnotationImporter importer(&again.marker, &reopened);
+    settle(importer, [&] { importer.documentShown(); });
+    EXPECT_EQ(reopened.document()->hiddenAnnotations(), imported);
+    EXPECT_EQ(drawn(*reopened.document()), _neither);
+}
+
+// A record that is not this book's is read as none: the page draws the file's annotations, and
+// the next import writes a sound one in its place.
+TEST_F(KeptImportTest, RecordThatIsNotOneIsIgnored) {
+    const QString md5 = _document.marker.md5();
+    const QString other = QStringLiteral("fedcba9876543210fedcba9876543210");
+    const QList<std::pair<const char*, QByteArray>> records = {
+        {"Cut", ImportedAnnotationStore::encode(md5, {QStringLiteral("other-hl")}).chopped(5)},
+        {"OtherBook", ImportedAnnotationStore::encode(other, {QStringLiteral("other-hl")})},
+        {"NotJson", QByteArray("\x00\xff garbage")},
+    };
+    for (const auto& [name, bytes] : records) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(file_helpers::write(ImportedAnnotationStore::path(md5), bytes));
+        DocumentSession session;
+        open(session, _path);
+        AnnotationImporter importer(&_document.marker, &session);
+        settle(importer, [&] { importer.documentShown(); });
+        EXPECT_TRUE(session.document()->hiddenAnnotations().isEmpty());
+        EXPECT_EQ(drawn(*session.document()), _both);
+    }
+    run(_importer, [&] { _importer.importOwn(); });
+    EXPECT_TRUE(recordHolds(md5, _session.document()->hiddenAnnotations()));
 }
 
 } // namespace
