@@ -82,6 +82,9 @@ void ChatStream::start(QNetworkAccessManager* manager) {
         }
     }
     _reply->setParent(this);
+    // The network layer reads no further ahead than one piece: a service that floods, while this
+    // thread is slow to take its pieces, waits on the socket instead of filling memory.
+    _reply->setReadBufferSize(ChatCompletionClient::kReadBufferBytes);
     connect(_reply, &QNetworkReply::readyRead, this, &ChatStream::_onReadyRead);
     connect(_reply, &QNetworkReply::finished, this, &ChatStream::_onFinished);
     _idle.setSingleShot(true);
