@@ -251,7 +251,7 @@ bool saveToolbar(ReaderScreen& reader, const QDir& dir, const QString& name) {
 bool saveExportDialog(ReaderScreen& reader, const QDir& dir, const QString& name) {
     auto* action = reader.findChild<AnnotationExportAction*>();
     if (action)
-        action->click();
+        action->trigger();
     settle(300);
     AnnotationExportDialog* dialog = action ? action->dialog() : nullptr;
     const QString path = dir.filePath(name + QStringLiteral(".png"));
