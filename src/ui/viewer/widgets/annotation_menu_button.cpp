@@ -46,7 +46,8 @@ void AnnotationMenuButton::keyPressEvent(QKeyEvent* event) {
 void AnnotationMenuButton::_openMenu() {
     _menu->setStyleSheet(themedMenuStyle(QStringLiteral("padding:4px 0;"),
                                          QStringLiteral("font-size:13px;padding:6px 20px;")));
-    _menu->popup(mapToGlobal(rect().bottomLeft()));
+    // Right-aligned under the button, which sits at the bar's right end.
+    _menu->popup(mapToGlobal(QPoint(width() - _menu->sizeHint().width(), height())));
     // The keyboard lands on the first entry, as in any opened menu.
     _menu->setActiveAction(_menu->actions().constFirst());
 }
