@@ -1,8 +1,12 @@
 #include "pdf/pdf_fixture.h"
 
+#include "ui/overlay_marker/marker_view_model.h"
+#include "ui/viewer/vm/document_session.h"
 #include "ui/viewer/widgets/annotation_menu_button.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "utils/file_utils.h"
+
+#include "support/annotation_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,35 @@ TEST_F(AnnotationMenuButtonTest, ListsTheExportsThenTheImports) {
         EXPECT_TRUE(item->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
     }
+}
+
+// The import entry, pressed as a screen reader presses it, brings the file's own annotations into
+// the archive.
+TEST(AnnotationMenuImportTest, ImportEntryBringsTheFilesAnnotationsIn) {
+    QTemporaryDir dir;
+    const QString pdf = pdf_fixture::write(dir.filePath(QStringLiteral("annotated.pdf")),
+                                           {pdf_fixture::anotherReadersPage(0)});
+    auto book = std::make_shared<Book>();
+    book->path = pdf;
+    book->name = QStringLiteral("annotated");
+    book->md5 = FileUtils::md5OfFile(pdf).value();
+    ReaderScreen screen(book);
+    screen.resize(1000, 700);
+    screen.show();
+    MarkerViewModel* marker = screen.markerViewModel();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return screen.documentSession()->document() && marker->archive(); }, 20000));
+    const auto marks = [marker] {
+        qsizetype n = 0;
+        for (const auto& [page, list] : marker->archive()->markers)
+            n += list.size();
+        for (const auto& [page, list] : marker->archive()->strokes)
+            n += list.size();
+        return n;
+    };
+    ASSERT_EQ(marks(), 0);
+    ASSERT_TRUE(annotation_menu::press(&screen, QStringLiteral("导入批注")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marks() > 0; }, 20000));
 }
 
 struct KeyCase {
