@@ -48,7 +48,9 @@ const char* const kHelp =
     "  export-annotations IN OUT [--flatten] [--password]\n"
     "                                        a copy of IN with the annotations Lekto keeps for it\n"
     "                                        as PDF annotations other readers show; --flatten\n"
-    "                                        draws them into the pages instead\n";
+    "                                        draws them into the pages instead\n"
+    "  export-xfdf IN OUT [--password]       the same annotations as XFDF, for other readers to\n"
+    "                                        import without a new PDF\n";
 
 struct Arguments {
     QStringList positional;
@@ -179,7 +181,8 @@ const char* const kEditUsage =
     "OUT | "
     "delete IN PAGES OUT | move IN ORDER OUT | compress IN OUT [--level L] | encrypt IN OUT | "
     "decrypt IN OUT | watermark IN OUT TEXT [options] | convert IN OUT [--format F] [--dpi N] | "
-    "ocr IN OUT [--lang L] [--pages R] | export-annotations IN OUT [--flatten] "
+    "ocr IN OUT [--lang L] [--pages R] | export-annotations IN OUT [--flatten] | "
+    "export-xfdf IN OUT "
     "(lekto-pdf --help for more)";
 
 bool editCommandNeedsFonts(const QString& command) {
@@ -194,9 +197,10 @@ std::optional<int> runEditCommand(const QStringList& args) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    static const QStringList commands = {"merge",     "extract",  "rotate",  "delete",
-                                         "move",      "compress", "encrypt", "decrypt",
-                                         "watermark", "convert",  "ocr",     "export-annotations"};
+    static const QStringList commands = {"merge",      "extract",  "rotate",  "delete",
+                                         "move",       "compress", "encrypt", "decrypt",
+                                         "watermark",  "convert",  "ocr",     "export-annotations",
+                                         "export-xfdf"};
     if (!commands.contains(command))
         return std::nullopt;
     const Arguments a =
@@ -313,6 +317,14 @@ std::optional<int> runEditCommand(const QStringList& args) {
             options.password = readPassword();
         annotatedcopy::write(input, annotatedcopy::archiveOf(input), annotatedcopy::userName(),
                              outputOf(a, a.positional[1]), options);
+        return 0;
+    }
+    if (command == "export-xfdf") {
+        expect(a, 2, {"--force", "--password"});
+        const QString& input = a.positional[0];
+        const QString password = a.options.contains("--password") ? readPassword() : QString();
+        annotatedcopy::writeXfdf(input, annotatedcopy::archiveOf(input), annotatedcopy::userName(),
+                                 outputOf(a, a.positional[1]), password);
         return 0;
     }
     // convert

@@ -36,6 +36,7 @@
 #include "ui/viewer/vm/side_view_model.h"
 #include "ui/viewer/widgets/annotation_export_action.h"
 #include "ui/viewer/widgets/annotation_export_dialog.h"
+#include "ui/viewer/widgets/annotation_menu_button.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/lsb/comments_panel.h"
@@ -62,6 +63,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -247,11 +249,25 @@ bool saveToolbar(ReaderScreen& reader, const QDir& dir, const QString& name) {
     return saved;
 }
 
+// The top bar's annotation menu, opened as a click opens it, grabbed alone.
+bool saveAnnotationMenu(ReaderScreen& reader, const QDir& dir, const QString& name) {
+    auto* button = reader.findChild<AnnotationMenuButton*>();
+    if (button)
+        button->click();
+    settle(300);
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    const bool saved = button && button->menu()->grab().save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    if (button)
+        button->menu()->close();
+    return saved;
+}
+
 // The export dialog of the top bar, grabbed alone.
 bool saveExportDialog(ReaderScreen& reader, const QDir& dir, const QString& name) {
     auto* action = reader.findChild<AnnotationExportAction*>();
     if (action)
-        action->click();
+        action->trigger();
     settle(300);
     AnnotationExportDialog* dialog = action ? action->dialog() : nullptr;
     const QString path = dir.filePath(name + QStringLiteral(".png"));
@@ -609,6 +625,7 @@ int main(int argc, char** argv) {
         drawSampleStrokes(reader, 12);
         ok = save(window, dir, QStringLiteral("reader-drawing")) && ok;
         ok = saveToolbar(*reader, dir, QStringLiteral("reader-toolbar")) && ok;
+        ok = saveAnnotationMenu(*reader, dir, QStringLiteral("reader-annotation-menu")) && ok;
         ok = saveExportDialog(*reader, dir, QStringLiteral("reader-export-dialog")) && ok;
         // The underline menu: a pop-up of its own, so it is grabbed alone.
         for (MarkupButton* button : reader->findChildren<MarkupButton*>()) {
@@ -689,6 +706,8 @@ int main(int argc, char** argv) {
         ok = save(window, dir, QStringLiteral("reader-dark")) && ok;
         if (auto* reader = qobject_cast<ReaderScreen*>(tabs->controller()->tabs()[1].content)) {
             ok = saveToolbar(*reader, dir, QStringLiteral("reader-toolbar-dark")) && ok;
+            ok = saveAnnotationMenu(*reader, dir, QStringLiteral("reader-annotation-menu-dark")) &&
+                 ok;
             ok = saveExportDialog(*reader, dir, QStringLiteral("reader-export-dialog-dark")) && ok;
             ok = saveSearch(window, dir, *reader, QStringLiteral("reader-search-dark")) && ok;
             ok = savePageColours(window, dir, *reader, QStringLiteral("-dark")) && ok;

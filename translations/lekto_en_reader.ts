@@ -2063,8 +2063,15 @@ Error: %2</translation>
 <context>
     <name>AnnotationExportAction</name>
     <message>
-        <source>导出带批注的 PDF</source>
-        <translation>Export PDF with annotations</translation>
+        <source>导出带批注的 PDF…</source>
+        <translation>Export PDF with annotations…</translation>
+    </message>
+</context>
+<context>
+    <name>AnnotationMenuButton</name>
+    <message>
+        <source>批注的导入与导出</source>
+        <translation>Import and export annotations</translation>
     </message>
 </context>
 <context>
@@ -2179,7 +2186,7 @@ Error: %2</translation>
     </message>
 </context>
 <context>
-    <name>AnnotationTransferButton</name>
+    <name>AnnotationTransferActions</name>
     <message>
         <source>导入批注</source>
         <translation>Import annotations</translation>
@@ -2193,8 +2200,12 @@ Error: %2</translation>
         <translation>Choose a PDF file</translation>
     </message>
     <message>
-        <source>导入 XFDF</source>
-        <translation>Import XFDF</translation>
+        <source>导入 XFDF…</source>
+        <translation>Import XFDF…</translation>
+    </message>
+    <message>
+        <source>导出 XFDF…</source>
+        <translation>Export XFDF…</translation>
     </message>
     <message>
         <source>导出 XFDF</source>
@@ -2206,10 +2217,14 @@ Error: %2</translation>
     </message>
 </context>
 <context>
-    <name>NotesExportButton</name>
+    <name>NotesExportAction</name>
     <message>
         <source>导出笔记</source>
         <translation>Export notes</translation>
+    </message>
+    <message>
+        <source>导出笔记…</source>
+        <translation>Export notes…</translation>
     </message>
     <message>
         <source>笔记已导出：%1</source>

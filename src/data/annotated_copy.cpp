@@ -2,6 +2,7 @@
 
 #include "data/archive_pdf_annotations.h"
 #include "data/repositories/archive_repository.h"
+#include "pdf/annotations/xfdf.h"
 #include "pdf/pdf_document.h"
 #include "pdf/tools/output_file.h"
 #include "utils/file_utils.h"
@@ -52,16 +53,15 @@ std::set<int> markedPages(const Archive& archive) {
     return pages;
 }
 
-} // namespace
-
-void write(const QString& pdf, const Archive& archive, const QString& author,
-           const pdftools::Output& output, const pdfannotations::ExportOptions& options,
-           const pdftools::Progress& progress) {
-    // Refused before the document is read: a copy over the book would destroy it.
-    const QString clash = OutputFile::inputClash(output.path, {pdf});
+// The archive's marks as PDF annotations placed on `pdf`'s pages. Refuses an output over the book
+// before the document is read (it would destroy it), and a mark on a page the document lacks.
+QList<PdfAnnotation> annotationsFor(const QString& pdf, const Archive& archive,
+                                    const QString& author, const QString& output,
+                                    const QString& password) {
+    const QString clash = OutputFile::inputClash(output, {pdf});
     if (!clash.isEmpty())
         throw PdfError(PdfError::Kind::other, clash);
-    const std::shared_ptr<PdfDocument> doc = PdfDocument::open(pdf, options.password);
+    const std::shared_ptr<PdfDocument> doc = PdfDocument::open(pdf, password);
     QHash<int, PdfPageGeometry> pages;
     for (int page : markedPages(archive)) {
         if (page < 1 || page > doc->pageCount())
@@ -71,8 +71,30 @@ void write(const QString& pdf, const Archive& archive, const QString& author,
                                .arg(doc->pageCount()));
         pages.insert(page, doc->page(page));
     }
-    const QList<PdfAnnotation> annotations = pdfAnnotationsFromArchive(archive, pages, author);
-    pdfannotations::exportAnnotations(pdf, annotations, output, options, progress);
+    return pdfAnnotationsFromArchive(archive, pages, author);
+}
+
+} // namespace
+
+void write(const QString& pdf, const Archive& archive, const QString& author,
+           const pdftools::Output& output, const pdfannotations::ExportOptions& options,
+           const pdftools::Progress& progress) {
+    pdfannotations::exportAnnotations(
+        pdf, annotationsFor(pdf, archive, author, output.path, options.password), output, options,
+        progress);
+}
+
+void writeXfdf(const QString& pdf, const Archive& archive, const QString& author,
+               const pdftools::Output& output, const QString& password) {
+    const QByteArray xfdf = pdfannotations::toXfdf(
+        annotationsFor(pdf, archive, author, output.path, password), QFileInfo(pdf).fileName());
+    OutputFile file(output.path, output.replace, {pdf});
+    QFile temp(file.tempPath());
+    if (!temp.open(QIODevice::WriteOnly) || temp.write(xfdf) != xfdf.size() || !temp.flush())
+        throw PdfError(PdfError::Kind::other,
+                       PdfError::tr("无法写入输出文件：%1").arg(temp.errorString()));
+    temp.close();
+    file.commit();
 }
 
 QString userName() {

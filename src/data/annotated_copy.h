@@ -22,6 +22,12 @@ void write(const QString& pdf, const Archive& archive, const QString& author,
            const pdftools::Output& output, const pdfannotations::ExportOptions& options = {},
            const pdftools::Progress& progress = {});
 
+// Writes `archive`'s marks on `pdf`'s pages as XFDF to `output`, with the same refusals as
+// write() (a page the document lacks, an output that is the book or exists unasked); `password`
+// opens a locked book for its pages' geometry.
+void writeXfdf(const QString& pdf, const Archive& archive, const QString& author,
+               const pdftools::Output& output, const QString& password = {});
+
 // The name of the account the program runs as, for /T.
 QString userName();
 

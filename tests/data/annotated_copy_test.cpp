@@ -3,6 +3,7 @@
 
 #include "data/annotated_copy.h"
 #include "data/repositories/archive_repository.h"
+#include "pdf/annotations/xfdf.h"
 #include "pdf/pdf_document.h"
 #include "utils/file_utils.h"
 
@@ -46,16 +47,23 @@ struct CliRun {
     QByteArray err;
 };
 
-// lekto-pdf export-annotations with `stdinText` (the password) on its standard input.
-CliRun exportCli(const QStringList& args, const QByteArray& stdinText = {}) {
+// A lekto-pdf command with `stdinText` (the password) on its standard input.
+CliRun runCli(const QString& command, const QStringList& args, const QByteArray& stdinText = {}) {
     QProcess process;
-    process.start(QStringLiteral(LEKTO_BINARY_DIR "/tools/lekto-pdf"),
-                  QStringList{"export-annotations"} + args);
+    process.start(QStringLiteral(LEKTO_BINARY_DIR "/tools/lekto-pdf"), QStringList{command} + args);
     process.write(stdinText);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(120000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardError()};
+}
+
+CliRun exportCli(const QStringList& args, const QByteArray& stdinText = {}) {
+    return runCli(QStringLiteral("export-annotations"), args, stdinText);
+}
+
+CliRun xfdfCli(const QStringList& args, const QByteArray& stdinText = {}) {
+    return runCli(QStringLiteral("export-xfdf"), args, stdinText);
 }
 
 class AnnotatedCopyCliTest : public testing::Test {
@@ -110,12 +118,14 @@ const RefusalCase kRefusals[] = {
     {"MarkOnAPageTheBookLacks", "page 9", "book.pdf", "out.pdf"},
 };
 
-class AnnotatedCopyRefusalTest : public AnnotatedCopyCliTest,
-                                 public testing::WithParamInterface<RefusalCase> {};
+class AnnotatedCopyRefusalTest
+    : public AnnotatedCopyCliTest,
+      public testing::WithParamInterface<std::tuple<const char*, RefusalCase>> {};
 
-// Each refusal ends in one line on stderr with exit code 1, and nothing is written or changed.
+// Each refusal, of the PDF copy and of the XFDF alike, ends in one line on stderr with exit
+// code 1, and nothing is written or changed.
 TEST_P(AnnotatedCopyRefusalTest, SaysWhyAndWritesNothing) {
-    const RefusalCase& c = GetParam();
+    const auto& [command, c] = GetParam();
     QDir(dir.path()).mkdir("sub");
     if (c.archive && QByteArray(c.archive) == "page 9") {
         Archive archive = markedArchive();
@@ -126,7 +136,7 @@ TEST_P(AnnotatedCopyRefusalTest, SaysWhyAndWritesNothing) {
         saveArchiveOf(input, QByteArray(c.archive).isEmpty() ? markedArchive().toText()
                                                              : QByteArray(c.archive));
     }
-    const CliRun run = exportCli({dir.filePath(c.in), dir.filePath(c.out)});
+    const CliRun run = runCli(command, {dir.filePath(c.in), dir.filePath(c.out)});
     EXPECT_EQ(run.exitCode, 1);
     // Qt's own warnings may come before it.
     const QList<QByteArray> said = run.err.trimmed().split('\n');
@@ -136,10 +146,60 @@ TEST_P(AnnotatedCopyRefusalTest, SaysWhyAndWritesNothing) {
     EXPECT_EQ(file_helpers::read(input), original);
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, AnnotatedCopyRefusalTest, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<RefusalCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, AnnotatedCopyRefusalTest,
+    testing::Combine(testing::Values("export-annotations", "export-xfdf"),
+                     testing::ValuesIn(kRefusals)),
+    [](const testing::TestParamInfo<std::tuple<const char*, RefusalCase>>& test) {
+        const std::string command = std::get<0>(test.param);
+        return (command == "export-xfdf" ? "Xfdf" : "Pdf") +
+               std::string(std::get<1>(test.param).name);
+    });
+
+// The XFDF holds the same marks as the copy would, on the same page and with their texts, and
+// reads back as they were; a locked book needs its password for its pages; an existing file is
+// replaced only when asked.
+TEST_F(AnnotatedCopyCliTest, WritesTheArchivesMarksAsXfdf) {
+    const QString locked = dir.filePath("locked.pdf");
+    pdftools::encrypt(input, "secret", "owner", {}, {locked});
+    saveArchiveOf(locked, markedArchive().toText());
+    const QString output = dir.filePath("notes.xfdf");
+    EXPECT_EQ(xfdfCli({locked, output}).exitCode, 1);
+    EXPECT_EQ(xfdfCli({locked, output, "--password"}, "wrong\n").exitCode, 1);
+    EXPECT_FALSE(QFile::exists(output));
+
+    const CliRun run = xfdfCli({locked, output, "--password"}, "secret\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray xfdf = file_helpers::read(output);
+    EXPECT_TRUE(xfdf.contains("locked.pdf")) << xfdf.toStdString();
+    const QList<StoredAnnotation> read = fromXfdf(xfdf, 1);
+    const QString copy = dir.filePath("copy.pdf");
+    ASSERT_EQ(exportCli({locked, copy, "--password"}, "secret\n").exitCode, 0);
+    const QList<StoredAnnotation> inCopy = readAnnotations(copy, QStringLiteral("secret"));
+    ASSERT_EQ(read.size(), 2);
+    ASSERT_EQ(inCopy.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const PdfAnnotation& a = read[i].annotation;
+        const PdfAnnotation& b = inCopy[i].annotation;
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.pageNumber, 1);
+        EXPECT_EQ(a.color.rgb(), b.color.rgb());
+        EXPECT_NEAR(a.opacity, b.opacity, 0.01);
+        ASSERT_EQ(a.quads.size(), b.quads.size());
+        for (qsizetype q = 0; q < a.quads.size(); ++q)
+            EXPECT_LT(QLineF(a.quads[q].upperLeft, b.quads[q].upperLeft).length(), 0.01);
+    }
+    EXPECT_EQ(read[0].annotation.kind, PdfAnnotationKind::highlight);
+    EXPECT_EQ(read[1].annotation.kind, PdfAnnotationKind::freeText);
+    EXPECT_EQ(read[1].annotation.text, QStringLiteral("页边 note"));
+
+    EXPECT_EQ(xfdfCli({locked, output, "--password"}, "secret\n").exitCode, 1);
+    EXPECT_EQ(file_helpers::read(output), xfdf);
+    EXPECT_EQ(xfdfCli({locked, output, "--password", "--force"}, "secret\n").exitCode, 0);
+    EXPECT_EQ(file_helpers::entries(dir.path()),
+              (QStringList{"book.pdf", "copy.pdf", "locked.pdf", "notes.xfdf"}));
+}
 
 // The copy of an encrypted book is encrypted alike: it opens with the book's password only.
 TEST_F(AnnotatedCopyCliTest, EncryptedBookGivesAnEncryptedCopy) {

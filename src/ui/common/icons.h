@@ -34,6 +34,7 @@ inline constexpr char16_t contentCopy = 0xe14d;
 inline constexpr char16_t calendarToday = 0xe935;
 // PDF tools and settings screens.
 inline constexpr char16_t swapHoriz = 0xe8d4;
+inline constexpr char16_t importExport = 0xe0c3;
 inline constexpr char16_t mergeType = 0xe252;
 inline constexpr char16_t callSplit = 0xe0b6;
 inline constexpr char16_t tableChart = 0xe265;

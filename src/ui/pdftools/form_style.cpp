@@ -4,6 +4,7 @@
 #include "ui/common/icons.h"
 #include "ui/common/plain_label.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,6 +92,20 @@ QPushButton* filledButton(const QString& text, QWidget* parent) {
                                   css(theme().surfaceContainerHighest), css(mutedColor())));
     });
     return b;
+}
+
+QCheckBox* checkBox(const QString& text, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setCursor(Qt::PointingHandCursor);
+    // Fusion draws the box's edge in a shade of the window colour (darker by 140 %), which all but
+    // vanishes on the dark theme; the window colour is set so that the edge comes out as the
+    // theme's outline. The check mark keeps the text colour on the base.
+    AppTheme::follow(box, [box] {
+        QPalette palette;
+        palette.setColor(QPalette::Window, theme().outline.lighter(140));
+        box->setPalette(palette);
+    });
+    return box;
 }
 
 QString boxStyle(const QString& selector) {

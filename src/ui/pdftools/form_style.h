@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QColor;
 class QFrame;
 class QLabel;
@@ -34,6 +35,8 @@ QPushButton* outlinedButton(const QString& text, QWidget* parent, char16_t glyph
 QPushButton* filledButton(const QString& text, QWidget* parent);
 // A one-line text field with a hint; its accessible name is the caption shown above it.
 QLineEdit* textField(const QString& hint, const QString& caption, QWidget* parent);
+// A check box whose box has the outline colour's edge, so that it shows on the dark theme too.
+QCheckBox* checkBox(const QString& text, QWidget* parent);
 // The rounded, outlined box that text fields and value boxes share.
 QString boxStyle(const QString& selector);
 // A one-pixel horizontal (or vertical) line in the outline-variant colour.

@@ -88,7 +88,7 @@ QWidget* PDFExtractScreen::_buildSettings() {
     _rangeError->setAccessibleName(tr("页面范围错误"));
     _rangeError->hide();
     layout->addWidget(_rangeError);
-    _filePerRange = new QCheckBox(tr("每个范围一个文件"), panel);
+    _filePerRange = FormStyle::checkBox(tr("每个范围一个文件"), panel);
     layout->addWidget(_filePerRange);
     layout->addSpacing(16);
 

@@ -105,7 +105,7 @@ PdfToolForm* encrypt() {
     QList<QCheckBox*> allowed;
     for (const QString& text : {PdfToolForm::tr("允许打印"), PdfToolForm::tr("允许复制内容"),
                                 PdfToolForm::tr("允许修改"), PdfToolForm::tr("允许添加注释")}) {
-        auto* box = new QCheckBox(text, form);
+        auto* box = FormStyle::checkBox(text, form);
         box->setChecked(true);
         form->optionsLayout()->addWidget(box);
         allowed.append(box);
@@ -316,7 +316,7 @@ PdfToolForm* ocr() {
     QList<std::pair<QString, QCheckBox*>> languages;
     const QStringList defaults = ocr::kDefaultLanguages.split(QLatin1Char('+'));
     for (const QString& code : OcrEngine::installedLanguages()) {
-        auto* box = new QCheckBox(languageName(code), form);
+        auto* box = FormStyle::checkBox(languageName(code), form);
         box->setChecked(defaults.contains(code));
         form->optionsLayout()->addWidget(box);
         languages.append({code, box});
@@ -336,7 +336,7 @@ PdfToolForm* ocr() {
     pages->setEnabled(false);
     form->optionsLayout()->addWidget(pages);
     QObject::connect(range, &QRadioButton::toggled, pages, &QLineEdit::setEnabled);
-    auto* redo = new QCheckBox(PdfToolForm::tr("重新识别"), form);
+    QCheckBox* redo = FormStyle::checkBox(PdfToolForm::tr("重新识别"), form);
     form->optionsLayout()->addWidget(redo);
     form->optionsLayout()->addWidget(
         FormStyle::label(PdfToolForm::tr("已有文字的页面默认保持不变；选中后也重新识别"), 12,

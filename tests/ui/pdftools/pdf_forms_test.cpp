@@ -1,5 +1,6 @@
 // Behaviour the tool forms share: the location boxes and "取消".
 #include "ui/common/app_theme.h"
+#include "ui/overlay_marker/marker_view_model.h"
 #include "ui/pdftools/page_edit_screen.h"
 #include "ui/pdftools/path_chooser_field.h"
 #include "ui/pdftools/pdf_extract_screen.h"
@@ -8,14 +9,19 @@
 #include "ui/pdftools/pdf_tool_forms.h"
 #include "ui/pdftools/widget_driver.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/viewer/vm/annotation_export_view_model.h"
+#include "ui/viewer/widgets/annotation_export_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <functional>
 #include <memory>
@@ -128,6 +134,62 @@ TEST(PDFFormsTest, PathBoxesFollowAChangeOfTheme) {
             EXPECT_EQ(image.pixelColor(image.width() / 2, 4), scheme->surfaceContainerLowest)
                 << (scheme == &AppTheme::darkTheme ? "dark " : "light ")
                 << painted->metaObject()->className();
+        }
+    }
+}
+
+// How far the check box's own square stands out from what lies behind it: the largest difference,
+// in any channel, between a pixel of the square and the background just left of it.
+int squareContrast(QWidget* form, QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QImage image = form->grab().toImage();
+    const QPoint origin = box->mapTo(form, square.topLeft());
+    const QColor behind = image.pixelColor(origin.x() - 2, origin.y() + square.height() / 2);
+    int most = 0;
+    for (int y = 0; y < square.height(); ++y) {
+        for (int x = 0; x < square.width(); ++x) {
+            const QColor c = image.pixelColor(origin + QPoint(x, y));
+            most = std::max({most, std::abs(c.red() - behind.red()),
+                             std::abs(c.green() - behind.green()),
+                             std::abs(c.blue() - behind.blue())});
+        }
+    }
+    return most;
+}
+
+// An empty check box is seen on either theme: its square's edge is not a shade of the
+// background, which on the dark theme left a dark square on dark.
+TEST(PDFFormsTest, EmptyCheckBoxesShowOnBothThemes) {
+    MarkerViewModel marker;
+    const QList<std::pair<const char*, std::function<QWidget*()>>> forms = {
+        {"encrypt", [] { return PdfToolForms::encrypt(); }},
+        {"extract", [] { return new PDFExtractScreen; }},
+        {"annotation export",
+         [&marker] {
+             return new AnnotationExportDialog(
+                 new AnnotationExportViewModel(QStringLiteral("/tmp/book.pdf"), &marker, {},
+                                               &marker),
+                 nullptr);
+         }},
+    };
+    const auto restore = qScopeGuard([] { AppTheme::apply(AppTheme::lightTheme); });
+    for (const auto& [name, make] : forms) {
+        std::unique_ptr<QWidget> form(make());
+        showForm(form.get());
+        for (const ColorScheme* scheme : {&AppTheme::darkTheme, &AppTheme::lightTheme}) {
+            AppTheme::apply(*scheme);
+            QApplication::processEvents();
+            for (QCheckBox* box : form->findChildren<QCheckBox*>()) {
+                if (!box->isVisible())
+                    continue;
+                box->setChecked(false);
+                SCOPED_TRACE(std::string(name) +
+                             (scheme == &AppTheme::darkTheme ? " dark " : " light ") +
+                             box->text().toStdString());
+                EXPECT_GE(squareContrast(form.get(), box), 80);
+            }
         }
     }
 }

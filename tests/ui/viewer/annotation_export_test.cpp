@@ -12,6 +12,7 @@
 #include "utils/file_utils.h"
 
 #include "pdf/pdf_fixture.h"
+#include "support/annotation_menu.h"
 #include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,12 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return screen->markerViewModel()->archive(); }, 15000));
         return screen->findChild<AnnotationExportAction*>();
     }
+    // The export, from the top bar's annotation menu.
+    AnnotationExportDialog* openDialog(AnnotationExportAction* action) {
+        EXPECT_TRUE(
+            annotation_menu::press(screen.get(), AnnotationExportAction::tr("导出带批注的 PDF…")));
+        return action->dialog();
+    }
     std::unique_ptr<ReaderScreen> screen;
 };
 
@@ -142,10 +149,8 @@ void press(QObject* control) {
 TEST_F(AnnotationExportDialogTest, ExportsFromTheTopBar) {
     AnnotationExportAction* action = openReader();
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->accessibleName(), AnnotationExportDialog::tr("导出带批注的 PDF"));
     screen->markerViewModel()->addMarker(highlightOfFirstLine());
-    press(action);
-    AnnotationExportDialog* dialog = action->dialog();
+    AnnotationExportDialog* dialog = openDialog(action);
     ASSERT_TRUE(dialog && dialog->isVisible());
     const QString output = dir.filePath("book_批注.pdf");
     EXPECT_EQ(dialog->pathField()->text(), output);
@@ -183,8 +188,7 @@ TEST_F(AnnotationExportDialogTest, ExportsFromTheTopBar) {
 TEST_F(AnnotationExportDialogTest, SaysWhyTheCopyFailed) {
     AnnotationExportAction* action = openReader();
     ASSERT_TRUE(action);
-    press(action);
-    AnnotationExportDialog* dialog = action->dialog();
+    AnnotationExportDialog* dialog = openDialog(action);
     ASSERT_TRUE(dialog);
     for (const QString& path : {input, dir.filePath("missing/folder/out.pdf")}) {
         SCOPED_TRACE(path.toStdString());

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "ui/viewer/widgets/top_bar_button.h"
+#include <QAction>
 
 class AnnotationExportDialog;
 class AnnotationExportViewModel;
 class ReaderScreen;
 
-// The top bar's "导出带批注的 PDF": opens the export dialog for the tab's book. The tab keeps one
-// dialog, so that closing it while the copy is written, and opening it again, shows how it went.
-class AnnotationExportAction : public TopBarButton {
+// "导出带批注的 PDF…": opens the export dialog for the tab's book. The tab keeps one dialog, so
+// that closing it while the copy is written, and opening it again, shows how it went.
+class AnnotationExportAction : public QAction {
     Q_OBJECT
 public:
-    AnnotationExportAction(ReaderScreen* screen, QWidget* parent);
+    // The dialog opens over `owner`, which outlives the action.
+    AnnotationExportAction(ReaderScreen* screen, QWidget* owner);
 
     AnnotationExportViewModel* model() const { return _model; }
     // Null until first opened.
@@ -20,6 +21,7 @@ public:
 private:
     void _openDialog();
 
+    QWidget* _owner;
     AnnotationExportViewModel* _model;
     AnnotationExportDialog* _dialog = nullptr;
 };

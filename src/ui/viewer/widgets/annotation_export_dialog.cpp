@@ -1,5 +1,6 @@
 #include "ui/viewer/widgets/annotation_export_dialog.h"
 
+#include "ui/pdftools/form_style.h"
 #include "ui/pdftools/tool_result_bar.h"
 #include "ui/pdftools/vm/pdf_tool_runner.h"
 #include "ui/viewer/vm/annotation_export_view_model.h"
@@ -33,7 +34,7 @@ AnnotationExportDialog::AnnotationExportDialog(AnnotationExportViewModel* model,
     : QDialog(parent)
     , _model(model)
     , _path(new QLineEdit(model->defaultOutput(), this))
-    , _flatten(new QCheckBox(tr("合并到页面"), this))
+    , _flatten(FormStyle::checkBox(tr("合并到页面"), this))
     , _export(new QPushButton(tr("导出"), this))
     , _result(new ToolResultBar(model->runner(), this)) {
     const QString title = tr("导出带批注的 PDF");

@@ -1,7 +1,5 @@
 #include "ui/viewer/widgets/reader_screen.h"
 
-#include "ui/viewer/widgets/notes_export_button.h"
-
 #include "data/app_settings.h"
 
 #include "ui/common/bound_shortcut.h"
@@ -17,15 +15,13 @@
 #include "ui/viewer/vm/outline_view_model.h"
 #include "ui/viewer/vm/reader_view_model.h"
 #include "ui/viewer/vm/side_view_model.h"
-#include "ui/viewer/widgets/annotation_export_action.h"
-#include "ui/viewer/widgets/annotation_transfer_button.h"
+#include "ui/viewer/widgets/annotation_menu_button.h"
 #include "ui/viewer/widgets/custom_pdf_viewer.h"
 #include "ui/viewer/widgets/custom_text_selection_controls.h"
 #include "ui/viewer/widgets/drawing_tool_group.h"
 #include "ui/viewer/widgets/lsb/left_expanded_side_bar.h"
 #include "ui/viewer/widgets/lsb/left_folded_sidebar.h"
 #include "ui/viewer/widgets/markup_button.h"
-#include "ui/viewer/widgets/notes_export_button.h"
 #include "ui/viewer/widgets/panel_focus.h"
 #include "ui/viewer/widgets/reader_recognition.h"
 #include "ui/viewer/widgets/rsb/r_side_bar.h"
@@ -131,13 +127,10 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
         placeholder->setAccessibleName(QString());
     }
     bar->toolArea()->layout()->addWidget(tools);
-    bar->addTrailing(new AnnotationExportAction(screen, bar));
     auto* importer =
         new AnnotationImporter(screen->markerViewModel(), screen->documentSession(), this);
     connect(_viewer, &PdfView::firstPagesShown, importer, &AnnotationImporter::documentShown);
-    bar->addLeadingWidget(new AnnotationTransferButton(importer, bar));
-    bar->addTrailing(
-        new NotesExportButton(screen->documentSession(), screen->markerViewModel(), bar));
+    bar->addTrailing(new AnnotationMenuButton(screen, importer, bar));
     column->addWidget(bar);
     column->addLayout(row, 1);
     _recognition = new ReaderRecognition(screen->documentSession(), _viewer, reader,

@@ -39,11 +39,6 @@ void TopBar::addTrailing(QWidget* button) {
     layout()->addWidget(button);
 }
 
-void TopBar::addLeadingWidget(QWidget* widget) {
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    row->insertWidget(row->indexOf(_toolArea), widget);
-}
-
 void TopBar::_refresh() {
     _splitView->setHighlighted(_reader->isSplitViewMode());
     _doublePage->setHighlighted(_reader->isDoublePageMode());

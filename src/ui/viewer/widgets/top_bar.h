@@ -20,8 +20,6 @@ public:
     QWidget* toolArea() const { return _toolArea; }
     // Puts a button at the bar's right end.
     void addTrailing(QWidget* button);
-    // Puts a button after the toggles at the left.
-    void addLeadingWidget(QWidget* widget);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,7 +1,6 @@
-#include "ui/viewer/widgets/notes_export_button.h"
+#include "ui/viewer/widgets/notes_export_action.h"
 
 #include "data/notes_markdown.h"
-#include "ui/common/icons.h"
 #include "ui/common/short_message.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/document_session.h"
@@ -14,34 +13,33 @@
 namespace {
 
 QString askWhere(QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, NotesExportButton::tr("导出笔记"), suggested,
+    return QFileDialog::getSaveFileName(parent, NotesExportAction::tr("导出笔记"), suggested,
                                         QStringLiteral("Markdown (*.md)"));
 }
 
 } // namespace
 
-NotesExportButton::NotesExportButton(DocumentSession* session, MarkerViewModel* marker,
-                                     QWidget* parent)
-    : TopBarButton(Icons::description, tr("导出笔记"), parent)
+NotesExportAction::NotesExportAction(DocumentSession* session, MarkerViewModel* marker,
+                                     QWidget* owner)
+    : QAction(tr("导出笔记…"), owner)
+    , _owner(owner)
     , _session(session)
     , _marker(marker)
     , _pick(askWhere) {
-    // An action, not a state: screen readers hear a push button.
-    setCheckable(false);
-    connect(this, &QToolButton::clicked, this, &NotesExportButton::_export);
-    connect(this, &NotesExportButton::exported, this,
+    connect(this, &QAction::triggered, this, &NotesExportAction::_export);
+    connect(this, &NotesExportAction::exported, this,
             [this](const QString& path, const QString& failure) {
-                ShortMessage::showMessage(window(), failure.isEmpty()
-                                                        ? tr("笔记已导出：%1").arg(path)
-                                                        : tr("笔记导出失败：%1").arg(failure));
+                ShortMessage::showMessage(_owner->window(),
+                                          failure.isEmpty() ? tr("笔记已导出：%1").arg(path)
+                                                            : tr("笔记导出失败：%1").arg(failure));
             });
 }
 
-void NotesExportButton::_export() {
+void NotesExportAction::_export() {
     const std::shared_ptr<PdfDocument> document = _session->document();
     if (_running || !document || !_marker->archive())
         return;
-    const QString path = _pick(this, NotesMarkdown::defaultOutputPath(document->path()));
+    const QString path = _pick(_owner, NotesMarkdown::defaultOutputPath(document->path()));
     if (path.isEmpty())
         return;
     // A copy of its own: the archive may change while the file is written.

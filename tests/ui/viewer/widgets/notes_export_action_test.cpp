@@ -3,25 +3,24 @@
 #include "data/repositories/archive_repository.h"
 #include "ui/overlay_marker/marker_view_model.h"
 #include "ui/viewer/vm/document_session.h"
-#include "ui/viewer/widgets/notes_export_button.h"
+#include "ui/viewer/widgets/notes_export_action.h"
 #include "ui/viewer/widgets/reader_screen.h"
 #include "utils/file_utils.h"
 
+#include "support/annotation_menu.h"
 #include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// The reader's button, pressed as a screen reader presses it, writes the book's notes where the
+// The reader's menu entry, pressed as a screen reader presses it, writes the book's notes where the
 // user chose; cancelling the question writes nothing.
-TEST(NotesExportButtonTest, WritesTheBooksNotesWhereTheUserChose) {
+TEST(NotesExportActionTest, WritesTheBooksNotesWhereTheUserChose) {
     QTemporaryDir dir;
     const QString pdf = pdf_fixture::write(dir.filePath(QStringLiteral("书 one.pdf")),
                                            {pdf_fixture::textPage({"Marked words", "plain"})});
@@ -47,26 +46,24 @@ TEST(NotesExportButtonTest, WritesTheBooksNotesWhereTheUserChose) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return screen.documentSession()->document() && screen.markerViewModel()->archive(); },
         20000));
-    auto* button = screen.findChild<NotesExportButton*>();
-    ASSERT_TRUE(button);
+    auto* action = screen.findChild<NotesExportAction*>();
+    ASSERT_TRUE(action);
     QString suggested;
     QString chosen;
-    button->setSavePicker([&](QWidget*, const QString& offered) {
+    action->setSavePicker([&](QWidget*, const QString& offered) {
         suggested = offered;
         return chosen;
     });
-    QSignalSpy exported(button, &NotesExportButton::exported);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
-    ASSERT_TRUE(accessible && accessible->actionInterface());
-    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("导出笔记"));
+    QSignalSpy exported(action, &NotesExportAction::exported);
+    const QString entry = QStringLiteral("导出笔记…");
 
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(annotation_menu::press(&screen, entry));
     EXPECT_EQ(suggested, dir.filePath(QStringLiteral("书 one_笔记.md")));
     EXPECT_EQ(exported.size(), 0);
     EXPECT_FALSE(QFileInfo::exists(suggested));
 
     chosen = dir.filePath(QStringLiteral("chosen.md"));
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(annotation_menu::press(&screen, entry));
     ASSERT_TRUE(exported.wait(20000));
     EXPECT_EQ(exported.first().at(0).toString(), chosen);
     EXPECT_EQ(exported.first().at(1).toString(), QString());
