@@ -1,4 +1,5 @@
 #include "ui/viewer/widgets/annotation_export_dialog.h"
+#include "ui/common/dialog_heading.h"
 
 #include "ui/pdftools/form_style.h"
 #include "ui/pdftools/tool_result_bar.h"
@@ -43,11 +44,7 @@ AnnotationExportDialog::AnnotationExportDialog(AnnotationExportViewModel* model,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    auto* heading = new QLabel(title, this);
-    QFont headingFont = heading->font();
-    headingFont.setPixelSize(16);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    auto* heading = dialogHeading(title, this);
     layout->addWidget(heading);
 
     auto* where = new QLabel(tr("保存到"), this);

@@ -1,4 +1,5 @@
 #include "ui/viewer/widgets/password_dialog.h"
+#include "ui/common/dialog_heading.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,11 +20,7 @@ PasswordDialog::PasswordDialog(const QString& fileName, bool wrongBefore, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    auto* heading = new QLabel(title, this);
-    QFont headingFont = heading->font();
-    headingFont.setPixelSize(16);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    auto* heading = dialogHeading(title, this);
     auto* name = new QLabel(fileName, this);
     name->setWordWrap(true);
     _field->setEchoMode(QLineEdit::Password);
