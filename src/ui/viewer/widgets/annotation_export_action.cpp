@@ -3,14 +3,13 @@
 #include "ui/viewer/vm/annotation_export_view_model.h"
 #include "ui/viewer/vm/document_session.h"
 #include "ui/viewer/widgets/annotation_export_dialog.h"
-#include "ui/viewer/widgets/reader_screen.h"
 
-AnnotationExportAction::AnnotationExportAction(ReaderScreen* screen, QWidget* owner)
+AnnotationExportAction::AnnotationExportAction(const QString& bookPath, MarkerViewModel* marker,
+                                               DocumentSession* session, QWidget* owner)
     : QAction(tr("导出带批注的 PDF…"), owner)
     , _owner(owner)
     , _model(new AnnotationExportViewModel(
-          screen->book()->path, screen->markerViewModel(),
-          [session = screen->documentSession()] { return session->password(); }, this)) {
+          bookPath, marker, [session] { return session->password(); }, this)) {
     connect(this, &QAction::triggered, this, &AnnotationExportAction::_openDialog);
 }
 

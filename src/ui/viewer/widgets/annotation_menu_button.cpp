@@ -5,19 +5,18 @@
 #include "ui/viewer/widgets/annotation_export_action.h"
 #include "ui/viewer/widgets/annotation_transfer_actions.h"
 #include "ui/viewer/widgets/notes_export_action.h"
-#include "ui/viewer/widgets/reader_screen.h"
 
 #include <QKeyEvent>
 #include <QMenu>
 
-AnnotationMenuButton::AnnotationMenuButton(ReaderScreen* screen, AnnotationImporter* importer,
+AnnotationMenuButton::AnnotationMenuButton(const QString& bookPath, MarkerViewModel* marker,
+                                           DocumentSession* session, AnnotationImporter* importer,
                                            QWidget* parent)
     : TopBarButton(Icons::importExport, tr("批注的导入与导出"), parent)
     , _menu(new QMenu(this)) {
     auto* transfer = new AnnotationTransferActions(importer, this);
-    _menu->addAction(new AnnotationExportAction(screen, this));
-    _menu->addAction(
-        new NotesExportAction(screen->documentSession(), screen->markerViewModel(), this));
+    _menu->addAction(new AnnotationExportAction(bookPath, marker, session, this));
+    _menu->addAction(new NotesExportAction(session, marker, this));
     _menu->addAction(transfer->exportXfdfAction());
     _menu->addSeparator();
     _menu->addAction(transfer->importOwnAction());

@@ -3,8 +3,9 @@
 #include "ui/viewer/widgets/top_bar_button.h"
 
 class AnnotationImporter;
+class DocumentSession;
+class MarkerViewModel;
 class QMenu;
-class ReaderScreen;
 
 // The top bar's one button for annotations in and out of the book: a menu of the exports (a copy
 // of the PDF with the annotations, the notes as Markdown, XFDF) and the imports (the PDF's own
@@ -13,7 +14,8 @@ class AnnotationMenuButton : public TopBarButton {
     Q_OBJECT
 public:
     // The importer belongs to the reader tab and outlives the button.
-    AnnotationMenuButton(ReaderScreen* screen, AnnotationImporter* importer, QWidget* parent);
+    AnnotationMenuButton(const QString& bookPath, MarkerViewModel* marker, DocumentSession* session,
+                         AnnotationImporter* importer, QWidget* parent);
 
     QMenu* menu() const { return _menu; }
 

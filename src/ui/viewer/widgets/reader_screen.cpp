@@ -130,7 +130,8 @@ ReaderScreeninner::ReaderScreeninner(ReaderScreen* screen, QWidget* parent)
     auto* importer =
         new AnnotationImporter(screen->markerViewModel(), screen->documentSession(), this);
     connect(_viewer, &PdfView::firstPagesShown, importer, &AnnotationImporter::documentShown);
-    bar->addTrailing(new AnnotationMenuButton(screen, importer, bar));
+    bar->addTrailing(new AnnotationMenuButton(screen->book()->path, screen->markerViewModel(),
+                                              screen->documentSession(), importer, bar));
     column->addWidget(bar);
     column->addLayout(row, 1);
     _recognition = new ReaderRecognition(screen->documentSession(), _viewer, reader,
