@@ -9,7 +9,9 @@ each one's ratio to the MuPDF viewer:
 
   - start -> first page sharp: from starting the process to the last change of the screen
     before it stays still;
-  - End -> last page sharp, and zoom to about 2x on page 1: from the key to the last change;
+  - End -> last page sharp, and zoom to about 2x on page 1: from the first key to the last
+    change; beside them, from the last key sent to the last change (see Bench.keys), which
+    leaves out the number of presses each program needs, and Home the same way;
   - resident memory after 200 pages of pgfmanual.pdf, the next-page key pressed 200 times;
   - ten open books: Lekto with ten files in tabs against ten MuPDF viewers, summed.
 
@@ -39,11 +41,13 @@ WIDTH, HEIGHT = 1280, 900
 
 # The keys each program is driven with. The zoom keys reach about twice the opening zoom: one
 # of zathura's 100 % steps (set in its configuration below), MuPDF's ladder of resolutions three
-# steps up (72 -> 96 -> 120 -> 144 dpi from its default), and Lekto's ladder six stops up from
-# the page fitted into its window on this screen (five made 1.74x; see the pictures of --shots).
+# steps up (72 -> 96 -> 120 -> 144 dpi from its default), and Lekto's ladder three stops up from
+# the page fitted into its window on this screen (72 -> 100 -> 125 -> 150 %; see the pictures of
+# --shots). An earlier Lekto may need another number (--before-zoom-presses; six for the ladder
+# of tenths around 100 %).
 PROGRAMS = ["lekto", "mupdf", "zathura"]
 KEYS = {
-    "lekto": {"end": ["End"], "home": ["Home"], "zoom": ["plus"] * 6, "next": "Right"},
+    "lekto": {"end": ["End"], "home": ["Home"], "zoom": ["plus"] * 3, "next": "Right"},
     "mupdf": {"end": ["G"], "home": ["g"], "zoom": ["plus"] * 3, "next": "Next"},
     "zathura": {"end": ["End"], "home": ["Home"], "zoom": ["plus"], "next": "J"},
 }
@@ -202,11 +206,20 @@ class Bench:
                             os.path.join(self.shots, name + ".png")], capture_output=True)
 
     def keys(self, keys, delay_ms=20):
-        """Presses the keys and returns seconds from the first press to the screen settled."""
+        """Presses the keys and returns seconds to the screen settled from the first press, and
+        from the last: the last key goes alone once the others are sent, and counts from when
+        its xdotool has returned (the key is at the X server then), so that neither the number
+        of presses a program needs nor xdotool's own time weighs on that figure."""
         since = time.monotonic()
-        subprocess.run(["xdotool", "key", "--delay", str(delay_ms)] + keys, env=self.env,
-                       timeout=TIMEOUT)
-        return self.screen.settle(since)
+        if len(keys) > 1:
+            subprocess.run(["xdotool", "key", "--delay", str(delay_ms)] + keys[:-1],
+                           env=self.env, timeout=TIMEOUT)
+        subprocess.run(["xdotool", "key", keys[-1]], env=self.env, timeout=TIMEOUT)
+        last = time.monotonic()
+        settled = self.screen.settle(since)
+        if settled is None:
+            return None, None
+        return settled, max(0.0, settled - (last - since))
 
     def stop(self, processes):
         for process in processes:
@@ -285,7 +298,8 @@ def run(args):
             bench = Bench(os.path.abspath(args.lekto), display, home, args.shots, before)
             if before:
                 PROGRAMS.insert(1, "lekto-before")
-                KEYS["lekto-before"] = KEYS["lekto"]
+                KEYS["lekto-before"] = dict(KEYS["lekto"],
+                                            zoom=["plus"] * args.before_zoom_presses)
             tens = ten_files(args.corpus, home)
             # One untimed start of each program: the first run fills caches and databases.
             for program in PROGRAMS:
@@ -306,12 +320,15 @@ def run(args):
                         if started is not None and bench.focus(process, book):
                             keys = KEYS[program]
                             if args.only != "zoom":
-                                add("End -> last page sharp, " + book, program,
-                                    bench.keys(keys["end"]))
+                                first, last = bench.keys(keys["end"])
+                                add("End -> last page sharp, " + book, program, first)
+                                add("End, key sent -> sharp, " + book, program, last)
                                 bench.shot(shot + "end")
-                                bench.keys(keys["home"])
-                            add("zoom to ~2x on page 1, " + book, program,
-                                bench.keys(keys["zoom"]))
+                                first, last = bench.keys(keys["home"])
+                                add("Home, key sent -> sharp, " + book, program, last)
+                            first, last = bench.keys(keys["zoom"])
+                            add("zoom to ~2x on page 1, " + book, program, first)
+                            add("zoom, last key -> sharp, " + book, program, last)
                             bench.shot(shot + "zoom")
                         bench.stop([process])
                 if args.only:
@@ -378,6 +395,8 @@ def main():
     parser.add_argument("--corpus", required=True, help="the folder of real PDFs")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--lekto-before", help="an earlier build, measured in the same loop")
+    parser.add_argument("--before-zoom-presses", type=int, default=6,
+                        help="the zoom keys the earlier build needs to reach about 2x")
     parser.add_argument("--shots", help="a folder for a picture of every settled screen")
     parser.add_argument("--only", choices=["start", "keys", "zoom"],
                         help="measure only the starts, the starts and the keys, or the starts "
