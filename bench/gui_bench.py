@@ -9,7 +9,9 @@ each one's ratio to the MuPDF viewer:
 
   - start -> first page sharp: from starting the process to the last change of the screen
     before it stays still;
-  - End -> last page sharp, and zoom to about 2x on page 1: from the key to the last change;
+  - End -> last page sharp, and zoom to about 2x on page 1: from the first key to the last
+    change; beside them, from the last key sent to the last change (see Bench.keys), which
+    leaves out the number of presses each program needs, and Home the same way;
   - resident memory after 200 pages of pgfmanual.pdf, the next-page key pressed 200 times;
   - ten open books: Lekto with ten files in tabs against ten MuPDF viewers, summed.
 
@@ -39,11 +41,13 @@ WIDTH, HEIGHT = 1280, 900
 
 # The keys each program is driven with. The zoom keys reach about twice the opening zoom: one
 # of zathura's 100 % steps (set in its configuration below), MuPDF's ladder of resolutions three
-# steps up (72 -> 96 -> 120 -> 144 dpi from its default), and Lekto's ladder six stops up from
-# the page fitted into its window on this screen (five made 1.74x; see the pictures of --shots).
+# steps up (72 -> 96 -> 120 -> 144 dpi from its default), and Lekto's ladder three stops up from
+# the page fitted into its window on this screen (72 -> 100 -> 125 -> 150 %; see the pictures of
+# --shots). An earlier Lekto may need another number (--before-zoom-presses; six for the ladder
+# of tenths around 100 %).
 PROGRAMS = ["lekto", "mupdf", "zathura"]
 KEYS = {
-    "lekto": {"end": ["End"], "home": ["Home"], "zoom": ["plus"] * 6, "next": "Right"},
+    "lekto": {"end": ["End"], "home": ["Home"], "zoom": ["plus"] * 3, "next": "Right"},
     "mupdf": {"end": ["G"], "home": ["g"], "zoom": ["plus"] * 3, "next": "Next"},
     "zathura": {"end": ["End"], "home": ["Home"], "zoom": ["plus"], "next": "J"},
 }
@@ -89,31 +93,101 @@ class Screen:
             raise RuntimeError("cannot open display " + display)
         self._root = self._x.XDefaultRootWindow(self._dpy)
 
-    def checksum(self):
+    def grab(self):
+        """The screen's pixels, four bytes each, row after row."""
         image = self._x.XGetImage(self._dpy, self._root, 0, 0, WIDTH, HEIGHT, ~0, 2)  # ZPixmap
         if not image:
-            return 0
+            return b""
         data = ctypes.string_at(image.contents.data,
                                 image.contents.bytes_per_line * image.contents.height)
         destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(_XImage))(
             image.contents.f.destroy_image)
         destroy(image)
-        return zlib.crc32(data)
+        return data
 
-    def settle(self, since, blank=None):
+    def checksum(self):
+        return zlib.crc32(self.grab())
+
+    def settle(self, since, blank=None, frame=None):
         """Seconds from `since` to the last change of the screen before it stayed the same for
         QUIET seconds, or None. A screen still equal to `blank` (nothing drawn yet) never
-        counts as settled."""
-        last, changed = self.checksum(), time.monotonic()
+        counts as settled. The frames on either side of that last change are kept in
+        `last_change` for --where. `frame` is the screen before whatever is timed, when it
+        was taken then (a change before the first look here still counts)."""
+        changed = time.monotonic()
+        if frame is None:
+            frame = self.grab()
+        last, before = zlib.crc32(frame), None
         while time.monotonic() - since < TIMEOUT:
-            now_sum = self.checksum()
+            now_frame = self.grab()
+            now_sum = zlib.crc32(now_frame)
             now = time.monotonic()
             if now_sum != last:
-                last, changed = now_sum, now
+                last, changed, before, frame = now_sum, now, frame, now_frame
             elif now - changed >= QUIET and last != blank:
+                self.last_change = (before, frame)
                 return max(0.0, changed - since)
             time.sleep(0.002)
         return None
+
+    def last_change_box(self):
+        """Where the last change of the last settle was on the screen: "WxH at X,Y"."""
+        before, after = getattr(self, "last_change", (None, None))
+        if not before or len(before) != len(after):
+            return "no change"
+        stride = len(after) // HEIGHT
+        rows = [y for y in range(HEIGHT)
+                if before[y * stride:(y + 1) * stride] != after[y * stride:(y + 1) * stride]]
+        if not rows:
+            return "nothing"
+        columns = [x for x in range(WIDTH)
+                   if any(before[y * stride + 4 * x:y * stride + 4 * x + 3]
+                          != after[y * stride + 4 * x:y * stride + 4 * x + 3]
+                          for y in rows[::max(1, len(rows) // 64)] + rows[-1:])]
+        if not columns:
+            return "nothing"
+        return "%dx%d at %d,%d" % (columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1,
+                                   columns[0], rows[0])
+
+
+class Keyboard:
+    """Keys pressed through the XTEST extension from this process: a key is at the X server
+    within microseconds of the call, where xdotool's start alone takes 20-40 ms, longer than
+    some figures."""
+
+    def __init__(self, display):
+        self._x = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self._t = ctypes.CDLL(ctypes.util.find_library("Xtst"))
+        self._x.XOpenDisplay.restype = ctypes.c_void_p
+        self._x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._x.XStringToKeysym.restype = ctypes.c_ulong
+        self._x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self._x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self._x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self._x.XkbKeycodeToKeysym.restype = ctypes.c_ulong
+        self._x.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                               ctypes.c_int]
+        self._x.XFlush.argtypes = [ctypes.c_void_p]
+        self._t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                              ctypes.c_ulong]
+        self._dpy = self._x.XOpenDisplay(display.encode())
+        if not self._dpy:
+            raise RuntimeError("cannot open display " + display)
+        self._shift = self._x.XKeysymToKeycode(self._dpy, self._x.XStringToKeysym(b"Shift_L"))
+
+    def press(self, name):
+        """Presses and releases the key named as xdotool names it (End, plus, G)."""
+        sym = self._x.XStringToKeysym(name.encode())
+        code = self._x.XKeysymToKeycode(self._dpy, sym)
+        if not sym or not code:
+            raise RuntimeError("no key " + name)
+        shifted = self._x.XkbKeycodeToKeysym(self._dpy, code, 0, 0) != sym
+        events = [(code, True), (code, False)]
+        if shifted:
+            events = [(self._shift, True)] + events + [(self._shift, False)]
+        for key, down in events:
+            self._t.XTestFakeKeyEvent(self._dpy, key, down, 0)
+        self._x.XFlush(self._dpy)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -137,8 +211,10 @@ def ensure_peers():
 
 
 class Bench:
-    def __init__(self, lekto, display, home, shots, lekto_before=None):
+    def __init__(self, lekto, display, home, shots, lekto_before=None, where=False):
         self.lekto = lekto
+        self.where = where
+        self.where_label = ""
         self.lekto_before = lekto_before
         self.shots = shots
         self.display = display
@@ -155,6 +231,7 @@ class Bench:
         with open(os.path.join(self.zathura_config, "zathurarc"), "w") as rc:
             rc.write("set zoom-step 100\n")
         self.screen = Screen(display)
+        self.keyboard = Keyboard(display)
         self.blank = self.screen.checksum()
 
     def command(self, program, files):
@@ -202,11 +279,24 @@ class Bench:
                             os.path.join(self.shots, name + ".png")], capture_output=True)
 
     def keys(self, keys, delay_ms=20):
-        """Presses the keys and returns seconds from the first press to the screen settled."""
+        """Presses the keys `delay_ms` apart and returns seconds to the screen settled from the
+        first press, and from the last: the latter leaves out the number of presses a program
+        needs to get there."""
+        frame = self.screen.grab()
         since = time.monotonic()
-        subprocess.run(["xdotool", "key", "--delay", str(delay_ms)] + keys, env=self.env,
-                       timeout=TIMEOUT)
-        return self.screen.settle(since)
+        for i, key in enumerate(keys):
+            if i:
+                time.sleep(delay_ms / 1000)
+            self.keyboard.press(key)
+        last = time.monotonic()
+        settled = self.screen.settle(since, frame=frame)
+        if settled is None:
+            return None, None
+        if self.where:
+            print("  %s %s: last change %.0f ms after the first key, %s" % (
+                self.where_label, " ".join(keys[:1] + (["..."] if len(keys) > 1 else [])),
+                settled * 1000, self.screen.last_change_box()), file=sys.stderr)
+        return settled, max(0.0, settled - (last - since))
 
     def stop(self, processes):
         for process in processes:
@@ -282,10 +372,12 @@ def run(args):
             if args.shots:
                 os.makedirs(args.shots, exist_ok=True)
             before = os.path.abspath(args.lekto_before) if args.lekto_before else None
-            bench = Bench(os.path.abspath(args.lekto), display, home, args.shots, before)
+            bench = Bench(os.path.abspath(args.lekto), display, home, args.shots, before,
+                          args.where)
             if before:
                 PROGRAMS.insert(1, "lekto-before")
-                KEYS["lekto-before"] = KEYS["lekto"]
+                KEYS["lekto-before"] = dict(KEYS["lekto"],
+                                            zoom=["plus"] * args.before_zoom_presses)
             tens = ten_files(args.corpus, home)
             # One untimed start of each program: the first run fills caches and databases.
             for program in PROGRAMS:
@@ -305,13 +397,17 @@ def run(args):
                             continue
                         if started is not None and bench.focus(process, book):
                             keys = KEYS[program]
+                            bench.where_label = "%s, %s" % (program, book)
                             if args.only != "zoom":
-                                add("End -> last page sharp, " + book, program,
-                                    bench.keys(keys["end"]))
+                                first, last = bench.keys(keys["end"])
+                                add("End -> last page sharp, " + book, program, first)
+                                add("End, key sent -> sharp, " + book, program, last)
                                 bench.shot(shot + "end")
-                                bench.keys(keys["home"])
-                            add("zoom to ~2x on page 1, " + book, program,
-                                bench.keys(keys["zoom"]))
+                                first, last = bench.keys(keys["home"])
+                                add("Home, key sent -> sharp, " + book, program, last)
+                            first, last = bench.keys(keys["zoom"])
+                            add("zoom to ~2x on page 1, " + book, program, first)
+                            add("zoom, last key -> sharp, " + book, program, last)
                             bench.shot(shot + "zoom")
                         bench.stop([process])
                 if args.only:
@@ -378,6 +474,10 @@ def main():
     parser.add_argument("--corpus", required=True, help="the folder of real PDFs")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--lekto-before", help="an earlier build, measured in the same loop")
+    parser.add_argument("--before-zoom-presses", type=int, default=6,
+                        help="the zoom keys the earlier build needs to reach about 2x")
+    parser.add_argument("--where", action="store_true",
+                        help="print where on the screen each key figure's last change was")
     parser.add_argument("--shots", help="a folder for a picture of every settled screen")
     parser.add_argument("--only", choices=["start", "keys", "zoom"],
                         help="measure only the starts, the starts and the keys, or the starts "

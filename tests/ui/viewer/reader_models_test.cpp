@@ -62,22 +62,16 @@ TEST(PageLayoutTest, ZoomLadderHasTheUsualStepsBetweenTheFitsAndDoublings) {
         double fitPage, fitWidth;
         QList<double> stops;
     } cases[] = {
-        {0.6,
-         1.5,
-         {0.6, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0, 5.0, 6.0, 7.0,
-          8.0}},
-        {2.0,
-         0.5,
-         {0.5, 0.6, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0, 5.0, 6.0,
-          7.0, 8.0}},
-        // A fit stop a hair off a usual step replaces it: both could not be reached both ways.
-        {0.995,
-         1.3,
-         {0.995, 1.1, 1.25, 1.3, 1.5, 1.75, 2.0, 2.5, 2.6, 3.0, 3.5, 4.0, 5.0, 5.2, 6.0, 7.0, 8.0}},
+        {0.6, 1.5, {0.6, 0.67, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0}},
+        {2.0, 0.5, {0.5, 0.67, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0}},
+        // A usual step within a tenth of a fit stop or its doubling gives way to it: the press
+        // between them would hardly change the page.
+        {0.995, 1.3, {0.995, 1.3, 1.5, 2.0, 2.6, 3.0, 4.0, 5.2, 6.0, 8.0}},
+        {0.72, 1.9, {0.72, 1.0, 1.25, 1.5, 1.9, 2.5, 3.0, 3.8, 5.0, 6.0, 7.6, 8.0}},
         // A tiny page in a big view has fit scales above the top of the ladder.
         {10.0, 12.0, {8.0}},
-        {3.0, 12.0, {3.0, 3.5, 4.0, 5.0, 6.0, 7.0, 8.0}},
-        {12.0, 3.0, {3.0, 3.5, 4.0, 5.0, 6.0, 7.0, 8.0}},
+        {3.0, 12.0, {3.0, 4.0, 5.0, 6.0, 8.0}},
+        {12.0, 3.0, {3.0, 4.0, 5.0, 6.0, 8.0}},
         {8.0, 8.0, {8.0}},
     };
     for (const auto& c : cases) {
@@ -89,10 +83,12 @@ TEST(PageLayoutTest, ZoomLadderHasTheUsualStepsBetweenTheFitsAndDoublings) {
 }
 
 // Whatever the fit scales, one press moves to the neighbouring stop and never enlarges by more
-// than a quarter; the fit stops are always on the ladder.
-TEST(PageLayoutTest, ZoomStepsNeverEnlargeByMoreThanAQuarter) {
-    const std::pair<double, double> fits[] = {{0.6, 1.5},    {0.3, 0.31}, {0.05, 0.07}, {1.0, 1.0},
-                                              {0.995, 1.37}, {4.0, 8.0},  {0.12, 2.2}};
+// than 1.4, and doubling the page takes at most four presses from where a reader starts (a fit
+// stop or 100 %; a tenth's steps took six); the fit stops are always on the ladder.
+TEST(PageLayoutTest, ZoomStepsAreCoarseEnoughToDoubleInAFewPresses) {
+    const std::pair<double, double> fits[] = {{0.6, 1.5},  {0.3, 0.31},   {0.05, 0.07},
+                                              {1.0, 1.0},  {0.995, 1.37}, {4.0, 8.0},
+                                              {0.12, 2.2}, {0.72, 1.9}};
     for (const auto& [fitPage, fitWidth] : fits) {
         const QList<double> stops = zoomStops(fitPage, fitWidth);
         EXPECT_TRUE(stops.contains(fitPage) && stops.contains(fitWidth)) << fitPage;
@@ -100,7 +96,15 @@ TEST(PageLayoutTest, ZoomStepsNeverEnlargeByMoreThanAQuarter) {
         EXPECT_EQ(stops.last(), 8.0);
         for (int i = 1; i < stops.size(); ++i) {
             EXPECT_GT(stops[i], stops[i - 1]) << fitPage << " " << fitWidth;
-            EXPECT_LE(stops[i] / stops[i - 1], 1.25 + 1e-9) << fitPage << " " << stops[i];
+            EXPECT_LE(stops[i] / stops[i - 1], 1.4 + 1e-9) << fitPage << " " << stops[i];
+        }
+        for (double from : {fitPage, fitWidth, 1.0}) {
+            if (from * 2 > 8.0 || from < stops.first())
+                continue;
+            int presses = 0;
+            for (double z = from; z < from * 2 * 0.98; z = nextZoomStop(stops, z))
+                ++presses;
+            EXPECT_LE(presses, 4) << fitPage << " " << fitWidth << " from " << from;
         }
         // Zooming in from each stop reaches the next one, and out the one before.
         for (int i = 0; i + 1 < stops.size(); ++i) {
@@ -117,9 +121,9 @@ TEST(PageLayoutTest, ZoomStepsFromBetweenAndBeyondTheStops) {
     const struct {
         double from, up, down;
     } steps[] = {
-        {1.0, 1.1, 0.9},     {1.495, 1.75, 1.25}, {1.5, 1.75, 1.25},
-        {1.505, 1.75, 1.25}, {1.2, 1.25, 1.1},    {7.995, 8.0, 7.0},
-        {8.0, 8.0, 7.0},     {0.1, 0.6, 0.6},     {0.605, 0.67, 0.6},
+        {1.0, 1.25, 0.75},  {1.495, 2.0, 1.25}, {1.5, 2.0, 1.25},
+        {1.505, 2.0, 1.25}, {1.2, 1.25, 1.0},   {7.995, 8.0, 6.0},
+        {8.0, 8.0, 6.0},    {0.1, 0.6, 0.6},    {0.605, 0.67, 0.6},
     };
     for (const auto& s : steps) {
         EXPECT_DOUBLE_EQ(nextZoomStop(stops, s.from), s.up) << s.from;

@@ -6,14 +6,16 @@
 namespace {
 constexpr double kMargin = 8;
 constexpr double kSpine = 4;
-// One zoom step never enlarges by more than this.
-constexpr double kMaxStepRatio = 1.25;
+// One zoom step never enlarges by more than this: about a third, as document readers step (a
+// tenth, as browsers do near 100 %, takes six presses to double the page).
+constexpr double kMaxStepRatio = 1.4;
+// A usual step nearer a fit stop than this ratio gives way to it: a press must visibly zoom.
+constexpr double kNearRatio = 1.1;
 // Stops closer than this are one for the step functions below.
 constexpr double kMinStep = 0.01;
-// The percentages readers usually offer, about a quarter apart.
-constexpr double kUsualSteps[] = {0.1,  0.125, 0.15, 0.175, 0.2, 0.25, 0.3, 0.35, 0.4,
-                                  0.5,  0.6,   0.67, 0.75,  0.9, 1.0,  1.1, 1.25, 1.5,
-                                  1.75, 2.0,   2.5,  3.0,   3.5, 4.0,  5.0, 6.0,  7.0};
+// The percentages readers usually offer, a quarter to a third apart.
+constexpr double kUsualSteps[] = {0.1, 0.125, 0.15, 0.2, 0.25, 0.33, 0.4, 0.5, 0.67, 0.75,
+                                  1.0, 1.25,  1.5,  2.0, 2.5,  3.0,  4.0, 5.0, 6.0,  8.0};
 } // namespace
 
 PageLayout layoutPages(const QList<QSizeF>& sizes, bool doublePage) {
@@ -60,12 +62,12 @@ QList<double> zoomStops(double fitPage, double fitWidth, double maxZoom) {
     if (stops.last() < maxZoom)
         stops << maxZoom;
 
-    // The usual percentages fill the gaps; one closer than a step's minimum to a stop above
-    // would make that stop unreachable from one side.
+    // The usual percentages fill the gaps, save those that would make a press next to a fit
+    // stop or a doubling hardly change the page.
     const QList<double> main = stops;
     for (double step : kUsualSteps) {
         const bool near = std::any_of(main.begin(), main.end(), [step](double stop) {
-            return std::abs(stop - step) < kMinStep;
+            return std::max(stop, step) / std::min(stop, step) < kNearRatio;
         });
         if (step > low && step < maxZoom && !near)
             stops << step;

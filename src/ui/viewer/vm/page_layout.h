@@ -15,8 +15,8 @@ struct PageLayout {
 PageLayout layoutPages(const QList<QSizeF>& pageSizes, bool doublePage);
 
 // The zoom ladder: the two fit scales ascending, doublings of the larger while below `maxZoom`,
-// and `maxZoom`, with the usual percentages between them (… 50, 60, 67, 75, 90, 100, 110, 125 …)
-// so that no step up enlarges by more than ×1.25. Strictly ascending: fit scales above `maxZoom`
+// and `maxZoom`, with the usual percentages between them (… 50, 67, 75, 100, 125, 150, 200 …)
+// so that no step up enlarges by more than a third. Strictly ascending: fit scales above `maxZoom`
 // count as `maxZoom`, and equal stops are one.
 QList<double> zoomStops(double fitPage, double fitWidth, double maxZoom = 8.0);
 // The first stop at least 0.01 above `zoom` (the top stop when none is).
