@@ -391,8 +391,9 @@ TEST_P(ExportFreeTextTest, ChineseTextReadsBack) {
     }
 }
 
-// Several free texts on a page, each with glyphs of its own (they share one embedded font): each
-// reads back as its own text, in its own box, on a plain and on a turned page.
+// Several free texts on a page, boxes of different sizes, each with glyphs of its own (they share
+// one embedded font): each reads back as its own text, in its own box at its own size, on a plain
+// and on a turned page.
 TEST_P(ExportFreeTextTest, SeveralOnAPageEachReadBackInItsBox) {
     QTemporaryDir dir;
     pdf_fixture::Page page = pdf_fixture::textPage(kLines);
@@ -400,8 +401,8 @@ TEST_P(ExportFreeTextTest, SeveralOnAPageEachReadBackInItsBox) {
     const QString input = pdf_fixture::write(dir.filePath("in.pdf"), {page});
     const QList<std::pair<QString, QList<QPointF>>> cases = {
         {QStringLiteral("甲乙丙"), {{80, 330}, {200, 260}}},
-        {QStringLiteral("xyz"), {{300, 330}, {420, 260}}},
-        {QStringLiteral("丁戊 kw"), {{80, 200}, {200, 130}}},
+        {QStringLiteral("xyz"), {{300, 330}, {480, 300}}},
+        {QStringLiteral("丁戊 kw"), {{80, 200}, {160, 120}}},
     };
     QList<PdfAnnotation> notes;
     for (const auto& [text, box] : cases) {
@@ -428,6 +429,8 @@ TEST_P(ExportFreeTextTest, SeveralOnAPageEachReadBackInItsBox) {
         const QRectF wanted = QRectF(box[0], box[1]).normalized().adjusted(-2, -2, 2, 2);
         EXPECT_TRUE(wanted.contains(shown.center()))
             << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        // One line of 12 pt: a drawing stretched onto another box's size would not be.
+        EXPECT_NEAR(std::min(shown.width(), shown.height()), 12, 4);
     }
 }
 
