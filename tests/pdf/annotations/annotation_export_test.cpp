@@ -391,6 +391,49 @@ TEST_P(ExportFreeTextTest, ChineseTextReadsBack) {
     }
 }
 
+// Several free texts on a page, boxes of different sizes, each with glyphs of its own (they share
+// one embedded font): each reads back as its own text, in its own box at its own size, on a plain
+// and on a turned page.
+TEST_P(ExportFreeTextTest, SeveralOnAPageEachReadBackInItsBox) {
+    QTemporaryDir dir;
+    pdf_fixture::Page page = pdf_fixture::textPage(kLines);
+    page.rotate = GetParam();
+    const QString input = pdf_fixture::write(dir.filePath("in.pdf"), {page});
+    const QList<std::pair<QString, QList<QPointF>>> cases = {
+        {QStringLiteral("甲乙丙"), {{80, 330}, {200, 260}}},
+        {QStringLiteral("xyz"), {{300, 330}, {480, 300}}},
+        {QStringLiteral("丁戊 kw"), {{80, 200}, {160, 120}}},
+    };
+    QList<PdfAnnotation> notes;
+    for (const auto& [text, box] : cases) {
+        PdfAnnotation note = freeText();
+        note.text = text;
+        note.vertices = box;
+        note.fontSize = 12;
+        notes << note;
+    }
+    const QString flat = dir.filePath("flat.pdf");
+    exportAnnotations(input, notes, {flat}, {.flatten = true});
+
+    const std::shared_ptr<const PdfPageText> pageText = PdfDocument::open(flat)->pageText(1);
+    for (const auto& [text, box] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const int at = int(pageText->text().indexOf(text));
+        ASSERT_GE(at, 0) << pageText->text().toStdString();
+        const std::optional<PageSpaceRect> bounds =
+            pageText->rangeBoundsInPageSpace({at, at + int(text.size())});
+        ASSERT_TRUE(bounds);
+        const QRectF shown =
+            QRectF(QPointF(bounds->left, bounds->top), QPointF(bounds->right, bounds->bottom))
+                .normalized();
+        const QRectF wanted = QRectF(box[0], box[1]).normalized().adjusted(-2, -2, 2, 2);
+        EXPECT_TRUE(wanted.contains(shown.center()))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        // One line of 12 pt: a drawing stretched onto another box's size would not be.
+        EXPECT_NEAR(std::min(shown.width(), shown.height()), 12, 4);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Turns, ExportFreeTextTest, testing::Values(0, 90),
                          [](const testing::TestParamInfo<int>& test) {
                              return "Turned" + std::to_string(test.param);

@@ -340,10 +340,16 @@ void makeFreeTextAppearances(ToolContext& context, ToolDoc& doc, int index,
         failure.capture(ctx);
     }
     failure.raiseIfFailed(PdfError::tr("无法在第 %1 页添加批注").arg(index + 1));
+    std::vector<detail::FreeTextBox> boxes;
+    std::vector<PlainAnnotation*> drawn;
     for (PlainAnnotation& a : annotations)
-        if (a.type == PDF_ANNOT_FREE_TEXT && !a.appearance)
-            a.appearance = detail::freeTextAppearance(context, doc, *a.source,
-                                                      fz_transform_rect(a.box(), ctm), ctm);
+        if (a.type == PDF_ANNOT_FREE_TEXT && !a.appearance) {
+            boxes.push_back({a.source, fz_transform_rect(a.box(), ctm)});
+            drawn.push_back(&a);
+        }
+    const std::vector<pdf_obj*> forms = detail::freeTextAppearances(context, doc, boxes, ctm);
+    for (size_t i = 0; i < drawn.size(); ++i)
+        drawn[i]->appearance = forms[i];
 }
 
 // Adds the page's annotations; false with the failure captured when MuPDF gave up.

@@ -30,37 +30,66 @@ QFont freeTextFont(double size) {
 
 struct Drawing {
     QByteArray bytes;
-    QStringList glyphTexts;
+    QList<QStringList> glyphTexts; // of each page
 };
 
-// The text as a one-page PDF of the box's size, one point a device pixel.
-Drawing drawFreeText(const PdfAnnotation& a, QSizeF size) {
+QSizeF sizeOf(fz_rect shownBox) {
+    return {std::max(1.0f, shownBox.x1 - shownBox.x0), std::max(1.0f, shownBox.y1 - shownBox.y0)};
+}
+
+QPageSize pageSizeOf(fz_rect shownBox) {
+    return QPageSize(sizeOf(shownBox), QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
+// The texts as a PDF of one page each, of its box's size, one point a device pixel. One writer
+// embeds one font subset for them all, which a reader then loads once for the page.
+Drawing drawFreeTexts(const std::vector<FreeTextBox>& boxes) {
     Drawing drawing;
+    if (boxes.empty())
+        return drawing;
     QBuffer buffer(&drawing.bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(72);
     writer.setCreator(QStringLiteral("Lekto"));
     writer.setPageMargins(QMarginsF());
-    writer.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
-    const QFont font = freeTextFont(a.fontSize);
-    const double ascent = QFontMetricsF(font, &writer).ascent();
+    writer.setPageSize(pageSizeOf(boxes.front().shownBox));
     QPainter painter(&writer);
-    painter.setPen(a.color);
-    painter.setOpacity(a.opacity);
-    const QStringList lines = a.text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
-            continue;
-        const StampText line(lines[i], font, &writer);
-        drawing.glyphTexts << line.glyphTexts();
-        // The baseline one font size below the line's top, a quarter of one in from the left:
-        // the ideographs' em box then fills the line as the box counts it.
-        const double baseline = (i * kLinePitch + 1.05) * a.fontSize;
-        line.draw(painter, QPointF(0.25 * a.fontSize, baseline - ascent));
+    for (size_t n = 0; n < boxes.size(); ++n) {
+        const PdfAnnotation& a = *boxes[n].annotation;
+        if (n > 0) {
+            // The size is taken by the page that newPage() begins.
+            writer.setPageSize(pageSizeOf(boxes[n].shownBox));
+            writer.newPage();
+        }
+        const QFont font = freeTextFont(a.fontSize);
+        const double ascent = QFontMetricsF(font, &writer).ascent();
+        painter.setPen(a.color);
+        painter.setOpacity(a.opacity);
+        QStringList& glyphTexts = drawing.glyphTexts.emplace_back();
+        const QStringList lines = a.text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].isEmpty())
+                continue;
+            const StampText line(lines[i], font, &writer);
+            glyphTexts << line.glyphTexts();
+            // The baseline one font size below the line's top, a quarter of one in from the left:
+            // the ideographs' em box then fills the line as the box counts it.
+            const double baseline = (i * kLinePitch + 1.05) * a.fontSize;
+            line.draw(painter, QPointF(0.25 * a.fontSize, baseline - ascent));
+        }
     }
     painter.end();
     return drawing;
+}
+
+void putMatrix(fz_context* ctx, pdf_obj* form, fz_matrix matrix, pdf_detail::ToolFailure& failure) {
+    fz_try(ctx) {
+        pdf_dict_put_matrix(ctx, form, PDF_NAME(Matrix), matrix);
+    }
+    fz_catch(ctx) {
+        failure.capture(ctx);
+    }
 }
 
 QByteArray number(double value) {
@@ -73,35 +102,40 @@ QByteArray cssColor(const QColor& color) {
 
 } // namespace
 
-pdf_obj* freeTextAppearance(ToolContext& context, ToolDoc& doc, const PdfAnnotation& a,
-                            fz_rect shownBox, fz_matrix ctm) {
-    const QSizeF size(std::max(1.0f, shownBox.x1 - shownBox.x0),
-                      std::max(1.0f, shownBox.y1 - shownBox.y0));
-    const Drawing drawing = drawFreeText(a, size);
-    const QString failureText = PdfError::tr("无法生成第 %1 页的文字批注").arg(a.pageNumber);
+std::vector<pdf_obj*> freeTextAppearances(ToolContext& context, ToolDoc& doc,
+                                          const std::vector<FreeTextBox>& boxes, fz_matrix ctm) {
+    if (boxes.empty())
+        return {};
+    const Drawing drawing = drawFreeTexts(boxes);
+    const QString failureText =
+        PdfError::tr("无法生成第 %1 页的文字批注").arg(boxes.front().annotation->pageNumber);
     auto drawn = ToolDoc::openMemory(context, drawing.bytes, failureText);
-    pdftools::detail::writeToUnicode(*drawn, 0, drawing.glyphTexts, failureText);
-    fz_rect box = fz_empty_rect;
-    pdf_obj* form = pdftools::detail::firstPageAsForm(doc, *drawn, &box, failureText);
-    // The form's space (y up, upright on the shown page) onto the box on the shown page (y down;
-    // Qt's page may be a fraction of a point off its size), then back to page space.
-    const float kx = float(size.width()) / std::max(1.0f, box.x1 - box.x0);
-    const float ky = float(size.height()) / std::max(1.0f, box.y1 - box.y0);
-    const fz_matrix toShown =
-        fz_make_matrix(kx, 0, 0, -ky, shownBox.x0 - box.x0 * kx, shownBox.y0 + box.y1 * ky);
-    const fz_matrix matrix = fz_concat(toShown, fz_invert_matrix(ctm));
+    pdftools::detail::writeToUnicode(*drawn, drawing.glyphTexts, failureText);
+    std::vector<fz_rect> drawnBoxes;
+    std::vector<pdf_obj*> forms =
+        pdftools::detail::pagesAsForms(doc, *drawn, drawnBoxes, failureText);
     fz_context* ctx = doc.ctx;
     pdf_detail::ToolFailure failure;
-    fz_try(ctx) {
-        pdf_dict_put_matrix(ctx, form, PDF_NAME(Matrix), matrix);
-    }
-    fz_catch(ctx) {
-        failure.capture(ctx);
+    if (forms.size() != boxes.size())
+        failure.failed = true;
+    for (size_t i = 0; i < forms.size() && !failure.failed; ++i) {
+        // The form's space (y up, upright on the shown page) onto the box on the shown page (y
+        // down; Qt's page may be a fraction of a point off its size), then back to page space.
+        const QSizeF size = sizeOf(boxes[i].shownBox);
+        const fz_rect box = drawnBoxes[i];
+        const float kx = float(size.width()) / std::max(1.0f, box.x1 - box.x0);
+        const float ky = float(size.height()) / std::max(1.0f, box.y1 - box.y0);
+        const fz_rect shown = boxes[i].shownBox;
+        const fz_matrix toShown =
+            fz_make_matrix(kx, 0, 0, -ky, shown.x0 - box.x0 * kx, shown.y0 + box.y1 * ky);
+        const fz_matrix matrix = fz_concat(toShown, fz_invert_matrix(ctm));
+        putMatrix(ctx, forms[i], matrix, failure);
     }
     if (failure.failed)
-        pdf_drop_obj(ctx, form);
+        for (pdf_obj* form : forms)
+            pdf_drop_obj(ctx, form);
     failure.raiseIfFailed(failureText);
-    return form;
+    return forms;
 }
 
 QByteArray freeTextStyle(const PdfAnnotation& a) {

@@ -166,35 +166,47 @@ void putToUnicode(fz_context* ctx, pdf_document* doc, pdf_obj* font, const QByte
     }
 }
 
-} // namespace
-
-void writeToUnicode(ToolDoc& doc, int page, const QStringList& glyphTexts,
-                    const QString& failureText) {
-    fz_context* ctx = doc.ctx;
+// The glyphs page `page` shows, as ShownGlyph records; null with the failure captured.
+fz_buffer* shownGlyphs(fz_context* ctx, pdf_document* doc, int page, ToolFailure& failure) {
     fz_buffer* shown = nullptr;
-    ToolFailure failure;
     fz_var(shown);
     fz_try(ctx) {
         shown = fz_new_buffer(ctx, 256);
-        readShownGlyphs(ctx, doc.doc, pdf_lookup_page_obj(ctx, doc.doc, page), shown);
+        readShownGlyphs(ctx, doc, pdf_lookup_page_obj(ctx, doc, page), shown);
     }
     fz_catch(ctx) {
+        fz_drop_buffer(ctx, shown);
+        shown = nullptr;
         failure.capture(ctx);
     }
-    // Codes and texts are paired in order, per font; a code shown for two texts keeps the first.
+    return shown;
+}
+
+} // namespace
+
+void writeToUnicode(ToolDoc& doc, const QList<QStringList>& glyphTextsOfPages,
+                    const QString& failureText) {
+    fz_context* ctx = doc.ctx;
+    ToolFailure failure;
+    // Codes and texts are paired in order, per font and page; fonts the pages share get one map of
+    // all the pages' codes. A code shown for two texts keeps the first.
     std::map<pdf_obj*, std::map<unsigned short, QString>> maps;
-    if (!failure.failed) {
-        unsigned char* data = nullptr;
-        const size_t size = fz_buffer_storage(ctx, shown, &data);
-        const qsizetype count = qsizetype(size / sizeof(ShownGlyph));
-        for (qsizetype i = 0; count == glyphTexts.size() && i < count; ++i) {
-            ShownGlyph glyph;
-            memcpy(&glyph, data + size_t(i) * sizeof glyph, sizeof glyph);
-            if (glyph.font && !glyphTexts[i].isEmpty())
-                maps[glyph.font].try_emplace(glyph.code, glyphTexts[i]);
+    for (qsizetype page = 0; page < glyphTextsOfPages.size() && !failure.failed; ++page) {
+        fz_buffer* shown = shownGlyphs(ctx, doc.doc, int(page), failure);
+        if (!failure.failed) {
+            const QStringList& glyphTexts = glyphTextsOfPages[page];
+            unsigned char* data = nullptr;
+            const size_t size = fz_buffer_storage(ctx, shown, &data);
+            const qsizetype count = qsizetype(size / sizeof(ShownGlyph));
+            for (qsizetype i = 0; count == glyphTexts.size() && i < count; ++i) {
+                ShownGlyph glyph;
+                memcpy(&glyph, data + size_t(i) * sizeof glyph, sizeof glyph);
+                if (glyph.font && !glyphTexts[i].isEmpty())
+                    maps[glyph.font].try_emplace(glyph.code, glyphTexts[i]);
+            }
         }
+        fz_drop_buffer(ctx, shown);
     }
-    fz_drop_buffer(ctx, shown);
     failure.raiseIfFailed(failureText);
 
     for (const auto& [font, texts] : maps) {
@@ -203,26 +215,36 @@ void writeToUnicode(ToolDoc& doc, int page, const QStringList& glyphTexts,
     }
 }
 
-pdf_obj* firstPageAsForm(ToolDoc& target, ToolDoc& source, fz_rect* box,
-                         const QString& failureText) {
+std::vector<pdf_obj*> pagesAsForms(ToolDoc& target, ToolDoc& source, std::vector<fz_rect>& boxes,
+                                   const QString& failureText) {
     fz_context* ctx = target.ctx;
     pdf_graft_map* map = nullptr;
     pdf_obj* resources = nullptr;
     fz_buffer* content = nullptr;
-    pdf_obj* form = nullptr;
     ToolFailure failure;
+    const int count = source.pageCount();
+    std::vector<pdf_obj*> forms(size_t(count), nullptr);
+    boxes.assign(size_t(count), fz_empty_rect);
     fz_var(map);
     fz_var(resources);
     fz_var(content);
-    fz_var(form);
     fz_try(ctx) {
-        pdf_obj* page = pdf_lookup_page_obj(ctx, source.doc, 0);
-        *box = pdf_to_rect(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox)));
+        // One map for all pages: what they share (the embedded fonts) is copied once.
         map = pdf_new_graft_map(ctx, target.doc);
-        resources = pdf_graft_mapped_object(
-            ctx, map, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
-        content = pdf_load_stream(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)));
-        form = pdf_new_xobject(ctx, target.doc, *box, fz_identity, resources, content);
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* page = pdf_lookup_page_obj(ctx, source.doc, i);
+            boxes[size_t(i)] =
+                pdf_to_rect(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(MediaBox)));
+            resources = pdf_graft_mapped_object(
+                ctx, map, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
+            content = pdf_load_stream(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)));
+            forms[size_t(i)] =
+                pdf_new_xobject(ctx, target.doc, boxes[size_t(i)], fz_identity, resources, content);
+            fz_drop_buffer(ctx, content);
+            content = nullptr;
+            pdf_drop_obj(ctx, resources);
+            resources = nullptr;
+        }
     }
     fz_always(ctx) {
         fz_drop_buffer(ctx, content);
@@ -232,8 +254,23 @@ pdf_obj* firstPageAsForm(ToolDoc& target, ToolDoc& source, fz_rect* box,
     fz_catch(ctx) {
         failure.capture(ctx);
     }
+    if (failure.failed)
+        for (pdf_obj* form : forms)
+            pdf_drop_obj(ctx, form);
     failure.raiseIfFailed(failureText);
-    return form;
+    return forms;
+}
+
+pdf_obj* firstPageAsForm(ToolDoc& target, ToolDoc& source, fz_rect* box,
+                         const QString& failureText) {
+    std::vector<fz_rect> boxes;
+    std::vector<pdf_obj*> forms = pagesAsForms(target, source, boxes, failureText);
+    for (size_t i = 1; i < forms.size(); ++i)
+        pdf_drop_obj(target.ctx, forms[i]);
+    if (forms.empty())
+        throw PdfError(PdfError::Kind::other, failureText);
+    *box = boxes.front();
+    return forms.front();
 }
 
 } // namespace pdftools::detail

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <vector>
+
 class QPaintDevice;
 class QPainter;
 
@@ -33,16 +35,22 @@ private:
     QSizeF _size;
 };
 
-// Gives the fonts that page `page` of `doc` shows its text with a ToUnicode map made from
-// `glyphTexts`, the text of every glyph in the order the page's content shows them (as Qt writes
-// a page: one glyph code a Tj). Leaves the maps as they are when the content shows another number
-// of glyphs. Throws PdfError with `failureText`.
-void writeToUnicode(pdf_detail::ToolDoc& doc, int page, const QStringList& glyphTexts,
+// Gives the fonts that the first pages of `doc` show their text with a ToUnicode map made from
+// `glyphTextsOfPages`, for each page the text of every glyph in the order its content shows them
+// (as Qt writes a page: one glyph code a Tj); a font several pages use gets one map of them all.
+// A page whose content shows another number of glyphs adds nothing. Throws PdfError with
+// `failureText`.
+void writeToUnicode(pdf_detail::ToolDoc& doc, const QList<QStringList>& glyphTextsOfPages,
                     const QString& failureText);
 
 // The first page of `source` (a drawing Qt made) as a form XObject of `target`, its media box the
 // form's /BBox, put in *box. Returns a new reference. Throws PdfError with `failureText`.
 pdf_obj* firstPageAsForm(pdf_detail::ToolDoc& target, pdf_detail::ToolDoc& source, fz_rect* box,
                          const QString& failureText);
+// Every page of `source` as a form XObject of `target` (new references), their media boxes in
+// `boxes`; what the pages share, such as an embedded font, the forms share too. Throws PdfError
+// with `failureText`.
+std::vector<pdf_obj*> pagesAsForms(pdf_detail::ToolDoc& target, pdf_detail::ToolDoc& source,
+                                   std::vector<fz_rect>& boxes, const QString& failureText);
 
 } // namespace pdftools::detail

@@ -178,7 +178,7 @@ void watermark(const QString& input, const Watermark& mark, const Output& output
     auto doc = ToolDoc::open(context, input);
     const StampPdf made = makeStamp(mark, text);
     auto stampDoc = ToolDoc::openMemory(context, made.bytes, PdfError::tr("无法生成水印"));
-    writeToUnicode(*stampDoc, 0, made.glyphTexts, PdfError::tr("无法生成水印"));
+    writeToUnicode(*stampDoc, {made.glyphTexts}, PdfError::tr("无法生成水印"));
     Stamp stamp(*doc, *stampDoc);
     const int count = doc->pageCount();
     for (int i = 0; i < count; ++i) {
