@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 
+struct Pix;
+
 namespace ocr_detail {
 struct Recognisers;
 }
@@ -34,8 +36,8 @@ public:
     // Recognises `image`, the page rendered at `pixelsPerUnit` image pixels per page unit.
     // `cancel`, when given, is read while the work runs; once true, the result is empty. A blank
     // image gives a page without words.
-    OcrPage recognise(const QImage& image, double pixelsPerUnit,
-                      const std::atomic_bool* cancel = nullptr);
+    // The image is taken over and let go of as soon as the recogniser has its own copy.
+    OcrPage recognise(QImage image, double pixelsPerUnit, const std::atomic_bool* cancel = nullptr);
 
     // The languages whose models are installed, in Tesseract's names, sorted; the orientation
     // model is not a language and is left out.
@@ -47,7 +49,7 @@ public:
     static QByteArray glyphlessFont();
 
 private:
-    int _orientation(const QImage& gray, double pixelsPerUnit);
+    int _orientation(Pix* gray, double pixelsPerUnit);
     QString _languages;
     std::unique_ptr<ocr_detail::Recognisers> _recognisers;
 };
