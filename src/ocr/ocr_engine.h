@@ -18,7 +18,8 @@ struct Recognisers;
 // Recognition of one page image at a time with Tesseract, in the languages it was made for.
 //
 // Threads: an engine is used by one thread at a time; make one per thread that recognises (each
-// holds its own models, tens of MB). Making one reads the language models (a few hundred ms).
+// holds its own models, tens of MB). Making one reads the language models (a few hundred ms). The
+// orientation model is one for all the engines alive, taken in turns.
 //
 // Orientation: a page whose text reads poorly as it stands is checked for text turned by 90, 180
 // or 270 degrees, and recognised turned upright; the words' boxes stay on the page as it is shown.
