@@ -6,6 +6,7 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <allheaders.h>
 #include <omp.h>
 
 #include <QDir>
@@ -15,12 +16,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace ocr_detail {
 
+// Tesseract's orientation model, one for all the engines alive at once: it holds some 40 MB, and
+// only the few pages that read poorly need it, one at a time.
+class SharedOrientation {
+public:
+    // The model, read when no engine holds it; null when it is not installed or cannot be read.
+    static std::shared_ptr<SharedOrientation> get();
+    // The turn of the text on `gray` in degrees, 0 when none is found for sure.
+    int detect(Pix* gray, double pixelsPerUnit);
+
+private:
+    std::mutex _mutex;
+    tesseract::TessBaseAPI _api;
+};
+
 struct Recognisers {
     tesseract::TessBaseAPI text;
-    std::unique_ptr<tesseract::TessBaseAPI> orientation; // made when a page first needs it
+    std::shared_ptr<SharedOrientation> orientation; // taken when a page first needs it
     bool orientationMissing = false;
 };
 
@@ -43,6 +59,20 @@ QString dataPath() {
 void quieten(tesseract::TessBaseAPI& api) {
     api.SetVariable("debug_file", "/dev/null");
 }
+
+// Leptonica's images are counted references; this one lets go of its reference.
+struct PixRef {
+    Pix* pix = nullptr;
+    PixRef() = default;
+    explicit PixRef(Pix* p)
+        : pix(p) {}
+    PixRef(const PixRef&) = delete;
+    PixRef& operator=(const PixRef&) = delete;
+    ~PixRef() {
+        if (pix)
+            pixDestroy(&pix);
+    }
+};
 
 bool cancelRequested(void* flag, int) {
     return flag && static_cast<const std::atomic_bool*>(flag)->load();
@@ -92,12 +122,14 @@ struct Reading {
     double meanConfidence = 0;
 };
 
-// Reads the upright image `gray`; `toShown` maps its pixels to the displayed page's units.
-Reading read(tesseract::TessBaseAPI& api, const QImage& gray, double pixelsPerUnit,
-             const QTransform& toShown, const std::atomic_bool* cancel) {
+// Reads the upright image that `api` was given; `toShown` maps its pixels to the displayed page's
+// units. With `keep`, the image stays in it, taken from the recogniser before it lets go of it.
+Reading read(tesseract::TessBaseAPI& api, double pixelsPerUnit, const QTransform& toShown,
+             const std::atomic_bool* cancel, PixRef* keep = nullptr) {
     Reading reading;
-    api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
     api.SetSourceResolution(std::max(1, int(std::lround(pixelsPerUnit * 72))));
+    if (keep)
+        keep->pix = pixClone(api.GetInputImage());
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = cancelRequested;
     monitor.cancel_this = const_cast<std::atomic_bool*>(cancel);
@@ -164,12 +196,14 @@ OcrEngine::OcrEngine(const QString& languages)
         throw PdfError(PdfError::Kind::other,
                        PdfError::tr("无法加载文字识别语言: %1").arg(languages));
     quieten(api);
+    // Lines are not tried again in inverted colours: rendered pages print dark on light, and the
+    // second reading of every doubtful line cost about a tenth of the time.
+    api.SetVariable("tessedit_do_invert", "0");
 }
 
 OcrEngine::~OcrEngine() = default;
 
-OcrPage OcrEngine::recognise(const QImage& image, double pixelsPerUnit,
-                             const std::atomic_bool* cancel) {
+OcrPage OcrEngine::recognise(QImage image, double pixelsPerUnit, const std::atomic_bool* cancel) {
     OcrPage page;
     if (image.isNull() || pixelsPerUnit <= 0)
         return page;
@@ -177,19 +211,31 @@ OcrPage OcrEngine::recognise(const QImage& image, double pixelsPerUnit,
     // that would only fight over the cores (and spin in the kernel waiting for each other). Its
     // parallel regions ask for their team size outright, so only turning them off stops them.
     omp_set_max_active_levels(0);
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    // The recogniser keeps a copy of its own; ours goes at once, as each page image is tens of MB
+    // and several pages are read at once.
+    auto& api = _recognisers->text;
+    {
+        const QImage gray = std::move(image).convertToFormat(QImage::Format_Grayscale8);
+        api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    }
     const QTransform toUnits = QTransform::fromScale(1 / pixelsPerUnit, 1 / pixelsPerUnit);
-    Reading best = read(_recognisers->text, gray, pixelsPerUnit, toUnits, cancel);
+    // Held only while this page is read, for a second look at a page that reads poorly.
+    PixRef upright;
+    Reading best = read(api, pixelsPerUnit, toUnits, cancel, &upright);
     if (!best.words.isEmpty() && best.meanConfidence < kUprightConfidence &&
         !(cancel && cancel->load())) {
         // The text may be turned: ask the orientation model, and keep the turned reading only if
         // it reads better.
-        const int turn = _orientation(gray, pixelsPerUnit);
+        const int turn = _orientation(upright.pix, pixelsPerUnit);
         if (turn != 0) {
-            const QTransform toUpright =
-                QImage::trueMatrix(QTransform().rotate(-turn), gray.width(), gray.height());
-            const Reading turned = read(_recognisers->text, gray.transformed(toUpright),
-                                        pixelsPerUnit, toUpright.inverted() * toUnits, cancel);
+            const QTransform toUpright = QImage::trueMatrix(
+                QTransform().rotate(-turn), pixGetWidth(upright.pix), pixGetHeight(upright.pix));
+            {
+                // Leptonica turns clockwise by quarter turns; `turn` is undone anticlockwise.
+                const PixRef turnedImage(pixRotateOrth(upright.pix, (360 - turn) / 90 % 4));
+                api.SetImage(turnedImage.pix);
+            }
+            const Reading turned = read(api, pixelsPerUnit, toUpright.inverted() * toUnits, cancel);
             if (turned.meanConfidence > best.meanConfidence) {
                 best = turned;
                 page.rotation = turn;
@@ -202,24 +248,40 @@ OcrPage OcrEngine::recognise(const QImage& image, double pixelsPerUnit,
     return page;
 }
 
-int OcrEngine::_orientation(const QImage& gray, double pixelsPerUnit) {
+int OcrEngine::_orientation(Pix* gray, double pixelsPerUnit) {
     auto& r = *_recognisers;
     if (r.orientationMissing)
         return 0;
     if (!r.orientation) {
-        r.orientation = std::make_unique<tesseract::TessBaseAPI>();
-        if (!QFileInfo::exists(QDir(dataPath()).filePath(QStringLiteral("osd.traineddata"))) ||
-            r.orientation->Init(dataPath().toLocal8Bit().constData(), "osd",
-                                tesseract::OEM_TESSERACT_ONLY) != 0) {
-            r.orientation.reset();
-            r.orientationMissing = true;
+        r.orientation = ocr_detail::SharedOrientation::get();
+        r.orientationMissing = !r.orientation;
+        if (!r.orientation)
             return 0;
-        }
-        quieten(*r.orientation);
-        r.orientation->SetPageSegMode(tesseract::PSM_OSD_ONLY);
     }
-    auto& api = *r.orientation;
-    api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    return r.orientation->detect(gray, pixelsPerUnit);
+}
+
+std::shared_ptr<ocr_detail::SharedOrientation> ocr_detail::SharedOrientation::get() {
+    static std::mutex mutex;
+    static std::weak_ptr<SharedOrientation> current;
+    std::lock_guard lock(mutex);
+    if (auto model = current.lock())
+        return model;
+    auto model = std::make_shared<SharedOrientation>();
+    if (!QFileInfo::exists(QDir(dataPath()).filePath(QStringLiteral("osd.traineddata"))) ||
+        model->_api.Init(dataPath().toLocal8Bit().constData(), "osd",
+                         tesseract::OEM_TESSERACT_ONLY) != 0)
+        return nullptr;
+    quieten(model->_api);
+    model->_api.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+    current = model;
+    return model;
+}
+
+int ocr_detail::SharedOrientation::detect(Pix* gray, double pixelsPerUnit) {
+    std::lock_guard lock(_mutex);
+    auto& api = _api;
+    api.SetImage(gray);
     api.SetSourceResolution(std::max(1, int(std::lround(pixelsPerUnit * 72))));
     int degrees = 0;
     float confidence = 0;

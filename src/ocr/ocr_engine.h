@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 
+struct Pix;
+
 namespace ocr_detail {
 struct Recognisers;
 }
@@ -16,7 +18,8 @@ struct Recognisers;
 // Recognition of one page image at a time with Tesseract, in the languages it was made for.
 //
 // Threads: an engine is used by one thread at a time; make one per thread that recognises (each
-// holds its own models, tens of MB). Making one reads the language models (a few hundred ms).
+// holds its own models, tens of MB). Making one reads the language models (a few hundred ms). The
+// orientation model is one for all the engines alive, taken in turns.
 //
 // Orientation: a page whose text reads poorly as it stands is checked for text turned by 90, 180
 // or 270 degrees, and recognised turned upright; the words' boxes stay on the page as it is shown.
@@ -34,8 +37,8 @@ public:
     // Recognises `image`, the page rendered at `pixelsPerUnit` image pixels per page unit.
     // `cancel`, when given, is read while the work runs; once true, the result is empty. A blank
     // image gives a page without words.
-    OcrPage recognise(const QImage& image, double pixelsPerUnit,
-                      const std::atomic_bool* cancel = nullptr);
+    // The image is taken over and let go of as soon as the recogniser has its own copy.
+    OcrPage recognise(QImage image, double pixelsPerUnit, const std::atomic_bool* cancel = nullptr);
 
     // The languages whose models are installed, in Tesseract's names, sorted; the orientation
     // model is not a language and is left out.
@@ -47,7 +50,7 @@ public:
     static QByteArray glyphlessFont();
 
 private:
-    int _orientation(const QImage& gray, double pixelsPerUnit);
+    int _orientation(Pix* gray, double pixelsPerUnit);
     QString _languages;
     std::unique_ptr<ocr_detail::Recognisers> _recognisers;
 };

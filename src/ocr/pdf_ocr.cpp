@@ -26,13 +26,15 @@ namespace {
 // that a worker's image stays in the tens of MB.
 constexpr double kMaxPagePixels = 40e6;
 // What the workers together may hold, so that a run stays within about 500 MB beside the rest of
-// the process (the engine's caches, the output document, the program: some 120 MB measured): a
-// worker needs about fourteen bytes per pixel of its page (the image and Tesseract's layout of
-// it) beside its models; measured on 300 dpi Letter pages, about 130 MB a worker. Three such
-// workers took the process to 510-545 MB over a long scan; two stay near 370 MB.
+// the process (the engine's caches, the output document, the program: some 120-150 MB measured):
+// a worker holds its models (about 55 MB for Chinese and English, most of it tables Tesseract
+// makes for every character it knows) and about five bytes per pixel of its page (Tesseract's
+// copies of the image and its layout of it); measured on 300 dpi Letter pages of dense text,
+// about 96 MB a worker. Three such workers take a long scan to about 430-460 MB; four passed
+// 520 MB.
 constexpr double kWorkBudgetBytes = 370e6;
-constexpr double kBytesPerPixel = 14;
-constexpr double kModelBytes = 25e6;
+constexpr double kBytesPerPixel = 5;
+constexpr double kModelBytes = 55e6;
 
 double scaleFor(QSizeF size, double dpi) {
     const double area = std::max(1.0, size.width() * size.height());
@@ -81,8 +83,7 @@ OcrPage recognisePage(PdfDocument& doc, int pageNumber, OcrEngine& engine, doubl
     const double scale = scaleFor(doc.pageSize(pageNumber), dpi);
     // Grey from the start: the colour image is four times larger and not needed while the page
     // is read.
-    const QImage gray = doc.renderPageGray(pageNumber, scale);
-    OcrPage page = engine.recognise(gray, scale, &cancel);
+    OcrPage page = engine.recognise(doc.renderPageGray(pageNumber, scale), scale, &cancel);
     page.pageNumber = pageNumber;
     return page;
 }

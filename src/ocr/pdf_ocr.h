@@ -25,7 +25,7 @@ struct RecognitionOptions {
     QString languages = kDefaultLanguages;
     double dpi = 300;
     // Pages recognised at once; 0: one per core, fewer where the pages are so large that the
-    // workers' memory would pass about 370 MB (two at once for 300 dpi Letter pages).
+    // workers' memory would pass about 370 MB (three at once for 300 dpi Letter pages).
     int workers = 0;
 };
 

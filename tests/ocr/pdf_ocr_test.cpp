@@ -216,6 +216,23 @@ TEST_F(PdfOcrTest, RedoingAPageWithTextGivesItsTextOnce) {
     }
 }
 
+// Turned pages read by several workers at once, which take turns with one orientation model:
+// every page is found turned and read upright, not only the first worker's.
+TEST_F(PdfOcrTest, TurnedPagesReadAtOnceAreEachReadUpright) {
+    const QList<int> pages{kEnglish.page, kEnglish.page + 1, kEnglish.page + 2};
+    const QString in = scan("threeTurned", kEnglish, pages, 270);
+    const QString out = path("threeTurned_OCR.pdf");
+    ocr::SearchableOptions options;
+    options.recognition.languages = QStringLiteral("eng");
+    options.recognition.workers = int(pages.size());
+    ASSERT_EQ(ocr::makeSearchable(in, options, {out}), pages.size());
+    const auto source = PdfDocument::open(test_paths::corpus(kEnglish.file));
+    for (int i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_GE(accuracy(source->pageText(pages[i])->text(), pageText(out, i + 1)), 0.95);
+    }
+}
+
 // Cancelling after the first page stops the run with no output and no temporary file left.
 TEST_F(PdfOcrTest, CancelLeavesNothingBehind) {
     const QString in =
