@@ -105,6 +105,10 @@ bool PageRenderPlanner::plan(const Frame& frame) {
             if (frame.destination.first() - step >= 1)
                 want(frame.destination.first() - step, QRectF(), PdfRenderPriority::prefetch);
         }
+        // Home and End are the longest jumps a key makes: their pages wait ready, after the rest.
+        if (frame.readAhead > 0)
+            for (int page : {1, last})
+                want(page, QRectF(), PdfRenderPriority::prefetch);
     }
     _service->setWantedImages(_tag, kept);
     // Pages that left the view.

@@ -12,10 +12,10 @@
 
 // Decides which page images a view asks its render service for, and in which order: where a move
 // under way ends first (what the user is waiting for), then the pages in view, then whole pages
-// read ahead around the destination. A page too big to render whole is asked for in tiles, and
-// only where it is seen. What the cache holds is not asked for; what the view no longer shows,
-// or showed at another zoom, is cancelled; a page that failed is not asked for again. The cache
-// is told to keep for the view what the plan wants and let the rest go.
+// read ahead around the destination, and the first and last pages. A page too big to render whole
+// is asked for in tiles, and only where it is seen. What the cache holds is not asked for; what the
+// view no longer shows, or showed at another zoom, is cancelled; a page that failed is not asked
+// for again. The cache is told to keep for the view what the plan wants and let the rest go.
 class PageRenderPlanner {
 public:
     // What the view shows at one moment.

@@ -96,8 +96,10 @@ TEST_F(PdfViewJumpTest, JumpsAskForTheDestinationFirstAndLongOnesLandAtOnce) {
             } else if (destination.contains(a.page)) {
                 EXPECT_FALSE(prefetchSeen) << "page " << a.page << " asked for after a prefetch";
             }
-            // A landing jump renders nothing between where it started and where it ended.
-            if (c.lands) {
+            // A landing jump renders nothing between where it started and where it ended; the
+            // first and last pages are read ahead wherever the view is.
+            const bool endPage = a.page == 1 || a.page == _view.document()->pageCount();
+            if (c.lands && !endPage) {
                 EXPECT_LE(std::abs(a.page - c.page), 3 + destination.size()) << a.page;
             }
         }
@@ -125,6 +127,9 @@ TEST_F(PdfViewJumpTest, PrefetchCoversTheSetNumberOfPagesAroundTheViewAndFollows
         QSet<int> expected;
         for (int step = 1; step <= pages; ++step)
             expected << shown.first() - step << shown.last() + step;
+        // With any read-ahead, the pages Home and End go to wait ready too.
+        if (pages > 0)
+            expected << 1 << _view.document()->pageCount();
         EXPECT_EQ(ahead, expected);
         EXPECT_EQ(_view.renderService()->cacheBudgetBytes(), 64 << 20);
     }
