@@ -1,5 +1,7 @@
 #include "pdf/tools/detail/stamp_text.h"
 
+#include "pdf/tools/detail/to_unicode_cmap.h"
+
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -131,21 +133,18 @@ QByteArray hex(const QString& text) {
     return units.toHex().toUpper();
 }
 
-// A ToUnicode CMap of two-byte codes, in blocks of at most 100 entries as the format asks.
-QByteArray toUnicodeCMap(const std::map<unsigned short, QString>& texts) {
-    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+// The ToUnicode CMap of two-byte codes, in blocks of at most 100 entries as the format asks.
+QByteArray charCMap(const std::map<unsigned short, QString>& texts) {
+    QByteArray mappings;
     auto it = texts.begin();
     while (it != texts.end()) {
         QByteArray block;
         int count = 0;
         for (; it != texts.end() && count < 100; ++it, ++count)
             block += '<' + hex(QString(QChar(it->first))) + "> <" + hex(it->second) + ">\n";
-        cmap += QByteArray::number(count) + " beginbfchar\n" + block + "endbfchar\n";
+        mappings += QByteArray::number(count) + " beginbfchar\n" + block + "endbfchar\n";
     }
-    return cmap + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return toUnicodeCMap(mappings);
 }
 
 void putToUnicode(fz_context* ctx, pdf_document* doc, pdf_obj* font, const QByteArray& cmap,
@@ -210,7 +209,7 @@ void writeToUnicode(ToolDoc& doc, const QList<QStringList>& glyphTextsOfPages,
     failure.raiseIfFailed(failureText);
 
     for (const auto& [font, texts] : maps) {
-        putToUnicode(ctx, doc.doc, font, toUnicodeCMap(texts), failure);
+        putToUnicode(ctx, doc.doc, font, charCMap(texts), failure);
         failure.raiseIfFailed(failureText);
     }
 }

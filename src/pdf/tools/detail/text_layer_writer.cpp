@@ -1,6 +1,7 @@
 #include "pdf/tools/text_layer_writer.h"
 
 #include "pdf/tools/detail/page_edit.h"
+#include "pdf/tools/detail/to_unicode_cmap.h"
 #include "pdf/tools/detail/tool_run.h"
 
 #include <QByteArray>
@@ -41,11 +42,7 @@ QByteArray identityToUnicode() {
             flush();
     }
     flush();
-    return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n" +
-           ranges + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return toUnicodeCMap(ranges);
 }
 
 // Every glyph of the layer's font is half an em wide.
