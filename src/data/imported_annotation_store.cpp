@@ -1,50 +1,35 @@
 #include "data/imported_annotation_store.h"
 
-#include "data/repositories/archive_repository.h"
-#include "utils/careful_file.h"
-#include "utils/file_utils.h"
+#include "data/book_record_file.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
 
 namespace {
 
-const QString kKind = QStringLiteral("lekto-imported-annotations");
-constexpr int kVersion = 1;
+const BookRecordFile kFile{QStringLiteral("imported"), QStringLiteral("lekto-imported-annotations"),
+                           1, ImportedAnnotationStore::kMaxBytes};
 
 } // namespace
 
 QString ImportedAnnotationStore::path(const QString& md5) {
-    const QFileInfo archive(ArchiveRepository::archivePath(md5));
-    return archive.dir().filePath(QStringLiteral("imported/") + md5 + QStringLiteral(".json"));
+    return kFile.path(md5);
 }
 
 QByteArray ImportedAnnotationStore::encode(const QString& md5, const QSet<QString>& keys) {
     // Sorted, so that the same keys always make the same file.
     QStringList sorted(keys.cbegin(), keys.cend());
     std::sort(sorted.begin(), sorted.end());
-    const QJsonObject root{{QStringLiteral("kind"), kKind},
-                           {QStringLiteral("version"), kVersion},
-                           {QStringLiteral("md5"), md5},
-                           {QStringLiteral("keys"), QJsonArray::fromStringList(sorted)}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return kFile.encode(md5, {{QStringLiteral("keys"), QJsonArray::fromStringList(sorted)}});
 }
 
 std::optional<QSet<QString>> ImportedAnnotationStore::decode(const QByteArray& bytes,
                                                              const QString& md5) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    const QJsonObject root = document.object();
-    const QJsonValue list = root.value(QStringLiteral("keys"));
-    if (error.error != QJsonParseError::NoError || !document.isObject() ||
-        root.value(QStringLiteral("kind")).toString() != kKind ||
-        root.value(QStringLiteral("version")).toInt() != kVersion ||
-        root.value(QStringLiteral("md5")).toString() != md5 || !list.isArray())
+    const std::optional<QJsonObject> root = kFile.decode(bytes, md5);
+    const QJsonValue list = root ? root->value(QStringLiteral("keys")) : QJsonValue();
+    if (!list.isArray())
         return std::nullopt;
     QSet<QString> keys;
     for (const QJsonValue& key : list.toArray()) {
@@ -56,17 +41,11 @@ std::optional<QSet<QString>> ImportedAnnotationStore::decode(const QByteArray& b
 }
 
 QSet<QString> ImportedAnnotationStore::load(const QString& md5) {
-    QFile file;
-    const QString at = path(md5);
-    if (!QFileInfo::exists(at) || !FileUtils::openRegularFile(file, at) || file.size() > kMaxBytes)
-        return {};
-    return decode(file.readAll(), md5).value_or(QSet<QString>());
+    const std::optional<QByteArray> bytes = kFile.read(md5);
+    return bytes ? decode(*bytes, md5).value_or(QSet<QString>()) : QSet<QString>();
 }
 
 std::optional<QString> ImportedAnnotationStore::save(const QString& md5,
                                                      const QSet<QString>& keys) {
-    const QString at = path(md5);
-    if (std::optional<QString> failure = CarefulFile::makeFolderFor(at))
-        return failure;
-    return CarefulFile::write(at, encode(md5, keys));
+    return kFile.write(md5, encode(md5, keys));
 }

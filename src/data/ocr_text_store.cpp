@@ -1,21 +1,16 @@
 #include "data/ocr_text_store.h"
 
-#include "data/repositories/archive_repository.h"
-#include "utils/careful_file.h"
-#include "utils/file_utils.h"
+#include "data/book_record_file.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cmath>
 
 namespace {
 
-const QString kKind = QStringLiteral("lekto-ocr-text");
-constexpr int kVersion = 1;
+const BookRecordFile kFile{QStringLiteral("ocr"), QStringLiteral("lekto-ocr-text"), 1,
+                           OcrTextStore::kMaxBytes};
 
 // A hundredth of a point is finer than any scan's pixel.
 double rounded(double v) {
@@ -89,8 +84,7 @@ std::optional<OcrWord> wordFromJson(const QJsonValue& value) {
 } // namespace
 
 QString OcrTextStore::path(const QString& md5) {
-    const QFileInfo archive(ArchiveRepository::archivePath(md5));
-    return archive.dir().filePath(QStringLiteral("ocr/") + md5 + QStringLiteral(".json"));
+    return kFile.path(md5);
 }
 
 QByteArray OcrTextStore::encode(const QString& md5, const OcrTextRecord& record) {
@@ -103,26 +97,18 @@ QByteArray OcrTextStore::encode(const QString& md5, const OcrTextRecord& record)
                                  {QStringLiteral("rotation"), page.rotation},
                                  {QStringLiteral("words"), words}});
     }
-    const QJsonObject root{{QStringLiteral("kind"), kKind},
-                           {QStringLiteral("version"), kVersion},
-                           {QStringLiteral("md5"), md5},
-                           {QStringLiteral("languages"), record.languages},
-                           {QStringLiteral("offerDismissed"), record.offerDismissed},
-                           {QStringLiteral("requested"), record.requested},
-                           {QStringLiteral("pages"), pages}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return kFile.encode(md5, {{QStringLiteral("languages"), record.languages},
+                              {QStringLiteral("offerDismissed"), record.offerDismissed},
+                              {QStringLiteral("requested"), record.requested},
+                              {QStringLiteral("pages"), pages}});
 }
 
 std::optional<OcrTextRecord> OcrTextStore::decode(const QByteArray& bytes, const QString& md5,
                                                   int pageCount) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    const QJsonObject root = document.object();
-    if (error.error != QJsonParseError::NoError || !document.isObject() ||
-        root.value(QStringLiteral("kind")).toString() != kKind ||
-        root.value(QStringLiteral("version")).toInt() != kVersion ||
-        root.value(QStringLiteral("md5")).toString() != md5)
+    const std::optional<QJsonObject> stored = kFile.decode(bytes, md5);
+    if (!stored)
         return std::nullopt;
+    const QJsonObject& root = *stored;
     OcrTextRecord record;
     record.languages = root.value(QStringLiteral("languages")).toString();
     record.offerDismissed = root.value(QStringLiteral("offerDismissed")).toBool();
@@ -147,16 +133,10 @@ std::optional<OcrTextRecord> OcrTextStore::decode(const QByteArray& bytes, const
 }
 
 std::optional<OcrTextRecord> OcrTextStore::load(const QString& md5, int pageCount) {
-    QFile file;
-    const QString at = path(md5);
-    if (!QFileInfo::exists(at) || !FileUtils::openRegularFile(file, at) || file.size() > kMaxBytes)
-        return std::nullopt;
-    return decode(file.readAll(), md5, pageCount);
+    const std::optional<QByteArray> bytes = kFile.read(md5);
+    return bytes ? decode(*bytes, md5, pageCount) : std::nullopt;
 }
 
 std::optional<QString> OcrTextStore::save(const QString& md5, const OcrTextRecord& record) {
-    const QString at = path(md5);
-    if (std::optional<QString> failure = CarefulFile::makeFolderFor(at))
-        return failure;
-    return CarefulFile::write(at, encode(md5, record));
+    return kFile.write(md5, encode(md5, record));
 }
