@@ -18,8 +18,13 @@ namespace {
 const QString kModules = QStringLiteral(LEKTO_TEST_MODULES_DIR);
 
 TEST(LoadableModuleTest, LoadsTheModuleOnceWhenManyThreadsAskAtOnce) {
+    // A copy of its own, so that its count starts at nought whatever this process loaded before.
+    QTemporaryDir folder;
+    ASSERT_TRUE(
+        QFile::copy(QDir(kModules).filePath(QStringLiteral("lekto_counting_module.so")),
+                    QDir(folder.path()).filePath(QStringLiteral("lekto_counting_module.so"))));
     LoadableModule module(QStringLiteral("lekto_counting_module"), "lekto_counting_module",
-                          kModules);
+                          folder.path());
     constexpr int kThreads = 8;
     std::vector<void*> objects(kThreads);
     std::latch start(kThreads);
