@@ -20,6 +20,9 @@ add_custom_command(
 add_custom_target(lekto-icons ALL DEPENDS ${_icon_pngs})
 
 install(TARGETS lekto lekto-pdf lekto-archive RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules loaded at run time, where the programs look for them: lib/lekto beside bin/ (not
+# the multiarch library folder, which the programs do not know).
+install(TARGETS lekto_ocr_tesseract lekto_xlsx LIBRARY DESTINATION lib/lekto)
 install(FILES ${_desktop}/${_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_desktop}/${_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_desktop}/${_app_id}.svg

@@ -44,3 +44,22 @@ function(lekto_export_headers target)
   file(MAKE_DIRECTORY ${_root}/public ${_root}/private)
   target_include_directories(${target} PUBLIC ${_root}/public PRIVATE ${_root}/private)
 endfunction()
+
+# lekto_loadable_module(NAME SOURCE...): a module of our own that the programs load only when a
+# feature needs it (LoadableModule in src/utils), so that its libraries are not loaded at every
+# start. Built into build/lib/lekto, where every program of the build tree looks, and installed
+# into lib/lekto beside bin/. Only its entry is exported.
+function(lekto_loadable_module name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/lekto
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  # A library the module forgot to link fails here, not when a user first needs the feature.
+  # The sanitizers' runtimes are only in the programs.
+  if(NOT LEKTO_ASAN AND NOT LEKTO_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,-z,defs)
+  endif()
+  lekto_target_defaults(${name})
+endfunction()

@@ -2392,6 +2392,21 @@
     </message>
 </context>
 <context>
+    <name>LoadableModule</name>
+    <message>
+        <source>缺少 Lekto 的组件文件：%1</source>
+        <translation>A component of Lekto is missing: %1</translation>
+    </message>
+    <message>
+        <source>无法加载 Lekto 的组件 %1：%2</source>
+        <translation>Cannot load the Lekto component %1: %2</translation>
+    </message>
+    <message>
+        <source>Lekto 的组件 %1 不完整（缺少 %2）</source>
+        <translation>The Lekto component %1 is incomplete (%2 is missing)</translation>
+    </message>
+</context>
+<context>
     <name>LoadingSkeleton</name>
     <message>
         <source>正在翻译</source>

@@ -9,13 +9,11 @@
 #include <atomic>
 #include <memory>
 
-struct Pix;
-
-namespace ocr_detail {
-struct Recognisers;
-}
+class OcrRecogniser;
 
 // Recognition of one page image at a time with Tesseract, in the languages it was made for.
+// Tesseract itself is in a module of its own (ocr/ocr_recogniser.h), loaded when the first engine
+// is made, so that programs that never recognise text do not load it.
 //
 // Threads: an engine is used by one thread at a time; make one per thread that recognises (each
 // holds its own models, tens of MB). Making one reads the language models (a few hundred ms). The
@@ -26,7 +24,8 @@ struct Recognisers;
 class OcrEngine {
 public:
     // `languages` as Tesseract names them, joined by '+' ("chi_sim+eng"). Throws PdfError when
-    // one of them is not installed or its model cannot be read.
+    // one of them is not installed or its model cannot be read, or the recognition module is
+    // missing.
     explicit OcrEngine(const QString& languages);
     ~OcrEngine();
     OcrEngine(const OcrEngine&) = delete;
@@ -37,7 +36,8 @@ public:
     // Recognises `image`, the page rendered at `pixelsPerUnit` image pixels per page unit.
     // `cancel`, when given, is read while the work runs; once true, the result is empty. A blank
     // image gives a page without words.
-    // The image is taken over and let go of as soon as the recogniser has its own copy.
+    // The image is taken over and let go of as soon as the recogniser has its own copy. Throws
+    // PdfError when the recogniser fails.
     OcrPage recognise(QImage image, double pixelsPerUnit, const std::atomic_bool* cancel = nullptr);
 
     // The languages whose models are installed, in Tesseract's names, sorted; the orientation
@@ -50,7 +50,6 @@ public:
     static QByteArray glyphlessFont();
 
 private:
-    int _orientation(Pix* gray, double pixelsPerUnit);
     QString _languages;
-    std::unique_ptr<ocr_detail::Recognisers> _recognisers;
+    std::unique_ptr<OcrRecogniser> _recogniser;
 };

@@ -1,4 +1,5 @@
 #include "support/file_helpers.h"
+#include "support/scanned_pdf.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,8 @@ TEST_F(InstallTest, InstallsTheProgramItsDesktopEntryIconsAndMetadata) {
         QStringLiteral("/usr/local/bin/lekto"),
         QStringLiteral("/usr/local/bin/lekto-pdf"),
         QStringLiteral("/usr/local/bin/lekto-archive"),
+        QStringLiteral("/usr/local/lib/lekto/lekto_ocr_tesseract.so"),
+        QStringLiteral("/usr/local/lib/lekto/lekto_xlsx.so"),
         QStringLiteral("/usr/local/share/doc/lekto/copyright"),
         QStringLiteral("/usr/local/share/doc/lekto/changelog.gz"),
         QStringLiteral("/usr/local/share/applications/org.lekto.Lekto.desktop"),
@@ -99,6 +102,20 @@ TEST_F(InstallTest, TheInstalledProgramsRun) {
     expectProgramsAnswer(installed(QStringLiteral("/usr/local/bin")));
 }
 
+// The installed tool finds its recognition module in lib/lekto beside its bin/.
+TEST_F(InstallTest, TheInstalledToolRecognisesTextThroughItsModule) {
+    const QString scan = installed(QStringLiteral("/scan.pdf"));
+    scanned_pdf::write(test_paths::corpus(QStringLiteral("real/pgfmanual.pdf")), {100}, scan, 150);
+    const QString out = installed(QStringLiteral("/scan_OCR.pdf"));
+    int exitCode = 0;
+    const QString output =
+        run(installed(QStringLiteral("/usr/local/bin/lekto-pdf")),
+            {QStringLiteral("ocr"), scan, out, QStringLiteral("--lang"), QStringLiteral("eng")},
+            &exitCode);
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out));
+}
+
 TEST_F(InstallTest, TheDesktopEntryOpensPdfsAndTheMetadataValidates) {
     const QStringList lines =
         QString::fromUtf8(file_helpers::read(installed(QStringLiteral(
@@ -141,8 +158,10 @@ TEST(PackageTest, TheDebianPackageHoldsEverythingAndDeclaresItsDependencies) {
     ASSERT_EQ(exitCode, 0) << fields.toStdString();
     EXPECT_TRUE(fields.contains(QStringLiteral("Package: lekto"))) << fields.toStdString();
     // Linked libraries, found from the binaries, and what is only loaded at run time.
-    for (const char* dependency : {"libqt6core6", "libqt6widgets6", "libqt6keychain1",
-                                   "libqt6sql6-sqlite", "fonts-noto-cjk"})
+    // The modules' libraries too.
+    for (const char* dependency :
+         {"libqt6core6", "libqt6widgets6", "libqt6keychain1", "libqt6sql6-sqlite", "fonts-noto-cjk",
+          "libtesseract5", "libxlsxwriter4"})
         EXPECT_TRUE(fields.contains(QString::fromUtf8(dependency))) << dependency;
     EXPECT_TRUE(fields.contains(QRegularExpression(QStringLiteral("Maintainer: .+ <.+@.+>"))));
 
@@ -151,6 +170,7 @@ TEST(PackageTest, TheDebianPackageHoldsEverythingAndDeclaresItsDependencies) {
     ASSERT_EQ(exitCode, 0) << contents.toStdString();
     for (const char* file :
          {"./usr/bin/lekto", "./usr/bin/lekto-pdf", "./usr/bin/lekto-archive",
+          "./usr/lib/lekto/lekto_ocr_tesseract.so", "./usr/lib/lekto/lekto_xlsx.so",
           "./usr/share/applications/org.lekto.Lekto.desktop",
           "./usr/share/metainfo/org.lekto.Lekto.metainfo.xml",
           "./usr/share/icons/hicolor/scalable/apps/org.lekto.Lekto.svg",

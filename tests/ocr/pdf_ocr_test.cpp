@@ -3,6 +3,7 @@
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_text_searcher.h"
 #include "pdf/tools/pdf_tools.h"
+#include "support/lone_program.h"
 #include "support/scanned_pdf.h"
 #include "support/test_paths.h"
 #include "support/word_accuracy.h"
@@ -303,6 +304,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{"missingLanguage", {"--lang", "eng+xx_missing"}, "xx_missing"},
                       CliCase{"pageOutOfRange", {"--pages", "3-4"}, "3"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Without the recognition module, or with a broken one, the tool stops with the file it looked
+// for and writes nothing; it does not crash.
+class PdfOcrModuleTest : public PdfOcrTest, public ::testing::WithParamInterface<ModuleFault> {};
+
+TEST_P(PdfOcrModuleTest, AFaultyModuleIsReportedWithItsFile) {
+    QTemporaryDir folder;
+    const LoneProgram lone =
+        loneProgram(QStringLiteral(LEKTO_BINARY_DIR "/tools/lekto-pdf"), folder.path(),
+                    QStringLiteral("lekto_ocr_tesseract"), GetParam());
+    const QString out = path(QStringLiteral("module_%1.pdf").arg(faultName(GetParam())));
+    const auto [exitCode, err] =
+        runLone(lone, {"ocr", scan("english", kEnglish), out, "--lang", "eng"});
+    EXPECT_EQ(exitCode, 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(lone.module)) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PdfOcrModuleTest,
+                         ::testing::Values(ModuleFault::missing, ModuleFault::broken),
+                         [](const auto& test) { return std::string(faultName(test.param)); });
 
 // Only installed languages are offered; the default pair is among them on a set-up machine.
 TEST(OcrEngineTest, InstalledLanguagesHoldTheDefaults) {

@@ -1,5 +1,6 @@
 #include "pdf/pdf_fixture.h"
 #include "support/file_helpers.h"
+#include "support/lone_program.h"
 #include "support/test_paths.h"
 
 #include "pdf/pdf_document.h"
@@ -253,6 +254,22 @@ TEST_F(OfficeConvertTest, CommandLine) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("none.xlsx")));
     // Without a language setting the tool speaks English, its sheet names too.
     EXPECT_EQ(readWorkbook(dir.filePath("a.xlsx")).keys(), (QStringList{"Page 1", "Page 3"}));
+}
+
+// Without the spreadsheet module, or with a broken one, the tool stops with the file it looked
+// for and writes no workbook; it does not crash.
+TEST_F(OfficeConvertTest, AFaultySpreadsheetModuleIsReportedWithItsFile) {
+    for (const ModuleFault fault : {ModuleFault::missing, ModuleFault::broken}) {
+        SCOPED_TRACE(faultName(fault));
+        QTemporaryDir folder;
+        const LoneProgram lone = loneProgram(QStringLiteral(LEKTO_BINARY_DIR "/tools/lekto-pdf"),
+                                             folder.path(), QStringLiteral("lekto_xlsx"), fault);
+        const QString book = dir.filePath(QStringLiteral("%1.xlsx").arg(faultName(fault)));
+        const auto [exitCode, err] = runLone(lone, {"convert", report, book});
+        EXPECT_EQ(exitCode, 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(lone.module)) << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(book));
+    }
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 #include "pdf/tools/detail/xlsx_writer.h"
 
 #include "pdf/pdf_error.h"
+#include "utils/loadable_module.h"
 
-#include <QFile>
 #include <QRegularExpression>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 
@@ -16,10 +14,35 @@ namespace {
 // The widest column worth widening to, in characters.
 constexpr double kMaxColumnWidth = 60;
 
-[[noreturn]] void writeFailed(lxw_error error) {
-    throw PdfError(
-        PdfError::Kind::other,
-        PdfError::tr("无法写入输出文件：%1").arg(QString::fromUtf8(lxw_strerror(error))));
+const WorkbookWriter& writer() {
+    static LoadableModule module(QStringLiteral("lekto_xlsx"), kWorkbookModuleEntry);
+    const auto* loaded = static_cast<const WorkbookWriter*>(module.object());
+    if (!loaded)
+        throw PdfError(PdfError::Kind::other, module.error(), module.path());
+    return *loaded;
+}
+
+WorkbookSheet laidOut(const TableSheet& sheet) {
+    WorkbookSheet out{sheet.name, {}, {}};
+    int row = 0;
+    for (const Table& table : sheet.tables) {
+        for (const QStringList& cells : table.rows) {
+            for (int column = 0; column < cells.size(); ++column) {
+                const QString& cell = cells[column];
+                if (cell.isEmpty())
+                    continue;
+                out.cells.append({row, column, cell, cellNumber(cell)});
+                if (out.columnWidths.size() <= column)
+                    out.columnWidths.resize(column + 1);
+                out.columnWidths[column] = std::max(out.columnWidths[column], double(cell.size()));
+            }
+            ++row;
+        }
+        ++row; // an empty row between tables
+    }
+    for (double& width : out.columnWidths)
+        width = std::clamp(width + 2, 8.0, kMaxColumnWidth);
+    return out;
 }
 
 } // namespace
@@ -39,44 +62,13 @@ std::optional<double> cellNumber(const QString& text) {
 }
 
 void writeWorkbook(const QString& path, const QList<TableSheet>& sheets) {
-    const QByteArray native = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(native.constData());
-    if (!book)
-        writeFailed(LXW_ERROR_CREATING_XLSX_FILE);
-    for (const TableSheet& sheet : sheets) {
-        lxw_worksheet* page = workbook_add_worksheet(book, sheet.name.toUtf8().constData());
-        if (!page) {
-            workbook_close(book);
-            writeFailed(LXW_ERROR_SHEETNAME_ALREADY_USED);
-        }
-        QList<double> widths;
-        lxw_row_t row = 0;
-        for (const Table& table : sheet.tables) {
-            for (const QStringList& cells : table.rows) {
-                for (int column = 0; column < cells.size(); ++column) {
-                    const QString& cell = cells[column];
-                    if (cell.isEmpty())
-                        continue;
-                    if (const std::optional<double> value = cellNumber(cell))
-                        worksheet_write_number(page, row, lxw_col_t(column), *value, nullptr);
-                    else
-                        worksheet_write_string(page, row, lxw_col_t(column),
-                                               cell.toUtf8().constData(), nullptr);
-                    if (widths.size() <= column)
-                        widths.resize(column + 1);
-                    widths[column] = std::max(widths[column], double(cell.size()));
-                }
-                ++row;
-            }
-            ++row; // an empty row between tables
-        }
-        for (int column = 0; column < widths.size(); ++column)
-            worksheet_set_column(page, lxw_col_t(column), lxw_col_t(column),
-                                 std::clamp(widths[column] + 2, 8.0, kMaxColumnWidth), nullptr);
-    }
-    const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR)
-        writeFailed(error);
+    const WorkbookWriter& module = writer();
+    QList<WorkbookSheet> laid;
+    for (const TableSheet& sheet : sheets)
+        laid.append(laidOut(sheet));
+    const QString error = module.write(path, laid);
+    if (!error.isEmpty())
+        throw PdfError(PdfError::Kind::other, PdfError::tr("无法写入输出文件：%1").arg(error));
 }
 
 } // namespace pdftools::detail
