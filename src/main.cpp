@@ -66,15 +66,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Listening needs no window, and the window's first text waits for the fonts' list on a
+    // worker meanwhile; what arrives is read by the event loop, once the window takes it.
+    InstanceChannel channel;
+    channel.listen();
+    StartupTrace::mark("instance channel");
     MyApp window;
     StartupTrace::mark("window built");
-    InstanceChannel channel;
     QObject::connect(&channel, &InstanceChannel::filesReceived, &window, &MyApp::openFiles);
     QObject::connect(
         &channel, &InstanceChannel::messageForUser, &window,
         [&window](const QString& message) { ShortMessage::showMessage(&window, message); });
-    channel.listen();
-    StartupTrace::mark("instance channel");
     // Logout, shutdown and Ctrl+C close the window as its close button does, which saves the
     // shelf; the open tabs save their annotations as they go.
     TerminationSignals terminations;
@@ -82,12 +84,15 @@ int main(int argc, char** argv) {
         window.close();
         QApplication::quit();
     });
+    // Files named here are opened before the window shows, so that its first frame is their
+    // reader and not the shelf.
+    if (!command.books.isEmpty()) {
+        window.openFiles(command.books);
+        StartupTrace::mark("files asked for");
+    }
     window.showAsLastClosed();
     StartupTrace::mark("window shown");
-    if (!command.books.isEmpty())
-        window.openFiles(command.books);
-    else
+    if (command.books.isEmpty())
         window.runStartupAction(AppSettings::load().startupAction);
-    StartupTrace::mark("files asked for");
     return app.exec();
 }

@@ -8,13 +8,17 @@
 #include "ui/common/app_theme.h"
 #include "ui/common/bound_shortcut.h"
 #include "ui/common/button_accessible.h"
+#include "ui/common/deferred_content.h"
 #include "ui/common/icons.h"
+#include "ui/common/short_message.h"
 #include "ui/common/window_manager.h"
 #include "ui/home/book_opener.h"
 #include "ui/home/vm/app_scope.h"
 #include "ui/home/vm/dashboard_view_model.h"
 #include "ui/tabs/new_tabbed_view.h"
 #include "ui/tabs/new_tabbed_view_controller.h"
+#include "ui/viewer/widgets/custom_pdf_viewer.h"
+#include "ui/viewer/widgets/reader_screen.h"
 #include "utils/logger.h"
 #include "utils/startup_trace.h"
 #include "utils/work_pool.h"
@@ -93,6 +97,10 @@ MyApp::MyApp(QWidget* parent)
     // closes and when the window closes, so quitting never loses where the user stopped.
     connect(NewTabbedViewController::_instance()->controller(), &TabController::tabClosed, this,
             [] { AppScope::dashboardViewModel()->saveShelf(); });
+    // What the shelf has to say (unreadable, not saved) is said over the window, whichever tab
+    // is shown and whether or not the home tab has been made yet.
+    connect(AppScope::dashboardViewModel(), &DashboardViewModel::noticeRaised, this,
+            [this](const QString& message) { ShortMessage::showMessage(this, message); });
 
     // F11 toggles full screen; Escape leaves it, and is left to the screens otherwise.
     QShortcut* fullScreen = boundShortcut(QStringLiteral("fullScreen"), this);
@@ -128,6 +136,14 @@ void MyApp::openFiles(const QList<BookToOpen>& books) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     _windowManager->focus();
     _opener->openFiles(books);
+    // The shelf waits for the first page of a book opened now, unless it is shown before.
+    NewTabbedViewController* tabs = NewTabbedViewController::_instance();
+    const TabController* controller = tabs->controller();
+    DeferredContent* home = tabs->home();
+    const auto* reader =
+        qobject_cast<ReaderScreen*>(controller->tabs().value(controller->selectedIndex()).content);
+    if (home && !home->isBuilt() && reader)
+        home->buildAfter(reader->pdfViewer(), &PdfView::firstPagesShown);
 }
 
 void MyApp::showCentred() {

@@ -1,6 +1,7 @@
 #include "data/shortcut_bindings.h"
 
 #include "data/app_settings.h"
+#include "utils/preferences.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -123,6 +124,10 @@ ShortcutNotifier* ShortcutBindings::notifier() {
 ShortcutBindings::ShortcutBindings() {
     for (const ShortcutAction& a : actions())
         _keys.insert(a.id, a.defaultKeys);
+}
+
+ShortcutBindings ShortcutBindings::stored() {
+    return fromPreferences(*openPreferences());
 }
 
 ShortcutBindings ShortcutBindings::fromPreferences(QSettings& prefs) {

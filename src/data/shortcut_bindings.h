@@ -47,6 +47,9 @@ public:
     // A stored binding that is empty, not a key, or taken by an action listed before it keeps
     // that action's default (logged once per value).
     static ShortcutBindings fromPreferences(QSettings& prefs);
+    // The bindings stored in the program's preferences, read without the rest of the settings
+    // (every shortcut made at start reads them).
+    static ShortcutBindings stored();
     QVariantMap toPreferenceValues() const;
 
     QKeySequence keys(const QString& id) const { return _keys.value(id); }

@@ -1,14 +1,14 @@
 #include "ui/common/bound_keys.h"
 
-#include "data/app_settings.h"
+#include "data/shortcut_bindings.h"
 
 #include <QKeyEvent>
 
 BoundKeys::BoundKeys(QObject* parent)
     : QObject(parent)
-    , _bindings(AppSettings::load().shortcuts) {
+    , _bindings(ShortcutBindings::stored()) {
     connect(ShortcutBindings::notifier(), &ShortcutNotifier::changed, this,
-            [this] { _bindings = AppSettings::load().shortcuts; });
+            [this] { _bindings = ShortcutBindings::stored(); });
 }
 
 QString BoundKeys::actionFor(const QKeyEvent* event) const {

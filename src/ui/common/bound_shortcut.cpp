@@ -1,6 +1,6 @@
 #include "ui/common/bound_shortcut.h"
 
-#include "data/app_settings.h"
+#include "data/shortcut_bindings.h"
 
 #include <QShortcut>
 #include <QWidget>
@@ -9,7 +9,7 @@ QShortcut* boundShortcut(const QString& actionId, QWidget* parent, Qt::ShortcutC
     auto* shortcut = new QShortcut(parent);
     shortcut->setContext(context);
     const auto rebind = [shortcut, actionId] {
-        shortcut->setKey(AppSettings::load().shortcuts.keys(actionId));
+        shortcut->setKey(ShortcutBindings::stored().keys(actionId));
     };
     rebind();
     QObject::connect(ShortcutBindings::notifier(), &ShortcutNotifier::changed, shortcut, rebind);

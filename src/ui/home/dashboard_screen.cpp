@@ -3,7 +3,6 @@
 #include "ui/common/app_theme.h"
 #include "ui/common/icons.h"
 #include "ui/common/menu_style.h"
-#include "ui/common/short_message.h"
 #include "ui/common/tab_requests.h"
 #include "ui/home/book_opener.h"
 #include "ui/home/bookshelf_widget.h"
@@ -96,8 +95,6 @@ DashboardScreen::DashboardScreen(DashboardViewModel* viewModel, CoverLoader* cov
     connect(_rail, &NavigationRail::itemPressed, this, &DashboardScreen::_openNewTab);
     connect(_sync, &QPushButton::clicked, _viewModel, &DashboardViewModel::updateCurrentBook);
     connect(_add, &QPushButton::clicked, this, &DashboardScreen::_addBook);
-    connect(_viewModel, &DashboardViewModel::noticeRaised, this,
-            [this](const QString& message) { ShortMessage::showMessage(this, message); });
     connect(_viewModel, &DashboardViewModel::changed, this, &DashboardScreen::_markActiveSort);
     _markActiveSort();
 }

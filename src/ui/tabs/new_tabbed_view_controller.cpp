@@ -39,7 +39,10 @@ NewTabbedViewController::NewTabbedViewController()
 
 void NewTabbedViewController::_initTabs() {
     _controller->setCloseCheck([this](int index) { return _controller->tabs()[index].closable; });
-    _controller->append({tr("主页"), new DashboardScreen(), false, {}});
+    // The shelf is made when the home tab is first shown: a start with files shows their pages
+    // first.
+    _home = new DeferredContent([] { return new DashboardScreen(); });
+    _controller->append({tr("主页"), _home.data(), false, {}});
     _controller->select(0);
 }
 

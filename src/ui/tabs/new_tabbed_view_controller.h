@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ui/common/deferred_content.h"
 #include "ui/tabs/tab_controller.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -32,6 +34,8 @@ public:
     void selectTab(int index) { _controller->select(index); }
 
     TabController* controller() const { return _controller; }
+    // The home tab's content, which makes the dashboard when first needed.
+    DeferredContent* home() const { return _home; }
 
 Q_SIGNALS:
     void changed();
@@ -42,4 +46,5 @@ private:
     void _open(const ContentFactory& makeContent, int existing, Tab tab);
 
     TabController* _controller;
+    QPointer<DeferredContent> _home;
 };

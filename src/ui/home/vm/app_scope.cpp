@@ -55,4 +55,8 @@ CoverLoader* coverLoader() {
     return covers;
 }
 
+void reset() {
+    release();
+}
+
 } // namespace AppScope

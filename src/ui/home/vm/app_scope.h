@@ -10,5 +10,7 @@ namespace AppScope {
 
 DashboardViewModel* dashboardViewModel();
 CoverLoader* coverLoader();
+// Drops the shared state; the next use makes it afresh. For tests, with no screen using it.
+void reset();
 
 } // namespace AppScope

@@ -14,8 +14,13 @@ constexpr double kSlack = 2;
 } // namespace
 
 CommentFollower::CommentFollower(PdfView* view)
-    : _view(view)
-    , _popup(new CommentPopup(view->viewport())) {}
+    : _view(view) {}
+
+CommentPopup* CommentFollower::popup() const {
+    if (!_popup)
+        _popup = new CommentPopup(_view->viewport());
+    return _popup;
+}
 
 void CommentFollower::setStore(PdfCommentStore* store) {
     close();
@@ -68,12 +73,13 @@ bool CommentFollower::click(QPointF point) {
 
 void CommentFollower::show(const PdfComment& comment) {
     _shown = comment;
-    _popup->showFor(comment, _boxInView(comment));
+    popup()->showFor(comment, _boxInView(comment));
 }
 
 void CommentFollower::close() {
     _shown.reset();
-    _popup->hide();
+    if (_popup)
+        _popup->hide();
 }
 
 bool CommentFollower::step(int pageNumber, bool forward) {
@@ -94,5 +100,5 @@ bool CommentFollower::step(int pageNumber, bool forward) {
 
 void CommentFollower::follow() {
     if (_shown)
-        _popup->follow(_boxInView(*_shown));
+        popup()->follow(_boxInView(*_shown));
 }

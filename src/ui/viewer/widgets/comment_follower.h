@@ -43,14 +43,16 @@ public:
     // Places the popup beside its annotation again, after the view moved.
     void follow();
 
-    CommentPopup* popup() const { return _popup; }
+    // The popup, made the first time a comment is shown or it is asked for: most books never
+    // need it, and the first page should not wait for it.
+    CommentPopup* popup() const;
 
 private:
     // Where the comment's box lies in the view; empty while its page's size is unknown.
     QRectF _boxInView(const PdfComment& comment) const;
 
     PdfView* _view;
-    CommentPopup* _popup;
+    mutable CommentPopup* _popup = nullptr; // a child of the view's viewport
     QPointer<PdfCommentStore> _store;
     std::optional<PdfComment> _pressed;
     std::optional<PdfComment> _shown;
