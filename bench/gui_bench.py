@@ -211,7 +211,8 @@ def ensure_peers():
 
 
 class Bench:
-    def __init__(self, lekto, display, home, shots, lekto_before=None, where=False):
+    def __init__(self, lekto, display, home, shots, lekto_before=None, where=False,
+                 no_animation=False):
         self.lekto = lekto
         self.where = where
         self.where_label = ""
@@ -226,6 +227,12 @@ class Bench:
                         XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
         self.env.pop("QT_QPA_PLATFORM", None)
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        if no_animation:
+            # The reader's "无动画": a zoom or a page turn shows its end at once.
+            prefs = os.path.join(self.env["XDG_CONFIG_HOME"], "Lekto")
+            os.makedirs(prefs, exist_ok=True)
+            with open(os.path.join(prefs, "Lekto.ini"), "w") as ini:
+                ini.write("[settings]\npageTurnAnimation=none\n")
         self.zathura_config = os.path.join(home, "zathura")
         os.makedirs(self.zathura_config, exist_ok=True)
         with open(os.path.join(self.zathura_config, "zathurarc"), "w") as rc:
@@ -360,7 +367,7 @@ def run(args):
         figures.setdefault((figure, program), []).append(value)
 
     with tempfile.TemporaryDirectory(prefix="lekto-gui-bench-") as home:
-        display = ":%d" % (90 + os.getpid() % 500)
+        display = args.display or ":%d" % (90 + os.getpid() % 500)
         xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
                                  "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
@@ -373,7 +380,7 @@ def run(args):
                 os.makedirs(args.shots, exist_ok=True)
             before = os.path.abspath(args.lekto_before) if args.lekto_before else None
             bench = Bench(os.path.abspath(args.lekto), display, home, args.shots, before,
-                          args.where)
+                          args.where, args.no_animation)
             if before:
                 PROGRAMS.insert(1, "lekto-before")
                 KEYS["lekto-before"] = dict(KEYS["lekto"],
@@ -479,6 +486,10 @@ def main():
     parser.add_argument("--where", action="store_true",
                         help="print where on the screen each key figure's last change was")
     parser.add_argument("--shots", help="a folder for a picture of every settled screen")
+    parser.add_argument("--no-animation", action="store_true",
+                        help="run Lekto with the page-turn and zoom animation off (\"无动画\")")
+    parser.add_argument("--display", help="the X display to start Xvfb on (e.g. :83); by "
+                        "default one picked from the process id")
     parser.add_argument("--only", choices=["start", "keys", "zoom"],
                         help="measure only the starts, the starts and the keys, or the starts "
                         "and the zoom (no memory)")
