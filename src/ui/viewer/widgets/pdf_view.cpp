@@ -27,8 +27,8 @@ namespace {
 
 // A zoom eases over this long; a step that joins one under way ends with it, but never sooner
 // than the shorter time, so that quick steps do not each start the whole zoom again.
-constexpr int kZoomMs = 80;
-constexpr int kJoinedZoomMs = 40;
+constexpr int kZoomMs = 60;
+constexpr int kJoinedZoomMs = 30;
 
 } // namespace
 
