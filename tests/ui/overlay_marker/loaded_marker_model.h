@@ -9,6 +9,16 @@
 
 #include <memory>
 
+// The view model of `book` once its archive has been read.
+inline std::unique_ptr<MarkerViewModel> loadedMarkerModel(const BookPtr& book) {
+    auto vm = std::make_unique<MarkerViewModel>();
+    QSignalSpy changed(vm.get(), &MarkerViewModel::changed);
+    vm->loadArchive(book);
+    EXPECT_TRUE(changed.wait(10000));
+    EXPECT_TRUE(vm->archive());
+    return vm;
+}
+
 // A document's view model whose archive has been read: a fresh, empty one in the test home's
 // documents folder, which this removes first.
 inline std::unique_ptr<MarkerViewModel> loadedMarkerModel(const QString& md5) {
@@ -16,10 +26,5 @@ inline std::unique_ptr<MarkerViewModel> loadedMarkerModel(const QString& md5) {
     auto book = std::make_shared<Book>();
     book->md5 = md5;
     book->path = QStringLiteral("/books/a.pdf");
-    auto vm = std::make_unique<MarkerViewModel>();
-    QSignalSpy changed(vm.get(), &MarkerViewModel::changed);
-    vm->loadArchive(book);
-    EXPECT_TRUE(changed.wait(10000));
-    EXPECT_TRUE(vm->archive());
-    return vm;
+    return loadedMarkerModel(book);
 }

@@ -14,6 +14,7 @@
 #include "pdf/pdf_fixture.h"
 #include "support/annotation_menu.h"
 #include "support/file_helpers.h"
+#include "ui/overlay_marker/loaded_marker_model.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +51,6 @@ MarkerPtr highlightOfFirstLine() {
     return marker;
 }
 
-std::unique_ptr<MarkerViewModel> loadedModel(const BookPtr& book) {
-    auto vm = std::make_unique<MarkerViewModel>();
-    QSignalSpy changed(vm.get(), &MarkerViewModel::changed);
-    vm->loadArchive(book);
-    EXPECT_TRUE(changed.wait(10000));
-    EXPECT_TRUE(vm->archive());
-    return vm;
-}
-
 // The outcome of one run: succeeded, and the message.
 std::pair<bool, QString> waitForRun(PdfToolRunner* runner) {
     QSignalSpy finished(runner, &PdfToolRunner::finished);
@@ -81,7 +73,7 @@ protected:
 // A mark made just before the export is in the copy, and in the notes file too.
 TEST_F(AnnotationExportModelTest, TheLastEditIsInTheCopy) {
     const BookPtr book = bookOf(input);
-    const auto marker = loadedModel(book);
+    const auto marker = loadedMarkerModel(book);
     AnnotationExportViewModel model(input, marker.get(), {});
     EXPECT_EQ(model.defaultOutput(), dir.filePath("book_批注.pdf"));
     marker->addMarker(highlightOfFirstLine());
@@ -101,7 +93,7 @@ TEST_F(AnnotationExportModelTest, EncryptedBookUsesTheTabsPassword) {
     const QString locked = dir.filePath("locked.pdf");
     pdftools::encrypt(input, "secret", "owner", {}, {locked});
     const BookPtr book = bookOf(locked);
-    const auto marker = loadedModel(book);
+    const auto marker = loadedMarkerModel(book);
     marker->addMarker(highlightOfFirstLine());
     QString password = QStringLiteral("wrong");
     AnnotationExportViewModel model(locked, marker.get(), [&] { return password; });
