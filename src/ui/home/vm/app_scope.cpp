@@ -13,16 +13,9 @@ namespace {
 DashboardViewModel* shelf = nullptr;
 CoverLoader* covers = nullptr;
 
-void release() {
-    delete covers;
-    covers = nullptr;
-    delete shelf;
-    shelf = nullptr;
-}
-
 void registerRelease() {
     static const bool registered = [] {
-        qAddPostRoutine(release);
+        qAddPostRoutine(AppScope::reset);
         return true;
     }();
     Q_UNUSED(registered);
@@ -56,7 +49,10 @@ CoverLoader* coverLoader() {
 }
 
 void reset() {
-    release();
+    delete covers;
+    covers = nullptr;
+    delete shelf;
+    shelf = nullptr;
 }
 
 } // namespace AppScope

@@ -10,7 +10,8 @@ namespace AppScope {
 
 DashboardViewModel* dashboardViewModel();
 CoverLoader* coverLoader();
-// Drops the shared state; the next use makes it afresh. For tests, with no screen using it.
+// Drops the shared state; the next use makes it afresh. Done when the application object goes;
+// tests call it with no screen using it.
 void reset();
 
 } // namespace AppScope
