@@ -73,6 +73,13 @@ protected:
         input = pdf_fixture::write(dir.filePath("book.pdf"), {pdf_fixture::textPage(kLines)});
         original = file_helpers::read(input);
     }
+    // The book encrypted with the password "secret", with the marks of markedArchive().
+    QString lockedMarkedBook() {
+        const QString locked = dir.filePath("locked.pdf");
+        pdftools::encrypt(input, "secret", "owner", {}, {locked});
+        saveArchiveOf(locked, markedArchive().toText());
+        return locked;
+    }
     QTemporaryDir dir;
     QString input;
     QByteArray original;
@@ -160,9 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 // reads back as they were; a locked book needs its password for its pages; an existing file is
 // replaced only when asked.
 TEST_F(AnnotatedCopyCliTest, WritesTheArchivesMarksAsXfdf) {
-    const QString locked = dir.filePath("locked.pdf");
-    pdftools::encrypt(input, "secret", "owner", {}, {locked});
-    saveArchiveOf(locked, markedArchive().toText());
+    const QString locked = lockedMarkedBook();
     const QString output = dir.filePath("notes.xfdf");
     EXPECT_EQ(xfdfCli({locked, output}).exitCode, 1);
     EXPECT_EQ(xfdfCli({locked, output, "--password"}, "wrong\n").exitCode, 1);
@@ -203,9 +208,7 @@ TEST_F(AnnotatedCopyCliTest, WritesTheArchivesMarksAsXfdf) {
 
 // The copy of an encrypted book is encrypted alike: it opens with the book's password only.
 TEST_F(AnnotatedCopyCliTest, EncryptedBookGivesAnEncryptedCopy) {
-    const QString locked = dir.filePath("locked.pdf");
-    pdftools::encrypt(input, "secret", "owner", {}, {locked});
-    saveArchiveOf(locked, markedArchive().toText());
+    const QString locked = lockedMarkedBook();
     const QString output = dir.filePath("out.pdf");
 
     EXPECT_EQ(exportCli({locked, output}).exitCode, 1);
