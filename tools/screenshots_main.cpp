@@ -126,12 +126,17 @@ void markPage(ReaderScreen* reader, int page) {
         controls->buildToolbar(bounds.toAlignedRect());
 }
 
-bool save(QWidget& window, const QDir& dir, const QString& name) {
-    settle();
+// The widget's picture as NAME.png; a widget that is not there is a failure.
+bool saveGrab(QWidget* widget, const QDir& dir, const QString& name) {
     const QString path = dir.filePath(name + QStringLiteral(".png"));
-    const bool ok = window.grab().save(path);
+    const bool ok = widget && widget->grab().save(path);
     QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
     return ok;
+}
+
+bool save(QWidget& window, const QDir& dir, const QString& name) {
+    settle();
+    return saveGrab(&window, dir, name);
 }
 
 void fillShelf() {
@@ -242,11 +247,7 @@ bool savePageColours(QWidget& window, const QDir& dir, ReaderScreen& reader, con
 
 // The reader's top bar alone.
 bool saveToolbar(ReaderScreen& reader, const QDir& dir, const QString& name) {
-    auto* bar = reader.findChild<TopBar*>();
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    const bool saved = bar && bar->grab().save(path);
-    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
-    return saved;
+    return saveGrab(reader.findChild<TopBar*>(), dir, name);
 }
 
 // The top bar's annotation menu, opened as a click opens it, grabbed alone.
@@ -255,9 +256,7 @@ bool saveAnnotationMenu(ReaderScreen& reader, const QDir& dir, const QString& na
     if (button)
         button->click();
     settle(300);
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    const bool saved = button && button->menu()->grab().save(path);
-    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    const bool saved = saveGrab(button ? button->menu() : nullptr, dir, name);
     if (button)
         button->menu()->close();
     return saved;
@@ -270,9 +269,7 @@ bool saveExportDialog(ReaderScreen& reader, const QDir& dir, const QString& name
         action->trigger();
     settle(300);
     AnnotationExportDialog* dialog = action ? action->dialog() : nullptr;
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    const bool saved = dialog && dialog->grab().save(path);
-    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    const bool saved = saveGrab(dialog, dir, name);
     if (dialog)
         dialog->close();
     return saved;
@@ -633,10 +630,7 @@ int main(int argc, char** argv) {
                 continue;
             button->click();
             settle(200);
-            const QString path = dir.filePath(QStringLiteral("reader-underline-menu.png"));
-            const bool saved = button->markupMenu() && button->markupMenu()->grab().save(path);
-            QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
-            ok = saved && ok;
+            ok = saveGrab(button->markupMenu(), dir, QStringLiteral("reader-underline-menu")) && ok;
             if (button->markupMenu())
                 button->markupMenu()->close();
         }
